@@ -1,0 +1,472 @@
+#include "platform/dialogs/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QQueue>
+
+namespace dlg {
+
+struct Script::Queues {
+    QQueue<int> buttons;
+    QQueue<std::pair<QString, bool>> inputs;
+    QQueue<QString> files;
+    QQueue<std::pair<QFont, bool>> fonts;
+    QQueue<bool> printers;
+    QQueue<std::function<int(QWidget *)>> modals;
+};
+
+namespace {
+Script *g_script = nullptr;
+const char *kResultProperty = "_dlgModalResult";
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(int id)
+{
+    switch (id) {
+    case IDOK:
+    case IDYES:
+    case IDALL:
+        return QMessageBox::AcceptRole;
+    case IDNO:
+        return QMessageBox::NoRole;
+    case IDCANCEL:
+    case IDABORT:
+        return QMessageBox::RejectRole;
+    default:
+        return QMessageBox::ActionRole;
+    }
+}
+
+// The answer for a message box nobody scripted: the default button.
+int neutralAnswer(const QList<int> &buttons, int defaultButton)
+{
+    if (defaultButton)
+        return defaultButton;
+    return buttons.isEmpty() ? IDOK : buttons.first();
+}
+
+int showBox(QWidget *parent, const QString &caption, const QString &text, Icon icon,
+            const QList<int> &buttons, int defaultButton)
+{
+    Shown s;
+    s.kind = Kind::MessageBox;
+    s.caption = caption;
+    s.text = text;
+    s.icon = icon;
+    s.buttons = buttons;
+    s.defaultButton = defaultButton ? defaultButton : (buttons.isEmpty() ? IDOK : buttons.first());
+    if (Script *sc = g_script) {
+        auto &q = sc->queues();
+        bool answered = false;
+        int result = neutralAnswer(buttons, s.defaultButton);
+        if (!q.buttons.isEmpty()) {
+            result = q.buttons.dequeue();
+            answered = true;
+        }
+        s.result = result;
+        sc->record(s, answered);
+        return result;
+    }
+    QMessageBox box(qtIcon(icon), caption, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::NoButton, parent);
+    QMap<QAbstractButton *, int> ids;
+    for (int id : buttons) {
+        QPushButton *b = box.addButton(buttonText(id), roleOf(id));
+        ids.insert(b, id);
+        if (id == s.defaultButton)
+            box.setDefaultButton(b);
+    }
+    box.exec();
+    int result = ids.value(box.clickedButton(), 0);
+    if (!result)
+        result = buttons.contains(IDCANCEL) ? IDCANCEL : (buttons.contains(IDNO) ? IDNO : s.defaultButton);
+    return result;
+}
+} // namespace
+
+Script::Script() : m_q(std::make_unique<Queues>()) { g_script = this; }
+Script::~Script()
+{
+    if (g_script == this)
+        g_script = nullptr;
+}
+Script *Script::current() { return g_script; }
+void Script::answer(int buttonId) { m_q->buttons.enqueue(buttonId); }
+void Script::answerInput(const QString &text, bool ok) { m_q->inputs.enqueue({text, ok}); }
+void Script::answerFile(const QString &path) { m_q->files.enqueue(path); }
+void Script::answerFont(const QFont &font, bool ok) { m_q->fonts.enqueue({font, ok}); }
+void Script::answerPrinterSetup(bool ok) { m_q->printers.enqueue(ok); }
+void Script::onModal(std::function<int(QWidget *)> handler) { m_q->modals.enqueue(std::move(handler)); }
+
+QStringList Script::texts() const
+{
+    QStringList out;
+    for (const Shown &s : m_shown)
+        if (s.kind == Kind::MessageBox)
+            out << s.text;
+    return out;
+}
+
+int Script::pendingAnswers() const
+{
+    return int(m_q->buttons.size() + m_q->inputs.size() + m_q->files.size() + m_q->fonts.size() +
+               m_q->printers.size() + m_q->modals.size());
+}
+
+void Script::clear()
+{
+    m_shown.clear();
+    m_unanswered = 0;
+    *m_q = Queues();
+}
+
+void Script::record(const Shown &s, bool answered)
+{
+    m_shown.append(s);
+    if (!answered)
+        ++m_unanswered;
+}
+
+QString buttonText(int id)
+{
+    switch (id) {
+    case IDOK: return QStringLiteral("OK");
+    case IDCANCEL: return QStringLiteral("Annuleren");
+    case IDABORT: return QStringLiteral("&Afbreken");
+    case IDRETRY: return QStringLiteral("&Opnieuw");
+    case IDIGNORE: return QStringLiteral("&Negeren");
+    case IDYES: return QStringLiteral("&Ja");
+    case IDNO: return QStringLiteral("&Nee");
+    case IDALL: return QStringLiteral("&Alles");
+    default: return QStringLiteral("&Help");
+    }
+}
+
+QList<int> buttonsOfFlags(unsigned flags)
+{
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+Icon iconOfFlags(unsigned flags)
+{
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: return Icon::Error;
+    case MB_ICONQUESTION: return Icon::Question;
+    case MB_ICONWARNING: return Icon::Warning;
+    case MB_ICONINFORMATION: return Icon::Information;
+    default: return Icon::None;
+    }
+}
+
+QList<int> buttonsOfSet(Buttons buttons)
+{
+    QList<int> out;
+    if (buttons & mbYes) out << IDYES;
+    if (buttons & mbNo) out << IDNO;
+    if (buttons & mbOK) out << IDOK;
+    if (buttons & mbCancel) out << IDCANCEL;
+    if (buttons & mbAbort) out << IDABORT;
+    if (buttons & mbRetry) out << IDRETRY;
+    if (buttons & mbIgnore) out << IDIGNORE;
+    if (buttons & mbAll) out << IDALL;
+    if (buttons & mbHelp) out << 9;
+    return out;
+}
+
+QString captionOfType(MsgType type)
+{
+    switch (type) {
+    case MsgType::Warning: return QStringLiteral("Waarschuwing");
+    case MsgType::Error: return QStringLiteral("Fout");
+    case MsgType::Information: return QStringLiteral("Informatie");
+    case MsgType::Confirmation: return QStringLiteral("Bevestigen");
+    case MsgType::Custom: break;
+    }
+    return applicationTitle();
+}
+
+Icon iconOfType(MsgType type)
+{
+    switch (type) {
+    case MsgType::Warning: return Icon::Warning;
+    case MsgType::Error: return Icon::Error;
+    case MsgType::Information: return Icon::Information;
+    case MsgType::Confirmation: return Icon::Question;
+    case MsgType::Custom: break;
+    }
+    return Icon::None;
+}
+
+int messageBox(QWidget *parent, const QString &caption, const QString &text, unsigned flags)
+{
+    const QList<int> buttons = buttonsOfFlags(flags);
+    const int index = int((flags & 0xF00) >> 8);
+    const int def = index < buttons.size() ? buttons.at(index) : buttons.first();
+    return showBox(parent, caption, text, iconOfFlags(flags), buttons, def);
+}
+
+int messageDlg(const QString &text, MsgType type, Buttons buttons, int defaultButton, const QString &caption)
+{
+    QList<int> ids = buttonsOfSet(buttons);
+    if (ids.isEmpty())
+        ids << IDOK;
+    return showBox(QApplication::activeWindow(), caption.isEmpty() ? captionOfType(type) : caption, text,
+                   iconOfType(type), ids, defaultButton);
+}
+
+void showMessage(const QString &text)
+{
+    showBox(QApplication::activeWindow(), applicationTitle(), text, Icon::None, {IDOK}, IDOK);
+}
+
+bool inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    Shown s;
+    s.kind = Kind::Input;
+    s.caption = caption;
+    s.text = prompt;
+    if (Script *sc = g_script) {
+        auto &q = sc->queues();
+        const bool answered = !q.inputs.isEmpty();
+        bool ok = false;
+        if (answered) {
+            auto a = q.inputs.dequeue();
+            ok = a.second;
+            if (ok)
+                value = a.first;
+        }
+        s.result = ok ? IDOK : IDCANCEL;
+        sc->record(s, answered);
+        return ok;
+    }
+    bool ok = false;
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                                QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = typed;
+    return ok;
+}
+
+namespace {
+QString fileRequest(Kind kind, const QString &caption, const std::function<QString()> &real)
+{
+    Shown s;
+    s.kind = kind;
+    s.caption = caption;
+    if (Script *sc = g_script) {
+        auto &q = sc->queues();
+        const bool answered = !q.files.isEmpty();
+        const QString path = answered ? q.files.dequeue() : QString();
+        s.text = path;
+        s.result = path.isEmpty() ? IDCANCEL : IDOK;
+        sc->record(s, answered);
+        return path;
+    }
+    return real();
+}
+} // namespace
+
+QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    return fileRequest(Kind::OpenFile, caption,
+                       [&] { return QFileDialog::getOpenFileName(parent, caption, dir, filter); });
+}
+
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    return fileRequest(Kind::SaveFile, caption,
+                       [&] { return QFileDialog::getSaveFileName(parent, caption, dir, filter); });
+}
+
+QString existingFolder(QWidget *parent, const QString &caption, const QString &dir)
+{
+    return fileRequest(Kind::Folder, caption,
+                       [&] { return QFileDialog::getExistingDirectory(parent, caption, dir); });
+}
+
+bool chooseFont(QWidget *parent, QFont &font)
+{
+    Shown s;
+    s.kind = Kind::Font;
+    if (Script *sc = g_script) {
+        auto &q = sc->queues();
+        const bool answered = !q.fonts.isEmpty();
+        bool ok = false;
+        if (answered) {
+            auto a = q.fonts.dequeue();
+            ok = a.second;
+            if (ok)
+                font = a.first;
+        }
+        s.result = ok ? IDOK : IDCANCEL;
+        sc->record(s, answered);
+        return ok;
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool printerSetup(QWidget *parent)
+{
+    Shown s;
+    s.kind = Kind::PrinterSetup;
+    if (Script *sc = g_script) {
+        auto &q = sc->queues();
+        const bool answered = !q.printers.isEmpty();
+        const bool ok = answered ? q.printers.dequeue() : false;
+        s.result = ok ? IDOK : IDCANCEL;
+        sc->record(s, answered);
+        return ok;
+    }
+    QPrinter printer;
+    QPrintDialog d(&printer, parent);
+    return d.exec() == QDialog::Accepted;
+}
+
+namespace {
+// Ends the local event loop of a modal window when it closes or hides, and
+// keeps its result in case the window deletes itself on close.
+class ModalWatcher : public QObject {
+public:
+    ModalWatcher(QWidget *w, QEventLoop *loop) : m_window(w), m_loop(loop) { w->installEventFilter(this); }
+    int result = mrNone;
+    int ownResult = mrNone;
+    bool finished = false;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_window && (e->type() == QEvent::Close || e->type() == QEvent::Hide)) {
+            if (e->type() == QEvent::Close && !e->isAccepted())
+                return false;
+            capture();
+            if (m_loop && m_loop->isRunning())
+                m_loop->quit();
+        }
+        return false;
+    }
+
+    void capture()
+    {
+        if (finished || !m_window)
+            return;
+        finished = true;
+        ownResult = modalResultOf(m_window);
+        result = ownResult;
+        if (result == mrNone) {
+            if (auto *d = qobject_cast<QDialog *>(m_window.data()))
+                result = d->result() == QDialog::Accepted ? mrOk : mrCancel;
+            else
+                result = mrCancel;
+        }
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QEventLoop *m_loop;
+};
+} // namespace
+
+int execModal(QWidget *window)
+{
+    if (!window)
+        return mrCancel;
+    QPointer<QWidget> w(window);
+    window->setProperty(kResultProperty, int(mrNone));
+    Shown s;
+    s.kind = Kind::Modal;
+    s.caption = window->windowTitle();
+    s.objectName = window->objectName();
+    s.className = QString::fromLatin1(window->metaObject()->className());
+
+    if (Script *sc = g_script) {
+        auto &q = sc->queues();
+        ModalWatcher watcher(window, nullptr);
+        window->show();
+        QCoreApplication::processEvents();
+        int result = mrCancel;
+        const bool answered = !q.modals.isEmpty();
+        if (answered) {
+            auto handler = q.modals.dequeue();
+            result = w ? handler(w) : mrCancel;
+        }
+        // A result the window set itself (ModalResult) wins over the handler's.
+        const int own = w ? modalResultOf(w) : watcher.ownResult;
+        if (own != mrNone)
+            result = own;
+        if (w && w->isVisible())
+            w->close();
+        s.result = result;
+        sc->record(s, answered);
+        return result;
+    }
+
+    QEventLoop loop;
+    ModalWatcher watcher(window, &loop);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    if (w && w->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (!watcher.finished && w)
+        watcher.capture();
+    return watcher.result == mrNone ? mrCancel : watcher.result;
+}
+
+void done(QWidget *window, int result)
+{
+    if (!window)
+        return;
+    window->setProperty(kResultProperty, result);
+    if (auto *d = qobject_cast<QDialog *>(window))
+        d->done(result == mrOk ? QDialog::Accepted : QDialog::Rejected);
+    else
+        window->close();
+}
+
+int modalResultOf(const QWidget *window)
+{
+    if (!window)
+        return mrNone;
+    return window->property(kResultProperty).toInt();
+}
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+QString applicationTitle()
+{
+    const QString t = QApplication::applicationDisplayName();
+    return t.isEmpty() ? QStringLiteral("Facturering") : t;
+}
+
+} // namespace dlg

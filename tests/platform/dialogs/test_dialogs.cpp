@@ -1,0 +1,103 @@
+#include "platform/dialogs/dialogs.h"
+#include "testenv.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace dlg;
+
+TEST(Dialogs, MessageBoxFlagsGiveButtonsIconAndDefault)
+{
+    struct Case {
+        unsigned flags;
+        QList<int> buttons;
+        Icon icon;
+        int def;
+    } cases[] = {
+        {MB_OK, {IDOK}, Icon::None, IDOK},
+        {MB_OK | MB_ICONERROR, {IDOK}, Icon::Error, IDOK},
+        {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}, Icon::Question, IDYES},
+        {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, {IDYES, IDNO}, Icon::Warning, IDNO},
+        {MB_YESNOCANCEL | MB_ICONINFORMATION | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, Icon::Information, IDCANCEL},
+        {MB_OKCANCEL, {IDOK, IDCANCEL}, Icon::None, IDOK},
+        {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, Icon::None, IDABORT},
+        {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, Icon::None, IDRETRY},
+    };
+    for (const Case &c : cases) {
+        Script &s = testenv::script();
+        s.clear();
+        const int r = messageBox(nullptr, "Kop", "Tekst", c.flags);
+        ASSERT_EQ(s.shown().size(), 1);
+        EXPECT_EQ(s.last()->buttons, c.buttons);
+        EXPECT_EQ(s.last()->icon, c.icon);
+        EXPECT_EQ(s.last()->defaultButton, c.def);
+        EXPECT_EQ(r, c.def) << "unanswered returns the default button";
+        EXPECT_EQ(s.unanswered(), 1);
+    }
+}
+
+TEST(Dialogs, ScriptedAnswersAreTakenInOrderAndRecorded)
+{
+    Script &s = testenv::script();
+    s.answer(IDNO);
+    s.answer(IDYES);
+    EXPECT_EQ(messageBox(nullptr, "A", "eerste", MB_YESNO), IDNO);
+    EXPECT_EQ(messageDlg("tweede", MsgType::Confirmation, mbYes | mbNo), mrYes);
+    ASSERT_EQ(s.texts(), (QStringList{"eerste", "tweede"}));
+    EXPECT_EQ(s.shown().at(0).caption, "A");
+    EXPECT_EQ(s.shown().at(1).icon, Icon::Question);
+    EXPECT_EQ(s.unanswered(), 0);
+    EXPECT_EQ(s.pendingAnswers(), 0);
+}
+
+TEST(Dialogs, InputAndFileDialogsNeverBlock)
+{
+    Script &s = testenv::script();
+    QString v = "standaard";
+    EXPECT_FALSE(inputQuery("Kop", "Vraag", v));
+    EXPECT_EQ(v, "standaard");
+    s.answerInput("getypt");
+    EXPECT_TRUE(inputQuery("Kop", "Vraag", v));
+    EXPECT_EQ(v, "getypt");
+    EXPECT_TRUE(openFileName(nullptr, "Open", "", "").isEmpty());
+    s.answerFile("/tmp/x.txt");
+    EXPECT_EQ(saveFileName(nullptr, "Bewaar", "", ""), "/tmp/x.txt");
+    QFont f;
+    EXPECT_FALSE(chooseFont(nullptr, f));
+    EXPECT_FALSE(printerSetup(nullptr));
+}
+
+TEST(Dialogs, ModalWindowIsDrivenByTheScript)
+{
+    Script &s = testenv::script();
+    auto *w = new QWidget;
+    w->setObjectName("TestForm");
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto *edit = new QLineEdit(w);
+    edit->setObjectName("Edit");
+    auto *ok = new QPushButton("OK", w);
+    QObject::connect(ok, &QPushButton::clicked, w, [w] { done(w, mrOk); });
+    QString seen;
+    s.onModal([&](QWidget *win) {
+        EXPECT_TRUE(win->isVisible());
+        win->findChild<QLineEdit *>("Edit")->setText("123");
+        seen = win->findChild<QLineEdit *>("Edit")->text();
+        win->findChild<QPushButton *>()->click();
+        return mrCancel; // the window's own result wins
+    });
+    EXPECT_EQ(execModal(w), mrOk);
+    EXPECT_EQ(seen, "123");
+    ASSERT_NE(s.last(), nullptr);
+    EXPECT_EQ(s.last()->kind, Kind::Modal);
+    EXPECT_EQ(s.last()->objectName, "TestForm");
+}
+
+TEST(Dialogs, UnscriptedModalWindowReturnsCancelAndCloses)
+{
+    QDialog d;
+    EXPECT_EQ(execModal(&d), mrCancel);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(testenv::script().unanswered(), 1);
+}

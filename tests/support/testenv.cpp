@@ -1,0 +1,38 @@
+#include "testenv.h"
+
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QUuid>
+
+namespace testenv {
+
+namespace {
+QString g_home;
+}
+
+void setHome(const QString &h) { g_home = h; }
+
+QString home() { return g_home; }
+
+QString freshDir(const QString &name)
+{
+    const QString path = QDir(g_home).filePath(QStringLiteral("t/") + name + QLatin1Char('-') +
+                                                QUuid::createUuid().toString(QUuid::Id128).left(8));
+    QDir().mkpath(path);
+    return path;
+}
+
+dlg::Script &script()
+{
+    static dlg::Script *fallback = nullptr;
+    if (dlg::Script *s = dlg::Script::current())
+        return *s;
+    if (!fallback)
+        fallback = new dlg::Script;
+    return *fallback;
+}
+
+QString binaryDir() { return QString::fromLocal8Bit(qgetenv("FACT_TEST_BINARY_DIR")); }
+
+} // namespace testenv

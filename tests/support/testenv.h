@@ -1,0 +1,21 @@
+#pragma once
+// What every test program shares: a temporary home for all settings and data,
+// and the scripted dialog layer.
+
+#include <QString>
+
+namespace dlg { class Script; }
+
+namespace testenv {
+
+// The temporary folder that stands in for the user's home during this test
+// program; XDG_CONFIG_HOME and XDG_DATA_HOME lie inside it.
+QString home();
+// A fresh, empty folder inside home() for one test.
+QString freshDir(const QString &name);
+// The script installed for the current test (a new one per test).
+dlg::Script &script();
+// Folder of the build tree, for test helper programs.
+QString binaryDir();
+
+} // namespace testenv
