@@ -1,0 +1,16 @@
+#pragma once
+// Every subsystem's tables in one catalogue. Only this library sees all
+// subsystems; core and the subsystems see the catalogue through core.
+
+#include "core/tablecatalog.h"
+
+namespace app {
+
+// Adds the tables of core, catalogue, orders, invoicing, production and
+// recipes to the catalogue.
+void registerAllTables(core::TableCatalog &catalog);
+
+// One catalogue holding all of them, filled on first use.
+const core::TableCatalog &allTables();
+
+} // namespace app

@@ -1,0 +1,94 @@
+#pragma once
+// The catalogue of every table the program knows: its definition, the folder
+// it lives in and the subsystem that owns it. Each subsystem registers its own
+// tables (core cannot see the others); the program's start fills one catalogue
+// with all of them (app/alltables.h). Work tables that windows define and
+// create at run time are listed here by name only.
+
+#include "platform/db/schema.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace core {
+
+// Where a table lives.
+enum class TableFolder {
+    Company,     // a company's folder, and the template "Default" new companies are copied from
+    CompanyList, // the folder of the company list (alias "ZarnBedrijven")
+    QelReken,    // the sibling program's database (alias "QelReken")
+    Bookkeeping, // the linked bookkeeping program's company folder (alias "Lum")
+};
+
+QString folderName(TableFolder folder);
+
+struct CatalogTable {
+    db::TableDef def;
+    TableFolder folder = TableFolder::Company;
+    QString owner; // subsystem folder: "core", "catalogue", "orders", ...
+};
+
+struct CatalogWorkTable {
+    QString name; // table name as the window creates it ("TmpKtag")
+    TableFolder folder = TableFolder::Company;
+    QString owner;
+};
+
+class TableCatalog {
+public:
+    // A second table or work table of the same name (without regard to case)
+    // is a programming error: throws std::logic_error.
+    void addTable(const QString &owner, TableFolder folder, db::TableDef def);
+    void addWorkTable(const QString &owner, TableFolder folder, const QString &name);
+
+    // Look-ups take a table name or a file name, in any case: "art", "Art.db"
+    // and "art.DB" name the same table.
+    const CatalogTable *find(const QString &name) const;
+    const db::TableDef *table(const QString &name) const;
+    const CatalogWorkTable *findWorkTable(const QString &name) const;
+
+    const QList<CatalogTable> &tables() const { return m_tables; }
+    QList<const CatalogTable *> tables(TableFolder folder) const;
+    const QList<CatalogWorkTable> &workTables() const { return m_workTables; }
+    QStringList workTableNames(TableFolder folder) const;
+
+    // Faults in the definitions: key or index fields that the table lacks,
+    // fields named twice, text fields without a size. Empty when all is well.
+    QStringList problems() const;
+
+    // "art.DB" -> "art"; a name without an extension is returned as is.
+    static QString tableName(const QString &fileName);
+
+private:
+    bool nameTaken(const QString &name) const;
+
+    QList<CatalogTable> m_tables;
+    QList<CatalogWorkTable> m_workTables;
+};
+
+// True when the primary key or a named index of the table begins with these
+// fields (";"-separated, without regard to case): a reader that orders or
+// ranges the table on them is served.
+bool servesIndexFields(const db::TableDef &table, const QString &fieldList);
+
+// Short builders for the definitions of the subsystems' table units.
+namespace fields {
+db::FieldDef text(const QString &name, int size, bool required = false);
+db::FieldDef smallInt(const QString &name, bool required = false);
+db::FieldDef integer(const QString &name, bool required = false);
+db::FieldDef real(const QString &name);
+db::FieldDef date(const QString &name);
+db::FieldDef time(const QString &name);
+db::FieldDef boolean(const QString &name);
+db::FieldDef memo(const QString &name);
+// A secondary index; fields separated by ";" as the windows write them.
+db::IndexDef index(const QString &name, const QString &fieldList, bool caseInsensitive = false);
+// A table with its primary key ("" for none) and named indexes.
+db::TableDef table(const QString &name, QList<db::FieldDef> fieldDefs, const QString &primaryKey,
+                   QList<db::IndexDef> indexes = {});
+// "Kode;Omschrijving" -> {"Kode", "Omschrijving"}
+QStringList list(const QString &fieldList);
+} // namespace fields
+
+} // namespace core

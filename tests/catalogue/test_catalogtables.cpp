@@ -1,0 +1,102 @@
+// The catalogue's table definitions.
+
+#include "catalogue/catalogtables.h"
+#include "core/tablecatalog.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+TableCatalog catalogueCatalog()
+{
+    TableCatalog c;
+    catalogue::registerCatalogueTables(c);
+    return c;
+}
+
+} // namespace
+
+TEST(CatalogueTables, AreSoundAndLiveInTheCompanyFolder)
+{
+    const TableCatalog c = catalogueCatalog();
+    EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join("\n").toStdString();
+    EXPECT_FALSE(c.tables().isEmpty());
+    for (const CatalogTable &t : c.tables()) {
+        EXPECT_EQ(t.folder, TableFolder::Company) << t.def.name.toStdString();
+        EXPECT_EQ(t.owner, "catalogue");
+        EXPECT_FALSE(t.def.primaryKey.isEmpty()) << t.def.name.toStdString();
+    }
+}
+
+TEST(CatalogueTables, ArticlesHave47FieldsKeyKodeAndTheDescriptionIndex)
+{
+    const TableCatalog c = catalogueCatalog();
+    const db::TableDef *art = c.table("Art.DB");
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->fields.size(), 47);
+    EXPECT_EQ(art->primaryKey, QStringList{"Kode"});
+    const db::IndexDef *byName = art->index("OpOmschrijving");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->fields, QStringList{"Omschrijving"});
+    // Field names with a percent sign are part of the record as the original kept it.
+    EXPECT_NE(art->field("DiverseKosten%"), nullptr);
+    EXPECT_NE(art->field("WinstOpslag%"), nullptr);
+}
+
+TEST(CatalogueTables, CustomersHave47FieldsInTheirNumberedOrder)
+{
+    const TableCatalog c = catalogueCatalog();
+    const db::TableDef *debavl = c.table("DEBAVL.DB");
+    ASSERT_NE(debavl, nullptr);
+    ASSERT_EQ(debavl->fields.size(), 47);
+    EXPECT_EQ(debavl->primaryKey, QStringList{"DebiteurNummer"});
+    // Fixed points of the numbered list: 1, 18, 31, 32..41, 42, 47.
+    EXPECT_EQ(debavl->fields[0].name, "DebiteurNummer");
+    EXPECT_EQ(debavl->fields[17].name, "RouteKode");
+    EXPECT_EQ(debavl->fields[30].name, "OpBakmatrix");
+    EXPECT_EQ(debavl->fields[31].name, "SelectieVeld1");
+    EXPECT_EQ(debavl->fields[40].name, "SelectieVeld10");
+    EXPECT_EQ(debavl->fields[41].name, "PrijsNiveau");
+    EXPECT_EQ(debavl->fields[46].name, "CommissiePerc");
+}
+
+// What the windows and reports order, range or link these tables on.
+TEST(CatalogueTables, ServeTheIndexesTheirReadersAskFor)
+{
+    const TableCatalog c = catalogueCatalog();
+    const struct {
+        const char *table;
+        const char *fields;
+    } needs[] = {
+        {"art.DB", "Kode"},
+        {"art.DB", "Omschrijving"},
+        {"prdgpn.DB", "Kode"},
+        {"artgpn.db", "Kode"},
+        {"rts.db", "Kode"},
+        {"str.db", "Kode"},
+        {"strign.DB", "SorteringKode;VolgNr"},
+        {"debavl.DB", "DebiteurNummer"},
+        {"debavl.DB", "Zoekveld1;Zoekveld2"},
+        {"Aanvdeb.db", "Debiteurnummer"},
+        {"titaan.db", "Kode"},
+        {"debkrtar.db", "DebiteurNummer;ArtikelKode"},
+        {"debkrtag.db", "DebiteurNummer;ArtikelgroepKode"},
+        {"artprsnv.db", "ArtikelKode;PrijsNiveau"},
+        {"artprsac.db", "ArtikelKode"},
+    };
+    for (const auto &n : needs) {
+        const db::TableDef *t = c.table(n.table);
+        ASSERT_NE(t, nullptr) << n.table;
+        EXPECT_TRUE(servesIndexFields(*t, n.fields)) << n.table << " on " << n.fields;
+    }
+}
+
+TEST(CatalogueTables, TheGroupDiscountWorkTableIsListedNotDefined)
+{
+    const TableCatalog c = catalogueCatalog();
+    EXPECT_EQ(c.table("TmpKtag.db"), nullptr);
+    ASSERT_NE(c.findWorkTable("TmpKtag.db"), nullptr);
+    EXPECT_EQ(c.findWorkTable("TmpKtag.db")->folder, TableFolder::Company);
+}

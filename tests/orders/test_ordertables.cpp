@@ -1,0 +1,107 @@
+// The order tables' definitions.
+
+#include "orders/ordertables.h"
+#include "core/tablecatalog.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+TableCatalog orderCatalog()
+{
+    TableCatalog c;
+    orders::registerOrderTables(c);
+    return c;
+}
+
+QStringList names(const QString &list) { return fields::list(list); }
+
+} // namespace
+
+TEST(OrderTables, AreSoundAndLiveInTheCompanyFolder)
+{
+    const TableCatalog c = orderCatalog();
+    EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join("\n").toStdString();
+    for (const CatalogTable &t : c.tables()) {
+        EXPECT_EQ(t.folder, TableFolder::Company) << t.def.name.toStdString();
+        EXPECT_EQ(t.owner, "orders");
+    }
+}
+
+TEST(OrderTables, HeadersHaveTheirKeyAndTheIndexesTheInvoicingRunSelects)
+{
+    const TableCatalog c = orderCatalog();
+    const db::TableDef *ordhg = c.table("ordhg.DB");
+    ASSERT_NE(ordhg, nullptr);
+    EXPECT_EQ(ordhg->primaryKey, QStringList{"OrderNummer"});
+
+    const db::IndexDef *byOrder = ordhg->index("OpStatusFaktuurDebOrder");
+    ASSERT_NE(byOrder, nullptr);
+    EXPECT_EQ(byOrder->fields, names("Status;FaktuurKode;DebiteurNummer;OrderNummer"));
+    const db::IndexDef *byCustomer = ordhg->index("OpStatusFaktuurDebiteur");
+    ASSERT_NE(byCustomer, nullptr);
+    EXPECT_EQ(byCustomer->fields, names("Status;FaktuurKode;DebiteurNummer"));
+
+    // The route list ranges (route, 1) .. (route, 99999999) on the first two
+    // fields: route code first, then a whole number every order carries.
+    const db::IndexDef *byRoute = ordhg->index("OpRoute");
+    ASSERT_NE(byRoute, nullptr);
+    ASSERT_GE(byRoute->fields.size(), 2);
+    EXPECT_EQ(byRoute->fields[0], "RouteKode");
+    const db::FieldDef *second = ordhg->field(byRoute->fields[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->type, db::FieldType::Integer);
+    EXPECT_TRUE(servesIndexFields(*ordhg, "DebiteurNummer"));
+}
+
+TEST(OrderTables, LinesAreKeyedByOrderLineAndArticle)
+{
+    const TableCatalog c = orderCatalog();
+    const db::TableDef *ordrg = c.table("ordrg.DB");
+    ASSERT_NE(ordrg, nullptr);
+    EXPECT_EQ(ordrg->primaryKey, names("OrderNummer;RegelNummer;ArtikelKode"));
+    EXPECT_EQ(ordrg->fields.size(), 30);
+    EXPECT_EQ(ordrg->field("Opmerking")->size, 255);
+}
+
+TEST(OrderTables, StandardOrdersHave55FieldsFromMondayToTheFifthException)
+{
+    const TableCatalog c = orderCatalog();
+    const db::TableDef *stdbst = c.table("Stdbst.DB");
+    ASSERT_NE(stdbst, nullptr);
+    ASSERT_EQ(stdbst->fields.size(), 55);
+    EXPECT_EQ(stdbst->primaryKey, names("DebiteurNummer;ArtikelKode"));
+    EXPECT_EQ(stdbst->fields[3].name, "StandaardAantalMaandag");
+    EXPECT_EQ(stdbst->fields[9].name, "StandaardAantalZondag");
+    EXPECT_EQ(stdbst->fields[10].name, "UZ1WeekVan");
+    EXPECT_EQ(stdbst->fields[12].name, "UZ1AantalMaandag");
+    EXPECT_EQ(stdbst->fields[54].name, "UZ5AantalZondag");
+}
+
+TEST(OrderTables, ServeTheIndexesTheirReadersAskFor)
+{
+    const TableCatalog c = orderCatalog();
+    const struct {
+        const char *table;
+        const char *fields;
+    } needs[] = {
+        {"ordhg.DB", "OrderNummer"},
+        {"ordrg.DB", "OrderNummer"},
+        {"ordrg.DB", "OrderNummer;RegelNummer;ArtikelKode"},
+        {"stdbst.db", "DebiteurNummer;ArtikelKode"},
+        {"stdbst.db", "DebiteurNummer"},
+        {"Commis.db", "Kode"},
+        // Processing walks one clock customer's lines together, those without a code first.
+        {"VBAFact.DB", "Klant"},
+    };
+    for (const auto &n : needs) {
+        const db::TableDef *t = c.table(n.table);
+        ASSERT_NE(t, nullptr) << n.table;
+        EXPECT_TRUE(servesIndexFields(*t, n.fields)) << n.table << " on " << n.fields;
+    }
+    const db::TableDef *vba = c.table("VBAFact.DB");
+    ASSERT_NE(vba->index("KlokIdx"), nullptr);
+    EXPECT_EQ(vba->index("KlantIdx")->fields.first(), "Klant");
+}
