@@ -1,0 +1,81 @@
+#pragma once
+// A prepared report: its pages as lists of printed bands, each band a list of
+// drawn items in millimetres on the paper. Printer, PDF and preview all paint
+// the same pages; tests read them as text.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+namespace report {
+
+enum class BandType {
+    Title,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Detail,
+    SubDetail,
+    Child,
+    GroupFooter,
+    Summary,
+    PageFooter,
+};
+QString bandTypeName(BandType type);
+
+struct Item {
+    enum Kind { Text, Line, Frame, Image };
+    Kind kind = Text;
+    QRectF rect;            // mm on the paper
+    QString text;
+    QFont font;
+    int alignment = 0;      // Qt::Alignment flags
+    bool wordWrap = false;
+    QColor color = Qt::black;
+    QColor fill;            // frames: invalid = no fill
+    double penWidth = 0.2;  // mm; frames: 0 = no outline
+    QImage image;
+};
+
+struct PrintedBand {
+    QString name;
+    BandType type = BandType::Detail;
+    double top = 0;         // mm from the top of the paper
+    double height = 0;
+    QList<Item> items;
+
+    // Texts of the band's text items in reading order (top to bottom, then
+    // left to right).
+    QStringList texts() const;
+    // The band as text: one line per row of items, items of a row joined by a
+    // tab.
+    QString text() const;
+};
+
+struct Page {
+    int number = 0;         // 1-based
+    QList<PrintedBand> bands;
+
+    QString text() const;   // every band's text, one band per line block
+    // The bands of a name, in print order.
+    QList<const PrintedBand *> bandsNamed(const QString &name) const;
+};
+
+// Paints one page on a painter whose device is the paper (origin at the
+// paper's top left corner, its logical DPI the device's resolution).
+void paintPage(QPainter &painter, const Page &page);
+// A page as a picture at a resolution in dots per inch.
+QImage pageImage(const Page &page, const QPageLayout &layout, double dpi);
+
+// Writes the pages as a PDF; returns false with a reason when it cannot.
+bool writePdf(const QList<Page> &pages, const QPageLayout &layout, const QString &path,
+              const QString &title, QString *error = nullptr);
+
+} // namespace report

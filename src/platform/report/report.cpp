@@ -1,0 +1,643 @@
+#include "platform/report/report.h"
+
+#include "platform/report/format.h"
+#include "platform/report/preview.h"
+#include "platform/report/printsystem.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+const QList<Page> &noPages()
+{
+    static const QList<Page> none;
+    return none;
+}
+
+// Text heights are measured on a fixed 300 dpi device so that a band's
+// height does not depend on the screen.
+double textHeightMm(const QFont &font, const QString &text, double widthMm)
+{
+    static QImage device = [] {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.setDotsPerMeterX(11811);
+        img.setDotsPerMeterY(11811);
+        return img;
+    }();
+    const double dpmm = 300.0 / 25.4;
+    QFontMetricsF fm(font, &device);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, widthMm * dpmm, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+    return r.height() / dpmm;
+}
+
+bool isTextKind(Element::Kind k)
+{
+    return k == Element::Kind::Label || k == Element::Kind::Field || k == Element::Kind::Expression
+        || k == Element::Kind::SysData || k == Element::Kind::Sum;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Element
+
+Element::Element(Band *band, Kind kind, const QString &name, const QRectF &geometry)
+    : m_band(band), m_kind(kind), m_name(name), m_geometry(geometry), m_font(band->report()->font())
+{
+}
+
+void Element::accumulate()
+{
+    QVariant v;
+    if (!m_field.isEmpty()) {
+        Cursor *c = m_dataSet ? m_dataSet : (m_sumOver ? m_sumOver->cursor() : m_band->cursor());
+        if (c)
+            v = c->value(m_field);
+    } else if (m_expression) {
+        v = m_expression();
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        m_total += d;
+}
+
+QString Element::text() const
+{
+    auto withCaption = [&](const QString &value) { return m_caption + value; };
+    switch (m_kind) {
+    case Kind::Label:
+        return m_caption;
+    case Kind::Field: {
+        Cursor *c = m_dataSet ? m_dataSet : m_band->cursor();
+        return withCaption(c ? formatValue(c->value(m_field), m_mask) : QString());
+    }
+    case Kind::Expression:
+        return withCaption(m_expression ? formatValue(m_expression(), m_mask) : QString());
+    case Kind::Sum:
+        return withCaption(formatValue(QVariant(m_total), m_mask));
+    case Kind::SysData: {
+        const QDateTime now = QDateTime::currentDateTime();
+        switch (m_sys) {
+        case SysData::PageNumber:
+            return withCaption(QString::number(m_band->report()->pageNumber()));
+        case SysData::Date:
+            return withCaption(formatValue(now.date()));
+        case SysData::Time:
+            return withCaption(formatValue(now.time()));
+        case SysData::DateTime:
+            return withCaption(formatValue(now));
+        case SysData::RecordNumber: {
+            Cursor *c = m_band->cursor();
+            return withCaption(QString::number(c ? c->recNo() : 0));
+        }
+        }
+        return QString();
+    }
+    case Kind::Line:
+    case Kind::Frame:
+    case Kind::Image:
+        break;
+    }
+    return QString();
+}
+
+void Element::afterBandPrinted()
+{
+    if (m_kind == Kind::Sum && m_resetAfterPrint)
+        m_total = 0;
+}
+
+// ---------------------------------------------------------------- Band
+
+Band::Band(Report *report, BandType type, const QString &name, double height)
+    : m_report(report), m_type(type), m_name(name), m_height(height)
+{
+}
+
+Cursor *Band::cursor() const { return m_cursor ? m_cursor : m_report->dataSet(); }
+
+Element *Band::add(std::unique_ptr<Element> e)
+{
+    m_elements.push_back(std::move(e));
+    return m_elements.back().get();
+}
+
+Element *Band::addLabel(const QString &name, const QString &text, const QRectF &g)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::Label, name, g))->setCaption(text);
+}
+
+Element *Band::addField(const QString &name, const QString &field, const QRectF &g, const QString &mask)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::Field, name, g))->setField(field)->setMask(mask);
+}
+
+Element *Band::addExpression(const QString &name, std::function<QVariant()> expression, const QRectF &g,
+                             const QString &mask)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::Expression, name, g))
+        ->setExpression(std::move(expression))
+        ->setMask(mask);
+}
+
+Element *Band::addSysData(const QString &name, SysData what, const QRectF &g, const QString &caption)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::SysData, name, g))->setSysData(what)->setCaption(caption);
+}
+
+Element *Band::addSum(const QString &name, const QString &field, const QRectF &g, const QString &mask)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::Sum, name, g))->setField(field)->setMask(mask);
+}
+
+Element *Band::addSum(const QString &name, std::function<QVariant()> expression, const QRectF &g,
+                      const QString &mask)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::Sum, name, g))
+        ->setExpression(std::move(expression))
+        ->setMask(mask);
+}
+
+Element *Band::addLine(const QString &name, const QRectF &g)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::Line, name, g));
+}
+
+Element *Band::addFrame(const QString &name, const QRectF &g)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::Frame, name, g));
+}
+
+Element *Band::addImage(const QString &name, const QImage &image, const QRectF &g)
+{
+    return add(std::make_unique<Element>(this, Element::Kind::Image, name, g))->setImage(image);
+}
+
+Element *Band::element(const QString &name) const
+{
+    for (const auto &e : m_elements)
+        if (e->name() == name)
+            return e.get();
+    return nullptr;
+}
+
+QList<Element *> Band::elements() const
+{
+    QList<Element *> out;
+    for (const auto &e : m_elements)
+        out << e.get();
+    return out;
+}
+
+Band *Band::addChild(const QString &name, double height)
+{
+    m_child = m_report->addBand(BandType::Child, name, height);
+    return m_child;
+}
+
+Band *Group::addFooter(const QString &name, double height)
+{
+    m_footer = m_header->report()->addBand(BandType::GroupFooter, name, height);
+    return m_footer;
+}
+
+Band *SubDetail::addHeader(const QString &name, double height)
+{
+    m_header = m_detail->report()->addBand(BandType::GroupHeader, name, height);
+    m_header->setCursor(m_cursor);
+    return m_header;
+}
+
+Band *SubDetail::addFooter(const QString &name, double height)
+{
+    m_footer = m_detail->report()->addBand(BandType::GroupFooter, name, height);
+    m_footer->setCursor(m_cursor);
+    return m_footer;
+}
+
+// ---------------------------------------------------------------- Report
+
+Report::Report()
+    : m_layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter),
+      m_font(QStringLiteral("Arial"), 10)
+{
+}
+
+Report::~Report() = default;
+
+void Report::setPageSize(QPageSize::PageSizeId id) { m_layout.setPageSize(QPageSize(id), QMarginsF(0, 0, 0, 0)); }
+
+void Report::setOrientation(QPageLayout::Orientation o) { m_layout.setOrientation(o); }
+
+void Report::setMargins(double left, double top, double right, double bottom)
+{
+    m_layout.setUnits(QPageLayout::Millimeter);
+    m_layout.setMargins(QMarginsF(left, top, right, bottom));
+}
+
+double Report::paperWidth() const { return m_layout.fullRect(QPageLayout::Millimeter).width(); }
+
+double Report::paperHeight() const { return m_layout.fullRect(QPageLayout::Millimeter).height(); }
+
+Band *Report::addBand(BandType type, const QString &name, double height)
+{
+    const bool single = type == BandType::Title || type == BandType::PageHeader || type == BandType::ColumnHeader
+        || type == BandType::Detail || type == BandType::Summary || type == BandType::PageFooter;
+    if (single)
+        if (Band *old = band(type)) {
+            old->m_name = name;
+            old->m_height = height;
+            return old;
+        }
+    m_bands.push_back(std::make_unique<Band>(this, type, name, height));
+    return m_bands.back().get();
+}
+
+Band *Report::band(BandType type) const
+{
+    for (const auto &b : m_bands)
+        if (b->type() == type)
+            return b.get();
+    return nullptr;
+}
+
+Band *Report::findBand(const QString &name) const
+{
+    for (const auto &b : m_bands)
+        if (b->name() == name)
+            return b.get();
+    return nullptr;
+}
+
+Group *Report::addGroup(const QString &headerName, const QString &keyField, double headerHeight)
+{
+    return addGroup(headerName, [this, keyField] { return m_cursor ? m_cursor->value(keyField) : QVariant(); },
+                    headerHeight);
+}
+
+Group *Report::addGroup(const QString &headerName, std::function<QVariant()> key, double headerHeight)
+{
+    Band *header = addBand(BandType::GroupHeader, headerName, headerHeight);
+    m_groups.push_back(std::make_unique<Group>(header, std::move(key)));
+    return m_groups.back().get();
+}
+
+SubDetail *Report::addSubDetail(const QString &name, Cursor *cursor, double height)
+{
+    Band *detail = addBand(BandType::SubDetail, name, height);
+    detail->setCursor(cursor);
+    m_subDetails.push_back(std::make_unique<SubDetail>(detail, cursor));
+    return m_subDetails.back().get();
+}
+
+QList<Element *> Report::elements() const
+{
+    QList<Element *> out;
+    for (const auto &b : m_bands)
+        out << b->elements();
+    return out;
+}
+
+Element *Report::element(const QString &name) const
+{
+    for (const auto &b : m_bands)
+        if (Element *e = b->element(name))
+            return e;
+    return nullptr;
+}
+
+double Report::pageFooterTop() const
+{
+    const QMarginsF m = m_layout.margins(QPageLayout::Millimeter);
+    const Band *footer = band(BandType::PageFooter);
+    return paperHeight() - m.bottom() - (footer ? footer->height() : 0.0);
+}
+
+void Report::newPage()
+{
+    if (!m_running || m_inPageBand)
+        return;
+    endPage(false);
+}
+
+const QList<Page> &Report::pages() const { return m_job ? m_job->pages() : noPages(); }
+
+QString Report::text() const
+{
+    QStringList out;
+    for (const Page &p : pages())
+        out << p.text();
+    return out.join(u'\f');
+}
+
+QString Report::printerName() const
+{
+    const QStringList list = printSystem().printers();
+    if (m_printerIndex >= 0 && m_printerIndex < list.size())
+        return list[m_printerIndex];
+    return QString();
+}
+
+PrintJob *Report::prepare()
+{
+    m_job = std::make_unique<PrintJob>();
+    m_job->setTitle(m_title);
+    m_job->setPageLayout(m_layout);
+    if (m_before && !m_before(*this)) {
+        m_job.reset();
+        return nullptr;
+    }
+    run(*m_job, false);
+    return m_job.get();
+}
+
+bool Report::print(QString *error)
+{
+    PrintJob *job = prepare();
+    if (!job || job->pageCount() == 0)
+        return true;
+    return printSystem().print(job->pages(), m_layout, printerName(), m_tray, m_title, error);
+}
+
+bool Report::exportPdf(const QString &path, QString *error)
+{
+    PrintJob *job = prepare();
+    if (!job || job->pageCount() == 0) {
+        if (error)
+            *error = QStringLiteral("Het rapport bevat geen pagina's.");
+        return false;
+    }
+    return writePdf(job->pages(), m_layout, path, m_title, error);
+}
+
+void Report::preview()
+{
+    m_job = std::make_unique<PrintJob>();
+    m_job->setTitle(m_title);
+    m_job->setPageLayout(m_layout);
+    if (m_before && !m_before(*this)) {
+        m_job.reset();
+        return;
+    }
+    if (m_previewHandler) {
+        m_previewHandler(*m_job);
+        run(*m_job, true);
+        m_job->waitClosed();
+    } else {
+        run(*m_job, false);
+        showStandardPreview(*m_job, printerName(), m_tray);
+    }
+}
+
+void Report::run(PrintJob &job, bool incremental)
+{
+    (void)job;
+    m_running = true;
+    m_incremental = incremental;
+    m_pageOpen = false;
+    m_bodyOnPage = false;
+    m_inPageBand = false;
+    m_pageNo = 0;
+    m_lastProgress = -1;
+    for (Element *e : elements())
+        e->resetTotal();
+
+    Cursor *c = m_cursor;
+    bool empty = true;
+    if (c) {
+        c->first();
+        empty = c->eof();
+    }
+    if (empty && !printIfEmpty) {
+        m_running = false;
+        m_job->setProgress(100);
+        m_job->finish();
+        if (m_after)
+            m_after(*this);
+        return;
+    }
+
+    startPage();
+    if (c && !c->eof()) {
+        const int total = c->count();
+        int done = 0;
+        const int n = int(m_groups.size());
+        int level = 0;
+        while (!c->eof()) {
+            for (int i = level; i < n; ++i)
+                printBand(m_groups[i]->header());
+            printDetail();
+            ++done;
+            if (total > 0) {
+                const int pct = int(qint64(done) * 100 / total);
+                if (pct != m_lastProgress) {
+                    m_lastProgress = pct;
+                    if (pct < 100)
+                        m_job->setProgress(pct);
+                    if (m_incremental)
+                        QCoreApplication::processEvents();
+                }
+            }
+            QVariantList keys;
+            keys.reserve(n);
+            for (const auto &g : m_groups)
+                keys << g->key();
+            c->next();
+            int changed = n;
+            if (c->eof()) {
+                changed = 0;
+            } else {
+                for (int i = 0; i < n; ++i)
+                    if (m_groups[i]->key() != keys[i]) {
+                        changed = i;
+                        break;
+                    }
+            }
+            if (changed < n) {
+                // Footers print with the cursor on the group's last row.
+                c->prior();
+                for (int i = n - 1; i >= changed; --i)
+                    printBand(m_groups[i]->footer());
+                c->next();
+            }
+            level = changed;
+        }
+    }
+    printBand(band(BandType::Summary));
+    endPage(true);
+    m_running = false;
+    m_job->setProgress(100);
+    m_job->finish();
+    if (m_after)
+        m_after(*this);
+}
+
+void Report::printDetail()
+{
+    Band *detail = band(BandType::Detail);
+    if (detail)
+        printBand(detail);
+    for (const auto &sd : m_subDetails) {
+        Cursor *sc = sd->cursor();
+        if (!sc)
+            continue;
+        sd->link();
+        sc->first();
+        if (sc->eof() && !sd->printIfEmpty)
+            continue;
+        printBand(sd->header());
+        while (!sc->eof()) {
+            printBand(sd->detail());
+            sc->next();
+        }
+        printBand(sd->footer());
+    }
+}
+
+void Report::accumulateSums(Band *printed)
+{
+    Band *detail = band(BandType::Detail);
+    for (const auto &b : m_bands)
+        for (const auto &e : b->m_elements)
+            if (e->kind() == Element::Kind::Sum && (e->sumOver() ? e->sumOver() : detail) == printed)
+                e->accumulate();
+}
+
+bool Report::printBand(Band *b)
+{
+    if (!b)
+        return false;
+    const bool pageBand = b->type() == BandType::PageHeader || b->type() == BandType::PageFooter
+        || b->type() == BandType::ColumnHeader || (b->type() == BandType::Title && m_inPageBand);
+    bool print = b->m_before ? b->m_before(*b) : true;
+    if (print) {
+        accumulateSums(b);
+        placeBand(b, pageBand);
+        for (const auto &e : b->m_elements)
+            e->afterBandPrinted();
+    }
+    if (b->m_after)
+        b->m_after(*b, print);
+    if (print && b->child())
+        printBand(b->child());
+    return print;
+}
+
+double Report::bandHeight(Band *b) const
+{
+    double h = b->height();
+    for (const auto &e : b->m_elements) {
+        if (!e->isVisible() || !e->autoStretch() || !isTextKind(e->kind()))
+            continue;
+        const QRectF g = e->geometry();
+        h = std::max(h, g.top() + std::max(g.height(), textHeightMm(e->font(), e->text(), g.width())));
+    }
+    return h;
+}
+
+void Report::placeBand(Band *b, bool pageBand)
+{
+    if (!pageBand) {
+        if (!m_pageOpen)
+            startPage();
+        if (b->forceNewPage() && m_bodyOnPage) {
+            endPage(false);
+            startPage();
+        }
+    }
+    double h = bandHeight(b);
+    if (!pageBand && m_bodyOnPage && m_y + h > pageFooterTop() + 1e-6) {
+        endPage(false);
+        startPage();
+    }
+    const double left = m_layout.margins(QPageLayout::Millimeter).left();
+    PrintedBand pb;
+    pb.name = b->name();
+    pb.type = b->type();
+    pb.top = m_y;
+    pb.height = h;
+    for (const auto &ep : b->m_elements) {
+        Element &e = *ep;
+        if (!e.isVisible())
+            continue;
+        Item it;
+        QRectF g = e.geometry().translated(left, m_y);
+        it.color = e.color();
+        switch (e.kind()) {
+        case Element::Kind::Line:
+            it.kind = Item::Line;
+            it.penWidth = e.m_penWidth;
+            break;
+        case Element::Kind::Frame:
+            it.kind = Item::Frame;
+            it.fill = e.m_fill;
+            it.penWidth = e.m_penWidth;
+            break;
+        case Element::Kind::Image:
+            it.kind = Item::Image;
+            it.image = e.m_image;
+            break;
+        default: {
+            it.kind = Item::Text;
+            QString t = e.text();
+            if (e.m_onPrint)
+                e.m_onPrint(e, t);
+            it.text = t;
+            it.font = e.font();
+            it.alignment = e.alignment();
+            it.wordWrap = e.autoStretch();
+            if (e.autoStretch())
+                g.setHeight(std::max(g.height(), h - e.geometry().top()));
+            break;
+        }
+        }
+        it.rect = g;
+        pb.items << it;
+    }
+    m_page.bands << pb;
+    m_y += h;
+    if (!pageBand)
+        m_bodyOnPage = true;
+}
+
+void Report::startPage()
+{
+    ++m_pageNo;
+    m_page = Page();
+    m_page.number = m_pageNo;
+    m_pageOpen = true;
+    m_bodyOnPage = false;
+    m_y = m_layout.margins(QPageLayout::Millimeter).top();
+    m_inPageBand = true;
+    if (m_pageNo > 1 || firstPageHeader)
+        printBand(band(BandType::PageHeader));
+    if (m_pageNo == 1)
+        printBand(band(BandType::Title));
+    printBand(band(BandType::ColumnHeader));
+    m_inPageBand = false;
+}
+
+void Report::endPage(bool last)
+{
+    if (!m_pageOpen)
+        return;
+    m_inPageBand = true;
+    if (Band *footer = band(BandType::PageFooter); footer && (!last || lastPageFooter)) {
+        m_y = pageFooterTop();
+        printBand(footer);
+    }
+    m_inPageBand = false;
+    m_pageOpen = false;
+    m_job->addPage(m_page);
+    if (m_incremental)
+        QCoreApplication::processEvents();
+}
+
+} // namespace report
