@@ -1,0 +1,92 @@
+#include "platform/controls/choicebox.h"
+
+#include "platform/dialogs/dialogs.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace controls {
+
+ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setChoices({QStringLiteral("J"), QStringLiteral("N")});
+    m_message = QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!");
+    m_toggles = {{QString(), QStringLiteral("N")}, {QStringLiteral("J"), QStringLiteral("N")},
+                 {QStringLiteral("N"), QStringLiteral("J")}};
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ChoiceBox::normalise);
+}
+
+void ChoiceBox::setChoices(const QStringList &letters, bool emptyAllowed)
+{
+    m_choices = letters;
+    m_emptyAllowed = emptyAllowed;
+    const QString keep = currentText();
+    clear();
+    addItems(letters);
+    setEditText(keep);
+}
+
+bool ChoiceBox::isAccepted(const QString &text) const
+{
+    const QString t = text.toUpper();
+    if (t.isEmpty())
+        return m_emptyAllowed;
+    return m_choices.contains(t);
+}
+
+void ChoiceBox::normalise(const QString &text)
+{
+    if (m_inNormalise)
+        return;
+    const QString kept = text.left(1).toUpper();
+    if (kept == text)
+        return;
+    m_inNormalise = true;
+    setEditText(kept);
+    m_inNormalise = false;
+}
+
+void ChoiceBox::toggle()
+{
+    const QString t = currentText().toUpper();
+    auto it = m_toggles.constFind(t);
+    if (it != m_toggles.constEnd())
+        setEditText(*it);
+}
+
+void ChoiceBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    // Opening the list or switching windows is not leaving the box.
+    const Qt::FocusReason r = event->reason();
+    if (!m_checkOnExit || r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || !isEnabled()
+        || !isVisible())
+        return;
+    const QString t = currentText().toUpper();
+    if (t != currentText())
+        setEditText(t);
+    if (isAccepted(t))
+        return;
+    if (m_onRefused)
+        m_onRefused(this);
+    else
+        dlg::messageBox(window(), dlg::applicationTitle(), m_message, dlg::MB_OK | dlg::MB_ICONINFORMATION);
+    setFocus(Qt::OtherFocusReason);
+    emit refused(t);
+}
+
+bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+        toggle();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+} // namespace controls

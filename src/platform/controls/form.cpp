@@ -1,0 +1,72 @@
+#include "platform/controls/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace controls {
+
+Form::Form(QWidget *owner, Qt::WindowFlags flags) : QWidget(owner, flags)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    qApp->installEventFilter(this);
+}
+
+Form::~Form() { qApp->removeEventFilter(this); }
+
+void Form::setModalResult(int result) { dlg::done(this, result); }
+
+int Form::modalResult() const { return dlg::modalResultOf(this); }
+
+void Form::setFreeOnClose(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
+
+bool Form::formKeyDown(QKeyEvent *) { return false; }
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (!formCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    formClose();
+    event->accept();
+}
+
+namespace {
+bool isAncestor(const QObject *ancestor, const QObject *o)
+{
+    for (; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+} // namespace
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != this)
+        return false;
+    if (t == QEvent::KeyRelease) {
+        m_lastKey = nullptr;
+        return false;
+    }
+    // Qt hands an unused key on to the parents of its receiver; the window
+    // previews it only once, at the first receiver.
+    if (event == m_lastKey && m_lastReceiver && isAncestor(watched, m_lastReceiver))
+        return false;
+    m_lastKey = event;
+    m_lastReceiver = watched;
+    if (!m_keyPreview)
+        return false;
+    if (formKeyDown(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+} // namespace controls

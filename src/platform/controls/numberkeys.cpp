@@ -1,0 +1,87 @@
+#include "platform/controls/numberkeys.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace controls {
+
+QChar filterNumberKey(QChar typed, const QString &text, int cursor, const NumberKeyRules &rules,
+                      int selectionStart, int selectionLength)
+{
+    if (typed == QChar(8))
+        return typed;
+    if (typed == QLatin1Char('-'))
+        return rules.allowMinus ? typed : QChar();
+    QChar c = typed;
+    if (c == QLatin1Char('.'))
+        c = QLatin1Char(',');
+    if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(','))
+        return QChar();
+
+    // What stays of the text once the selection is replaced.
+    QString rest = text;
+    int at = cursor < 0 ? int(text.size()) : cursor;
+    if (selectionStart >= 0 && selectionLength > 0) {
+        rest.remove(selectionStart, selectionLength);
+        at = selectionStart;
+    }
+    const int sep = int(rest.indexOf(QLatin1Char(',')));
+    if (c == QLatin1Char(',')) {
+        if (rules.singleSeparator && sep >= 0)
+            return QChar();
+        if (rules.maxDecimals >= 0 && int(rest.size()) - at > rules.maxDecimals)
+            return QChar();
+        return c;
+    }
+    if (rules.maxDecimals >= 0 && sep >= 0 && at > sep && int(rest.size()) - sep - 1 >= rules.maxDecimals)
+        return QChar();
+    return c;
+}
+
+NumberKeyFilter::NumberKeyFilter(QObject *target, const NumberKeyRules &r) : QObject(target), rules(r)
+{
+    target->installEventFilter(this);
+}
+
+NumberKeyFilter *NumberKeyFilter::install(QObject *target, const NumberKeyRules &rules)
+{
+    return new NumberKeyFilter(target, rules);
+}
+
+bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_sending)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString typed = key->text();
+    // Keys without a character (arrows, Delete, Tab, shortcuts) are not ours.
+    if (typed.size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QChar ch = typed.at(0);
+    if (ch.unicode() < 32 && ch != QChar(8))
+        return false;
+    QString text;
+    int cursor = -1, selStart = -1, selLen = 0;
+    if (auto *le = qobject_cast<QLineEdit *>(watched)) {
+        text = le->text();
+        cursor = le->cursorPosition();
+        if (le->hasSelectedText()) {
+            selStart = le->selectionStart();
+            selLen = int(le->selectedText().size());
+        }
+    }
+    const QChar out = filterNumberKey(ch, text, cursor, rules, selStart, selLen);
+    if (out.isNull())
+        return true;
+    if (out == ch)
+        return false;
+    // "." becomes ",": hand the control the comma key instead.
+    QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QString(out));
+    m_sending = true;
+    QCoreApplication::sendEvent(watched, &comma);
+    m_sending = false;
+    return true;
+}
+
+} // namespace controls

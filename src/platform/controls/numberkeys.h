@@ -1,0 +1,40 @@
+#pragma once
+// The key filter of number fields: digits, backspace, "," and "." are
+// accepted and "." is turned into ",". Some fields add rules: one
+// separator only, a limit on the digits after it, a minus sign.
+
+#include <QObject>
+#include <QString>
+
+namespace controls {
+
+struct NumberKeyRules {
+    bool singleSeparator = false;  // a second "," is refused
+    int maxDecimals = -1;          // digits after the ","; -1 for no limit
+    bool allowMinus = false;       // "-" accepted as well
+};
+
+// The character to insert for a typed character, or a null QChar when the
+// key is refused. text and cursor describe the field before the key (for
+// the rules that look at it); selected is the selected text, replaced by
+// the key.
+QChar filterNumberKey(QChar typed, const QString &text = QString(), int cursor = -1,
+                      const NumberKeyRules &rules = {}, int selectionStart = -1, int selectionLength = 0);
+
+// Installs the filter on a line edit (or an editable combo box's line
+// edit, or any widget taking text keys); the filter belongs to the widget.
+class NumberKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit NumberKeyFilter(QObject *target, const NumberKeyRules &rules = {});
+    static NumberKeyFilter *install(QObject *target, const NumberKeyRules &rules = {});
+    NumberKeyRules rules;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_sending = false;
+};
+
+} // namespace controls

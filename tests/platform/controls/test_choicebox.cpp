@@ -1,0 +1,113 @@
+#include "platform/controls/choicebox.h"
+
+#include "platform/dialogs/dialogs.h"
+#include "testenv.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kJN = QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!");
+
+struct Window {
+    QWidget w;
+    controls::ChoiceBox *box;
+    QLineEdit *next;
+    Window()
+    {
+        auto *l = new QVBoxLayout(&w);
+        box = new controls::ChoiceBox;
+        box->setObjectName(QStringLiteral("DebiteurenKontantKeuzeComboBox"));
+        next = new QLineEdit;
+        l->addWidget(box);
+        l->addWidget(next);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        box->setFocus();
+    }
+};
+
+TEST(ChoiceBox, KeepsOnlyTheFirstTypedCharacterInCapitals)
+{
+    const struct {
+        const char *typed;
+        const char *shown;
+    } cases[] = {{"j", "J"}, {"n", "N"}, {"jx", "J"}, {"nee", "N"}, {"x", "X"}};
+    for (const auto &c : cases) {
+        Window win;
+        win.box->lineEdit()->clear();
+        QTest::keyClicks(win.box->lineEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(win.box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+}
+
+TEST(ChoiceBox, LeavingWithAnotherLetterShowsTheMessageAndKeepsTheFocus)
+{
+    Window win;
+    QTest::keyClicks(win.box->lineEdit(), QStringLiteral("x"));
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    ASSERT_EQ(testenv::script().texts(), QStringList{kJN});
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Information);
+    EXPECT_TRUE(win.box->hasFocus());
+
+    // A good letter or an empty box lets the user go on.
+    testenv::script().clear();
+    win.box->lineEdit()->clear();
+    QTest::keyClicks(win.box->lineEdit(), QStringLiteral("n"));
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_TRUE(win.next->hasFocus());
+    win.box->setFocus();
+    win.box->lineEdit()->clear();
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+}
+
+TEST(ChoiceBox, DoubleClickToggles)
+{
+    Window win;
+    const struct {
+        const char *before;
+        const char *after;
+    } cases[] = {{"J", "N"}, {"N", "J"}, {"", "N"}, {"B", "B"}};
+    for (const auto &c : cases) {
+        win.box->setEditText(QString::fromLatin1(c.before));
+        QTest::mouseDClick(win.box->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(win.box->currentText(), QString::fromLatin1(c.after)) << c.before;
+    }
+}
+
+TEST(ChoiceBox, ThreeLetterVariants)
+{
+    // "J"/"N"/"C" where an empty box is refused, and the cycle N -> J -> C -> N.
+    Window win;
+    const QString msg = QStringLiteral("Ongeldige keuze, probeer opnieuw; J,N of C!");
+    win.box->setChoices({QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("C")}, false);
+    win.box->setRefusalMessage(msg);
+    win.box->setToggles({{QStringLiteral("N"), QStringLiteral("J")},
+                         {QStringLiteral("J"), QStringLiteral("C")},
+                         {QStringLiteral("C"), QStringLiteral("N")}});
+    win.box->setEditText(QStringLiteral("N"));
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseDClick(win.box->lineEdit(), Qt::LeftButton);
+        seen << win.box->currentText();
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("J"), QStringLiteral("C"), QStringLiteral("N")}));
+
+    win.box->lineEdit()->clear();
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_EQ(testenv::script().texts(), QStringList{msg});
+    EXPECT_TRUE(win.box->hasFocus());
+    testenv::script().clear();
+    QTest::keyClicks(win.box->lineEdit(), QStringLiteral("c"));
+    QTest::keyClick(win.box, Qt::Key_Tab);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_TRUE(win.next->hasFocus());
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "platform/controls/form.h"
+
+#include "testenv.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TProbeForm : public controls::Form {
+public:
+    explicit TProbeForm(QWidget *owner = nullptr) : Form(owner)
+    {
+        setObjectName(QStringLiteral("ProbeForm"));
+        cursorAtCreation = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+        setKeyPreview(true);
+        edit = controls::named<QLineEdit>("ZoekEdit", this);
+        edit->move(10, 10);
+        button = controls::named<QPushButton>("NieuwBitBtn", QStringLiteral("&Nieuw"), this);
+        button->move(10, 40);
+    }
+    QLineEdit *edit;
+    QPushButton *button;
+    QList<int> previewed;
+    bool swallowInsert = true;
+    bool refuseClose = false;
+    int cursorAtCreation = -1;
+
+protected:
+    bool formKeyDown(QKeyEvent *e) override
+    {
+        previewed << e->key();
+        return swallowInsert && e->key() == Qt::Key_Insert;
+    }
+    bool formCloseQuery() override { return !refuseClose; }
+};
+
+controls::FormVariable<TProbeForm> ProbeForm;
+
+void showActive(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+TEST(Form, KeyPreviewSeesKeysOnceBeforeTheControl)
+{
+    auto *f = controls::createForm(ProbeForm);
+    showActive(f);
+    f->edit->setFocus();
+    QTest::keyClicks(f->edit, QStringLiteral("ab"));
+    EXPECT_EQ(f->edit->text(), QStringLiteral("ab"));
+    EXPECT_EQ(f->previewed, (QList<int>{Qt::Key_A, Qt::Key_B}));
+
+    // A swallowed key never reaches the edit; an unused key that Qt hands on
+    // to the parents is still previewed only once.
+    f->previewed.clear();
+    QTest::keyClick(f->edit, Qt::Key_Insert);
+    QTest::keyClick(f->edit, Qt::Key_F2);
+    EXPECT_EQ(f->previewed, (QList<int>{Qt::Key_Insert, Qt::Key_F2}));
+    f->close();
+}
+
+TEST(Form, WithoutPreviewTheWindowSeesNoKeys)
+{
+    auto *f = controls::createForm(ProbeForm);
+    f->setKeyPreview(false);
+    showActive(f);
+    QTest::keyClick(f->edit, Qt::Key_A);
+    EXPECT_TRUE(f->previewed.isEmpty());
+    EXPECT_EQ(f->edit->text(), QStringLiteral("a"));
+    f->close();
+}
+
+TEST(Form, CreatedUnderTheHourglassAndStoredInItsVariable)
+{
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    auto *f = controls::createForm(ProbeForm);
+    EXPECT_EQ(f->cursorAtCreation, int(Qt::WaitCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ProbeForm.data(), f);
+    // Component names are object names.
+    EXPECT_EQ(f->component<QPushButton>(QStringLiteral("NieuwBitBtn")), f->button);
+    f->close();
+}
+
+struct Failing : controls::Form {
+    Failing() { throw std::runtime_error("kapot"); }
+};
+
+TEST(Form, FailedCreationOnlyResetsTheCursor)
+{
+    controls::FormVariable<Failing> var;
+    EXPECT_THROW(controls::createForm(var), std::runtime_error);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(var.data(), nullptr);
+}
+
+TEST(Form, FreedAfterClosingAndItsVariableForgetsIt)
+{
+    auto *f = controls::createForm(ProbeForm);
+    showActive(f);
+    f->edit->setText(QStringLiteral("123"));
+    f->close();
+    // Still readable right after closing: it is freed once the event is done.
+    ASSERT_TRUE(ProbeForm);
+    EXPECT_EQ(ProbeForm->edit->text(), QStringLiteral("123"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ProbeForm.isNull());
+}
+
+TEST(Form, CloseQueryKeepsTheWindowOpen)
+{
+    auto *f = controls::createForm(ProbeForm);
+    showActive(f);
+    f->refuseClose = true;
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(f->isVisible());
+    f->refuseClose = false;
+    EXPECT_TRUE(f->close());
+}
+
+TEST(Form, ModalResultEndsAModalShowing)
+{
+    auto *f = controls::createForm(ProbeForm);
+    testenv::script().onModal([](QWidget *w) {
+        auto *form = static_cast<TProbeForm *>(w);
+        QObject::connect(form->button, &QPushButton::clicked, form, [form] { form->setModalResult(dlg::mrOk); });
+        QTest::mouseClick(form->button, Qt::LeftButton);
+        return dlg::mrCancel;
+    });
+    EXPECT_EQ(dlg::execModal(f), dlg::mrOk);
+}
+
+} // namespace

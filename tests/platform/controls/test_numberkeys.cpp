@@ -1,0 +1,62 @@
+#include "platform/controls/numberkeys.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char *typed;
+    const char *result;
+    controls::NumberKeyRules rules;
+};
+
+TEST(NumberKeys, TypedIntoAnEdit)
+{
+    const controls::NumberKeyRules plain{};
+    const controls::NumberKeyRules price{true, 3, false};
+    const controls::NumberKeyRules quantity{true, 2, false};
+    const controls::NumberKeyRules commission{false, -1, true};
+    const Case cases[] = {
+        {"12.5", "12,5", plain},
+        {"12,5", "12,5", plain},
+        {"1a2b", "12", plain},
+        {"-3", "3", plain},
+        {"1.2.3", "1,2,3", plain},     // the plain filter looks at keys only
+        {"1.2.3", "1,23", price},      // a second separator is refused
+        {"1,23456", "1,234", price},   // three decimals at most
+        {"7.125", "7,12", quantity},
+        {"-0.5", "-0,5", commission},
+        {"1 000", "1000", plain},
+    };
+    for (const Case &c : cases) {
+        QLineEdit e;
+        controls::NumberKeyFilter::install(&e, c.rules);
+        QTest::keyClicks(&e, QString::fromLatin1(c.typed));
+        EXPECT_EQ(e.text(), QString::fromLatin1(c.result)) << c.typed;
+    }
+}
+
+TEST(NumberKeys, BackspaceAndEditingKeysPass)
+{
+    QLineEdit e;
+    controls::NumberKeyFilter::install(&e);
+    QTest::keyClicks(&e, QStringLiteral("123"));
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QTest::keyClick(&e, Qt::Key_Home);
+    QTest::keyClick(&e, Qt::Key_Delete);
+    EXPECT_EQ(e.text(), QStringLiteral("2"));
+}
+
+TEST(NumberKeys, ASeparatorReplacingTheSelectionIsAllowed)
+{
+    QLineEdit e;
+    controls::NumberKeyFilter::install(&e, {true, 3, false});
+    QTest::keyClicks(&e, QStringLiteral("1,5"));
+    e.selectAll();
+    QTest::keyClicks(&e, QStringLiteral(".25"));
+    EXPECT_EQ(e.text(), QStringLiteral(",25"));
+}
+
+} // namespace
