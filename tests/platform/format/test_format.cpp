@@ -1,0 +1,262 @@
+#include "platform/format/format.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace fmt;
+
+// Readable failure output for Qt texts.
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+TEST(Format, DatesAreWrittenDayMonthYear)
+{
+    EXPECT_EQ(formatDate(QDate(2024, 3, 5)), "05-03-2024");
+    EXPECT_EQ(formatDate(QDate(2008, 12, 31)), "31-12-2008");
+    EXPECT_EQ(formatDate(QDate()), "");
+    EXPECT_EQ(formatTime(QTime(7, 5, 9)), "07:05:09");
+    EXPECT_EQ(formatDateTime(QDateTime(QDate(2021, 1, 4), QTime(13, 0))), "04-01-2021 13:00:00");
+}
+
+TEST(Format, DatesAreReadDayMonthYear)
+{
+    const int year = QDate::currentDate().year();
+    struct Case {
+        const char *text;
+        QDate expected;   // invalid: no date
+    } cases[] = {
+        {"01-02-2008", QDate(2008, 2, 1)},
+        {"1-2-2008", QDate(2008, 2, 1)},
+        {" 31-12-2024 ", QDate(2024, 12, 31)},
+        {"29-02-2024", QDate(2024, 2, 29)},
+        {"29-02-2023", QDate()},
+        {"31-04-2024", QDate()},
+        {"00-01-2024", QDate()},
+        {"01-13-2024", QDate()},
+        {"5-6", QDate(year, 6, 5)},
+        {"", QDate()},
+        {"abc", QDate()},
+        {"01/02/2008", QDate()},
+        {"01.02.2008", QDate()},
+        {"01-02-2008-1", QDate()},
+        {"001-02-2008", QDate()},
+        {"01-02-20080", QDate()},
+        {"1-x-2008", QDate()},
+        {"2008-02-01", QDate()},
+    };
+    for (const Case &c : cases) {
+        bool ok = true;
+        const QDate d = parseDate(QString::fromUtf8(c.text), &ok);
+        EXPECT_EQ(d, c.expected) << c.text;
+        EXPECT_EQ(ok, c.expected.isValid()) << c.text;
+    }
+}
+
+TEST(Format, TwoDigitYearsLieWithinFiftyYearsOfNow)
+{
+    const int year = QDate::currentDate().year();
+    const int yy = year % 100;
+    EXPECT_EQ(parseDate(QString("01-01-%1").arg(yy, 2, 10, QChar('0'))).year(), year);
+    const int soon = (year + 49) % 100;
+    EXPECT_EQ(parseDate(QString("01-01-%1").arg(soon, 2, 10, QChar('0'))).year(), year + 49);
+    const int past = (year - 50) % 100;
+    EXPECT_EQ(parseDate(QString("01-01-%1").arg(past, 2, 10, QChar('0'))).year(), year - 50);
+}
+
+TEST(Format, NumbersAreReadWithTheDecimalComma)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        double value;
+        Grouping grouping = Grouping::Refuse;
+    } cases[] = {
+        {"1,5", true, 1.5},
+        {",5", true, 0.5},
+        {"5,", true, 5},
+        {"-2,25", true, -2.25},
+        {"+3", true, 3},
+        {"  12,75  ", true, 12.75},
+        {"1,5E3", true, 1500},
+        {"2e-2", true, 0.02},
+        {"0", true, 0},
+        {"-0", true, 0},
+        {"1.5", false, 0},
+        {"1.234,5", false, 0},
+        {"1.234,5", true, 1234.5, Grouping::Accept},
+        {"12.345.678", true, 12345678, Grouping::Accept},
+        {"1.23", false, 0, Grouping::Accept},
+        {"1234.567", false, 0, Grouping::Accept},
+        {".123", false, 0, Grouping::Accept},
+        {"1,2,3", false, 0},
+        {"abc", false, 0},
+        {"12a", false, 0},
+        {"", false, 0},
+        {",", false, 0},
+        {"-", false, 0},
+        {"1E", false, 0},
+        {"1 000", false, 0},
+        {"1E999", false, 0},
+    };
+    for (const Case &c : cases) {
+        bool ok = !c.ok;
+        const double v = parseNumber(QString::fromUtf8(c.text), &ok, c.grouping);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+    EXPECT_FALSE(std::signbit(parseNumber("-0")));
+}
+
+TEST(Format, PicturesOfTheReports)
+{
+    struct Case {
+        const char *picture;
+        double value;
+        const char *expected;
+    } cases[] = {
+        {ThousandsTwoDecimals, 1234567.891, "1.234.567,89"},
+        {ThousandsTwoDecimals, 5, "5,00"},
+        {ThousandsTwoDecimals, 0.5, "0,50"},
+        {ThousandsTwoDecimals, 999.995, "1.000,00"},   // held as 999.995000000000004547...
+        {ThousandsTwoDecimals, -1234.5, "-1.234,50"},
+        {ThousandsTwoDecimals, 123, "123,00"},
+        {ThreeDecimals, 1.0005, "1,000"},             // held just below the half
+        {ThreeDecimals, 2.5, "2,500"},
+        {ThreeDecimals, 0, "0,000"},
+        {TwoDecimals, 0.125, "0,13"},                 // an exact half goes up
+        {TwoDecimals, 0.015, "0,01"},                 // held just below the half
+        {TwoDecimals, 2.675, "2,67"},
+        {TwoDecimals, -0.125, "-0,13"},
+        {TwoDecimals, -0.001, "0,00"},                // no minus on a rounded zero
+        {"0", 2.5, "3"},
+        {"0", -2.5, "-3"},
+        {"###,###,##0", 1234567, "1.234.567"},
+        {"###,###,##0.00", 0, "0,00"},
+        {"##,###,###,##0.00", 12345678901.5, "12.345.678.901,50"},
+        {"##0.00", 7.1, "7,10"},
+        {"#.##", 0.5, ",5"},
+        {"0.##", 5, "5"},
+        {"0.##", 5.1, "5,1"},
+        {"0.00;0;", 3.456, "3,46"},
+        {"0.00;0;", -3.5, "4"},                       // the negative section carries no minus
+        {"0.00;0;", 0, "0,00"},                       // an empty zero section falls back
+        {"0.00;(0.00);'nul'", -2, "(2,00)"},
+        {"0.00;(0.00);'nul'", 0.001, "nul"},
+        {"0.0 'kg'", 2.25, "2,3 kg"},
+        {"\"EUR \"0.00", 3, "EUR 3,00"},
+        {"", 1.5, "1,5"},
+        {"0", 12345, "12345"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatFloat(QString::fromUtf8(c.picture), c.value), QString::fromUtf8(c.expected))
+            << c.picture << " " << c.value;
+}
+
+TEST(Format, FixedAndGroupedDecimals)
+{
+    EXPECT_EQ(formatFixed(1234.5, 2), "1234,50");
+    EXPECT_EQ(formatFixed(2.5, 0), "3");
+    EXPECT_EQ(formatFixed(-0.0049, 2), "0,00");
+    EXPECT_EQ(formatNumber(1234.5, 2), "1.234,50");
+    EXPECT_EQ(formatNumber(-1234567, 0), "-1.234.567");
+}
+
+TEST(Format, GeneralFormReadsBackAsTheValue)
+{
+    struct Case {
+        double value;
+        const char *expected;
+    } cases[] = {
+        {1.5, "1,5"},
+        {0.1 + 0.2, "0,3"},
+        {-12.75, "-12,75"},
+        {100, "100"},
+        {0, "0"},
+        {1e20, "1E20"},
+        {1.5e-6, "1,5E-6"},
+        {0.0001, "0,0001"},
+        {123456789012345.0, "123456789012345"},
+        {1234567890123456.0, "1,23456789012346E15"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(floatToStr(c.value), QString::fromUtf8(c.expected)) << c.value;
+    for (double v : {1.5, 0.3, -12.75, 2.675, 1e-3, 98765.4321})
+        EXPECT_DOUBLE_EQ(parseNumber(floatToStr(v)), v);
+}
+
+TEST(Format, DecimalRoundingOnTheExactValue)
+{
+    struct Case {
+        double value;
+        int decimals;
+        int significant;
+        double expected;
+    } cases[] = {
+        {0.125, 2, 10, 0.13},
+        {2.5, 0, 10, 3},
+        {-2.5, 0, 10, -3},
+        {0.015, 2, 10, 0.01},
+        {1.005, 2, 10, 1.0},       // 1.00499999999999989...
+        {1.235, 2, 10, 1.24},      // 1.23500000000000009...
+        {12345678.126, 2, 10, 12345678.13},
+        {123456789.126, 2, 10, 123456789.1},
+        {123456789012.5, 2, 10, 123456789000},
+        {9999999999.5, 0, 10, 10000000000},
+        {0.000123456789012, 18, 10, 0.0001234567890},
+        {-0.004, 2, 10, 0},
+        {7, 2, 10, 7},
+        {1e300, 2, 0, 1e300},
+    };
+    for (const Case &c : cases) {
+        const auto r = roundDecimal(c.value, c.decimals, c.significant);
+        ASSERT_TRUE(r.has_value()) << c.value;
+        EXPECT_DOUBLE_EQ(*r, c.expected) << c.value << " " << c.decimals;
+    }
+    EXPECT_FALSE(std::signbit(*roundDecimal(-0.004, 2)));
+    EXPECT_FALSE(roundDecimal(std::numeric_limits<double>::quiet_NaN(), 2).has_value());
+    EXPECT_FALSE(roundDecimal(std::numeric_limits<double>::infinity(), 2).has_value());
+}
+
+TEST(Format, ResultsDoNotDependOnTheMachinesLocale)
+{
+    const QLocale before;
+    for (const QLocale &l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German),
+                             QLocale::c()}) {
+        QLocale::setDefault(l);
+        EXPECT_EQ(formatFloat(ThousandsTwoDecimals, 1234.5), "1.234,50");
+        EXPECT_DOUBLE_EQ(parseNumber("1,5"), 1.5);
+        EXPECT_EQ(formatDate(QDate(2024, 3, 5)), "05-03-2024");
+    }
+    QLocale::setDefault(before);
+}
+
+TEST(Format, NumberKeys)
+{
+    struct Case {
+        QChar typed;
+        QChar kept;
+    } cases[] = {
+        {u'0', u'0'}, {u'9', u'9'}, {u',', u','}, {u'.', u','}, {QChar(8), QChar(8)},
+        {u'a', QChar()}, {u'-', QChar()}, {u' ', QChar()}, {u'e', QChar()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(numberKey(c.typed), c.kept) << int(c.typed.unicode());
+}
+
+TEST(Format, NumberKeyFilterOnAnEdit)
+{
+    QLineEdit edit;
+    NumberKeyFilter::install(&edit);
+    edit.show();
+    QTest::keyClicks(&edit, "12.5x-a7");
+    EXPECT_EQ(edit.text(), "12,57");
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), "12,5");
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClicks(&edit, "3");
+    EXPECT_EQ(edit.text(), "312,5");
+}
