@@ -8,11 +8,8 @@
 
 namespace report {
 
-// A number through a mask of up to three sections (positive;negative;zero).
-// '0' is a digit always shown, '#' a digit shown when significant, the first
-// '.' places the decimal comma, a ',' among the integer digits asks for
-// thousands points; quoted text and other characters are copied. An empty
-// negative or zero section falls back to the positive one.
+// A number through a mask of up to three sections (positive;negative;zero),
+// as fmt::formatFloat of the format layer reads it.
 QString formatFloat(const QString &mask, double value);
 
 // A field value as a report prints it. With a mask: numbers through
