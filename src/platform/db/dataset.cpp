@@ -1,0 +1,658 @@
+#include "platform/db/dataset.h"
+
+#include "platform/db/session.h"
+#include "platform/db/values.h"
+
+namespace db {
+
+namespace {
+[[noreturn]] void closedError()
+{
+    throw DbError(ErrorKind::DatasetClosed, QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+} // namespace
+
+Dataset::Dataset(QObject *parent) : QObject(parent) {}
+
+Dataset::~Dataset()
+{
+    if (m_db)
+        m_db->unregisterDataset(this);
+}
+
+void Dataset::setDatabase(Database *db)
+{
+    if (active())
+        close();
+    m_db = db;
+    m_databaseName = db ? db->databaseName() : QString();
+}
+
+void Dataset::setDatabaseName(const QString &name)
+{
+    if (active())
+        close();
+    m_databaseName = name;
+    m_db = nullptr;
+}
+
+QString Dataset::databaseName() const { return m_db ? m_db->databaseName() : m_databaseName; }
+
+Database &Dataset::requireDatabase()
+{
+    if (!m_db) {
+        Session *s = m_session ? m_session : Session::defaultSession();
+        if (!s || m_databaseName.isEmpty())
+            throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("No database for ") + objectName());
+        m_db = s->openDatabase(m_databaseName);
+    }
+    if (!m_db->connected())
+        m_db->open();
+    return *m_db;
+}
+
+void Dataset::requireActive() const
+{
+    if (!active())
+        closedError();
+}
+
+void Dataset::setFieldDefs(const QList<FieldDef> &defs)
+{
+    bool same = defs.size() == m_defs.size() && int(m_fields.size()) == defs.size();
+    for (int i = 0; same && i < defs.size(); ++i)
+        same = defs[i].name == m_defs[i].name && defs[i].type == m_defs[i].type && defs[i].size == m_defs[i].size
+               && defs[i].required == m_defs[i].required;
+    m_defs = defs;
+    if (same)
+        return;
+    m_fields.clear();
+    for (int i = 0; i < defs.size(); ++i)
+        m_fields.push_back(std::make_unique<Field>(this, i, defs[i]));
+}
+
+void Dataset::open()
+{
+    if (active())
+        return;
+    Database &db = requireDatabase();
+    fire(beforeOpen);
+    doOpen();
+    db.registerDataset(this);
+    m_state = DatasetState::Browse;
+    const bool has = doFirst();
+    m_bof = true;
+    m_eof = !has;
+    fire(afterOpen);
+    if (!m_disabled)
+        emit stateChanged(m_state);
+    fire(afterScroll);
+    notifyRecordChanged();
+}
+
+void Dataset::close()
+{
+    if (!active())
+        return;
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        cancel();
+    fire(beforeClose);
+    doClose();
+    if (m_db)
+        m_db->unregisterDataset(this);
+    m_state = DatasetState::Inactive;
+    m_bof = m_eof = true;
+    fire(afterClose);
+    if (!m_disabled)
+        emit stateChanged(m_state);
+    notifyRecordChanged();
+}
+
+void Dataset::setState(DatasetState s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    if (!m_disabled)
+        emit stateChanged(s);
+}
+
+void Dataset::notifyRecordChanged()
+{
+    if (m_disabled) {
+        m_pendingNotify = true;
+        return;
+    }
+    emit recordChanged();
+}
+
+void Dataset::scrolled()
+{
+    fire(afterScroll);
+    notifyRecordChanged();
+}
+
+void Dataset::first()
+{
+    requireActive();
+    checkBrowseMode();
+    fire(beforeScroll);
+    const bool has = doFirst();
+    m_bof = true;
+    m_eof = !has;
+    scrolled();
+}
+
+void Dataset::last()
+{
+    requireActive();
+    checkBrowseMode();
+    fire(beforeScroll);
+    const bool has = doLast();
+    m_eof = true;
+    m_bof = !has;
+    scrolled();
+}
+
+void Dataset::next()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_eof)
+        return;
+    fire(beforeScroll);
+    if (doNext()) {
+        m_bof = false;
+        scrolled();
+    } else {
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_bof)
+        return;
+    fire(beforeScroll);
+    if (doPrior()) {
+        m_eof = false;
+        scrolled();
+    } else {
+        m_bof = true;
+    }
+}
+
+int Dataset::moveBy(int n)
+{
+    requireActive();
+    checkBrowseMode();
+    int moved = 0;
+    const bool wasDisabled = m_disabled > 0;
+    ++m_disabled;
+    while (n > 0 && !m_eof) {
+        if (doNext()) {
+            m_bof = false;
+            ++moved;
+        } else {
+            m_eof = true;
+        }
+        --n;
+    }
+    while (n < 0 && !m_bof) {
+        if (doPrior()) {
+            m_eof = false;
+            --moved;
+        } else {
+            m_bof = true;
+        }
+        ++n;
+    }
+    --m_disabled;
+    if (moved != 0) {
+        fire(afterScroll);
+        if (!wasDisabled)
+            emit recordChanged();
+    }
+    return moved;
+}
+
+bool Dataset::isEmpty()
+{
+    requireActive();
+    if (m_state == DatasetState::Insert)
+        return false;
+    return doCurrent() == nullptr;
+}
+
+int Dataset::recordCount()
+{
+    requireActive();
+    return doCount();
+}
+
+int Dataset::recNo()
+{
+    requireActive();
+    if (!doCurrent())
+        return 0;
+    return doRecNo();
+}
+
+Field &Dataset::field(int index) const
+{
+    if (index < 0 || index >= int(m_fields.size()))
+        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field index %1 out of range").arg(index));
+    return *m_fields[size_t(index)];
+}
+
+Field *Dataset::findField(const QString &name) const
+{
+    for (const auto &f : m_fields)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field &Dataset::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name));
+    return *f;
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList out;
+    for (const FieldDef &d : m_defs)
+        out << d.name;
+    return out;
+}
+
+int Dataset::indexOfField(const QString &name) const
+{
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (m_defs[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVector<int> Dataset::fieldIndexes(const QString &names) const
+{
+    QVector<int> out;
+    for (const QString &n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int i = indexOfField(n);
+        if (i < 0)
+            throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(n.trimmed()));
+        out << i;
+    }
+    return out;
+}
+
+QVariantList Dataset::typedValues(const QVector<int> &fields, const QVariant &values) const
+{
+    QVariantList in;
+    if (fields.size() == 1 && values.metaType().id() != QMetaType::QVariantList)
+        in << values;
+    else
+        in = values.toList();
+    if (in.size() < fields.size())
+        throw DbError(ErrorKind::General, QStringLiteral("Fewer values than fields"));
+    QVariantList out;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef &d = m_defs[fields[i]];
+        out << values::coerce(d.type, d.size, in[i]);
+    }
+    return out;
+}
+
+QVariant Dataset::fieldValue(int index) const
+{
+    switch (m_state) {
+    case DatasetState::Inactive: closedError();
+    case DatasetState::Edit:
+    case DatasetState::Insert: return m_edit.values.value(index);
+    case DatasetState::SetKey: return m_keyBuffer.values.value(index);
+    case DatasetState::Browse: break;
+    }
+    const Row *r = doCurrent();
+    return r ? r->values.value(index) : QVariant();
+}
+
+void Dataset::setFieldValue(int index, const QVariant &v)
+{
+    const FieldDef &d = m_defs.at(index);
+    switch (m_state) {
+    case DatasetState::Inactive: closedError();
+    case DatasetState::Browse:
+        throw DbError(ErrorKind::NotEditing, QStringLiteral("Dataset not in edit or insert mode"));
+    case DatasetState::SetKey:
+        m_keyBuffer.values[index] = values::coerce(d.type, d.size, v);
+        m_changed[index] = true;
+        return;
+    case DatasetState::Edit:
+    case DatasetState::Insert: break;
+    }
+    m_edit.values[index] = values::coerce(d.type, d.size, v);
+    m_changed[index] = true;
+    m_modified = true;
+    if (!m_disabled)
+        emit fieldChanged(m_fields[size_t(index)].get());
+}
+
+const Row *Dataset::currentRow() const
+{
+    if (!active())
+        return nullptr;
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return &m_edit;
+    return doCurrent();
+}
+
+void Dataset::enterSetKey(bool clear)
+{
+    requireActive();
+    checkBrowseMode();
+    if (clear || m_keyBuffer.values.size() != m_defs.size()) {
+        m_keyBuffer = Row();
+        m_keyBuffer.values = QVector<QVariant>(m_defs.size());
+        m_changed = QVector<bool>(m_defs.size(), false);
+    }
+    if (m_changed.size() != m_defs.size())
+        m_changed = QVector<bool>(m_defs.size(), false);
+    setState(DatasetState::SetKey);
+}
+
+bool Dataset::canModify() const { return active() && !m_readOnly; }
+
+void Dataset::initNewRecord(Row &row)
+{
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (!m_defs[i].defaultValue.isNull())
+            row.values[i] = values::coerce(m_defs[i].type, m_defs[i].size, m_defs[i].defaultValue);
+}
+
+void Dataset::edit()
+{
+    requireActive();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return;
+    if (m_state == DatasetState::SetKey)
+        setState(DatasetState::Browse);
+    if (m_readOnly)
+        throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
+    if (!doCurrent()) {
+        insert();
+        return;
+    }
+    fire(beforeEdit);
+    doLock();
+    try {
+        m_edit = doReadForEdit();
+    } catch (...) {
+        doUnlock();
+        throw;
+    }
+    m_changed = QVector<bool>(m_defs.size(), false);
+    m_modified = false;
+    setState(DatasetState::Edit);
+    fire(afterEdit);
+    notifyRecordChanged();
+}
+
+void Dataset::insert()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_readOnly)
+        throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
+    fire(beforeInsert);
+    m_edit = Row();
+    m_edit.values = QVector<QVariant>(m_defs.size());
+    initNewRecord(m_edit);
+    m_changed = QVector<bool>(m_defs.size(), false);
+    m_modified = false;
+    setState(DatasetState::Insert);
+    fire(onNewRecord);
+    m_modified = false;
+    fire(afterInsert);
+    notifyRecordChanged();
+}
+
+void Dataset::post()
+{
+    requireActive();
+    if (m_state == DatasetState::SetKey) {
+        setState(DatasetState::Browse);
+        return;
+    }
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return;
+    if (!m_disabled)
+        emit updateData();
+    fire(beforePost);
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (m_defs[i].required && m_defs[i].type != FieldType::AutoInc && m_edit.values[i].isNull())
+            throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(m_defs[i].name));
+    const bool inserting = m_state == DatasetState::Insert;
+    doPost(inserting, m_edit, m_changed);
+    if (!inserting)
+        doUnlock();
+    m_modified = false;
+    m_bof = m_eof = false;
+    setState(DatasetState::Browse);
+    fire(afterPost);
+    notifyRecordChanged();
+}
+
+void Dataset::cancel()
+{
+    if (m_state == DatasetState::SetKey) {
+        setState(DatasetState::Browse);
+        return;
+    }
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return;
+    fire(beforeCancel);
+    if (m_state == DatasetState::Edit)
+        doUnlock();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    m_bof = m_eof = doCurrent() == nullptr;
+    fire(afterCancel);
+    notifyRecordChanged();
+}
+
+void Dataset::deleteRecord()
+{
+    requireActive();
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DatasetState::SetKey)
+        setState(DatasetState::Browse);
+    if (m_readOnly)
+        throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
+    if (!doCurrent())
+        throw DbError(ErrorKind::General, QStringLiteral("Cannot perform this operation on an empty dataset"));
+    fire(beforeDelete);
+    if (m_state == DatasetState::Browse)
+        doLock();
+    try {
+        doDelete();
+    } catch (...) {
+        doUnlock();
+        throw;
+    }
+    doUnlock();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    fire(afterDelete);
+    scrolled();
+}
+
+void Dataset::checkBrowseMode()
+{
+    requireActive();
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        if (m_modified || m_state == DatasetState::Insert)
+            post();
+        else
+            cancel();
+    } else if (m_state == DatasetState::SetKey) {
+        setState(DatasetState::Browse);
+    }
+}
+
+void Dataset::refresh()
+{
+    requireActive();
+    checkBrowseMode();
+    doRefresh();
+    if (!doCurrent())
+        m_bof = m_eof = true;
+    fire(afterRefresh);
+    notifyRecordChanged();
+}
+
+void Dataset::resync()
+{
+    if (!doCurrent())
+        m_bof = m_eof = true;
+    notifyRecordChanged();
+}
+
+void Dataset::setFilter(const QString &text)
+{
+    if (text == m_filterText)
+        return;
+    const QString old = m_filterText;
+    m_filterText = text;
+    if (active() && m_filtered) {
+        checkBrowseMode();
+        try {
+            doFilterChanged();
+        } catch (...) {
+            m_filterText = old;
+            doFilterChanged();
+            throw;
+        }
+        first();
+    }
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    m_filtered = on;
+    if (active()) {
+        checkBrowseMode();
+        try {
+            doFilterChanged();
+        } catch (...) {
+            m_filtered = !on;
+            doFilterChanged();
+            throw;
+        }
+        first();
+    }
+}
+
+void Dataset::setFilterOptions(FilterOptions o)
+{
+    if (o == m_filterOptions)
+        return;
+    const FilterOptions old = m_filterOptions;
+    m_filterOptions = o;
+    if (active() && m_filtered) {
+        checkBrowseMode();
+        try {
+            doFilterChanged();
+        } catch (...) {
+            m_filterOptions = old;
+            doFilterChanged();
+            throw;
+        }
+        first();
+    }
+}
+
+bool Dataset::locate(const QString &fields, const QVariant &values, LocateOptions options)
+{
+    requireActive();
+    checkBrowseMode();
+    const QVector<int> idx = fieldIndexes(fields);
+    QVariantList vals;
+    try {
+        vals = typedValues(idx, values);
+    } catch (const DbError &e) {
+        if (e.kind() == ErrorKind::InvalidValue)
+            return false; // a value the field cannot hold matches nothing
+        throw;
+    }
+    fire(beforeScroll);
+    if (!doLocate(idx, vals, options, true, nullptr))
+        return false;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+QVariant Dataset::lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields)
+{
+    requireActive();
+    const QVector<int> idx = fieldIndexes(keyFields);
+    const QVector<int> res = fieldIndexes(resultFields);
+    QVariantList vals;
+    try {
+        vals = typedValues(idx, keyValues);
+    } catch (const DbError &e) {
+        if (e.kind() == ErrorKind::InvalidValue)
+            return {};
+        throw;
+    }
+    Row found;
+    if (!doLocate(idx, vals, 0, false, &found))
+        return {};
+    if (res.size() == 1)
+        return found.values.value(res[0]);
+    QVariantList out;
+    for (int i : res)
+        out << found.values.value(i);
+    return out;
+}
+
+void Dataset::disableControls() { ++m_disabled; }
+
+void Dataset::enableControls()
+{
+    if (m_disabled == 0)
+        return;
+    if (--m_disabled == 0) {
+        emit stateChanged(m_state);
+        m_pendingNotify = false;
+        emit recordChanged();
+    }
+}
+
+void Dataset::setCachedUpdates(bool on)
+{
+    if (on == m_cachedUpdates)
+        return;
+    if (active())
+        throw DbError(ErrorKind::General, QStringLiteral("Cannot change cached updates on an open dataset"));
+    m_cachedUpdates = on;
+}
+
+void Dataset::applyUpdates()
+{
+    throw DbError(ErrorKind::General, QStringLiteral("Cached updates are not available yet"));
+}
+void Dataset::commitUpdates() { applyUpdates(); }
+void Dataset::cancelUpdates() { applyUpdates(); }
+
+} // namespace db

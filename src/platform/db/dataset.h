@@ -1,0 +1,248 @@
+#pragma once
+// The common part of tables and queries: a cursor positioned on a current
+// record, with states, fields, filter, locate, events and signals.
+//
+//   table.first();
+//   while (!table.eof()) { total += table.fieldByName("Bedrag").asFloat(); table.next(); }
+//
+//   table.edit(); table.fieldByName("Naam").setAsString("Bakker"); table.post();
+//
+// Navigation: first() sets bof(), last() sets eof(); next() on the last
+// record sets eof() and stays there, prior() on the first sets bof(). An
+// empty dataset has both. Any write first posts or cancels nothing by
+// itself: moving while in edit or insert state posts the record first.
+
+#include "platform/db/errors.h"
+#include "platform/db/field.h"
+#include "platform/db/schema.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Database;
+class Session;
+class DataSource;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert, SetKey };
+
+enum LocateOption : unsigned {
+    LocateCaseInsensitive = 1,   // text compares without regard to case
+    LocatePartialKey = 2,        // a text value matches as a prefix
+};
+using LocateOptions = unsigned;
+
+enum FilterOption : unsigned {
+    FilterCaseInsensitive = 1,   // text compares without regard to case
+    FilterNoPartialCompare = 2,  // 'abc*' is the literal text "abc*", not a prefix
+};
+using FilterOptions = unsigned;
+
+// One record as the engine holds it: the backend's row identity and the
+// typed values in field order.
+struct Row
+{
+    qint64 rowId = 0;
+    QVector<QVariant> values;
+};
+
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    using Event = std::function<void(Dataset &)>;
+
+    explicit Dataset(QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // The database: given directly, or by name through the session (default
+    // session when none is set), resolved at open.
+    void setDatabase(Database *db);
+    Database *database() const { return m_db; }
+    void setDatabaseName(const QString &name);
+    QString databaseName() const;
+    void setSession(Session *s) { m_session = s; }
+
+    void open();
+    void close();
+    bool active() const { return m_state != DatasetState::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    DatasetState state() const { return m_state; }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Moves by n records (negative: backwards); returns how far it moved.
+    int moveBy(int n);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty();
+    // Number of records within range, filter and master link. Counted when
+    // asked and kept until the data changes.
+    int recordCount();
+    // 1-based position of the current record in that order; 0 when empty.
+    int recNo();
+
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) const;
+    // Throws DbError(FieldNotFound) "Field 'X' not found".
+    Field &fieldByName(const QString &name) const;
+    Field *findField(const QString &name) const;
+    QStringList fieldNames() const;
+    QList<FieldDef> fieldDefs() const { return m_defs; }
+
+    // Record states. edit() re-reads the current record (and locks it through
+    // the session's lock manager); post() writes it; cancel() drops the edit.
+    void edit();
+    void insert();
+    void append() { insert(); }
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts when editing or inserting; nothing in browse state.
+    void checkBrowseMode();
+    // Re-reads the current record and its neighbours.
+    void refresh();
+    bool modified() const { return m_modified; }
+    bool canModify() const;
+
+    // Filters in the old engine's syntax: Naam = 'abc*' and (Nr > 3 or not Code = '').
+    // A bad filter throws DbError(BadFilter) from setFilter on an open
+    // dataset, or from open / setFiltered(true) otherwise.
+    void setFilter(const QString &text);
+    QString filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    void setFilterOptions(FilterOptions o);
+    FilterOptions filterOptions() const { return m_filterOptions; }
+
+    // Locate: first record (in the current order, within range, filter and
+    // link) whose fields equal the values; fields "A;B" with values
+    // QVariantList{a, b}, or one field with one value. Moves there and
+    // returns true; returns false and stays put when none matches.
+    bool locate(const QString &fields, const QVariant &values, LocateOptions options = 0);
+    // The result fields' value(s) of the first record that matches, without
+    // moving; null when none.
+    QVariant lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields);
+
+    // While disabled (counted), data sources hear nothing, and detail
+    // datasets do not follow. Enabling sends one record change.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+    // Cached updates (changes held until applied in a transaction): set
+    // while closed. Not available yet: applying throws.
+    void setCachedUpdates(bool on);
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    virtual void applyUpdates();
+    virtual void commitUpdates();
+    virtual void cancelUpdates();
+    virtual bool updatesPending() const { return false; }
+
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool readOnly() const { return m_readOnly; }
+
+    // Events, one handler each, as windows set them. An exception thrown by a
+    // before-handler stops the operation.
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Event onNewRecord, afterRefresh;
+
+    // For Field: the current value and the write into the edit buffer.
+    QVariant fieldValue(int index) const;
+    void setFieldValue(int index, const QVariant &v);
+    // The current record as held (null when there is none).
+    const Row *currentRow() const;
+
+signals:
+    void stateChanged(db::DatasetState state);
+    // The current record or its neighbours changed (scroll, open, refresh,
+    // post, delete, cancel).
+    void recordChanged();
+    void fieldChanged(db::Field *field);
+    // Sent before post: data-aware controls write their pending text.
+    void updateData();
+
+protected:
+    // What a kind of dataset provides. Cursor moves return false when there
+    // is no record in that direction (first/last: when empty).
+    virtual void doOpen() = 0;      // sets the field definitions via setFieldDefs
+    virtual void doClose() = 0;
+    virtual bool doFirst() = 0;
+    virtual bool doLast() = 0;
+    virtual bool doNext() = 0;
+    virtual bool doPrior() = 0;
+    virtual const Row *doCurrent() const = 0;
+    virtual void doRefresh() = 0;
+    virtual int doCount() = 0;
+    virtual int doRecNo() = 0;
+    // Re-read the current record for editing (after locking it).
+    virtual Row doReadForEdit() = 0;
+    // Write the buffer; the cursor then stands on the written record.
+    virtual void doPost(bool inserting, Row &row, const QVector<bool> &changed) = 0;
+    virtual void doDelete() = 0;
+    // Locate: fields by index, values already typed for those fields.
+    virtual bool doLocate(const QVector<int> &fields, const QVariantList &values, LocateOptions o,
+                          bool move, Row *found) = 0;
+    // The filter changed (text, options, on/off) on an open dataset.
+    virtual void doFilterChanged() = 0;
+    virtual void doLock() {}
+    virtual void doUnlock() {}
+    // Values a new record starts with (defaults, master link fields).
+    virtual void initNewRecord(Row &row);
+
+    void setFieldDefs(const QList<FieldDef> &defs);
+    // Set-key state: the key buffer takes field writes.
+    void enterSetKey(bool clear);
+    QVector<bool> keyAssigned() const { return m_changed; }
+    Database &requireDatabase();
+    void requireActive() const;
+    void fire(const Event &e) { if (e) e(*this); }
+    void notifyRecordChanged();
+    void setState(DatasetState s);
+    // After the data under the cursor changed: re-run from the current record.
+    void resync();
+    int indexOfField(const QString &name) const;
+    QVector<int> fieldIndexes(const QString &names) const;
+    QVariantList typedValues(const QVector<int> &fields, const QVariant &values) const;
+
+    bool m_bof = true;
+    bool m_eof = true;
+    QString m_filterText;
+    bool m_filtered = false;
+    FilterOptions m_filterOptions = 0;
+    Row m_keyBuffer;
+
+private:
+    void scrolled();
+
+    Database *m_db = nullptr;
+    QString m_databaseName;
+    Session *m_session = nullptr;
+    DatasetState m_state = DatasetState::Inactive;
+    QList<FieldDef> m_defs;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    Row m_edit;
+    QVector<bool> m_changed;
+    bool m_modified = false;
+    int m_disabled = 0;
+    bool m_pendingNotify = false;
+    bool m_cachedUpdates = false;
+    bool m_readOnly = false;
+    bool m_locked = false;
+};
+
+} // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+// The engine's one exception class. Callers match on kind() or on the start
+// of message(): the table update, for instance, looks for "Table does not
+// exist" at the start of the text.
+
+#include <QString>
+
+#include <exception>
+
+namespace db {
+
+enum class ErrorKind {
+    General,
+    TableNotFound,     // "Table does not exist: <name>"
+    KeyViolation,      // "Key violation."
+    BadFilter,         // "Invalid filter: <why>"
+    DatasetClosed,     // "Cannot perform this operation on a closed dataset"
+    NotEditing,        // "Dataset not in edit or insert mode"
+    FieldNotFound,     // "Field '<name>' not found"
+    RequiredField,     // "Field '<name>' must have a value"
+    InvalidValue,      // "'<text>' is not a valid <type> value"
+    RecordLocked,      // raised by a lock manager; ends with "User: <name>"
+    TableInUse,        // exclusive open refused
+    Busy,              // the database stayed busy for longer than the timeout
+    DatabaseNotFound,  // unknown database or alias name, or no folder
+};
+
+class DbError : public std::exception
+{
+public:
+    DbError(ErrorKind kind, const QString &message);
+    ErrorKind kind() const { return m_kind; }
+    QString message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    ErrorKind m_kind;
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+} // namespace db

@@ -1,0 +1,407 @@
+#include "platform/db/filter.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/values.h"
+
+namespace db::filter {
+
+namespace {
+
+struct Token
+{
+    enum Kind { End, Name, Text, Number, Op, LParen, RParen } kind = End;
+    QString text;
+    int pos = 0;
+};
+
+[[noreturn]] void bad(const QString &why)
+{
+    throw DbError(ErrorKind::BadFilter, QStringLiteral("Invalid filter: ") + why);
+}
+
+class Lexer
+{
+public:
+    explicit Lexer(const QString &s) : m_s(s) {}
+
+    Token next()
+    {
+        while (m_i < m_s.size() && m_s[m_i].isSpace())
+            ++m_i;
+        Token t;
+        t.pos = int(m_i);
+        if (m_i >= m_s.size())
+            return t;
+        const QChar c = m_s[m_i];
+        if (c == QLatin1Char('(')) { ++m_i; t.kind = Token::LParen; return t; }
+        if (c == QLatin1Char(')')) { ++m_i; t.kind = Token::RParen; return t; }
+        if (c == QLatin1Char('\'')) {
+            t.kind = Token::Text;
+            ++m_i;
+            for (;;) {
+                if (m_i >= m_s.size())
+                    bad(QStringLiteral("unterminated text at position %1").arg(t.pos + 1));
+                if (m_s[m_i] == QLatin1Char('\'')) {
+                    if (m_i + 1 < m_s.size() && m_s[m_i + 1] == QLatin1Char('\'')) {
+                        t.text += QLatin1Char('\'');
+                        m_i += 2;
+                        continue;
+                    }
+                    ++m_i;
+                    break;
+                }
+                t.text += m_s[m_i++];
+            }
+            return t;
+        }
+        if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
+            const qsizetype end = m_s.indexOf(close, m_i + 1);
+            if (end < 0)
+                bad(QStringLiteral("unterminated field name at position %1").arg(t.pos + 1));
+            t.kind = Token::Name;
+            t.text = m_s.mid(m_i + 1, end - m_i - 1);
+            m_i = end + 1;
+            return t;
+        }
+        if (c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>')) {
+            t.kind = Token::Op;
+            t.text = c;
+            ++m_i;
+            if (m_i < m_s.size()) {
+                const QChar d = m_s[m_i];
+                if ((c == QLatin1Char('<') && (d == QLatin1Char('>') || d == QLatin1Char('=')))
+                    || (c == QLatin1Char('>') && d == QLatin1Char('='))) {
+                    t.text += d;
+                    ++m_i;
+                }
+            }
+            return t;
+        }
+        if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.'))
+                            && m_i + 1 < m_s.size() && (m_s[m_i + 1].isDigit() || m_s[m_i + 1] == QLatin1Char('.')))) {
+            t.kind = Token::Number;
+            t.text += m_s[m_i++];
+            while (m_i < m_s.size() && (m_s[m_i].isDigit() || m_s[m_i] == QLatin1Char('.') || m_s[m_i] == QLatin1Char(',')))
+                t.text += m_s[m_i++];
+            return t;
+        }
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            t.kind = Token::Name;
+            while (m_i < m_s.size() && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == QLatin1Char('_')))
+                t.text += m_s[m_i++];
+            return t;
+        }
+        bad(QStringLiteral("unexpected '%1' at position %2").arg(c).arg(t.pos + 1));
+    }
+
+private:
+    const QString &m_s;
+    qsizetype m_i = 0;
+};
+
+bool isWord(const Token &t, const char *w)
+{
+    return t.kind == Token::Name && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+struct Operand
+{
+    int field = -1;
+    QVariant value;       // raw literal: QString (text), double/qlonglong (number), bool, or null
+    bool isText = false;
+};
+
+class Parser
+{
+public:
+    Parser(const QString &text, const QList<FieldDef> &fields, FilterOptions o)
+        : m_lex(text), m_fields(fields), m_opts(o)
+    {
+        advance();
+    }
+
+    std::unique_ptr<Node> parseAll()
+    {
+        auto n = parseOr();
+        if (m_tok.kind != Token::End)
+            bad(QStringLiteral("unexpected '%1' at position %2").arg(tokenText(m_tok)).arg(m_tok.pos + 1));
+        return n;
+    }
+
+private:
+    void advance() { m_tok = m_lex.next(); }
+    static QString tokenText(const Token &t)
+    {
+        switch (t.kind) {
+        case Token::LParen: return QStringLiteral("(");
+        case Token::RParen: return QStringLiteral(")");
+        case Token::Text: return QLatin1Char('\'') + t.text + QLatin1Char('\'');
+        default: return t.text;
+        }
+    }
+
+    std::unique_ptr<Node> parseOr()
+    {
+        auto left = parseAnd();
+        while (isWord(m_tok, "or")) {
+            advance();
+            auto n = std::make_unique<Node>();
+            n->kind = Node::Or;
+            n->children.push_back(std::move(left));
+            n->children.push_back(parseAnd());
+            left = std::move(n);
+        }
+        return left;
+    }
+    std::unique_ptr<Node> parseAnd()
+    {
+        auto left = parseNot();
+        while (isWord(m_tok, "and")) {
+            advance();
+            auto n = std::make_unique<Node>();
+            n->kind = Node::And;
+            n->children.push_back(std::move(left));
+            n->children.push_back(parseNot());
+            left = std::move(n);
+        }
+        return left;
+    }
+    std::unique_ptr<Node> parseNot()
+    {
+        if (isWord(m_tok, "not")) {
+            advance();
+            auto n = std::make_unique<Node>();
+            n->kind = Node::Not;
+            n->children.push_back(parseNot());
+            return n;
+        }
+        if (m_tok.kind == Token::LParen) {
+            advance();
+            auto n = parseOr();
+            if (m_tok.kind != Token::RParen)
+                bad(m_tok.kind == Token::End ? QStringLiteral("missing ')'")
+                                             : QStringLiteral("expected ')' at position %1").arg(m_tok.pos + 1));
+            advance();
+            return n;
+        }
+        return parseCompare();
+    }
+
+    Operand parseOperand()
+    {
+        Operand o;
+        switch (m_tok.kind) {
+        case Token::Text:
+            o.value = m_tok.text;
+            o.isText = true;
+            break;
+        case Token::Number: {
+            QString t = m_tok.text;
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            if (!t.contains(QLatin1Char('.'))) {
+                const qlonglong v = t.toLongLong(&ok);
+                if (ok)
+                    o.value = v;
+            }
+            if (!ok) {
+                const double d = t.toDouble(&ok);
+                if (!ok)
+                    bad(QStringLiteral("bad number '%1'").arg(m_tok.text));
+                o.value = d;
+            }
+            break;
+        }
+        case Token::Name:
+            if (isWord(m_tok, "null"))
+                o.value = QVariant();
+            else if (isWord(m_tok, "true"))
+                o.value = true;
+            else if (isWord(m_tok, "false"))
+                o.value = false;
+            else if (isWord(m_tok, "and") || isWord(m_tok, "or") || isWord(m_tok, "not"))
+                bad(QStringLiteral("expected a field or a value at position %1").arg(m_tok.pos + 1));
+            else {
+                o.field = fieldIndex(m_tok.text);
+                if (o.field < 0)
+                    bad(QStringLiteral("field '%1' not found").arg(m_tok.text));
+            }
+            break;
+        case Token::End: bad(QStringLiteral("expression ends too soon"));
+        default: bad(QStringLiteral("expected a field or a value at position %1").arg(m_tok.pos + 1));
+        }
+        advance();
+        return o;
+    }
+
+    std::unique_ptr<Node> parseCompare()
+    {
+        Operand l = parseOperand();
+        if (m_tok.kind != Token::Op)
+            bad(m_tok.kind == Token::End ? QStringLiteral("comparison expected after '%1'").arg(describe(l))
+                                         : QStringLiteral("comparison expected at position %1").arg(m_tok.pos + 1));
+        const QString op = m_tok.text;
+        advance();
+        Operand r = parseOperand();
+        auto n = std::make_unique<Node>();
+        n->kind = Node::Compare;
+        n->op = op == QLatin1String("=")    ? Node::Eq
+                : op == QLatin1String("<>") ? Node::Ne
+                : op == QLatin1String("<")  ? Node::Lt
+                : op == QLatin1String(">")  ? Node::Gt
+                : op == QLatin1String("<=") ? Node::Le
+                                            : Node::Ge;
+        if (l.field < 0 && r.field < 0)
+            bad(QStringLiteral("a comparison needs a field"));
+        if (l.field < 0) {
+            // Keep the field on the left.
+            std::swap(l, r);
+            switch (n->op) {
+            case Node::Lt: n->op = Node::Gt; break;
+            case Node::Gt: n->op = Node::Lt; break;
+            case Node::Le: n->op = Node::Ge; break;
+            case Node::Ge: n->op = Node::Le; break;
+            default: break;
+            }
+        }
+        n->leftField = l.field;
+        if (r.field >= 0) {
+            n->rightField = r.field;
+            return n;
+        }
+        const FieldDef &f = m_fields[l.field];
+        QVariant v = r.value;
+        if (r.isText && (n->op == Node::Eq || n->op == Node::Ne) && !(m_opts & FilterNoPartialCompare)
+            && v.toString().endsWith(QLatin1Char('*'))) {
+            QString p = v.toString();
+            p.chop(1);
+            if (p.isEmpty()) {
+                // 'x*' with nothing before the star: any value at all.
+                n->prefix = true;
+                n->rightValue = QString();
+                return n;
+            }
+            if (!values::isText(f.type) && !values::isNumeric(f.type))
+                bad(QStringLiteral("'%1*' cannot match field '%2'").arg(p, f.name));
+            n->prefix = true;
+            n->rightValue = p;
+            return n;
+        }
+        try {
+            n->rightValue = values::coerce(f.type, 0, v);
+        } catch (const DbError &e) {
+            bad(QStringLiteral("%1 for field '%2'").arg(e.message(), f.name));
+        }
+        if (n->rightValue.isNull() && n->op != Node::Eq && n->op != Node::Ne)
+            bad(QStringLiteral("a blank value can only be compared with = or <>"));
+        return n;
+    }
+
+    QString describe(const Operand &o) const
+    {
+        return o.field >= 0 ? m_fields[o.field].name : o.value.toString();
+    }
+
+    int fieldIndex(const QString &name) const
+    {
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    Lexer m_lex;
+    Token m_tok;
+    const QList<FieldDef> &m_fields;
+    FilterOptions m_opts;
+};
+
+struct SqlWriter
+{
+    const QList<FieldDef> &fields;
+    FilterOptions options;
+    const std::function<QString(const QString &)> &quote;
+    QString nocase;
+    QVariantList values;
+
+    QString write(const Node *n)
+    {
+        switch (n->kind) {
+        case Node::Or:
+        case Node::And: {
+            QStringList parts;
+            for (const auto &c : n->children)
+                parts << write(c.get());
+            return QLatin1Char('(') + parts.join(n->kind == Node::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND "))
+                   + QLatin1Char(')');
+        }
+        case Node::Not:
+            return QStringLiteral("(NOT ") + write(n->children.front().get()) + QLatin1Char(')');
+        case Node::Compare:
+            return compare(n);
+        }
+        return {};
+    }
+
+    QString compare(const Node *n)
+    {
+        const FieldDef &f = fields[n->leftField];
+        const QString col = quote(f.name);
+        const bool ci = (options & FilterCaseInsensitive) && values::isText(f.type);
+        const QString coll = ci ? nocase : QString();
+        if (n->rightField >= 0) {
+            const QString rc = quote(fields[n->rightField].name);
+            static const char *ops[] = {" IS ", " IS NOT ", " < ", " > ", " <= ", " >= "};
+            return QStringLiteral("coalesce(%1%2%3%4, 0)").arg(col, QLatin1String(ops[n->op]), rc, coll);
+        }
+        if (n->prefix) {
+            const QString p = n->rightValue.toString();
+            if (p.isEmpty())
+                return n->op == Node::Eq ? QStringLiteral("1") : QStringLiteral("0");
+            values.append(p);
+            const QString target = values::isText(f.type) ? col : QStringLiteral("CAST(%1 AS TEXT)").arg(col);
+            const QString test = QStringLiteral("substr(%1, 1, %2) = ?%3").arg(target).arg(p.size()).arg(coll);
+            return n->op == Node::Eq ? QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test)
+                                     : QStringLiteral("(%1 IS NULL OR NOT %2)").arg(col, test);
+        }
+        if (n->rightValue.isNull())
+            return QStringLiteral("(%1 IS %2NULL)").arg(col, n->op == Node::Eq ? QString() : QStringLiteral("NOT "));
+        values.append(values::toStorage(f.type, n->rightValue));
+        // A blank field is the smallest value and equals only blank, so no
+        // comparison here is ever null (NOT works as expected).
+        switch (n->op) {
+        case Node::Eq: return QStringLiteral("(%1 IS ?%2)").arg(col, coll);
+        case Node::Ne: return QStringLiteral("(%1 IS NOT ?%2)").arg(col, coll);
+        case Node::Lt: return QStringLiteral("(%1 IS NULL OR %1 < ?%2)").arg(col, coll);
+        case Node::Le: return QStringLiteral("(%1 IS NULL OR %1 <= ?%2)").arg(col, coll);
+        case Node::Gt: return QStringLiteral("(%1 IS NOT NULL AND %1 > ?%2)").arg(col, coll);
+        case Node::Ge: return QStringLiteral("(%1 IS NOT NULL AND %1 >= ?%2)").arg(col, coll);
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Node> parse(const QString &text, const QList<FieldDef> &fields, FilterOptions options)
+{
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    Parser p(text, fields, options);
+    return p.parseAll();
+}
+
+Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options,
+          const std::function<QString(const QString &)> &quote, const QString &nocase)
+{
+    Sql out;
+    if (!root)
+        return out;
+    SqlWriter w{fields, options, quote, nocase, {}};
+    out.where = w.write(root);
+    out.values = w.values;
+    return out;
+}
+
+} // namespace db::filter

@@ -1,0 +1,54 @@
+#pragma once
+// Filter expressions in the old engine's syntax, parsed into a tree and
+// turned into a SQL condition with bound values. A quote inside a value
+// ('O''Brien') is data, never syntax.
+//
+//   expr    := or
+//   or      := and { "or" and }
+//   and     := not { "and" not }
+//   not     := "not" not | "(" expr ")" | compare
+//   compare := operand op operand       op: = <> < > <= >=
+//   operand := field | 'text' | number | true | false | null
+//
+// field: a name, [a name] or "a name". 'abc*' compared with = or <> is a
+// prefix test. '' and null are blank (null). Words are case-insensitive.
+
+#include "platform/db/dataset.h"
+#include "platform/db/schema.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db::filter {
+
+struct Node
+{
+    enum Kind { Or, And, Not, Compare } kind = Compare;
+    std::vector<std::unique_ptr<Node>> children; // Or/And: 2+, Not: 1
+    // Compare: each side is a field (index into the fields) or a value.
+    enum Op { Eq, Ne, Lt, Gt, Le, Ge } op = Eq;
+    int leftField = -1, rightField = -1;
+    QVariant leftValue, rightValue;   // typed for the other side's field
+    bool prefix = false;              // right value ends in * (Eq/Ne only)
+};
+
+// Throws DbError(BadFilter) with a message that says what is wrong.
+std::unique_ptr<Node> parse(const QString &text, const QList<FieldDef> &fields,
+                            FilterOptions options = 0);
+
+struct Sql
+{
+    QString where;          // empty for no condition
+    QVariantList values;    // storage values for the ? in order
+};
+
+// quote: the backend's identifier quoting; nocase: collation suffix.
+Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options,
+          const std::function<QString(const QString &)> &quote, const QString &nocase);
+
+} // namespace db::filter

@@ -1,0 +1,257 @@
+#include "platform/db/session.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace db {
+
+namespace {
+QList<Session *> &sessions()
+{
+    static QList<Session *> list;
+    return list;
+}
+} // namespace
+
+Session::Session(std::unique_ptr<AliasConfig> aliases, QObject *parent)
+    : QObject(parent), m_aliases(aliases ? std::move(aliases) : std::make_unique<IniAliasConfig>())
+{
+    sessions().append(this);
+}
+
+Session::~Session()
+{
+    close();
+    qDeleteAll(m_owned);
+    m_owned.clear();
+    // Databases created by the caller outlive us only by mistake; forget them.
+    for (Database *db : m_databases)
+        db->m_session = nullptr;
+    sessions().removeAll(this);
+}
+
+Session *Session::defaultSession() { return sessions().isEmpty() ? nullptr : sessions().first(); }
+
+void Session::close()
+{
+    for (Database *db : m_databases)
+        db->close();
+    m_active = false;
+}
+
+Database *Session::findDatabase(const QString &name) const
+{
+    for (Database *db : m_databases)
+        if (db->databaseName().compare(name, Qt::CaseInsensitive) == 0)
+            return db;
+    return nullptr;
+}
+
+Database *Session::openDatabase(const QString &name)
+{
+    if (Database *db = findDatabase(name))
+        return db;
+    if (!m_aliases->contains(name))
+        throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("Unknown database: ") + name);
+    auto *db = new Database(this, name, name);
+    m_owned.append(db);
+    return db;
+}
+
+QList<Database *> Session::databases() const { return m_databases; }
+
+void Session::attach(Database *db) { m_databases.append(db); }
+void Session::detach(Database *db)
+{
+    m_databases.removeAll(db);
+    m_owned.removeAll(db);
+}
+
+QString Database::tableNameOf(const QString &fileStyleName)
+{
+    QString n = QFileInfo(fileStyleName.trimmed()).fileName();
+    if (n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        n.chop(3);
+    return n;
+}
+
+Database::Database(Session *session, const QString &databaseName, const QString &aliasName, QObject *parent)
+    : QObject(parent), m_session(session), m_name(databaseName), m_alias(aliasName)
+{
+    if (m_session)
+        m_session->attach(this);
+}
+
+Database::~Database()
+{
+    close();
+    if (m_session)
+        m_session->detach(this);
+}
+
+void Database::setAliasName(const QString &alias) { m_alias = alias; }
+
+QString Database::directory() const
+{
+    for (const QString &p : m_params) {
+        const int eq = p.indexOf(QLatin1Char('='));
+        if (eq > 0 && p.left(eq).trimmed().compare(QLatin1String("PATH"), Qt::CaseInsensitive) == 0) {
+            const QString v = p.mid(eq + 1).trimmed();
+            if (!v.isEmpty())
+                return v;
+        }
+    }
+    return m_session && !m_alias.isEmpty() ? m_session->aliases().path(m_alias) : QString();
+}
+
+void Database::open()
+{
+    if (connected())
+        return;
+    const QString dir = directory();
+    if (dir.isEmpty())
+        throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("No folder for database ") + m_name);
+    if (!QFileInfo(dir).isDir())
+        throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("Directory does not exist: ") + dir);
+    auto conn = backend::createSqliteConnection();
+    conn->open(QDir(dir).filePath(databaseFileName()), m_session ? m_session->busyTimeoutMs() : 10000);
+    m_conn = std::move(conn);
+    m_dataVersion = m_conn->dataVersion();
+    ++m_changeCount;
+    emit connectedChanged(true);
+}
+
+void Database::close()
+{
+    if (!m_conn)
+        return;
+    const auto datasets = m_datasets;
+    for (const QPointer<Dataset> &ds : datasets)
+        if (ds)
+            ds->close();
+    m_datasets.clear();
+    if (m_conn->inTransaction())
+        m_conn->rollback();
+    m_txDepth = 0;
+    m_conn.reset();
+    emit connectedChanged(false);
+}
+
+bool Database::connected() const { return m_conn && m_conn->isOpen(); }
+
+void Database::reconnect(const QString &folder)
+{
+    close();
+    setPath(folder);
+    open();
+}
+
+backend::Connection &Database::connection()
+{
+    if (!connected())
+        throw DbError(ErrorKind::General, QStringLiteral("Database %1 is not connected").arg(m_name));
+    return *m_conn;
+}
+
+void Database::startTransaction()
+{
+    if (inTransaction())
+        throw DbError(ErrorKind::General, QStringLiteral("A transaction is already active"));
+    connection().beginWrite();
+}
+
+void Database::commit()
+{
+    connection().commit();
+    noteChange();
+}
+
+void Database::rollback()
+{
+    connection().rollback();
+    noteChange();
+}
+
+bool Database::inTransaction() const { return m_conn && m_conn->inTransaction(); }
+
+bool Database::tableExists(const QString &name) { return connection().tableExists(tableNameOf(name)); }
+QStringList Database::tableNames() { return connection().tableNames(); }
+TableDef Database::tableDef(const QString &name) { return connection().readTableDef(tableNameOf(name)); }
+
+void Database::createTable(const TableDef &defIn)
+{
+    TableDef def = defIn;
+    def.name = tableNameOf(def.name);
+    WriteScope w(*this);
+    connection().createTable(def);
+    w.commit();
+}
+
+void Database::dropTable(const QString &name)
+{
+    WriteScope w(*this);
+    connection().dropTable(tableNameOf(name));
+    w.commit();
+}
+
+void Database::execSql(const QString &sql, const QVariantList &values)
+{
+    WriteScope w(*this);
+    auto st = connection().prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        st->bind(i + 1, values[i]);
+    while (st->step()) {
+    }
+    w.commit();
+}
+
+bool Database::othersChanged()
+{
+    if (!connected())
+        return false;
+    const quint64 v = m_conn->dataVersion();
+    if (v == m_dataVersion)
+        return false;
+    m_dataVersion = v;
+    ++m_changeCount;
+    return true;
+}
+
+void Database::registerDataset(Dataset *ds)
+{
+    if (!m_datasets.contains(ds))
+        m_datasets.append(ds);
+}
+
+void Database::unregisterDataset(Dataset *ds) { m_datasets.removeAll(ds); }
+
+WriteScope::WriteScope(Database &db) : m_db(db)
+{
+    if (!db.inTransaction()) {
+        db.connection().beginWrite();
+        m_own = true;
+    }
+}
+
+WriteScope::~WriteScope()
+{
+    if (m_own && !m_done) {
+        try {
+            m_db.connection().rollback();
+        } catch (...) {
+        }
+    }
+    m_db.noteChange();
+}
+
+void WriteScope::commit()
+{
+    if (m_own && !m_done)
+        m_db.connection().commit();
+    m_done = true;
+}
+
+} // namespace db

@@ -1,0 +1,182 @@
+#pragma once
+// Session and databases. A database is a folder; the folder holds one SQLite
+// file (database file name below) with every table of that folder. A table
+// named like a file of the old tables ("art.DB", "Debavl.db") is the table
+// "art" / "debavl" in it; names match without regard to case.
+//
+//   db::Session session;                       // aliases from aliases.ini
+//   db::Database zarn(&session, "ZarnDatabase", "ZarnDatabase");
+//   zarn.setParams({"PATH=" + folder});        // or leave empty: alias path
+//   zarn.open();
+//   db::Table art(&zarn); art.setTableName("art.DB"); art.open();
+
+#include "platform/db/aliases.h"
+#include "platform/db/backend.h"
+#include "platform/db/schema.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace db {
+
+class Database;
+class Dataset;
+class LockManager;
+
+class Session : public QObject
+{
+    Q_OBJECT
+public:
+    // Without an alias configuration the session reads IniAliasConfig's file.
+    explicit Session(std::unique_ptr<AliasConfig> aliases = {}, QObject *parent = nullptr);
+    ~Session() override;
+
+    // The first session created and not yet destroyed; datasets that name
+    // their database by text look it up here unless given a session.
+    static Session *defaultSession();
+
+    QString sessionName() const { return m_name; }
+    void setSessionName(const QString &name) { m_name = name; }
+
+    AliasConfig &aliases() { return *m_aliases; }
+    const AliasConfig &aliases() const { return *m_aliases; }
+
+    void open() { m_active = true; }
+    // Closes every database of the session.
+    void close();
+    bool active() const { return m_active; }
+
+    // A database of this session by its database name, without regard to
+    // case; nullptr when there is none.
+    Database *findDatabase(const QString &name) const;
+    // As findDatabase, but a name that is only an alias gets a database of
+    // its own (owned by the session), as the old engine did; throws
+    // DbError(DatabaseNotFound) for a name that is neither.
+    Database *openDatabase(const QString &name);
+    QList<Database *> databases() const;
+
+    // Record locks and exclusive opens (none by default).
+    void setLockManager(LockManager *locks) { m_locks = locks; }
+    LockManager *lockManager() const { return m_locks; }
+
+    // How long a write waits for another writer before failing.
+    void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
+    int busyTimeoutMs() const { return m_busyTimeoutMs; }
+
+private:
+    friend class Database;
+    void attach(Database *db);
+    void detach(Database *db);
+
+    QString m_name = QStringLiteral("Default");
+    std::unique_ptr<AliasConfig> m_aliases;
+    QList<Database *> m_databases;
+    QList<Database *> m_owned;
+    LockManager *m_locks = nullptr;
+    int m_busyTimeoutMs = 10000;
+    bool m_active = true;
+};
+
+class Database : public QObject
+{
+    Q_OBJECT
+public:
+    // File name of the SQLite database inside a folder.
+    static QString databaseFileName() { return QStringLiteral("data.sqlite"); }
+    // "art.DB" -> "art": the table name of a file-style name.
+    static QString tableNameOf(const QString &fileStyleName);
+
+    Database(Session *session, const QString &databaseName, const QString &aliasName = {},
+             QObject *parent = nullptr);
+    ~Database() override;
+
+    Session *session() const { return m_session; }
+    QString databaseName() const { return m_name; }
+    QString aliasName() const { return m_alias; }
+    void setAliasName(const QString &alias);
+
+    // Parameter lines such as "PATH=/data/3"; a non-empty PATH overrides the
+    // alias's folder. Changing them takes effect at the next open.
+    QStringList params() const { return m_params; }
+    void setParams(const QStringList &params) { m_params = params; }
+    void setPath(const QString &folder) { m_params = {QStringLiteral("PATH=") + folder}; }
+    // The folder in use: PATH, else the alias's folder.
+    QString directory() const;
+
+    // Opening fails with DbError(DatabaseNotFound) when the folder does not
+    // exist. Closing closes every dataset of the database first.
+    void open();
+    void close();
+    bool connected() const;
+    void setConnected(bool on) { on ? open() : close(); }
+    // close(), setPath(folder), open().
+    void reconnect(const QString &folder);
+
+    // Transactions around several writes (cached updates are applied in one).
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    bool tableExists(const QString &name);
+    QStringList tableNames();
+    // Structure facts as stored: fields in order with type, size, required
+    // flag and default; the primary index's fields; each named index.
+    // Throws "Table does not exist: <name>" for a missing table.
+    TableDef tableDef(const QString &name);
+    // Creates the table with its indexes; an existing table of that name is
+    // an error.
+    void createTable(const TableDef &def);
+    void dropTable(const QString &name);
+
+    // Runs one statement (no result rows) with bound values.
+    void execSql(const QString &sql, const QVariantList &values = {});
+
+    // The backend connection (open only while connected).
+    backend::Connection &connection();
+    // Increases with every write made through this database object; cursors
+    // compare it to see whether their rows may be stale.
+    quint64 changeCount() const { return m_changeCount; }
+    void noteChange() { ++m_changeCount; }
+    // Changes by other connections (other processes) since the last call.
+    bool othersChanged();
+
+    // Datasets register themselves while they are open.
+    void registerDataset(Dataset *ds);
+    void unregisterDataset(Dataset *ds);
+
+signals:
+    void connectedChanged(bool connected);
+
+private:
+    friend class Session;
+    Session *m_session;
+    QString m_name;
+    QString m_alias;
+    QStringList m_params;
+    std::unique_ptr<backend::Connection> m_conn;
+    QList<QPointer<Dataset>> m_datasets;
+    quint64 m_changeCount = 0;
+    quint64 m_dataVersion = 0;
+    int m_txDepth = 0;
+};
+
+// Runs a write in a write transaction of its own unless one is open.
+class WriteScope
+{
+public:
+    explicit WriteScope(Database &db);
+    ~WriteScope();
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_own = false;
+    bool m_done = false;
+};
+
+} // namespace db

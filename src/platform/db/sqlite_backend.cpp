@@ -1,0 +1,406 @@
+// The SQLite backend: one connection per database folder, prepared
+// statements, WAL, write transactions that take the write lock at once.
+
+#include "platform/db/backend.h"
+#include "platform/db/errors.h"
+#include "platform/db/values.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace db::backend {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3 *h, int rc, const QString &what)
+{
+    const int ext = h ? sqlite3_extended_errcode(h) : rc;
+    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
+        throw DbError(ErrorKind::KeyViolation, QStringLiteral("Key violation."));
+    if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        // "NOT NULL constraint failed: art.Kode"
+        QString field = msg.section(QLatin1Char('.'), -1);
+        throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(field));
+    }
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw DbError(ErrorKind::Busy, QStringLiteral("Database is busy: ") + msg);
+    if (msg.startsWith(QLatin1String("no such table")))
+        throw DbError(ErrorKind::TableNotFound,
+                      QStringLiteral("Table does not exist: ") + msg.section(QLatin1Char(':'), 1).trimmed());
+    throw DbError(ErrorKind::General, what.isEmpty() ? msg : what + QStringLiteral(": ") + msg);
+}
+
+class SqliteStatement : public Statement
+{
+public:
+    SqliteStatement(sqlite3 *h, sqlite3_stmt *st) : m_h(h), m_st(st) {}
+    ~SqliteStatement() override { sqlite3_finalize(m_st); }
+
+    void reset() override { sqlite3_reset(m_st); }
+    void clearBindings() override { sqlite3_clear_bindings(m_st); }
+    int parameterCount() const override { return sqlite3_bind_parameter_count(m_st); }
+    QString parameterName(int index) const override
+    {
+        const char *n = sqlite3_bind_parameter_name(m_st, index);
+        return n ? QString::fromUtf8(n) : QString();
+    }
+    void bind(int index, const QVariant &v) override
+    {
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(m_st, index);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(m_st, index, v.toLongLong());
+                break;
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(m_st, index, qint64(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_st, index, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(m_st, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDate:
+            case QMetaType::QTime:
+            case QMetaType::QDateTime: {
+                const FieldType t = v.metaType().id() == QMetaType::QDate ? FieldType::Date
+                                    : v.metaType().id() == QMetaType::QTime ? FieldType::Time
+                                                                             : FieldType::DateTime;
+                bindText(index, values::toStorage(t, v).toString(), rc);
+                break;
+            }
+            default:
+                bindText(index, v.toString(), rc);
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(m_h, rc, QStringLiteral("bind"));
+    }
+    void bindInt64(int index, qint64 v) override { sqlite3_bind_int64(m_st, index, v); }
+    bool step() override
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        sqlite3_reset(m_st);
+        fail(m_h, rc, QString());
+    }
+    int columnCount() const override { return sqlite3_column_count(m_st); }
+    QString columnName(int c) const override { return QString::fromUtf8(sqlite3_column_name(m_st, c)); }
+    QString columnDeclType(int c) const override
+    {
+        const char *d = sqlite3_column_decltype(m_st, c);
+        return d ? QString::fromUtf8(d) : QString();
+    }
+    bool columnIsNull(int c) const override { return sqlite3_column_type(m_st, c) == SQLITE_NULL; }
+    qint64 columnInt64(int c) const override { return sqlite3_column_int64(m_st, c); }
+    double columnDouble(int c) const override { return sqlite3_column_double(m_st, c); }
+    QString columnText(int c) const override
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
+        const int n = sqlite3_column_bytes(m_st, c);
+        return p ? QString::fromUtf8(p, n) : QString();
+    }
+    QByteArray columnBlob(int c) const override
+    {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(m_st, c));
+        const int n = sqlite3_column_bytes(m_st, c);
+        return p ? QByteArray(p, n) : QByteArray();
+    }
+    QVariant column(int c) const override
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_INTEGER: return qint64(sqlite3_column_int64(m_st, c));
+        case SQLITE_FLOAT: return sqlite3_column_double(m_st, c);
+        case SQLITE_TEXT: return columnText(c);
+        case SQLITE_BLOB: return columnBlob(c);
+        default: return {};
+        }
+    }
+
+private:
+    void bindText(int index, const QString &s, int &rc)
+    {
+        const QByteArray u = s.toUtf8();
+        rc = sqlite3_bind_text64(m_st, index, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    sqlite3 *m_h;
+    sqlite3_stmt *m_st;
+};
+
+class SqliteConnection : public Connection
+{
+public:
+    ~SqliteConnection() override { close(); }
+
+    void open(const QString &file, int busyTimeoutMs) override
+    {
+        close();
+        sqlite3 *h = nullptr;
+        const int rc = sqlite3_open_v2(file.toUtf8().constData(), &h,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close_v2(h);
+            throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("Cannot open database %1: %2").arg(file, msg));
+        }
+        m_h = h;
+        m_file = file;
+        sqlite3_extended_result_codes(m_h, 1);
+        sqlite3_busy_timeout(m_h, busyTimeoutMs);
+        // Setting WAL needs the write lock once; a busy file keeps its mode.
+        try {
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        } catch (const DbError &) {
+        }
+        exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        m_dataVersionStmt = prepare(QStringLiteral("PRAGMA data_version"));
+    }
+    void close() override
+    {
+        m_dataVersionStmt.reset();
+        if (m_h) {
+            sqlite3_close_v2(m_h);
+            m_h = nullptr;
+        }
+        m_tx = false;
+    }
+    bool isOpen() const override { return m_h != nullptr; }
+    QString file() const override { return m_file; }
+
+    std::unique_ptr<Statement> prepare(const QString &sql) override
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray u = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(m_h, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK)
+            fail(m_h, rc, QString());
+        if (!st)
+            throw DbError(ErrorKind::General, QStringLiteral("Empty SQL statement"));
+        return std::make_unique<SqliteStatement>(m_h, st);
+    }
+    void exec(const QString &sql) override
+    {
+        char *err = nullptr;
+        const int rc = sqlite3_exec(m_h, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK)
+            fail(m_h, rc, QString());
+    }
+    qint64 lastInsertRowId() const override { return sqlite3_last_insert_rowid(m_h); }
+    int changes() const override { return sqlite3_changes(m_h); }
+    quint64 dataVersion() override
+    {
+        m_dataVersionStmt->reset();
+        m_dataVersionStmt->step();
+        const quint64 v = quint64(m_dataVersionStmt->columnInt64(0));
+        m_dataVersionStmt->reset();
+        return v;
+    }
+
+    void beginWrite() override
+    {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_tx = true;
+    }
+    void commit() override
+    {
+        exec(QStringLiteral("COMMIT"));
+        m_tx = false;
+    }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(m_h))
+            exec(QStringLiteral("ROLLBACK"));
+        m_tx = false;
+    }
+    bool inTransaction() const override { return m_h && !sqlite3_get_autocommit(m_h); }
+
+    QStringList tableNames() override
+    {
+        QStringList out;
+        auto st = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        while (st->step())
+            out << st->columnText(0);
+        return out;
+    }
+    bool tableExists(const QString &table) override { return !storedName(table).isEmpty(); }
+
+    QString storedName(const QString &table)
+    {
+        auto st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+        st->bind(1, table);
+        return st->step() ? st->columnText(0) : QString();
+    }
+
+    TableDef readTableDef(const QString &table) override
+    {
+        TableDef def;
+        def.name = storedName(table);
+        if (def.name.isEmpty())
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table);
+        const QString q = quoteIdentifier(def.name);
+        {
+            auto st = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(q));
+            QList<QPair<int, QString>> pk;
+            while (st->step()) {
+                FieldDef f;
+                f.name = st->columnText(1);
+                values::fromDeclType(st->columnText(2), f);
+                f.required = st->columnInt64(3) != 0;
+                if (!st->columnIsNull(4))
+                    f.defaultValue = parseDefault(f, st->columnText(4));
+                const int pkPos = int(st->columnInt64(5));
+                if (pkPos > 0)
+                    pk.append({pkPos, f.name});
+                def.fields.append(f);
+            }
+            std::sort(pk.begin(), pk.end());
+            for (const auto &p : pk)
+                def.primaryKey << p.second;
+        }
+        auto list = prepare(QStringLiteral("PRAGMA index_list(%1)").arg(q));
+        while (list->step()) {
+            const QString name = list->columnText(1);
+            const QString origin = list->columnText(3);
+            if (origin != QLatin1String("c"))
+                continue; // the primary key's own index
+            IndexDef ix;
+            ix.name = name.startsWith(def.name + QLatin1Char('.'), Qt::CaseInsensitive) ? name.mid(def.name.size() + 1)
+                                                                                        : name;
+            ix.unique = list->columnInt64(2) != 0;
+            auto info = prepare(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdentifier(name)));
+            while (info->step()) {
+                if (info->columnInt64(5) == 0)
+                    continue; // not a key column (the row id)
+                ix.fields << info->columnText(2);
+                if (info->columnInt64(3) != 0)
+                    ix.descending = true;
+                if (info->columnText(4).compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+                    ix.caseInsensitive = true;
+            }
+            def.indexes.append(ix);
+        }
+        // Creation order, which PRAGMA index_list does not keep.
+        std::sort(def.indexes.begin(), def.indexes.end(),
+                  [&](const IndexDef &a, const IndexDef &b) { return indexSeq(def.name, a.name) < indexSeq(def.name, b.name); });
+        return def;
+    }
+
+    void createTable(const TableDef &def) override
+    {
+        QStringList cols;
+        for (const FieldDef &f : def.fields) {
+            QString c = quoteIdentifier(f.name) + QLatin1Char(' ') + values::declType(f);
+            if (f.required)
+                c += QStringLiteral(" NOT NULL");
+            if (!f.defaultValue.isNull())
+                c += QStringLiteral(" DEFAULT ") + literal(values::toStorage(f.type, values::coerce(f.type, f.size, f.defaultValue)));
+            cols << c;
+        }
+        if (!def.primaryKey.isEmpty()) {
+            QStringList pk;
+            for (const QString &k : def.primaryKey)
+                pk << quoteIdentifier(k);
+            cols << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QStringLiteral(", ")));
+        }
+        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(def.name), cols.join(QStringLiteral(", "))));
+        for (const IndexDef &ix : def.indexes) {
+            QStringList parts;
+            for (const QString &f : ix.fields) {
+                QString p = quoteIdentifier(f);
+                const FieldDef *fd = def.field(f);
+                if (ix.caseInsensitive && fd && values::isText(fd->type))
+                    p += QStringLiteral(" COLLATE NOCASE");
+                if (ix.descending)
+                    p += QStringLiteral(" DESC");
+                parts << p;
+            }
+            exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                     .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+                          quoteIdentifier(def.name + QLatin1Char('.') + ix.name), quoteIdentifier(def.name),
+                          parts.join(QStringLiteral(", "))));
+        }
+    }
+    void dropTable(const QString &table) override
+    {
+        const QString name = storedName(table);
+        if (name.isEmpty())
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table);
+        exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(name)));
+    }
+
+    QString quoteIdentifier(const QString &name) const override
+    {
+        QString n = name;
+        n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + n + QLatin1Char('"');
+    }
+    QString rowIdColumn() const override { return QStringLiteral("rowid"); }
+    QString caseInsensitiveCollation() const override { return QStringLiteral(" COLLATE NOCASE"); }
+
+private:
+    qint64 indexSeq(const QString &table, const QString &ix)
+    {
+        auto st = prepare(QStringLiteral("SELECT rowid FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
+        st->bind(1, table + QLatin1Char('.') + ix);
+        return st->step() ? st->columnInt64(0) : 0;
+    }
+    static QString literal(const QVariant &v)
+    {
+        if (v.isNull())
+            return QStringLiteral("NULL");
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong: return QString::number(v.toLongLong());
+        case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
+        case QMetaType::QByteArray: return QStringLiteral("X'") + QString::fromLatin1(v.toByteArray().toHex()) + QLatin1Char('\'');
+        default: {
+            QString s = v.toString();
+            s.replace(QLatin1Char('\''), QStringLiteral("''"));
+            return QLatin1Char('\'') + s + QLatin1Char('\'');
+        }
+        }
+    }
+    static QVariant parseDefault(const FieldDef &f, QString text)
+    {
+        if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+            return {};
+        if (text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')) && text.size() >= 2)
+            text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        QVariant stored = text;
+        if (values::isNumeric(f.type) || f.type == FieldType::Boolean) {
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (ok)
+                stored = (d == qint64(d)) ? QVariant(qint64(d)) : QVariant(d);
+        }
+        return values::fromStorage(f.type, stored);
+    }
+
+    sqlite3 *m_h = nullptr;
+    QString m_file;
+    bool m_tx = false;
+    std::unique_ptr<Statement> m_dataVersionStmt;
+};
+
+} // namespace
+
+std::unique_ptr<Connection> createSqliteConnection() { return std::make_unique<SqliteConnection>(); }
+
+} // namespace db::backend

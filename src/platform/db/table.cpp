@@ -1,0 +1,635 @@
+#include "platform/db/table.h"
+
+#include "platform/db/cursor.h"
+#include "platform/db/datasource.h"
+#include "platform/db/filter.h"
+#include "platform/db/locks.h"
+#include "platform/db/session.h"
+#include "platform/db/values.h"
+
+namespace db {
+
+Table::Table(QObject *parent) : Dataset(parent) {}
+
+Table::Table(Database *db, const QString &tableName, QObject *parent) : Dataset(parent)
+{
+    setDatabase(db);
+    setTableName(tableName);
+}
+
+Table::~Table()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Table::setTableName(const QString &name)
+{
+    if (active())
+        close();
+    m_tableName = name;
+}
+
+bool Table::exists()
+{
+    return requireDatabase().tableExists(m_tableName);
+}
+
+void Table::setIndexFieldNames(const QString &fields)
+{
+    if (fields == m_indexFieldNames && m_indexName.isEmpty())
+        return;
+    if (active())
+        checkBrowseMode();
+    m_indexFieldNames = fields;
+    m_indexName.clear();
+    if (active())
+        rebuildCursor(true);
+}
+
+void Table::setIndexName(const QString &name)
+{
+    if (name == m_indexName && m_indexFieldNames.isEmpty())
+        return;
+    if (active())
+        checkBrowseMode();
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    if (active())
+        rebuildCursor(true);
+}
+
+namespace {
+struct Order
+{
+    QStringList fields;
+    bool nocase = false;
+    bool desc = false;
+};
+
+Order resolveOrder(const TableDef &def, const QString &indexName, const QString &indexFields)
+{
+    Order o;
+    if (!indexName.isEmpty()) {
+        const IndexDef *ix = def.index(indexName);
+        if (!ix) {
+            if (indexName.compare(QLatin1String("primary"), Qt::CaseInsensitive) == 0) {
+                o.fields = def.primaryKey;
+                return o;
+            }
+            throw DbError(ErrorKind::General, QStringLiteral("Index does not exist. Index: ") + indexName);
+        }
+        o.fields = ix->fields;
+        o.nocase = ix->caseInsensitive;
+        o.desc = ix->descending;
+        return o;
+    }
+    if (indexFields.trimmed().isEmpty()) {
+        o.fields = def.primaryKey;
+        return o;
+    }
+    for (const QString &f : indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const FieldDef *fd = def.field(f.trimmed());
+        if (!fd)
+            throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(f.trimmed()));
+        o.fields << fd->name;
+    }
+    auto starts = [&](const QStringList &ixFields) {
+        if (ixFields.size() < o.fields.size())
+            return false;
+        for (int i = 0; i < o.fields.size(); ++i)
+            if (ixFields[i].compare(o.fields[i], Qt::CaseInsensitive) != 0)
+                return false;
+        return true;
+    };
+    if (starts(def.primaryKey))
+        return o;
+    for (const IndexDef &ix : def.indexes)
+        if (starts(ix.fields)) {
+            o.nocase = ix.caseInsensitive;
+            o.desc = ix.descending;
+            return o;
+        }
+    return o;
+}
+} // namespace
+
+QStringList Table::orderFields() const
+{
+    if (m_def.name.isEmpty())
+        return m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return resolveOrder(m_def, m_indexName, m_indexFieldNames).fields;
+}
+
+void Table::doOpen()
+{
+    Database &db = requireDatabase();
+    const QString name = Database::tableNameOf(m_tableName);
+    if (name.isEmpty())
+        throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: (no table name)"));
+    m_insertStmt.reset();
+    try {
+        m_def = db.connection().readTableDef(name);
+    } catch (const DbError &e) {
+        if (e.kind() == ErrorKind::TableNotFound)
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + m_tableName);
+        throw;
+    }
+    setFieldDefs(m_def.fields);
+    if (LockManager *lm = db.session() ? db.session()->lockManager() : nullptr)
+        lm->tableOpened(db, m_def.name, m_exclusive, this);
+    try {
+        rebuildCursor(false);
+    } catch (...) {
+        if (LockManager *lm = db.session() ? db.session()->lockManager() : nullptr)
+            lm->tableClosed(db, m_def.name, this);
+        m_cursor.reset();
+        throw;
+    }
+    linkMaster();
+}
+
+void Table::doClose()
+{
+    m_cursor.reset();
+    m_insertStmt.reset();
+    if (Database *db = database())
+        if (LockManager *lm = db->session() ? db->session()->lockManager() : nullptr)
+            lm->tableClosed(*db, m_def.name, this);
+}
+
+void Table::rebuildCursor(bool keepPosition)
+{
+    Database &db = requireDatabase();
+    backend::Connection &conn = db.connection();
+    const Order o = resolveOrder(m_def, m_indexName, m_indexFieldNames);
+    std::vector<OrderColumn> order;
+    for (const QString &f : o.fields) {
+        OrderColumn c;
+        c.field = indexOfField(f);
+        c.nocase = o.nocase && values::isText(m_def.fields[c.field].type);
+        c.desc = o.desc;
+        order.push_back(c);
+    }
+    auto colSql = [&](int i) {
+        return conn.quoteIdentifier(m_def.fields[order[size_t(i)].field].name);
+    };
+    auto coll = [&](int i) { return order[size_t(i)].nocase ? conn.caseInsensitiveCollation() : QString(); };
+    auto typed = [&](int i, const QVariant &v) {
+        const FieldDef &f = m_def.fields[order[size_t(i)].field];
+        return values::coerce(f.type, f.size, v);
+    };
+
+    Condition base;
+    // The range: start and end on the first order fields, blank lowest.
+    if (m_rangeOn) {
+        const int n = int(std::max(m_rangeStart.size(), m_rangeEnd.size()));
+        if (n > int(order.size()))
+            throw DbError(ErrorKind::General, QStringLiteral("Range has more values than the index has fields"));
+        // Equal leading values become equalities; the first differing field
+        // bounds the range (lexicographic order of the key).
+        int i = 0;
+        for (; i < n && i < m_rangeStart.size() && i < m_rangeEnd.size(); ++i) {
+            const QVariant s = typed(i, m_rangeStart[i]);
+            const QVariant e = typed(i, m_rangeEnd[i]);
+            if (s != e || s.isNull() != e.isNull())
+                break;
+            base.add(colSql(i) + QStringLiteral(" IS ?") + coll(i), {s});
+        }
+        if (i < n) {
+            const QVariant s = i < m_rangeStart.size() ? typed(i, m_rangeStart[i]) : QVariant();
+            const bool hasEnd = i < m_rangeEnd.size();
+            const QVariant e = hasEnd ? typed(i, m_rangeEnd[i]) : QVariant();
+            // Lower bound on field i (and, for more fields, the rest of the
+            // start key only where field i equals its start value).
+            auto bound = [&](const QVariantList &key, bool lower) {
+                QStringList ors;
+                QVariantList vals;
+                const int cnt = int(key.size());
+                for (int lvl = i; lvl < cnt; ++lvl) {
+                    QStringList ands;
+                    QVariantList v;
+                    for (int j = i; j < lvl; ++j) {
+                        ands << colSql(j) + QStringLiteral(" IS ?") + coll(j);
+                        v << typed(j, key[j]);
+                    }
+                    const QVariant kv = typed(lvl, key[lvl]);
+                    const bool last = lvl == cnt - 1;
+                    if (lower) {
+                        if (kv.isNull())
+                            ands << (last ? QStringLiteral("1") : colSql(lvl) + QStringLiteral(" IS NOT NULL"));
+                        else {
+                            ands << colSql(lvl) + (last ? QStringLiteral(" >= ?") : QStringLiteral(" > ?")) + coll(lvl);
+                            v << kv;
+                        }
+                    } else {
+                        if (kv.isNull())
+                            ands << (last ? colSql(lvl) + QStringLiteral(" IS NULL") : QStringLiteral("0"));
+                        else {
+                            ands << QStringLiteral("(%1 IS NULL OR %1 %2 ?%3)")
+                                        .arg(colSql(lvl), last ? QStringLiteral("<=") : QStringLiteral("<"), coll(lvl));
+                            v << kv;
+                        }
+                    }
+                    ors << QLatin1Char('(') + ands.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+                    vals += v;
+                }
+                base.add(QLatin1Char('(') + ors.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vals);
+            };
+            if (i < m_rangeStart.size() && !(m_rangeStart.size() == i + 1 && s.isNull()))
+                bound(m_rangeStart, true);
+            if (hasEnd)
+                bound(m_rangeEnd, false);
+        }
+    }
+    // The master link: the first order fields equal the master's fields.
+    const QVariantList mv = masterValues();
+    if (!mv.isEmpty()) {
+        if (mv.size() > int(order.size()))
+            throw DbError(ErrorKind::General, QStringLiteral("More master fields than index fields"));
+        for (int i = 0; i < mv.size(); ++i)
+            base.add(colSql(i) + QStringLiteral(" IS ?") + coll(i), {typed(i, mv[i])});
+    }
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        auto tree = filter::parse(m_filterText, m_def.fields, m_filterOptions);
+        filter::Sql f = filter::toSql(
+            tree.get(), m_def.fields, m_filterOptions, [&](const QString &n) { return conn.quoteIdentifier(n); },
+            conn.caseInsensitiveCollation());
+        base.add(f.where, f.values);
+    }
+
+    std::optional<Row> keep;
+    if (keepPosition && m_cursor && m_cursor->current())
+        keep = *m_cursor->current();
+    m_cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
+                                              m_blockSize);
+    if (keep) {
+        m_cursor->setCurrent(*keep);
+        m_bof = m_eof = false;
+        notifyRecordChanged();
+    }
+}
+
+void Table::setBlockSize(int n)
+{
+    m_blockSize = std::max(2, n);
+}
+
+bool Table::doFirst() { return m_cursor->first(); }
+bool Table::doLast() { return m_cursor->last(); }
+bool Table::doNext() { return m_cursor->next(); }
+bool Table::doPrior() { return m_cursor->prior(); }
+const Row *Table::doCurrent() const { return m_cursor ? m_cursor->current() : nullptr; }
+void Table::doRefresh() { m_cursor->refresh(); }
+int Table::doCount() { return m_cursor->count(); }
+int Table::doRecNo() { return m_cursor->recNo(); }
+
+Row Table::doReadForEdit()
+{
+    const Row *cur = m_cursor->current();
+    auto fresh = m_cursor->readRow(cur->rowId);
+    if (!fresh)
+        throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+    m_cursor->setCurrent(*fresh);
+    return *fresh;
+}
+
+void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
+{
+    Database &db = requireDatabase();
+    backend::Connection &conn = db.connection();
+    const QList<FieldDef> &defs = m_def.fields;
+    WriteScope w(db);
+    if (inserting) {
+        for (int i = 0; i < defs.size(); ++i) {
+            if (defs[i].type == FieldType::AutoInc && row.values[i].isNull()) {
+                auto st = conn.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
+                                           .arg(conn.quoteIdentifier(defs[i].name), conn.quoteIdentifier(m_def.name)));
+                st->step();
+                row.values[i] = int(st->columnInt64(0));
+            }
+        }
+        if (!m_insertStmt) {
+            QStringList cols, qs;
+            for (const FieldDef &f : defs) {
+                cols << conn.quoteIdentifier(f.name);
+                qs << QStringLiteral("?");
+            }
+            m_insertStmt = conn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(conn.quoteIdentifier(m_def.name), cols.join(QStringLiteral(", ")),
+                                                 qs.join(QStringLiteral(", "))));
+        }
+        backend::Statement &st = *m_insertStmt;
+        st.reset();
+        for (int i = 0; i < defs.size(); ++i)
+            st.bind(i + 1, row.values[i]);
+        st.step();
+        st.reset();
+        row.rowId = conn.lastInsertRowId();
+    } else {
+        QStringList sets;
+        QVariantList vals;
+        for (int i = 0; i < defs.size(); ++i)
+            if (changed.value(i)) {
+                sets << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
+                vals << row.values[i];
+            }
+        if (!sets.isEmpty()) {
+            auto st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                       .arg(conn.quoteIdentifier(m_def.name), sets.join(QStringLiteral(", ")),
+                                            conn.rowIdColumn()));
+            int i = 1;
+            for (const QVariant &v : vals)
+                st->bind(i++, v);
+            st->bindInt64(i, row.rowId);
+            st->step();
+            if (conn.changes() == 0)
+                throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+        }
+    }
+    w.commit();
+    m_cursor->sawOwnWrite();
+    m_cursor->setCurrent(row);
+}
+
+void Table::doDelete()
+{
+    Database &db = requireDatabase();
+    backend::Connection &conn = db.connection();
+    const Row *cur = m_cursor->current();
+    {
+        WriteScope w(db);
+        auto st = conn.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(conn.quoteIdentifier(m_def.name), conn.rowIdColumn()));
+        st->bindInt64(1, cur->rowId);
+        st->step();
+        w.commit();
+    }
+    const bool onNext = m_cursor->removedCurrent();
+    if (!m_cursor->current()) {
+        m_bof = m_eof = true;
+    } else {
+        m_bof = false;
+        m_eof = !onNext;
+    }
+}
+
+bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, LocateOptions o, bool move, Row *found)
+{
+    backend::Connection &conn = requireDatabase().connection();
+    Condition c;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef &f = m_def.fields[fields[i]];
+        const QString col = conn.quoteIdentifier(f.name);
+        const bool text = values::isText(f.type);
+        const QString coll = (text && (o & LocateCaseInsensitive)) ? conn.caseInsensitiveCollation() : QString();
+        const QVariant v = vals[i];
+        if (v.isNull())
+            c.add(col + QStringLiteral(" IS NULL"));
+        else if (text && (o & LocatePartialKey))
+            c.add(QStringLiteral("substr(%1, 1, %2) = ?%3").arg(col).arg(v.toString().size()).arg(coll), {v});
+        else
+            c.add(col + QStringLiteral(" IS ?") + coll, {v});
+    }
+    auto row = m_cursor->findFirst(c);
+    if (!row)
+        return false;
+    if (found)
+        *found = *row;
+    if (move)
+        m_cursor->setCurrent(*row);
+    return true;
+}
+
+void Table::doFilterChanged() { rebuildCursor(false); }
+
+void Table::doLock()
+{
+    Database &db = requireDatabase();
+    LockManager *lm = db.session() ? db.session()->lockManager() : nullptr;
+    const Row *cur = m_cursor ? m_cursor->current() : nullptr;
+    if (!lm || !cur)
+        return;
+    lm->lockRecord(db, m_def.name, cur->rowId, this);
+    m_lockedRow = cur->rowId;
+}
+
+void Table::doUnlock()
+{
+    if (!m_lockedRow)
+        return;
+    Database &db = requireDatabase();
+    if (LockManager *lm = db.session() ? db.session()->lockManager() : nullptr)
+        lm->unlockRecord(db, m_def.name, m_lockedRow, this);
+    m_lockedRow = 0;
+}
+
+void Table::initNewRecord(Row &row)
+{
+    Dataset::initNewRecord(row);
+    const QVariantList mv = masterValues();
+    const QStringList of = orderFields();
+    for (int i = 0; i < mv.size() && i < of.size(); ++i) {
+        const int f = indexOfField(of[i]);
+        if (f >= 0)
+            row.values[f] = values::coerce(m_def.fields[f].type, m_def.fields[f].size, mv[i]);
+    }
+}
+
+void Table::setRange(const QVariantList &start, const QVariantList &end)
+{
+    requireActive();
+    checkBrowseMode();
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    m_rangeOn = true;
+    rebuildCursor(false);
+    first();
+}
+
+void Table::cancelRange()
+{
+    if (!m_rangeOn)
+        return;
+    m_rangeOn = false;
+    m_rangeStart.clear();
+    m_rangeEnd.clear();
+    if (active()) {
+        checkBrowseMode();
+        rebuildCursor(false);
+        first();
+    }
+}
+
+bool Table::findKey(const QVariantList &keyValues)
+{
+    requireActive();
+    checkBrowseMode();
+    const QStringList of = orderFields();
+    if (keyValues.size() > of.size() || keyValues.isEmpty())
+        throw DbError(ErrorKind::General, QStringLiteral("Key has more values than the index has fields"));
+    QString fields;
+    for (int i = 0; i < keyValues.size(); ++i)
+        fields += (i ? QStringLiteral(";") : QString()) + of[i];
+    const QVector<int> idx = fieldIndexes(fields);
+    QVariantList vals;
+    try {
+        vals = typedValues(idx, QVariant(keyValues));
+    } catch (const DbError &e) {
+        if (e.kind() == ErrorKind::InvalidValue)
+            return false;
+        throw;
+    }
+    const Order o = resolveOrder(m_def, m_indexName, m_indexFieldNames);
+    fire(beforeScroll);
+    if (!doLocate(idx, vals, o.nocase ? LocateOptions(LocateCaseInsensitive) : LocateOptions(0), true, nullptr))
+        return false;
+    m_bof = m_eof = false;
+    fire(afterScroll);
+    notifyRecordChanged();
+    return true;
+}
+
+void Table::findNearest(const QVariantList &keyValues)
+{
+    requireActive();
+    checkBrowseMode();
+    const QStringList of = orderFields();
+    if (keyValues.size() > of.size() || keyValues.isEmpty())
+        throw DbError(ErrorKind::General, QStringLiteral("Key has more values than the index has fields"));
+    QVariantList key;
+    for (int i = 0; i < keyValues.size(); ++i) {
+        const FieldDef &f = m_def.fields[indexOfField(of[i])];
+        key << values::coerce(f.type, f.size, keyValues[i]);
+    }
+    fire(beforeScroll);
+    if (auto row = m_cursor->findNearest(key)) {
+        m_cursor->setCurrent(*row);
+        m_bof = m_eof = false;
+    } else {
+        const bool has = m_cursor->last();
+        m_eof = true;
+        m_bof = !has;
+    }
+    fire(afterScroll);
+    notifyRecordChanged();
+}
+
+void Table::setKey() { enterSetKey(true); }
+void Table::editKey() { enterSetKey(false); }
+
+namespace {
+QVariantList keyFromBuffer(const Table &t, const Row &buf, const QVector<bool> &assigned)
+{
+    QVariantList key;
+    for (const QString &f : t.orderFields()) {
+        const Field *fld = t.findField(f);
+        if (!fld || !assigned.value(fld->index()))
+            break;
+        key << buf.values.value(fld->index());
+    }
+    return key;
+}
+} // namespace
+
+bool Table::gotoKey()
+{
+    requireActive();
+    const QVariantList key = keyFromBuffer(*this, m_keyBuffer, keyAssigned());
+    setState(DatasetState::Browse);
+    if (key.isEmpty())
+        return false;
+    return findKey(key);
+}
+
+void Table::gotoNearest()
+{
+    requireActive();
+    const QVariantList key = keyFromBuffer(*this, m_keyBuffer, keyAssigned());
+    setState(DatasetState::Browse);
+    if (key.isEmpty()) {
+        first();
+        return;
+    }
+    findNearest(key);
+}
+
+void Table::setMasterSource(DataSource *master)
+{
+    if (m_master == master)
+        return;
+    for (auto &c : m_masterConn)
+        disconnect(c);
+    m_master = master;
+    if (master) {
+        m_masterConn[0] = connect(master, &DataSource::dataChanged, this, [this] { masterChanged(); });
+        m_masterConn[1] = connect(master, &DataSource::dataSetChanged, this, [this] { masterChanged(); });
+    }
+    masterChanged();
+}
+
+void Table::setMasterFields(const QString &fields)
+{
+    m_masterFields = fields;
+    masterChanged();
+}
+
+QVariantList Table::masterValues() const
+{
+    QVariantList out;
+    if (!m_master || m_masterFields.trimmed().isEmpty())
+        return out;
+    Dataset *m = m_master->dataSet();
+    if (!m || !m->active())
+        return out;
+    for (const QString &f : m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << m->fieldByName(f.trimmed()).value();
+    return out;
+}
+
+void Table::linkMaster() {}
+
+void Table::masterChanged()
+{
+    if (!active())
+        return;
+    if (state() == DatasetState::Edit || state() == DatasetState::Insert)
+        return; // the detail follows once its own edit is done
+    rebuildCursor(false);
+    const bool has = m_cursor->first();
+    m_bof = true;
+    m_eof = !has;
+    fire(afterScroll);
+    notifyRecordChanged();
+}
+
+TableDef Table::structure()
+{
+    if (active())
+        return m_def;
+    return requireDatabase().tableDef(m_tableName);
+}
+
+QStringList Table::primaryIndexFields() { return structure().primaryKey; }
+
+QStringList Table::indexNames()
+{
+    QStringList out;
+    for (const IndexDef &ix : structure().indexes)
+        out << ix.name;
+    return out;
+}
+
+void Table::createTable(const TableDef &defIn)
+{
+    if (active())
+        close();
+    TableDef def = defIn;
+    if (def.name.isEmpty())
+        def.name = m_tableName;
+    requireDatabase().createTable(def);
+}
+
+} // namespace db

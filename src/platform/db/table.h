@@ -1,0 +1,135 @@
+#pragma once
+// A table of a database, walked in the order of an index.
+//
+//   db::Table t(&zarn);                    // or t.setDatabaseName("ZarnDatabase")
+//   t.setTableName("debavl.DB");
+//   t.setIndexFieldNames("ZoekVeld1;ZoekVeld2");
+//   t.open();
+//   t.setRange({"BA"}, {"BAzzzzzzzzzzzz"});
+//   if (t.findKey({1234})) ...
+//   t.setMasterSource(&ordersDS); t.setMasterFields("OrderNummer");
+//
+// The cursor reads blocks of records in index order and never the whole
+// table. Writes made through another dataset of the same database are seen
+// at the next move; writes by other processes at the next block, refresh,
+// locate, find or first/last.
+
+#include "platform/db/backend.h"
+#include "platform/db/dataset.h"
+
+#include <memory>
+
+namespace db {
+
+class DataSource;
+class KeysetCursor;
+
+class Table : public Dataset
+{
+    Q_OBJECT
+public:
+    explicit Table(QObject *parent = nullptr);
+    explicit Table(Database *db, const QString &tableName = {}, QObject *parent = nullptr);
+    ~Table() override;
+
+    // "art.DB", "Debavl.db" or "art": the same table.
+    void setTableName(const QString &name);
+    QString tableName() const { return m_tableName; }
+    // Whether the table exists in the (connected) database.
+    bool exists();
+
+    // The order: a list of fields "A;B" (an index on them is used when
+    // there is one; its case rule applies), or an index by name. Setting
+    // one clears the other; both empty is the primary order.
+    void setIndexFieldNames(const QString &fields);
+    QString indexFieldNames() const { return m_indexFieldNames; }
+    void setIndexName(const QString &name);
+    QString indexName() const { return m_indexName; }
+    // The fields of the current order.
+    QStringList orderFields() const;
+
+    // Range on the first fields of the current order: start and end values
+    // (either may be shorter than the other; a missing end is open).
+    void setRange(const QVariantList &start, const QVariantList &end);
+    void cancelRange();
+    bool hasRange() const { return m_rangeOn; }
+
+    // Keys on the fields of the current order (the first n of them).
+    bool findKey(const QVariantList &values);
+    // The first record at or after the values; the last record when none.
+    void findNearest(const QVariantList &values);
+    // The key buffer: setKey() enters set-key state, fields written then
+    // form the key; gotoKey()/gotoNearest() search with it.
+    void setKey();
+    void editKey();
+    bool gotoKey();
+    void gotoNearest();
+
+    // Master-detail: shows only the rows whose first order fields equal the
+    // master's fields (named in masterFields, in order). Follows the master.
+    void setMasterSource(DataSource *master);
+    DataSource *masterSource() const { return m_master; }
+    void setMasterFields(const QString &fields);
+    QString masterFields() const { return m_masterFields; }
+
+    // Exclusive open (no other session may have the table open).
+    void setExclusive(bool on) { m_exclusive = on; }
+    bool exclusive() const { return m_exclusive; }
+
+    // Structure facts of the open table (or, when closed, read from the
+    // database): fields in order, primary index fields, named indexes.
+    TableDef structure();
+    QStringList primaryIndexFields();
+    QStringList indexNames();
+
+    // Creates the table from a definition (its name: def.name, or this
+    // table's name when def.name is empty).
+    void createTable(const TableDef &def);
+
+    // The block size of the cursor (records held per block).
+    void setBlockSize(int n);
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    bool doFirst() override;
+    bool doLast() override;
+    bool doNext() override;
+    bool doPrior() override;
+    const Row *doCurrent() const override;
+    void doRefresh() override;
+    int doCount() override;
+    int doRecNo() override;
+    Row doReadForEdit() override;
+    void doPost(bool inserting, Row &row, const QVector<bool> &changed) override;
+    void doDelete() override;
+    bool doLocate(const QVector<int> &fields, const QVariantList &values, LocateOptions o, bool move,
+                  Row *found) override;
+    void doFilterChanged() override;
+    void doLock() override;
+    void doUnlock() override;
+    void initNewRecord(Row &row) override;
+
+private:
+    void rebuildCursor(bool keepPosition);
+    void masterChanged();
+    QVariantList masterValues() const;
+    void linkMaster();
+
+    QString m_tableName;
+    QString m_indexFieldNames;
+    QString m_indexName;
+    TableDef m_def;
+    bool m_rangeOn = false;
+    QVariantList m_rangeStart, m_rangeEnd;
+    QPointer<DataSource> m_master;
+    QString m_masterFields;
+    QMetaObject::Connection m_masterConn[2];
+    bool m_exclusive = false;
+    int m_blockSize = 200;
+    std::unique_ptr<KeysetCursor> m_cursor;
+    qint64 m_lockedRow = 0;
+    std::unique_ptr<backend::Statement> m_insertStmt;
+};
+
+} // namespace db

@@ -1,0 +1,2 @@
+#include "fixtures.h"
+#include <gtest/gtest.h>
