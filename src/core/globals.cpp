@@ -1,0 +1,4 @@
+#include "core/globals.h"
+
+int HuidigBedrijfsNummer = 0;
+QString HuidigeBedrijfsNaam;

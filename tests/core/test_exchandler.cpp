@@ -1,0 +1,141 @@
+// The application exception handler: its three answers, the module and
+// control names, the focus given back, and events that throw.
+
+#include "core/exchandler.h"
+
+#include "platform/controls/fielderror.h"
+
+#include "platform/dialogs/dialogs.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTail = QStringLiteral("\r\rNeem contact op met uw softwareleverancier als het probleem zich blijft voordoen.");
+
+QString general(const QString &message, const QString &module, const QString &control)
+{
+    return QStringLiteral("Een niet afgehandelde fout is opgetreden met de melding:\r\r") + message +
+           QStringLiteral("\rModule: ") + module + QStringLiteral("\rCaused by: ") + control + kTail;
+}
+
+struct Window {
+    QWidget form;
+    QLineEdit *first = new QLineEdit(&form);
+    QLineEdit *edit = new QLineEdit(&form);
+    Window()
+    {
+        form.setObjectName(QStringLiteral("OnderhoudArtikelenForm"));
+        first->setObjectName(QStringLiteral("KodeEdit"));
+        edit->setObjectName(QStringLiteral("PrijsEdit"));
+        auto *l = new QVBoxLayout(&form);
+        l->addWidget(first);
+        l->addWidget(edit);
+        form.show();
+        form.activateWindow();
+        first->setFocus();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(ExceptionHandler, UnknownArticleCodeShowsTheMessageAndFocusesTheField)
+{
+    Window w;
+    TExceptionHandler h;
+    h.AppException(w.edit, UnknownArtKode());
+    QApplication::processEvents();
+    ASSERT_EQ(testenv::script().shown().size(), 1);
+    const dlg::Shown &s = testenv::script().shown().first();
+    EXPECT_EQ(s.text, QStringLiteral("Onbekende artikelkode!\rGeef een geldige artikelkode op!"));
+    EXPECT_EQ(s.icon, dlg::Icon::Error);
+    EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
+    EXPECT_EQ(QApplication::focusWidget(), w.edit);
+}
+
+TEST(ExceptionHandler, FieldValidationErrorShowsTheMessageAndFocusesTheControl)
+{
+    Window w;
+    TExceptionHandler h;
+    h.AppException(w.edit, controls::FieldValidationError(QStringLiteral("Prijs"), QStringLiteral("1,2,3"), w.edit));
+    QApplication::processEvents();
+    ASSERT_EQ(testenv::script().shown().size(), 1);
+    const dlg::Shown &s = testenv::script().shown().first();
+    EXPECT_EQ(s.text, QStringLiteral("Ongeldige waarde voor dit veld."));
+    EXPECT_EQ(s.icon, dlg::Icon::Error);
+    EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
+    EXPECT_EQ(QApplication::focusWidget(), w.edit);
+}
+
+TEST(ExceptionHandler, UnknownArticleCodeWithAnotherMessageOnlyFocuses)
+{
+    Window w;
+    TExceptionHandler h;
+    h.AppException(w.edit, UnknownArtKode(QStringLiteral("B")));
+    QApplication::processEvents();
+    EXPECT_TRUE(testenv::script().shown().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w.edit);
+}
+
+TEST(ExceptionHandler, OtherExceptionsNameModuleAndControl)
+{
+    Window w;
+    QObject module;
+    module.setObjectName(QStringLiteral("HoofdDataModule"));
+    auto *table = new QObject(&module);
+    table->setObjectName(QStringLiteral("ArtikelTabel"));
+    QObject orphan;
+    orphan.setObjectName(QStringLiteral("LosseTabel"));
+    QWidget lone;
+    lone.setObjectName(QStringLiteral("LosVenster"));
+
+    struct Case {
+        QObject *sender;
+        QString module;
+        QString control;
+    } cases[] = {
+        {w.edit, QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("PrijsEdit")},
+        {table, QStringLiteral("HoofdDataModule"), QStringLiteral("ArtikelTabel")},
+        {&orphan, QString(), QStringLiteral("LosseTabel")},
+        {&lone, QString(), QStringLiteral("LosVenster")},
+        {nullptr, QString(), QString()},
+    };
+    TExceptionHandler h;
+    for (const Case &c : cases) {
+        testenv::script().clear();
+        h.AppException(c.sender, std::runtime_error("Key violation"));
+        ASSERT_EQ(testenv::script().shown().size(), 1);
+        const dlg::Shown &s = testenv::script().shown().first();
+        EXPECT_EQ(s.text, general(QStringLiteral("Key violation"), c.module, c.control));
+        EXPECT_EQ(s.icon, dlg::Icon::Error);
+        EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
+    }
+}
+
+TEST(ExceptionHandler, ExceptionFromAnEventHandlerReachesTheHandlerAndTheProgramGoesOn)
+{
+    Window w;
+    auto *button = new QPushButton(QStringLiteral("&Opslaan"), &w.form);
+    button->setObjectName(QStringLiteral("OpslaanBitBtn"));
+    TExceptionHandler h;
+    int calls = 0;
+    const TApplication::ExceptionEvent onException = [&](QObject *sender, std::exception_ptr e) {
+        ++calls;
+        h.AppException(sender, e);
+    };
+    const bool delivered = TApplication::guard(button, [&]() -> bool { throw std::runtime_error("Mislukt"); }, onException);
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(testenv::script().texts().size(), 1);
+    EXPECT_EQ(testenv::script().texts().first(),
+              general(QStringLiteral("Mislukt"), QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("OpslaanBitBtn")));
+    EXPECT_TRUE(TApplication::guard(button, [] { return true; }, onException));
+    EXPECT_EQ(calls, 1);
+}

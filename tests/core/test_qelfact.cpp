@@ -1,0 +1,246 @@
+// Start-up checks: engine version, another running family program, the
+// screen width, and the program root taken from the template's alias path.
+
+#include "core/instance.h"
+#include "core/qelfact.h"
+
+#include "platform/dialogs/dialogs.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+const QString kVersieMelding =
+    QStringLiteral("De Factureringd-module kan alleen werken met BDE versie 500 of hoger nodig!\rUw BDE-versie is ");
+
+// Every test gets its own folder of family registrations.
+class FamilyFolder {
+public:
+    FamilyFolder() : m_path(testenv::freshDir(QStringLiteral("family"))) { family::setRegistryFolder(m_path); }
+    ~FamilyFolder() { family::setRegistryFolder(QString()); }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Another family program: this test program started again in helper mode.
+class FamilyProgram {
+public:
+    FamilyProgram(const QString &folder, const QString &title, bool minimised)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FACT_FAMILY_FOLDER"), folder);
+        env.insert(QStringLiteral("FACT_FAMILY_TITLE"), title);
+        env.insert(QStringLiteral("FACT_FAMILY_MINIMISED"), minimised ? QStringLiteral("1") : QStringLiteral("0"));
+        m_proc.setProcessEnvironment(env);
+        m_proc.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_also_run_disabled_tests"),
+                      QStringLiteral("--gtest_filter=FamilyHelper.DISABLED_Run")});
+    }
+    ~FamilyProgram()
+    {
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.kill();
+            m_proc.waitForFinished(5000);
+        }
+    }
+    bool waitFor(const QByteArray &marker, int ms = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!m_out.contains(marker) && t.elapsed() < ms) {
+            m_proc.waitForReadyRead(100);
+            m_out += m_proc.readAllStandardOutput();
+            if (m_proc.state() == QProcess::NotRunning) {
+                m_out += m_proc.readAllStandardOutput();
+                break;
+            }
+        }
+        return m_out.contains(marker);
+    }
+    void kill()
+    {
+        ::kill(pid_t(m_proc.processId()), SIGKILL);
+        m_proc.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_proc;
+    QByteArray m_out;
+};
+
+} // namespace
+
+// Helper mode: registers under the given title, waits to be asked to come
+// forward, then says whether its window was restored.
+TEST(FamilyHelper, DISABLED_Run)
+{
+    const QString folder = qEnvironmentVariable("FACT_FAMILY_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    family::setRegistryFolder(folder);
+    QWidget window;
+    window.setWindowTitle(qEnvironmentVariable("FACT_FAMILY_TITLE"));
+    if (qEnvironmentVariable("FACT_FAMILY_MINIMISED") == QLatin1String("1"))
+        window.showMinimized();
+    else
+        window.show();
+    family::Registration reg(qEnvironmentVariable("FACT_FAMILY_TITLE"));
+    reg.setWindow(&window);
+    bool asked = false;
+    QObject::connect(&reg, &family::Registration::activateRequested, [&] { asked = true; });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    while (!asked && t.elapsed() < 30000)
+        QTest::qWait(20);
+    std::printf(asked ? (window.isMinimized() ? "activated-minimised\n" : "activated-normal\n") : "never\n");
+    std::fflush(stdout);
+}
+
+TEST(StartupChecks, EngineVersion)
+{
+    const struct {
+        QString version;
+        bool passes;
+    } cases[] = {
+        {QStringLiteral("499"), false},
+        {QStringLiteral("500"), true},
+        {QStringLiteral("3045001"), true},
+        {QStringLiteral("0"), false},
+        {QStringLiteral("vijfhonderd"), false},
+        {QString(), false},
+    };
+    for (const auto &c : cases) {
+        testenv::script().clear();
+        EXPECT_EQ(ControleerBDEVersie(c.version), c.passes) << c.version.toStdString();
+        if (c.passes) {
+            EXPECT_TRUE(testenv::script().shown().isEmpty());
+        } else {
+            ASSERT_EQ(testenv::script().shown().size(), 1);
+            const dlg::Shown &s = testenv::script().shown().first();
+            EXPECT_EQ(s.text, kVersieMelding + c.version);
+            EXPECT_EQ(s.icon, dlg::Icon::None);
+            EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
+        }
+    }
+}
+
+TEST(StartupChecks, OurEngineIsRecentEnough)
+{
+    EXPECT_TRUE(ControleerBDEVersie(BDEVersie()));
+    EXPECT_TRUE(testenv::script().shown().isEmpty());
+}
+
+TEST(StartupChecks, ScreenWidth)
+{
+    const struct {
+        QSize screen;
+        bool passes;
+    } cases[] = {
+        {QSize(799, 600), false},
+        {QSize(640, 480), false},
+        {QSize(799, 1200), false},
+        {QSize(800, 600), true},
+        {QSize(800, 480), true},
+        {QSize(1920, 1080), true},
+    };
+    for (const auto &c : cases) {
+        testenv::script().clear();
+        EXPECT_EQ(ControleerSchermResolutie(c.screen), c.passes) << c.screen.width();
+        if (c.passes) {
+            EXPECT_TRUE(testenv::script().shown().isEmpty());
+        } else {
+            ASSERT_EQ(testenv::script().shown().size(), 1);
+            EXPECT_EQ(testenv::script().shown().first().text,
+                      QStringLiteral("Schermresolutie is: %1x%2\rSchermresolutie moet minstens 800x600 zijn.\r"
+                                     "De facturerings-module kan niet opgestart worden")
+                          .arg(c.screen.width())
+                          .arg(c.screen.height()));
+            EXPECT_EQ(testenv::script().shown().first().icon, dlg::Icon::None);
+        }
+    }
+}
+
+TEST(StartupChecks, ProgramRootFromTheTemplateAliasPath)
+{
+    const struct {
+        QString aliasPath;
+        QString root;
+    } cases[] = {
+        {QStringLiteral("/srv/zarn/Data/Default"), QStringLiteral("/srv/zarn")},
+        {QStringLiteral("/srv/zarn/Data/Default/"), QStringLiteral("/srv/zarn")},
+        {QStringLiteral("/srv/zarn/data/default"), QStringLiteral("/srv/zarn")},
+        {QStringLiteral("/srv/zarn//DATA/DEFAULT//"), QStringLiteral("/srv/zarn")},
+        {QStringLiteral("/srv/zarn/./Data/Default"), QStringLiteral("/srv/zarn")},
+        {QStringLiteral("C:\\Zarn\\Data\\Default\\"), QStringLiteral("C:/Zarn")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ProgrammaMapUitPad(c.aliasPath), c.root) << c.aliasPath.toStdString();
+}
+
+TEST(FamilyProgram, NoneRunningLetsStartUpGoOn)
+{
+    FamilyFolder folder;
+    EXPECT_EQ(ZoekZarnVenster(), QString());
+    EXPECT_TRUE(ControleerFamilieProgramma());
+    EXPECT_TRUE(testenv::script().shown().isEmpty());
+}
+
+TEST(FamilyProgram, OnlyTitlesBeginningWithCapitalZarnCount)
+{
+    FamilyFolder folder;
+    family::Registration lower(QStringLiteral("zarn boekhouding"));
+    family::Registration other(QStringLiteral("Facturering"));
+    family::Registration inside(QStringLiteral("Mijn ZARN"));
+    ASSERT_TRUE(lower.isRegistered());
+    EXPECT_EQ(ZoekZarnVenster(), QString());
+    EXPECT_TRUE(ControleerFamilieProgramma());
+
+    QSignalSpy asked(&lower, &family::Registration::activateRequested);
+    family::Registration zarn(QStringLiteral("ZARN Kassa"));
+    EXPECT_EQ(ZoekZarnVenster(), QStringLiteral("ZARN Kassa"));
+    QSignalSpy zarnAsked(&zarn, &family::Registration::activateRequested);
+    EXPECT_FALSE(ControleerFamilieProgramma());
+    EXPECT_TRUE(zarnAsked.wait(5000));
+    EXPECT_EQ(asked.count(), 0);
+    EXPECT_TRUE(testenv::script().shown().isEmpty());
+}
+
+TEST(FamilyProgram, ARunningProgramIsRestoredAndThisOneEndsSilently)
+{
+    FamilyFolder folder;
+    for (bool minimised : {true, false}) {
+        FamilyProgram other(folder.path(), QStringLiteral("ZARN Boekhouding"), minimised);
+        ASSERT_TRUE(other.waitFor("ready"));
+        EXPECT_EQ(ZoekZarnVenster(), QStringLiteral("ZARN Boekhouding"));
+        EXPECT_FALSE(ControleerFamilieProgramma());
+        EXPECT_TRUE(other.waitFor("activated-normal")) << "minimised: " << minimised;
+        EXPECT_TRUE(testenv::script().shown().isEmpty());
+    }
+}
+
+TEST(FamilyProgram, AKilledProgramDoesNotCount)
+{
+    FamilyFolder folder;
+    FamilyProgram other(folder.path(), QStringLiteral("ZARN Boekhouding"), false);
+    ASSERT_TRUE(other.waitFor("ready"));
+    EXPECT_EQ(family::runningTitles(), QStringList{QStringLiteral("ZARN Boekhouding")});
+    other.kill();
+    EXPECT_EQ(ZoekZarnVenster(), QString());
+    EXPECT_TRUE(ControleerFamilieProgramma());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
