@@ -1,0 +1,69 @@
+#pragma once
+// The common routines that windows of every subsystem call: message boxes,
+// week numbers, starting documents and programs, rounding, reading numbers
+// and dates, and the user name in a lock error.
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+// The text in a message box with the error icon and an OK button; returns the
+// button pressed (IDOK).
+int FoutMelding(const QString &tekst);
+
+// The application's message box with this caption and text; the flags are
+// the Windows message-box flags (MB_YESNO | MB_ICONQUESTION ...). Returns the
+// Windows id of the button pressed (IDYES ...). The caption comes first.
+int BerichtVenster(const QString &titel, const QString &tekst, unsigned vlaggen);
+
+// ISO 8601 week number (1 to 53) of a date; weeks start on Monday and week 1
+// holds the year's first Thursday. Only the number, not the week's year.
+// 0 for an invalid date.
+int BepaalWeekNummer(const QDate &datum);
+int BepaalWeekNummer(const QDateTime &datum);
+
+// Opens the file as the desktop's "open" does: a program is started with
+// the parameters, a document goes to its default handler; the working folder
+// is `map`. Names of any length, each parameter passed as it is. Returns a
+// value above 32 when the desktop accepted the request (as the old shell
+// call did) and 0 when it did not; no caller needs to look.
+int StartProgramma(const QString &bestand, const QStringList &parameters, const QString &map, int toonOpdracht);
+
+// Starts a program, waits until it ends and returns its exit code (-1 when
+// it could not be started).
+int WinExecAndWait(const QString &programma, const QStringList &parameters, const QString &map, int toonOpdracht);
+
+// The value rounded decimally to that many decimals, on the exact value held,
+// a half away from zero, keeping at most 10 significant digits in all:
+// 0.125 gives 0.13, 2.5 with 0 decimals 3, 0.015 gives 0.01 (it is held just
+// below). A value that cannot be rounded (not a number, infinite) gives the
+// error message "FUNCTION RondRealAf\rEr is een fout opgetreden tijdens het
+// afronden van een getal" and 0.
+double RondRealAf(double waarde, int decimalen);
+
+// The nearest whole number, a half going to the even neighbour: 2.5 gives 2,
+// 3.5 gives 4, -2.5 gives -2. Values beyond the 64-bit range give its
+// bounds, not a number gives 0.
+qint64 Afronden(double waarde);
+
+// The number the text holds, read with the decimal comma; 0 when the text is
+// no number.
+double StrNaarGetal(const QString &tekst);
+
+// True when the to-date (dd-mm-yyyy) is on or after the from-date, and also
+// when either text is no valid date.
+bool DatumVolgordeGoed(const QString &vanDatum, const QString &totEnMetDatum);
+
+// Folder-walk callback: deletes the file `map` + its name (map ends in a
+// separator) and goes on walking; a file that cannot be deleted is passed by.
+bool VerwijderBestandCallback(const QString &map, const QFileInfo &zoekRecord);
+
+// The user name in a lock error of the database: the text behind "User:"
+// and the one character after it. Without "User:" the message from its sixth
+// character on.
+QString GebruikerUitFoutmelding(const QString &melding);
+
+// Short form of a path. There are no short names here: the path itself.
+QString KortePadNaam(const QString &pad);
