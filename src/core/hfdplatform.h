@@ -1,0 +1,43 @@
+#pragma once
+// What the main window needs of the platform layers and the data module,
+// in one place.
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace settings { class RegIniFile; }
+
+namespace hfd::platform {
+
+enum class Show { Normal, Maximized };
+
+// Section "BEDRIJF", key "BEDRIJFSNAAM" of Zarn.ini in the folder; empty
+// when the file or the key is missing.
+QString companyNameFromIni(const QString &folder);
+// The registry store on "Software\velquist\zarn5" of the current user.
+std::unique_ptr<settings::RegIniFile> createRegIni();
+// Field Soort of the first record of Systeem.db; empty when the sibling
+// program's database or the table is missing.
+QString editionKind();
+// The file of that name in the folder, found without regard to case; the
+// path in the given case when there is none.
+QString findFile(const QString &folder, const QString &name);
+// Opens a program or document through the shell; failures are not reported.
+void startProgram(const QString &file, Show show);
+// Shows the help file at a topic.
+void showHelpTopic(const QString &file, int context);
+// Tells the user that the help file is missing.
+void reportMissingHelp(QWidget *parent, const QString &file);
+// Opens the supplier's web site in the default browser.
+void openWebSite(const QString &url);
+// Closes the company table, the databases and the session, and frees the
+// data module.
+void closeDataModule();
+
+// The message shown when the help file is missing.
+QString missingHelpText(const QString &file);
+
+} // namespace hfd::platform
