@@ -5,19 +5,21 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace settings::detail {
 
 FileStamp stampOf(const QString &path)
 {
     FileStamp s;
-    std::error_code ec;
-    const std::filesystem::path p(path.toStdString());
-    const auto status = std::filesystem::status(p, ec);
-    if (ec || !std::filesystem::is_regular_file(status))
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return s;
     s.exists = true;
-    s.size = std::filesystem::file_size(p, ec);
-    s.mtime = std::filesystem::last_write_time(p, ec);
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    s.ctimeNs = (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
     return s;
 }
 

@@ -5,18 +5,23 @@
 #include <QByteArray>
 #include <QString>
 
-#include <filesystem>
+#include <ctime>
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace settings::detail {
 
-// Size and modification time of a file; a different stamp means the file
-// changed (or appeared, or went away) since it was read.
+// Identity, size and times of a file; a different stamp means the file
+// changed (or appeared, or went away) since it was read. Every write
+// replaces the file, so the inode number changes with it even when two
+// writes fall within one tick of the file system's clock.
 struct FileStamp {
     bool exists = false;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type mtime{};
+    ino_t inode = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    long long ctimeNs = 0;
     bool operator==(const FileStamp &) const = default;
 };
 

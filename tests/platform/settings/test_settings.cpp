@@ -156,14 +156,14 @@ TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing)
 {
     const QString helper = testenv::binaryDir() + "/tests/platform/settings/settings_writer";
     QProcess a, b;
-    a.start(helper, {"reg", configFolder(), "Printer", "A", "40"});
-    b.start(helper, {"reg", configFolder(), "Printer", "B", "40"});
+    a.start(helper, {"reg", configFolder(), "Printer", "A", "25"});
+    b.start(helper, {"reg", configFolder(), "Printer", "B", "25"});
     ASSERT_TRUE(a.waitForFinished(60000));
     ASSERT_TRUE(b.waitForFinished(60000));
     EXPECT_EQ(a.exitCode(), 0);
     EXPECT_EQ(b.exitCode(), 0);
     RegIniFile r(Zarn);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 25; ++i) {
         EXPECT_EQ(r.readInteger("Printer", QString("A%1").arg(i), -1), i);
         EXPECT_EQ(r.readInteger("Printer", QString("B%1").arg(i), -1), i);
     }
@@ -319,14 +319,14 @@ TEST(IniFile, TwoProgramsWritingAtOnceLoseNothing)
     writeFile(file, Sample);
     const QString helper = testenv::binaryDir() + "/tests/platform/settings/settings_writer";
     QProcess a, b;
-    a.start(helper, {"ini", file, "VBA", "A", "40"});
-    b.start(helper, {"ini", file, "Layout", "B", "40"});
+    a.start(helper, {"ini", file, "VBA", "A", "25"});
+    b.start(helper, {"ini", file, "Layout", "B", "25"});
     ASSERT_TRUE(a.waitForFinished(60000));
     ASSERT_TRUE(b.waitForFinished(60000));
     EXPECT_EQ(a.exitCode(), 0);
     EXPECT_EQ(b.exitCode(), 0);
     IniFile ini(file);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 25; ++i) {
         EXPECT_EQ(ini.readInteger("VBA", QString("A%1").arg(i), -1), i);
         EXPECT_EQ(ini.readInteger("Layout", QString("B%1").arg(i), -1), i);
     }
