@@ -2,8 +2,11 @@
 
 #include "core/exchandler.h"
 #include "core/globals.h"
+#include "core/hoofddm.h"
 #include "core/instance.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/format/format.h"
+#include "platform/settings/settings.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,9 +17,10 @@
 
 namespace {
 
-QString g_programmaMap;
-
 const QString kTitel = QStringLiteral("Facturering");
+// Relative to the working folder, as the program has always been started.
+const QString kHelpBestand = QStringLiteral("../bin/Qelfact.hlp");
+const QString kEngineSleutel = QStringLiteral("\\Software\\Borland\\Database Engine\\Settings\\SYSTEM\\INIT");
 
 } // namespace
 
@@ -65,7 +69,39 @@ QString ProgrammaMapUitPad(const QString &aliasPad)
     return pad.size() > 13 ? pad.chopped(13) : QString();
 }
 
-const QString &ProgrammaMap() { return g_programmaMap; }
+QString BepaalProgrammaMap()
+{
+    return HoofdDataModule ? ProgrammaMapUitPad(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"))) : QString();
+}
+
+void ZetDatumFormaat() { fmt::installProcessLocale(); }
+
+void ZetGetalFormaat() { fmt::installProcessLocale(); }
+
+bool ControleerLocalShare(bool aan)
+{
+    settings::Registry reg(settings::Hive::LocalMachine);
+    if (!reg.openKey(kEngineSleutel, false))
+        return false;
+    const QString gewenst = aan ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    const bool anders = reg.readString(QStringLiteral("LOCAL SHARE")).compare(gewenst, Qt::CaseInsensitive) != 0;
+    if (anders)
+        reg.writeString(QStringLiteral("LOCAL SHARE"), gewenst);
+    reg.closeKey();
+    return anders;
+}
+
+bool ControleerDatabaseConfiguratie()
+{
+    if (!ControleerLocalShare(true))
+        return true;
+    // The setting is right now; the program ends so that it is started
+    // afresh. The machine itself is never restarted.
+    dlg::messageDlg(QStringLiteral("Database configuratie is niet goed ingesteld.\r"
+                                   "Uw systeem moet opnieuw worden opgestart."),
+                    dlg::MsgType::Warning, dlg::mbOK);
+    return false;
+}
 
 bool ControleerSchermResolutie(const QSize &scherm)
 {
@@ -76,4 +112,137 @@ bool ControleerSchermResolutie(const QSize &scherm)
                      QStringLiteral("Schermresolutie moet minstens 800x600 zijn.") + QStringLiteral("\r") +
                      QStringLiteral("De facturerings-module kan niet opgestart worden"));
     return false;
+}
+
+TQelFact::TQelFact() = default;
+
+TQelFact::~TQelFact()
+{
+    delete m_mainWindow.data();
+    freeDataModule();
+}
+
+QString TQelFact::engineVersion() { return BDEVersie(); }
+
+QSize TQelFact::screenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+namespace {
+
+// Stands in for the main window until the program has its own: it closes
+// the data module when it closes, as the main window does.
+class PlaceholderHoofdForm : public QMainWindow {
+public:
+    PlaceholderHoofdForm()
+    {
+        setObjectName(QStringLiteral("HoofdForm"));
+        setWindowTitle(kTitel);
+        resize(800, 600);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (HoofdDataModule)
+            HoofdDataModule->SluitAlles();
+        QMainWindow::closeEvent(event);
+    }
+};
+
+} // namespace
+
+QWidget *TQelFact::createMainWindow(const QString &programmaMap)
+{
+    auto *w = new PlaceholderHoofdForm;
+    w->setProperty("ProgrammaMap", programmaMap);
+    return w;
+}
+
+bool TQelFact::openDataModule()
+{
+    try {
+        if (FirstStart)
+            FirstStart();
+        HoofdDataModule = new THoofddatamodule;
+        HoofdDataModule->ZarnSession->open();
+        HoofdDataModule->ZarnDatabase->open();
+        HoofdDataModule->ZarnBedrijfDatabase->open();
+        return true;
+    } catch (...) {
+        freeDataModule();
+        dlg::messageDlg(QStringLiteral("De database kan niet worden geopend. Controleer uw instellingen."),
+                        dlg::MsgType::Warning, dlg::mbOK);
+        return false;
+    }
+}
+
+void TQelFact::freeDataModule()
+{
+    delete HoofdDataModule;
+    HoofdDataModule = nullptr;
+}
+
+bool TQelFact::start(TApplication *app)
+{
+    m_app = app;
+
+    if (!ControleerBDEVersie(engineVersion()))
+        return false;
+    ZetDatumFormaat();
+    HuidigBedrijfsNummer = 0;
+    ZetDatumFormaat();
+    if (!ControleerFamilieProgramma())
+        return false;
+    ZetGetalFormaat();
+    if (!ControleerDatabaseConfiguratie())
+        return false;
+
+    m_handler = std::make_unique<TExceptionHandler>();
+    if (m_app) {
+        TExceptionHandler *handler = m_handler.get();
+        m_app->setOnException([handler](QObject *sender, std::exception_ptr e) { handler->AppException(sender, e); });
+    }
+    QApplication::setApplicationDisplayName(kTitel);
+    if (qApp)
+        qApp->setProperty("HelpFile", kHelpBestand);
+
+    if (!openDataModule())
+        return false;
+
+    m_programmaMap = BepaalProgrammaMap();
+
+    if (!ControleerSchermResolutie(screenSize())) {
+        freeDataModule();
+        return false;
+    }
+    m_mainWindow = createMainWindow(m_programmaMap);
+    // Other programs of the family see this one by its title.
+    m_registration = std::make_unique<family::Registration>(kTitel);
+    m_registration->setWindow(m_mainWindow);
+    return true;
+}
+
+int TQelFact::exec()
+{
+    if (!m_mainWindow)
+        return 0;
+    if (!m_mainWindow->isVisible())
+        m_mainWindow->showMaximized();
+    const int rc = QApplication::exec();
+    m_registration.reset();
+    delete m_mainWindow.data();
+    freeDataModule();
+    return rc;
+}
+
+int QelFact(TApplication &app, std::function<void()> firstStart)
+{
+    TQelFact start;
+    start.FirstStart = std::move(firstStart);
+    if (!start.start(&app))
+        return 0;
+    return start.exec();
 }

@@ -1,8 +1,13 @@
 // Start-up checks: engine version, another running family program, the
 // screen width, and the program root taken from the template's alias path.
 
+#include "core/globals.h"
+#include "core/hoofddm.h"
 #include "core/instance.h"
 #include "core/qelfact.h"
+
+#include "platform/db/aliases.h"
+#include "platform/settings/settings.h"
 
 #include "platform/dialogs/dialogs.h"
 #include "testenv.h"
@@ -243,4 +248,193 @@ TEST(FamilyProgram, AKilledProgramDoesNotCount)
     EXPECT_EQ(ZoekZarnVenster(), QString());
     EXPECT_TRUE(ControleerFamilieProgramma());
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+namespace {
+
+const QString kEngineKey = QStringLiteral("\\Software\\Borland\\Database Engine\\Settings\\SYSTEM\\INIT");
+const QString kLocalShareWarning =
+    QStringLiteral("Database configuratie is niet goed ingesteld.\rUw systeem moet opnieuw worden opgestart.");
+const QString kDatabaseMessage = QStringLiteral("De database kan niet worden geopend. Controleer uw instellingen.");
+
+// How the engine's settings key stands before start-up.
+enum class Share { NoKey, NoValue, Value };
+
+struct Machine {
+    QString version = QStringLiteral("500");
+    Share share = Share::NoKey;
+    QString shareValue;
+    QSize screen = QSize(1024, 768);
+    bool aliases = true;
+};
+
+class TestStart : public TQelFact {
+public:
+    explicit TestStart(const Machine &m) : m_machine(m) {}
+
+protected:
+    QString engineVersion() override { return m_machine.version; }
+    QSize screenSize() override { return m_machine.screen; }
+
+private:
+    Machine m_machine;
+};
+
+struct StartFixture {
+    QString configFolder = testenv::freshDir(QStringLiteral("config"));
+    QString root = testenv::freshDir(QStringLiteral("root"));
+    FamilyFolder family;
+
+    StartFixture() { settings::setConfigFolder(configFolder); }
+    ~StartFixture()
+    {
+        settings::setConfigFolder(QString());
+        delete HoofdDataModule;
+        HoofdDataModule = nullptr;
+    }
+
+    void prepare(const Machine &m)
+    {
+        settings::Registry reg(settings::Hive::LocalMachine);
+        reg.deleteKey(kEngineKey);
+        if (m.share != Share::NoKey) {
+            ASSERT_TRUE(reg.openKey(kEngineKey, true));
+            if (m.share == Share::Value)
+                reg.writeString(QStringLiteral("LOCAL SHARE"), m.shareValue);
+        }
+    }
+    std::function<void()> firstStart(bool withAliases) const
+    {
+        const QString r = root;
+        return [r, withAliases] {
+            db::IniAliasConfig aliases;
+            if (!withAliases) {
+                aliases.remove(QStringLiteral("ZarnDatabase"));
+                aliases.remove(QStringLiteral("ZarnBedrijven"));
+                return;
+            }
+            QDir().mkpath(r + QStringLiteral("/Data/Default"));
+            aliases.setPath(QStringLiteral("ZarnDatabase"), r + QStringLiteral("/Data/Default"));
+            aliases.setPath(QStringLiteral("ZarnBedrijven"), r + QStringLiteral("/Data"));
+        };
+    }
+    QString localShare() const
+    {
+        settings::Registry reg(settings::Hive::LocalMachine);
+        if (!reg.openKey(kEngineKey, false))
+            return QStringLiteral("<no key>");
+        return reg.valueExists(QStringLiteral("LOCAL SHARE")) ? reg.readString(QStringLiteral("LOCAL SHARE"))
+                                                              : QStringLiteral("<no value>");
+    }
+};
+
+} // namespace
+
+TEST(StartUp, ChecksInTheirOrderWithTheirMessages)
+{
+    const QString screenMessage = QStringLiteral(
+        "Schermresolutie is: 799x1024\rSchermresolutie moet minstens 800x600 zijn.\r"
+        "De facturerings-module kan niet opgestart worden");
+    const struct Case {
+        const char *what;
+        Machine machine;
+        bool starts;
+        QStringList messages;
+        QString shareAfter;
+    } cases[] = {
+        {"everything fine", {}, true, {}, QStringLiteral("<no key>")},
+        {"old engine", {QStringLiteral("499"), Share::Value, QStringLiteral("FALSE"), QSize(640, 480), true}, false,
+         {kVersieMelding + QStringLiteral("499")}, QStringLiteral("FALSE")},
+        {"share true in lower case", {QStringLiteral("500"), Share::Value, QStringLiteral("true"), QSize(800, 600), true},
+         true, {}, QStringLiteral("true")},
+        {"share FALSE", {QStringLiteral("500"), Share::Value, QStringLiteral("FALSE"), QSize(799, 1024), true}, false,
+         {kLocalShareWarning}, QStringLiteral("TRUE")},
+        {"share key without the value", {QStringLiteral("500"), Share::NoValue, QString(), QSize(800, 600), true}, false,
+         {kLocalShareWarning}, QStringLiteral("TRUE")},
+        {"narrow screen", {QStringLiteral("500"), Share::Value, QStringLiteral("TRUE"), QSize(799, 1024), true}, false,
+         {screenMessage}, QStringLiteral("TRUE")},
+        {"no database", {QStringLiteral("500"), Share::NoKey, QString(), QSize(799, 1024), false}, false,
+         {kDatabaseMessage}, QStringLiteral("<no key>")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StartFixture fx;
+        fx.prepare(c.machine);
+        testenv::script().clear();
+        HuidigBedrijfsNummer = 7;
+        {
+            TestStart start(c.machine);
+            start.FirstStart = fx.firstStart(c.machine.aliases);
+            EXPECT_EQ(start.start(nullptr), c.starts);
+            EXPECT_EQ(testenv::script().texts(), c.messages);
+            EXPECT_EQ(fx.localShare(), c.shareAfter);
+            EXPECT_EQ(start.mainWindow() != nullptr, c.starts);
+            EXPECT_EQ(HoofdDataModule != nullptr, c.starts);
+            if (c.machine.version == QLatin1String("500")) {
+                EXPECT_EQ(HuidigBedrijfsNummer, 0);
+            }
+            if (c.starts) {
+                EXPECT_EQ(start.programmaMap(), QDir::cleanPath(fx.root));
+                EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Facturering"));
+                EXPECT_TRUE(HoofdDataModule->ZarnDatabase->connected());
+                EXPECT_TRUE(HoofdDataModule->ZarnBedrijfDatabase->connected());
+                for (db::Dataset *ds : HoofdDataModule->findChildren<db::Dataset *>())
+                    EXPECT_FALSE(ds->active()) << ds->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(HoofdDataModule, nullptr);
+    }
+}
+
+TEST(StartUp, WarningsAndIconsOfTheEndingChecks)
+{
+    StartFixture fx;
+    Machine m;
+    m.share = Share::Value;
+    m.shareValue = QStringLiteral("FALSE");
+    fx.prepare(m);
+    TestStart start(m);
+    start.FirstStart = fx.firstStart(true);
+    EXPECT_FALSE(start.start(nullptr));
+    ASSERT_EQ(testenv::script().shown().size(), 1);
+    EXPECT_EQ(testenv::script().shown().first().icon, dlg::Icon::Warning);
+    EXPECT_EQ(testenv::script().shown().first().buttons, QList<int>{dlg::IDOK});
+
+    testenv::script().clear();
+    Machine noDb;
+    TestStart second(noDb);
+    second.FirstStart = fx.firstStart(false);
+    EXPECT_FALSE(second.start(nullptr));
+    ASSERT_EQ(testenv::script().shown().size(), 1);
+    EXPECT_EQ(testenv::script().shown().first().text, kDatabaseMessage);
+    EXPECT_EQ(testenv::script().shown().first().icon, dlg::Icon::Warning);
+}
+
+TEST(StartUp, ARunningFamilyProgramEndsThisOneBeforeAnythingIsCreated)
+{
+    StartFixture fx;
+    Machine m;
+    fx.prepare(m);
+    family::Registration other(QStringLiteral("ZARN Boekhouding"));
+    QSignalSpy asked(&other, &family::Registration::activateRequested);
+    TestStart start(m);
+    bool firstStartRan = false;
+    start.FirstStart = [&] { firstStartRan = true; };
+    EXPECT_FALSE(start.start(nullptr));
+    EXPECT_TRUE(asked.wait(5000));
+    EXPECT_TRUE(testenv::script().shown().isEmpty());
+    EXPECT_FALSE(firstStartRan);
+    EXPECT_EQ(HoofdDataModule, nullptr);
+}
+
+TEST(StartUp, TheStartedProgramIsSeenByTheFamilyUnderItsTitle)
+{
+    StartFixture fx;
+    Machine m;
+    fx.prepare(m);
+    TestStart start(m);
+    start.FirstStart = fx.firstStart(true);
+    ASSERT_TRUE(start.start(nullptr));
+    EXPECT_EQ(family::runningTitles(), QStringList{QStringLiteral("Facturering")});
+    EXPECT_EQ(start.mainWindow()->objectName(), QStringLiteral("HoofdForm"));
 }
