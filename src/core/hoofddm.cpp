@@ -1,5 +1,7 @@
 #include "core/hoofddm.h"
 
+#include "core/routines.h"
+
 THoofddatamodule *HoofdDataModule = nullptr;
 
 namespace {
@@ -277,4 +279,4 @@ QString THoofddatamodule::AliasPad(const QString &alias) const { return ZarnSess
 
 void THoofddatamodule::ErrorHandlerDatabase() {}
 
-QString THoofddatamodule::KortePadNaam(const QString &pad) const { return pad; }
+QString THoofddatamodule::KortePadNaam(const QString &pad) const { return ::KortePadNaam(pad); }

@@ -40,7 +40,7 @@ public:
     // The engine keeps no error context to clear; kept for the windows that
     // call it after a failed save.
     void ErrorHandlerDatabase();
-    // The short form of a path: the path itself (there are no short names).
+    // The short form of a path (the common routine of the same name).
     QString KortePadNaam(const QString &pad) const;
 
     db::Session *ZarnSession = nullptr;
