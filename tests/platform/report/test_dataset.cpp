@@ -1,0 +1,82 @@
+// A report straight over a table of the engine: grouping, footers on the
+// group's last row, a range narrowing what prints.
+
+#include "platform/db/db.h"
+#include "platform/report/datasetcursor.h"
+#include "platform/report/report.h"
+#include "testenv.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+db::FieldDef fld(const QString &name, db::FieldType t, int size = 0)
+{
+    db::FieldDef f;
+    f.name = name;
+    f.type = t;
+    f.size = size;
+    return f;
+}
+
+struct Env {
+    std::unique_ptr<db::Session> session;
+    std::unique_ptr<db::Database> database;
+    Env()
+    {
+        auto aliases = std::make_unique<db::MemoryAliasConfig>();
+        aliases->setPath(QStringLiteral("ZarnDatabase"), testenv::freshDir(QStringLiteral("db")));
+        session = std::make_unique<db::Session>(std::move(aliases));
+        database = std::make_unique<db::Database>(session.get(), QStringLiteral("ZarnDatabase"),
+                                                  QStringLiteral("ZarnDatabase"));
+        database->open();
+        db::TableDef d;
+        d.name = QStringLiteral("stdbst");
+        d.fields = {fld("DebiteurNummer", db::FieldType::Integer), fld("ArtikelKode", db::FieldType::Integer),
+                    fld("Aantal", db::FieldType::Float)};
+        d.primaryKey = {QStringLiteral("DebiteurNummer"), QStringLiteral("ArtikelKode")};
+        database->createTable(d);
+        db::Table t(database.get(), QStringLiteral("stdbst"));
+        t.open();
+        const int rows[][3] = {{5, 100, 2}, {5, 150, 3}, {5, 300, 1}, {7, 100, 4}, {9, 120, 6}};
+        for (const auto &r : rows) {
+            t.append();
+            t.fieldByName("DebiteurNummer").setAsInteger(r[0]);
+            t.fieldByName("ArtikelKode").setAsInteger(r[1]);
+            t.fieldByName("Aantal").setAsFloat(r[2]);
+            t.post();
+        }
+    }
+};
+
+} // namespace
+
+TEST(ReportOverTable, GroupsFootersAndRange)
+{
+    Env env;
+    db::Table t(env.database.get(), QStringLiteral("stdbst"));
+    t.open();
+    DatasetCursor cursor(t);
+    Report r;
+    r.setDataSet(&cursor);
+    Group *g = r.addGroup(QStringLiteral("Klant"), QStringLiteral("DebiteurNummer"), 5);
+    g->header()->setForceNewPage(true);
+    g->header()->addField("k", "DebiteurNummer", QRectF(0, 0, 20, 5))->setCaption("Klant ");
+    r.addBand(BandType::Detail, QStringLiteral("Regel"), 5)->addField("a", "ArtikelKode", QRectF(0, 0, 20, 5));
+    Band *f = g->addFooter(QStringLiteral("Voet"), 5);
+    f->addField("l", "ArtikelKode", QRectF(0, 0, 20, 5))->setCaption("laatste ");
+    f->addSum("s", "Aantal", QRectF(30, 0, 20, 5), "0.00");
+    r.prepare();
+    ASSERT_EQ(r.pageCount(), 3);
+    EXPECT_EQ(r.pages()[0].text(), "Klant 5\n100\n150\n300\nlaatste 300\t6,00");
+    EXPECT_EQ(r.pages()[1].text(), "Klant 7\n100\nlaatste 100\t4,00");
+    EXPECT_EQ(r.pages()[2].text(), "Klant 9\n120\nlaatste 120\t6,00");
+
+    // Customers 5 to 5 and articles 100 to 200.
+    t.setRange({5, 100}, {5, 200});
+    r.prepare();
+    ASSERT_EQ(r.pageCount(), 1);
+    EXPECT_EQ(r.text(), "Klant 5\n100\n150\nlaatste 150\t5,00");
+}
