@@ -1,0 +1,96 @@
+#pragma once
+// What every selection dialog of a printed document shares: the frame (a
+// "Selectie:" panel for the inputs, "Naar printer" / "Naar scherm",
+// "&Uitvoeren" and "&Afsluiten"), the checks of the inputs in a fixed order,
+// the empty-selection message, printing or previewing, and taking back what
+// the dialog changed on the shared tables.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+namespace report {
+class Cursor;
+class Report;
+} // namespace report
+
+inline const QString LegeSelectieMelding = QStringLiteral("De door u opgegeven selectie is leeg.");
+
+// One check of an input: when `fout` holds, `melding` is shown as an error
+// and `veld` gets the focus.
+struct InvoerControle {
+    std::function<bool()> fout;
+    QString melding;
+    QWidget *veld = nullptr;
+};
+// Runs the checks in order; false at the first that fails.
+bool ControleerInvoer(const QList<InvoerControle> &controles);
+// Checks a text is filled in / a whole number (for the usual range checks).
+bool IsLeeg(const QLineEdit *edit);
+bool IsGeenGeheelGetal(const QLineEdit *edit);
+
+// "De door u opgegeven selectie is leeg." as an information box.
+void MeldLegeSelectie(const QString &titel = QStringLiteral("Afdrukken"));
+// True when the cursor holds no row (it is left on its first row).
+bool SelectieIsLeeg(report::Cursor &selectie);
+
+// Prints the report ("Naar printer") or previews it ("Naar scherm"). A
+// printer that fails is reported with an error box; returns whether the
+// report went out.
+bool AfdrukkenOfTonen(report::Report &report, bool naarScherm);
+
+// Takes back, in reverse order, what was registered, when it goes out of
+// scope (also when printing throws) or when asked.
+class Herstel {
+public:
+    Herstel() = default;
+    ~Herstel();
+    Herstel(const Herstel &) = delete;
+    Herstel &operator=(const Herstel &) = delete;
+    void bijAfloop(std::function<void()> terugzetten);
+    void nu();
+
+private:
+    std::vector<std::function<void()>> m_acties;
+};
+
+// The frame of a selection dialog. A dialog adds its inputs to
+// selectieLayout() and does its work in Uitvoeren(); it frees itself when
+// closed.
+class TAfdrukDialoog : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAfdrukDialoog(const QString &caption, QWidget *parent = nullptr);
+
+    QGroupBox *SelectiePanel;
+    QWidget *FunctionPanel;
+    QRadioButton *PrinterRadioButton;
+    QRadioButton *SchermRadioButton;
+    QPushButton *UitvoerenBitBtn;
+    QPushButton *AfsluitenBitBtn;
+
+    QGridLayout *selectieLayout() const { return m_selectie; }
+    // A labelled edit on the next row of the selection panel.
+    QLineEdit *voegInvoerToe(const QString &objectName, const QString &label, const QString &tekst,
+                             int maxLength = 0);
+    bool naarScherm() const;
+
+    void UitvoerenBitBtnClick();
+    void AfsluitenBitBtnClick();
+
+protected:
+    virtual void Uitvoeren() = 0;
+
+private:
+    QGridLayout *m_selectie;
+};
