@@ -130,3 +130,381 @@ TEST_F(TableTest, MissingTableSaysSoAtTheStart)
 }
 
 } // namespace
+
+namespace {
+
+// Orders: header and lines, for master-detail.
+struct OrderTest : ::testing::Test
+{
+    Env env{QStringLiteral("orders")};
+    void SetUp() override
+    {
+        db::TableDef h;
+        h.name = "ordhg";
+        h.fields = {fld("OrderNummer", FieldType::Integer, 0, true), fld("DebiteurNummer", FieldType::Integer)};
+        h.primaryKey = {"OrderNummer"};
+        env.database->createTable(h);
+        db::TableDef r;
+        r.name = "ordrg";
+        r.fields = {fld("OrderNummer", FieldType::Integer, 0, true), fld("RegelNummer", FieldType::SmallInt, 0, true),
+                    fld("ArtikelKode", FieldType::Integer, 0, true), fld("Aantal", FieldType::Float)};
+        r.primaryKey = {"OrderNummer", "RegelNummer", "ArtikelKode"};
+        env.database->createTable(r);
+        env.database->execSql("INSERT INTO ordhg VALUES (10, 1), (11, 2), (12, 3)");
+        env.database->execSql("INSERT INTO ordrg VALUES (10, 1, 100, 1), (10, 2, 101, 2), (11, 1, 100, 5),"
+                              " (12, 2, 300, 1), (12, 1, 301, 1), (12, 3, 302, 1)");
+    }
+};
+
+TEST_F(OrderTest, DetailFollowsTheMaster)
+{
+    db::Table hdr(env.database.get(), "ordhg.DB");
+    db::DataSource hdrDS(&hdr);
+    db::Table lines(env.database.get(), "ordrg.DB");
+    lines.setIndexFieldNames("OrderNummer;RegelNummer;ArtikelKode");
+    lines.setMasterSource(&hdrDS);
+    lines.setMasterFields("OrderNummer");
+    hdr.open();
+    lines.open();
+    EXPECT_EQ(column(lines, "ArtikelKode").join(','), "100,101");
+    hdr.next();
+    EXPECT_EQ(column(lines, "ArtikelKode").join(','), "100");
+    hdr.last();
+    EXPECT_EQ(column(lines, "ArtikelKode").join(','), "301,300,302");
+    EXPECT_EQ(lines.recordCount(), 3);
+    // A new line takes the master's key.
+    lines.append();
+    lines.fieldByName("RegelNummer").setAsInteger(4);
+    lines.fieldByName("ArtikelKode").setAsInteger(303);
+    lines.post();
+    EXPECT_EQ(lines.fieldByName("OrderNummer").asInteger(), 12);
+    EXPECT_EQ(lines.recordCount(), 4);
+    hdr.first();
+    EXPECT_EQ(lines.recordCount(), 2);
+    // While the master's controls are disabled the detail stays put.
+    hdr.disableControls();
+    hdr.next();
+    EXPECT_EQ(lines.fieldByName("OrderNummer").asInteger(), 10);
+    hdr.enableControls();
+    EXPECT_EQ(lines.fieldByName("OrderNummer").asInteger(), 11);
+}
+
+TEST_F(OrderTest, DeleteInALoopEndsAtTheLastRecord)
+{
+    db::Table lines(env.database.get(), "ordrg");
+    lines.open();
+    lines.first();
+    int deleted = 0;
+    while (!lines.eof()) {
+        if (lines.fieldByName("OrderNummer").asInteger() != 11) {
+            lines.deleteRecord();
+            ++deleted;
+        } else {
+            lines.next();
+        }
+    }
+    EXPECT_EQ(deleted, 5);
+    EXPECT_EQ(column(lines, "OrderNummer").join(','), "11");
+    lines.deleteRecord();
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(lines.bof() && lines.eof());
+}
+
+TEST_F(OrderTest, RangesOnCompositeKeys)
+{
+    db::Table lines(env.database.get(), "ordrg");
+    lines.open();
+    struct Case { QVariantList from, to; const char *keys; };
+    const Case cases[] = {
+        {{12}, {12}, "301,300,302"},
+        {{10}, {11}, "100,101,100"},
+        {{10, 2}, {12, 1}, "101,100,301"},
+        {{11}, {}, "100,301,300,302"},
+        {{}, {10}, "100,101"},
+        {{13}, {20}, ""},
+    };
+    for (const Case &c : cases) {
+        lines.setRange(c.from, c.to);
+        EXPECT_EQ(column(lines, "ArtikelKode").join(','), QString::fromUtf8(c.keys));
+    }
+    lines.cancelRange();
+    EXPECT_EQ(lines.recordCount(), 6);
+}
+
+TEST_F(OrderTest, FindKeyNearestAndTheKeyBuffer)
+{
+    db::Table lines(env.database.get(), "ordrg");
+    lines.open();
+    EXPECT_TRUE(lines.findKey({12, 3}));
+    EXPECT_EQ(lines.fieldByName("ArtikelKode").asInteger(), 302);
+    EXPECT_FALSE(lines.findKey({12, 9}));
+    EXPECT_EQ(lines.fieldByName("ArtikelKode").asInteger(), 302); // stays put
+    lines.findNearest({11, 5});
+    EXPECT_EQ(lines.fieldByName("ArtikelKode").asInteger(), 301);
+    lines.findNearest({99});
+    EXPECT_EQ(lines.fieldByName("ArtikelKode").asInteger(), 302);
+    EXPECT_TRUE(lines.eof());
+    lines.setKey();
+    EXPECT_EQ(lines.state(), db::DatasetState::SetKey);
+    lines.fieldByName("OrderNummer").setAsInteger(11);
+    EXPECT_TRUE(lines.gotoKey());
+    EXPECT_EQ(lines.state(), db::DatasetState::Browse);
+    EXPECT_EQ(lines.fieldByName("ArtikelKode").asInteger(), 100);
+    EXPECT_EQ(lines.fieldByName("OrderNummer").asInteger(), 11);
+    EXPECT_EQ(lines.recNo(), 3);
+}
+
+TEST_F(OrderTest, AnotherDatasetsWriteIsSeenAtTheNextMove)
+{
+    db::Table a(env.database.get(), "ordrg");
+    db::Table b(env.database.get(), "ordrg");
+    a.open();
+    b.open();
+    ASSERT_TRUE(b.findKey({10, 2}));
+    b.edit();
+    b.fieldByName("Aantal").setAsFloat(7.5);
+    b.post();
+    a.next();
+    EXPECT_EQ(a.fieldByName("Aantal").asFloat(), 7.5);
+    b.deleteRecord();
+    a.prior();
+    a.next();
+    EXPECT_EQ(a.fieldByName("ArtikelKode").asInteger(), 100);
+    EXPECT_EQ(a.fieldByName("OrderNummer").asInteger(), 11);
+}
+
+TEST(TableNames, MatchWithoutRegardToCase)
+{
+    Env env("names");
+    env.database->createTable(customers());
+    const char *names[] = {"debavl", "Debavl.db", "debavl.DB", "DEBAVL", "/elders/Debavl.Db"};
+    for (const char *n : names) {
+        db::Table t;
+        t.setDatabaseName("Zarndatabase");
+        t.setSession(env.session.get());
+        t.setTableName(QString::fromUtf8(n));
+        t.open();
+        EXPECT_EQ(t.database(), env.database.get()) << n;
+        EXPECT_EQ(t.fieldByName("zoekveld1").fieldName(), "Zoekveld1");
+        EXPECT_TRUE(env.database->tableExists(QString::fromUtf8(n)));
+    }
+    db::Table t(env.database.get(), "debavl");
+    t.setIndexName("zoekindex");
+    t.open();
+    EXPECT_EQ(t.orderFields(), QStringList({"Zoekveld1", "Zoekveld2"}));
+}
+
+TEST(TableStructure, ReadsBackAsDefined)
+{
+    Env env("structure");
+    db::TableDef d;
+    d.name = "Art.DB";
+    d.fields = {fld("Kode", FieldType::Integer, 0, true),
+                fld("Omschrijving", FieldType::String, 30, true),
+                fld("Groep", FieldType::SmallInt),
+                fld("Prijs", FieldType::Currency, 0, false, 1.5),
+                fld("Gewicht", FieldType::Float),
+                fld("Datum", FieldType::Date),
+                fld("Tijd", FieldType::Time),
+                fld("Gewijzigd", FieldType::DateTime),
+                fld("Actief", FieldType::Boolean, 0, false, true),
+                fld("Memo", FieldType::Memo),
+                fld("Plaatje", FieldType::Bytes),
+                fld("Volgnr", FieldType::AutoInc),
+                fld("BTW", FieldType::String, 1, false, "H")};
+    d.primaryKey = {"Kode"};
+    db::IndexDef byName;
+    byName.name = "OpOmschrijving";
+    byName.fields = {"Omschrijving"};
+    byName.caseInsensitive = true;
+    db::IndexDef byGroup;
+    byGroup.name = "OpGroep";
+    byGroup.fields = {"Groep", "Kode"};
+    byGroup.unique = true;
+    d.indexes = {byName, byGroup};
+    env.database->createTable(d);
+
+    db::Table t(env.database.get(), "art.db");
+    const db::TableDef got = t.structure();
+    EXPECT_EQ(got.name, "Art");
+    ASSERT_EQ(got.fields.size(), d.fields.size());
+    for (int i = 0; i < d.fields.size(); ++i) {
+        EXPECT_EQ(got.fields[i].name, d.fields[i].name);
+        EXPECT_EQ(got.fields[i].type, d.fields[i].type) << i;
+        EXPECT_EQ(got.fields[i].size, d.fields[i].type == FieldType::String ? d.fields[i].size : 0) << i;
+        EXPECT_EQ(got.fields[i].required, d.fields[i].required) << i;
+    }
+    EXPECT_EQ(got.field("Prijs")->defaultValue.toDouble(), 1.5);
+    EXPECT_EQ(got.field("BTW")->defaultValue.toString(), "H");
+    EXPECT_EQ(got.primaryKey, QStringList({"Kode"}));
+    ASSERT_EQ(got.indexes.size(), 2);
+    EXPECT_EQ(got.indexes[0].name, "OpOmschrijving");
+    EXPECT_EQ(got.indexes[0].fields, QStringList({"Omschrijving"}));
+    EXPECT_TRUE(got.indexes[0].caseInsensitive);
+    EXPECT_EQ(got.indexes[1].name, "OpGroep");
+    EXPECT_EQ(got.indexes[1].fields, QStringList({"Groep", "Kode"}));
+    EXPECT_TRUE(got.indexes[1].unique);
+    EXPECT_EQ(t.indexNames(), QStringList({"OpOmschrijving", "OpGroep"}));
+
+    // Defaults, auto-increment and the cut of a too long text on a new record.
+    t.open();
+    for (int i = 0; i < 2; ++i) {
+        t.insert();
+        EXPECT_EQ(t.fieldByName("Prijs").asFloat(), 1.5);
+        EXPECT_TRUE(t.fieldByName("Actief").asBoolean());
+        t.fieldByName("Kode").setAsInteger(i + 1);
+        t.fieldByName("Omschrijving").setAsString("Een omschrijving die langer is dan dertig tekens");
+        t.fieldByName("BTW").setAsString("Laag");
+        t.post();
+    }
+    EXPECT_EQ(t.fieldByName("Omschrijving").asString(), "Een omschrijving die langer is");
+    EXPECT_EQ(t.fieldByName("BTW").asString(), "L");
+    EXPECT_EQ(t.fieldByName("Volgnr").asInteger(), 2);
+    t.insert();
+    t.fieldByName("Kode").setAsInteger(3);
+    try {
+        t.post();
+        FAIL();
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.kind(), db::ErrorKind::RequiredField);
+        EXPECT_EQ(e.message(), "Field 'Omschrijving' must have a value");
+    }
+    t.cancel();
+    EXPECT_THROW(db::Table(env.database.get(), "art").createTable(d), db::DbError);
+}
+
+TEST(TableValues, TypedGetAndSetWithNullAndText)
+{
+    Env env("values");
+    db::TableDef d;
+    d.name = "v";
+    d.fields = {fld("Nr", FieldType::Integer), fld("Naam", FieldType::String, 10), fld("Bedrag", FieldType::Currency),
+                fld("Datum", FieldType::Date), fld("Moment", FieldType::DateTime), fld("Ja", FieldType::Boolean)};
+    env.database->createTable(d);
+    db::Table t(env.database.get(), "v");
+    t.open();
+    EXPECT_THROW(t.fieldByName("Nr").setAsInteger(1), db::DbError); // browse state
+    EXPECT_THROW(t.fieldByName("Bestaatniet"), db::DbError);
+    t.insert();
+    t.fieldByName("Nr").setAsString("42");
+    t.fieldByName("Naam").setAsString("");
+    t.fieldByName("Bedrag").setAsString("12,50");
+    t.fieldByName("Datum").setAsString("05-01-2024");
+    t.fieldByName("Moment").setAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(13, 45, 10)));
+    t.fieldByName("Ja").setAsBoolean(true);
+    EXPECT_THROW(t.fieldByName("Nr").setAsString("abc"), db::DbError);
+    EXPECT_THROW(t.fieldByName("Datum").setAsString("31-02-2024"), db::DbError);
+    t.post();
+    t.close();
+    t.open();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 42);
+    EXPECT_TRUE(t.fieldByName("Naam").isNull());
+    EXPECT_EQ(t.fieldByName("Naam").asString(), "");
+    EXPECT_EQ(t.fieldByName("Bedrag").asFloat(), 12.5);
+    EXPECT_EQ(t.fieldByName("Bedrag").asString(), "12,5");
+    EXPECT_EQ(t.fieldByName("Datum").asDate(), QDate(2024, 1, 5));
+    EXPECT_EQ(t.fieldByName("Datum").asString(), "05-01-2024");
+    EXPECT_EQ(t.fieldByName("Moment").asDateTime(), QDateTime(QDate(2024, 1, 5), QTime(13, 45, 10)));
+    EXPECT_TRUE(t.fieldByName("Ja").asBoolean());
+    // Stored as the engine documents it: ISO dates, 0/1, null for empty text.
+    db::Query q(env.database.get(), "SELECT Datum, Ja, Naam IS NULL AS Leeg FROM v");
+    q.open();
+    EXPECT_EQ(q.fieldByName("Datum").asString(), "05-01-2024");
+    EXPECT_EQ(q.field(1).asInteger(), 1);
+    EXPECT_EQ(q.field(2).asInteger(), 1);
+    t.close();
+    EXPECT_THROW(t.fieldByName("Nr").asInteger(), db::DbError);
+    EXPECT_THROW(t.next(), db::DbError);
+}
+
+TEST(TableLocate, OptionsAndSeveralFields)
+{
+    Env env("locate");
+    env.database->createTable(customers());
+    db::Table t(env.database.get(), "debavl");
+    t.open();
+    addCustomer(t, 1, "BAK", "AMS", "Bakker");
+    addCustomer(t, 2, "bakker", "ROT", "Bakkerij");
+    addCustomer(t, 3, "VIS", "AMS", "Visser");
+    struct Case { const char *fields; QVariant values; db::LocateOptions o; int found; };
+    const Case cases[] = {
+        {"Zoekveld1", "bak", 0, 0},
+        {"Zoekveld1", "bak", db::LocateCaseInsensitive, 1},
+        {"Zoekveld1", "bak", db::LocatePartialKey, 2},
+        {"Zoekveld1", "BAKK", db::LocatePartialKey | db::LocateCaseInsensitive, 2},
+        {"Zoekveld1;Zoekveld2", QVariantList{"VIS", "AMS"}, 0, 3},
+        {"Zoekveld1;Zoekveld2", QVariantList{"VIS", "ROT"}, 0, 0},
+        {"DebiteurNummer", "2", 0, 2},
+        {"DebiteurNummer", "twee", 0, 0},
+        {"DebiteurNaam", "O'Brien", 0, 0},
+    };
+    for (const Case &c : cases) {
+        t.first();
+        const bool ok = t.locate(c.fields, c.values, c.o);
+        EXPECT_EQ(ok, c.found != 0) << c.fields << " " << c.values.toString().toStdString();
+        if (c.found)
+            EXPECT_EQ(t.fieldByName("DebiteurNummer").asInteger(), c.found);
+        else
+            EXPECT_EQ(t.fieldByName("DebiteurNummer").asInteger(), 1);
+    }
+    EXPECT_EQ(t.lookup("Zoekveld1", "VIS", "DebiteurNaam").toString(), "Visser");
+    EXPECT_TRUE(t.lookup("Zoekveld1", "XYZ", "DebiteurNaam").isNull());
+}
+
+// The keyset walk against the database's own ORDER BY, with blanks and
+// duplicates in the index fields and blocks much smaller than the table.
+TEST(TableWalk, MatchesSqlOrderWithBlanksAndDuplicates)
+{
+    Env env("walk");
+    db::TableDef d;
+    d.name = "w";
+    d.fields = {fld("Id", FieldType::Integer, 0, true), fld("A", FieldType::String, 5), fld("B", FieldType::Integer)};
+    d.primaryKey = {"Id"};
+    db::IndexDef up;
+    up.name = "Op";
+    up.fields = {"A", "B"};
+    up.caseInsensitive = true;
+    db::IndexDef down;
+    down.name = "Af";
+    down.fields = {"B", "A"};
+    down.descending = true;
+    d.indexes = {up, down};
+    env.database->createTable(d);
+    const char *as[] = {"", "a", "A", "b", "B", "c"};
+    env.database->startTransaction();
+    for (int i = 1; i <= 300; ++i) {
+        const QString a = QString::fromUtf8(as[(i * 7) % 6]);
+        QVariant b = (i % 5 == 0) ? QVariant() : QVariant((i * 13) % 4);
+        env.database->execSql("INSERT INTO w VALUES (?, ?, ?)", {i, a.isEmpty() ? QVariant() : QVariant(a), b});
+    }
+    env.database->commit();
+    struct Case { const char *index; const char *order; };
+    const Case cases[] = {
+        {"Op", "A COLLATE NOCASE, B, rowid"},
+        {"Af", "B DESC, A DESC, rowid"},
+    };
+    for (const Case &c : cases) {
+        db::Query q(env.database.get(), QString("SELECT Id FROM w ORDER BY %1").arg(c.order));
+        q.open();
+        const QStringList expect = column(q, "Id");
+        db::Table t(env.database.get(), "w");
+        t.setIndexName(c.index);
+        t.setBlockSize(7);
+        t.open();
+        ASSERT_EQ(expect.size(), 300);
+        EXPECT_EQ(column(t, "Id"), expect) << c.index;
+        QStringList back;
+        t.last();
+        while (!t.bof()) {
+            back.prepend(t.fieldByName("Id").asString());
+            t.prior();
+        }
+        EXPECT_EQ(back, expect) << c.index;
+        t.first();
+        EXPECT_EQ(t.moveBy(150), 150);
+        EXPECT_EQ(t.recNo(), 151) << c.index;
+        EXPECT_EQ(t.fieldByName("Id").asString(), expect[150]);
+    }
+}
+
+} // namespace
