@@ -1,2 +1,183 @@
 #include "fixtures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
 #include <gtest/gtest.h>
+
+using namespace dbtest;
+using db::FieldType;
+
+namespace {
+
+TEST(Aliases, KeptInTheIniFileAndMatchedWithoutCase)
+{
+    const QString file = testenv::freshDir("aliases") + "/aliases.ini";
+    {
+        db::IniAliasConfig a(file);
+        a.setPath("ZarnDatabase", "/data/Data/Default");
+        a.setPath("ZarnBedrijven", "/data/Data");
+        a.setPath("QelReken", "/qel");
+        a.setPath("zarndatabase", "/data/Data/default");
+    }
+    db::IniAliasConfig b(file);
+    EXPECT_EQ(b.path("ZARNDATABASE"), "/data/Data/default");
+    EXPECT_EQ(b.aliases().size(), 3);
+    EXPECT_TRUE(b.path("Lum").isEmpty());
+    b.remove("QelReken");
+    EXPECT_FALSE(db::IniAliasConfig(file).contains("qelreken"));
+    EXPECT_TRUE(db::IniAliasConfig::defaultFile().endsWith("/facturering/aliases.ini"));
+    EXPECT_TRUE(db::IniAliasConfig::defaultFile().startsWith(testenv::home()));
+}
+
+TEST(Databases, ReconnectWithANewPath)
+{
+    Env env("reconnect");
+    const QString company = testenv::freshDir("company3");
+    db::Database &zarn = *env.database;
+    EXPECT_EQ(zarn.directory(), env.folder);
+    zarn.createTable(customers());
+    db::Table t(&zarn, "debavl");
+    t.open();
+    addCustomer(t, 1, "A", "B", "In de template");
+
+    zarn.close();
+    EXPECT_FALSE(t.active()); // closing the database closes its datasets
+    zarn.setParams({"PATH=" + company});
+    zarn.open();
+    EXPECT_EQ(zarn.directory(), company);
+    EXPECT_FALSE(zarn.tableExists("debavl.DB"));
+    zarn.createTable(customers());
+    t.open();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_TRUE(QFile::exists(company + "/" + db::Database::databaseFileName()));
+
+    zarn.reconnect(env.folder);
+    t.open();
+    EXPECT_EQ(t.fieldByName("DebiteurNaam").asString(), "In de template");
+    zarn.setParams({});
+    EXPECT_EQ(zarn.directory(), env.folder); // the alias's own path
+}
+
+TEST(Databases, NamesResolveThroughTheSession)
+{
+    Env env("resolve");
+    const QString qel = testenv::freshDir("qelreken");
+    env.session->aliases().setPath("QelReken", qel);
+    EXPECT_EQ(env.session->findDatabase("ZARNDATABASE"), env.database.get());
+    db::Database *q = env.session->openDatabase("qelreken");
+    EXPECT_EQ(q->directory(), qel);
+    EXPECT_EQ(env.session->openDatabase("QelReken"), q);
+    try {
+        env.session->openDatabase("Lum");
+        FAIL();
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.kind(), db::ErrorKind::DatabaseNotFound);
+    }
+    db::Database missing(env.session.get(), "Weg");
+    missing.setPath(env.folder + "/bestaat-niet");
+    EXPECT_THROW(missing.open(), db::DbError);
+    EXPECT_FALSE(missing.connected());
+}
+
+TEST(Transactions, RollbackUndoesAndCommitKeeps)
+{
+    Env env("tx");
+    env.database->createTable(customers());
+    db::Table t(env.database.get(), "debavl");
+    t.open();
+    env.database->startTransaction();
+    EXPECT_TRUE(env.database->inTransaction());
+    addCustomer(t, 1, "A", "A", "Weg");
+    env.database->rollback();
+    t.refresh();
+    EXPECT_TRUE(t.isEmpty());
+    env.database->startTransaction();
+    addCustomer(t, 2, "B", "B", "Blijft");
+    env.database->commit();
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+struct Writer
+{
+    QProcess proc;
+    explicit Writer(const QString &folder, int id, int holdMs)
+    {
+        proc.setProgram(testenv::binaryDir() + "/tests/platform/db/db_writer");
+        proc.setArguments({folder, QString::number(id), QString::number(holdMs)});
+        proc.start();
+    }
+    bool holding()
+    {
+        if (!proc.waitForStarted(10000))
+            return false;
+        while (!proc.canReadLine())
+            if (!proc.waitForReadyRead(10000))
+                return false;
+        return proc.readLine().trimmed() == "holding";
+    }
+    ~Writer()
+    {
+        if (!proc.waitForFinished(20000))
+            proc.kill();
+    }
+};
+
+db::TableDef simple()
+{
+    db::TableDef d;
+    d.name = "t";
+    d.fields = {fld("Id", FieldType::Integer, 0, true)};
+    d.primaryKey = {"Id"};
+    return d;
+}
+
+TEST(Transactions, ASecondWriterWaitsForTheFirst)
+{
+    Env env("busy");
+    env.database->createTable(simple());
+    db::Table t(env.database.get(), "t");
+    t.open();
+    Writer other(env.folder, 1, 700);
+    ASSERT_TRUE(other.holding());
+    QElapsedTimer clock;
+    clock.start();
+    t.append();
+    t.fieldByName("Id").setAsInteger(2);
+    t.post(); // waits for the other process instead of failing
+    EXPECT_GE(clock.elapsed(), 300);
+    t.refresh();
+    EXPECT_EQ(column(t, "Id").join(','), "1,2");
+    EXPECT_TRUE(other.proc.waitForFinished(10000));
+    EXPECT_EQ(other.proc.exitCode(), 0);
+}
+
+TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
+{
+    Env env("timeout");
+    env.session->setBusyTimeoutMs(200);
+    env.database->close();
+    env.database->open();
+    env.database->createTable(simple());
+    db::Table t(env.database.get(), "t");
+    t.open();
+    Writer other(env.folder, 1, 1500);
+    ASSERT_TRUE(other.holding());
+    t.append();
+    t.fieldByName("Id").setAsInteger(2);
+    try {
+        t.post();
+        FAIL();
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.kind(), db::ErrorKind::Busy);
+    }
+    EXPECT_EQ(t.state(), db::DatasetState::Insert); // the input is still there
+    EXPECT_TRUE(other.proc.waitForFinished(10000));
+    t.post();
+    t.refresh();
+    EXPECT_EQ(column(t, "Id").join(','), "1,2");
+}
+
+} // namespace
