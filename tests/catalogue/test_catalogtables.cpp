@@ -3,6 +3,13 @@
 #include "catalogue/catalogtables.h"
 #include "core/tablecatalog.h"
 
+#include "core/programroot.h"
+#include "platform/db/db.h"
+
+#include "testenv.h"
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -14,6 +21,42 @@ TableCatalog catalogueCatalog()
     TableCatalog c;
     catalogue::registerCatalogueTables(c);
     return c;
+}
+
+// A fresh company folder holding this subsystem's tables.
+struct FreshFolder {
+    db::Session session{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database database{&session, QStringLiteral("Fresh")};
+    FreshFolder(const char *name, const core::TableCatalog &catalog)
+    {
+        database.setPath(testenv::freshDir(name));
+        database.open();
+        core::createMissingTables(database, catalog, core::TableFolder::Company);
+    }
+};
+
+// Appends one row; a refused post is cancelled and its error passed on.
+void addRow(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    t.append();
+    for (const auto &[name, value] : values)
+        t.fieldByName(name).setValue(value);
+    try {
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+}
+
+bool refusedAsKeyViolation(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    try {
+        addRow(t, values);
+    } catch (const db::DbError &e) {
+        return e.kind() == db::ErrorKind::KeyViolation;
+    }
+    return false;
 }
 
 } // namespace
@@ -99,4 +142,26 @@ TEST(CatalogueTables, TheGroupDiscountWorkTableIsListedNotDefined)
     EXPECT_EQ(c.table("TmpKtag.db"), nullptr);
     ASSERT_NE(c.findWorkTable("TmpKtag.db"), nullptr);
     EXPECT_EQ(c.findWorkTable("TmpKtag.db")->folder, TableFolder::Company);
+}
+
+TEST(CatalogueTables, ASecondArticleWithTheSameCodeIsAKeyViolation)
+{
+    FreshFolder folder("art", catalogueCatalog());
+    db::Table art(&folder.database, "art.DB");
+    art.open();
+    addRow(art, {{"Kode", 1}, {"Omschrijving", "Tarwebrood"}});
+    EXPECT_TRUE(refusedAsKeyViolation(art, {{"Kode", 1}, {"Omschrijving", "Witbrood"}}));
+    addRow(art, {{"Kode", 2}, {"Omschrijving", "Witbrood"}});
+    EXPECT_EQ(art.recordCount(), 2);
+}
+
+TEST(CatalogueTables, OnePriceAgreementPerCustomerPerArticle)
+{
+    FreshFolder folder("debkrtar", catalogueCatalog());
+    db::Table agreements(&folder.database, "Debkrtar.db");
+    agreements.open();
+    addRow(agreements, {{"DebiteurNummer", 10}, {"ArtikelKode", 1}, {"Prijs", 1.25}});
+    addRow(agreements, {{"DebiteurNummer", 10}, {"ArtikelKode", 2}, {"Prijs", 1.5}});
+    addRow(agreements, {{"DebiteurNummer", 11}, {"ArtikelKode", 1}, {"Korting", 5.0}});
+    EXPECT_TRUE(refusedAsKeyViolation(agreements, {{"DebiteurNummer", 10}, {"ArtikelKode", 1}, {"Prijs", 2.0}}));
 }

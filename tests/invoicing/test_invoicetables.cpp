@@ -3,6 +3,14 @@
 #include "invoicing/invoicetables.h"
 #include "core/tablecatalog.h"
 
+#include "core/programroot.h"
+#include "platform/db/db.h"
+
+#include "testenv.h"
+
+#include <memory>
+
+#include <QDate>
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -14,6 +22,42 @@ TableCatalog invoiceCatalog()
     TableCatalog c;
     invoicing::registerInvoiceTables(c);
     return c;
+}
+
+// A fresh company folder holding this subsystem's tables.
+struct FreshFolder {
+    db::Session session{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database database{&session, QStringLiteral("Fresh")};
+    FreshFolder(const char *name, const core::TableCatalog &catalog)
+    {
+        database.setPath(testenv::freshDir(name));
+        database.open();
+        core::createMissingTables(database, catalog, core::TableFolder::Company);
+    }
+};
+
+// Appends one row; a refused post is cancelled and its error passed on.
+void addRow(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    t.append();
+    for (const auto &[name, value] : values)
+        t.fieldByName(name).setValue(value);
+    try {
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+}
+
+bool refusedAsKeyViolation(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    try {
+        addRow(t, values);
+    } catch (const db::DbError &e) {
+        return e.kind() == db::ErrorKind::KeyViolation;
+    }
+    return false;
 }
 
 } // namespace
@@ -82,4 +126,30 @@ TEST(InvoiceTables, RunTimeWorkTablesAreListedNotDefined)
         EXPECT_EQ(c.table(name), nullptr) << name;
         EXPECT_NE(c.findWorkTable(name), nullptr) << name;
     }
+}
+
+TEST(InvoiceTables, OneArticleAtOnePriceWithTwoDiscountsMakesTwoRows)
+{
+    FreshFolder folder("fkrvrzpa", invoiceCatalog());
+    for (const char *name : {"fkrvrzpa.DB", "fkrwk.db"}) {
+        SCOPED_TRACE(name);
+        db::Table rows(&folder.database, name);
+        rows.open();
+        addRow(rows, {{"FaktuurNummer", 7}, {"ArtikelKode", 1}, {"Prijs", 1.25}, {"Korting", 0.0}});
+        addRow(rows, {{"FaktuurNummer", 7}, {"ArtikelKode", 1}, {"Prijs", 1.25}, {"Korting", 5.0}});
+        addRow(rows, {{"FaktuurNummer", 7}, {"ArtikelKode", 1}, {"Prijs", 1.3}, {"Korting", 0.0}});
+        EXPECT_TRUE(refusedAsKeyViolation(rows, {{"FaktuurNummer", 7}, {"ArtikelKode", 1}, {"Prijs", 1.25},
+                                                 {"Korting", 5.0}}));
+        EXPECT_EQ(rows.recordCount(), 3);
+    }
+}
+
+TEST(InvoiceTables, HoursHoldOneRowPerDateAndSalesTable)
+{
+    FreshFolder folder("uren", invoiceCatalog());
+    db::Table hours(&folder.database, "Uren.DB");
+    hours.open();
+    addRow(hours, {{"Datum", QDate(2024, 5, 3)}, {"TafelNr", 1}, {"Uren", 4.5}});
+    addRow(hours, {{"Datum", QDate(2024, 5, 3)}, {"TafelNr", 2}, {"Uren", 3.0}});
+    EXPECT_TRUE(refusedAsKeyViolation(hours, {{"Datum", QDate(2024, 5, 3)}, {"TafelNr", 1}, {"Uren", 1.0}}));
 }

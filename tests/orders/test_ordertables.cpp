@@ -3,6 +3,13 @@
 #include "orders/ordertables.h"
 #include "core/tablecatalog.h"
 
+#include "core/programroot.h"
+#include "platform/db/db.h"
+
+#include "testenv.h"
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -17,6 +24,42 @@ TableCatalog orderCatalog()
 }
 
 QStringList names(const QString &list) { return fields::list(list); }
+
+// A fresh company folder holding this subsystem's tables.
+struct FreshFolder {
+    db::Session session{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database database{&session, QStringLiteral("Fresh")};
+    FreshFolder(const char *name, const core::TableCatalog &catalog)
+    {
+        database.setPath(testenv::freshDir(name));
+        database.open();
+        core::createMissingTables(database, catalog, core::TableFolder::Company);
+    }
+};
+
+// Appends one row; a refused post is cancelled and its error passed on.
+void addRow(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    t.append();
+    for (const auto &[name, value] : values)
+        t.fieldByName(name).setValue(value);
+    try {
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+}
+
+bool refusedAsKeyViolation(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    try {
+        addRow(t, values);
+    } catch (const db::DbError &e) {
+        return e.kind() == db::ErrorKind::KeyViolation;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -104,4 +147,26 @@ TEST(OrderTables, ServeTheIndexesTheirReadersAskFor)
     const db::TableDef *vba = c.table("VBAFact.DB");
     ASSERT_NE(vba->index("KlokIdx"), nullptr);
     EXPECT_EQ(vba->index("KlantIdx")->fields.first(), "Klant");
+}
+
+TEST(OrderTables, ComponentLinesShareTheirSortingLineNumberButNotTheirArticle)
+{
+    FreshFolder folder("ordrg", orderCatalog());
+    db::Table lines(&folder.database, "ordrg.DB");
+    lines.open();
+    addRow(lines, {{"OrderNummer", 5}, {"RegelNummer", 1}, {"ArtikelKode", 300}, {"Type", "S"}});
+    addRow(lines, {{"OrderNummer", 5}, {"RegelNummer", 1}, {"ArtikelKode", 11}, {"Type", "B"}});
+    addRow(lines, {{"OrderNummer", 5}, {"RegelNummer", 1}, {"ArtikelKode", 12}, {"Type", "B"}});
+    addRow(lines, {{"OrderNummer", 5}, {"RegelNummer", 2}, {"ArtikelKode", 0}, {"Type", "T"}});
+    EXPECT_TRUE(refusedAsKeyViolation(lines, {{"OrderNummer", 5}, {"RegelNummer", 1}, {"ArtikelKode", 11}}));
+    EXPECT_EQ(lines.recordCount(), 4);
+}
+
+TEST(OrderTables, AnOrderNumberIsGivenOnce)
+{
+    FreshFolder folder("ordhg", orderCatalog());
+    db::Table headers(&folder.database, "ordhg.DB");
+    headers.open();
+    addRow(headers, {{"OrderNummer", 1001}, {"DebiteurNummer", 10}, {"Status", 1}});
+    EXPECT_TRUE(refusedAsKeyViolation(headers, {{"OrderNummer", 1001}, {"DebiteurNummer", 11}, {"Status", 2}}));
 }

@@ -3,6 +3,13 @@
 #include "recipes/recipetables.h"
 #include "core/tablecatalog.h"
 
+#include "core/programroot.h"
+#include "platform/db/db.h"
+
+#include "testenv.h"
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -14,6 +21,42 @@ TableCatalog recipeCatalog()
     TableCatalog c;
     recipes::registerRecipeTables(c);
     return c;
+}
+
+// A fresh company folder holding this subsystem's tables.
+struct FreshFolder {
+    db::Session session{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database database{&session, QStringLiteral("Fresh")};
+    FreshFolder(const char *name, const core::TableCatalog &catalog)
+    {
+        database.setPath(testenv::freshDir(name));
+        database.open();
+        core::createMissingTables(database, catalog, core::TableFolder::Company);
+    }
+};
+
+// Appends one row; a refused post is cancelled and its error passed on.
+void addRow(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    t.append();
+    for (const auto &[name, value] : values)
+        t.fieldByName(name).setValue(value);
+    try {
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+}
+
+bool refusedAsKeyViolation(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    try {
+        addRow(t, values);
+    } catch (const db::DbError &e) {
+        return e.kind() == db::ErrorKind::KeyViolation;
+    }
+    return false;
 }
 
 } // namespace
@@ -75,4 +118,19 @@ TEST(RecipeTables, NamedIndexesLeadWithTheFieldsTheirNamesPromise)
     }
     // A wholesaler holds a raw material at most once.
     EXPECT_EQ(c.table("ass.db")->primaryKey.size(), 2);
+}
+
+TEST(RecipeTables, AWholesalerHoldsARawMaterialOnceAndCodesAreUnique)
+{
+    FreshFolder folder("ass", recipeCatalog());
+    db::Table assortment(&folder.database, "ass.db");
+    assortment.open();
+    addRow(assortment, {{"GrondstofNummer", 40}, {"GroothandelNummer", 1}, {"Aantal", 2.0}});
+    addRow(assortment, {{"GrondstofNummer", 40}, {"GroothandelNummer", 2}, {"Aantal", 1.0}});
+    EXPECT_TRUE(refusedAsKeyViolation(assortment, {{"GrondstofNummer", 40}, {"GroothandelNummer", 1}}));
+
+    db::Table rawMaterials(&folder.database, "gsn.DB");
+    rawMaterials.open();
+    addRow(rawMaterials, {{"Kode", "MEEL"}, {"Omschrijving", "Tarwebloem"}});
+    EXPECT_TRUE(refusedAsKeyViolation(rawMaterials, {{"Kode", "MEEL"}, {"Omschrijving", "Roggebloem"}}));
 }
