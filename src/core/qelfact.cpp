@@ -2,6 +2,7 @@
 
 #include "core/exchandler.h"
 #include "core/globals.h"
+#include "core/hfd.h"
 #include "core/hoofddm.h"
 #include "core/instance.h"
 #include "platform/dialogs/dialogs.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QMainWindow>
 #include <QScreen>
 
 #include <sqlite3.h>
@@ -130,34 +130,10 @@ QSize TQelFact::screenSize()
     return screen ? screen->size() : QSize();
 }
 
-namespace {
-
-// Stands in for the main window until the program has its own: it closes
-// the data module when it closes, as the main window does.
-class PlaceholderHoofdForm : public QMainWindow {
-public:
-    PlaceholderHoofdForm()
-    {
-        setObjectName(QStringLiteral("HoofdForm"));
-        setWindowTitle(kTitel);
-        resize(800, 600);
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (HoofdDataModule)
-            HoofdDataModule->SluitAlles();
-        QMainWindow::closeEvent(event);
-    }
-};
-
-} // namespace
-
 QWidget *TQelFact::createMainWindow(const QString &programmaMap)
 {
-    auto *w = new PlaceholderHoofdForm;
-    w->setProperty("ProgrammaMap", programmaMap);
+    auto *w = new THoofdForm;
+    w->ProgrammaMap = programmaMap;
     return w;
 }
 

@@ -2,6 +2,7 @@
 // screen width, and the program root taken from the template's alias path.
 
 #include "core/globals.h"
+#include "core/hfd.h"
 #include "core/hoofddm.h"
 #include "core/instance.h"
 #include "core/qelfact.h"
@@ -436,5 +437,9 @@ TEST(StartUp, TheStartedProgramIsSeenByTheFamilyUnderItsTitle)
     start.FirstStart = fx.firstStart(true);
     ASSERT_TRUE(start.start(nullptr));
     EXPECT_EQ(family::runningTitles(), QStringList{QStringLiteral("Facturering")});
-    EXPECT_EQ(start.mainWindow()->objectName(), QStringLiteral("HoofdForm"));
+    auto *main = qobject_cast<THoofdForm *>(start.mainWindow());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(HoofdForm, main);
+    EXPECT_EQ(main->ProgrammaMap, fx.root);
+    EXPECT_FALSE(main->isVisible());
 }
