@@ -1,11 +1,18 @@
-#include <QApplication>
-#include <QLabel>
+// The program: the application object, then the start-up, which runs the
+// checks, makes the program root on a first start, opens the data module,
+// shows the main window and runs the event loop.
+
+#include "app/alltables.h"
+#include "core/exchandler.h"
+#include "core/programroot.h"
+#include "core/qelfact.h"
+#include "platform/db/aliases.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Facturering"));
-    QLabel label(QStringLiteral("Facturering"));
-    label.show();
-    return app.exec();
+    TApplication app(argc, argv);
+    return QelFact(app, [] {
+        db::IniAliasConfig aliases;
+        core::prepareProgramRoot(aliases, app::allTables());
+    });
 }
