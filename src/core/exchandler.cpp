@@ -97,6 +97,8 @@ bool TApplication::guard(QObject *receiver, const std::function<bool()> &deliver
         return deliver();
     try {
         return deliver();
+    } catch (const SilentAbort &) {
+        return false;
     } catch (...) {
         handler(receiver, std::current_exception());
         return false;

@@ -21,6 +21,14 @@ public:
     QString message() const;
 };
 
+// Stops an operation without a word: a handler throws it when the user has
+// already been told why (or needs no telling). It never reaches the
+// exception handler.
+class SilentAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
 // The text of an exception as the user is shown it.
 QString exceptionMessage(const std::exception &e);
 
@@ -54,7 +62,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // Runs deliver; an exception from it goes to handler with receiver as the
-    // sender and false is returned. Without a handler it is rethrown.
+    // sender and false is returned (a SilentAbort is only swallowed). Without
+    // a handler it passes on.
     static bool guard(QObject *receiver, const std::function<bool()> &deliver, const ExceptionEvent &handler);
 
 private:

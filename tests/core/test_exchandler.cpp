@@ -139,3 +139,23 @@ TEST(ExceptionHandler, ExceptionFromAnEventHandlerReachesTheHandlerAndTheProgram
     EXPECT_TRUE(TApplication::guard(button, [] { return true; }, onException));
     EXPECT_EQ(calls, 1);
 }
+
+TEST(ExceptionHandler, ASilentAbortShowsNothing)
+{
+    Window w;
+    int calls = 0;
+    const TApplication::ExceptionEvent onException = [&](QObject *, std::exception_ptr) { ++calls; };
+    EXPECT_FALSE(TApplication::guard(w.edit, []() -> bool { throw SilentAbort(); }, onException));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(testenv::script().shown().isEmpty());
+}
+
+TEST(ExceptionHandler, AnExceptionOfNoKnownKindGetsTheGeneralMessage)
+{
+    Window w;
+    TExceptionHandler h;
+    h.AppException(w.edit, std::make_exception_ptr(42));
+    ASSERT_EQ(testenv::script().texts().size(), 1);
+    EXPECT_EQ(testenv::script().texts().first(),
+              general(QString(), QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("PrijsEdit")));
+}

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -442,4 +443,52 @@ TEST(StartUp, TheStartedProgramIsSeenByTheFamilyUnderItsTitle)
     EXPECT_EQ(HoofdForm, main);
     EXPECT_EQ(main->ProgrammaMap, fx.root);
     EXPECT_FALSE(main->isVisible());
+}
+
+TEST(StartUp, ClosingTheMainWindowEndsTheLoopAndFreesEverything)
+{
+    StartFixture fx;
+    Machine m;
+    fx.prepare(m);
+    TestStart start(m);
+    start.FirstStart = fx.firstStart(true);
+    ASSERT_TRUE(start.start(nullptr));
+    QPointer<QWidget> main = start.mainWindow();
+    QTimer::singleShot(200, main, [main] { main->close(); });
+    EXPECT_EQ(start.exec(), 0);
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(HoofdForm, nullptr);
+    EXPECT_EQ(HoofdDataModule, nullptr);
+    EXPECT_TRUE(family::runningTitles().isEmpty());
+}
+
+TEST(StartUp, LocalShareIsForcedToTheAskedText)
+{
+    StartFixture fx;
+    const struct {
+        Share share;
+        QString before;
+        bool aan;
+        bool changed;
+        QString after;
+    } cases[] = {
+        {Share::NoKey, QString(), true, false, QStringLiteral("<no key>")},
+        {Share::NoValue, QString(), true, true, QStringLiteral("TRUE")},
+        {Share::Value, QStringLiteral("TRUE"), true, false, QStringLiteral("TRUE")},
+        {Share::Value, QStringLiteral("True"), true, false, QStringLiteral("True")},
+        {Share::Value, QStringLiteral("FALSE"), true, true, QStringLiteral("TRUE")},
+        {Share::Value, QString(), true, true, QStringLiteral("TRUE")},
+        {Share::Value, QStringLiteral("TRUE"), false, true, QStringLiteral("FALSE")},
+        {Share::Value, QStringLiteral("false"), false, false, QStringLiteral("false")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before.toStdString() + (c.aan ? " aan" : " uit"));
+        Machine m;
+        m.share = c.share;
+        m.shareValue = c.before;
+        fx.prepare(m);
+        EXPECT_EQ(ControleerLocalShare(c.aan), c.changed);
+        EXPECT_EQ(fx.localShare(), c.after);
+    }
+    EXPECT_TRUE(testenv::script().shown().isEmpty());
 }
