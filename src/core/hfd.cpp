@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/hfdpictures.h"
 #include "core/hfdplatform.h"
+#include "core/prnselct.h"
 #include "core/verinf.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -131,6 +132,7 @@ THoofdForm::THoofdForm(QWidget *parent) : QMainWindow(parent)
     //    by the format layer everywhere; there is nothing to switch here.
     // 3. The registry store of the printers per document kind.
     RegIni = hfd::platform::createRegIni();
+    SetPrinterRegIni(RegIni.get());
     // 4. Small screens get the compact layout.
     if (hfd::Environment::current().effectiveScreenWidth() <= 800)
         compactLayout();
@@ -151,6 +153,8 @@ THoofdForm::~THoofdForm()
 {
     if (HoofdForm == this)
         HoofdForm = nullptr;
+    if (&PrinterRegIni() == RegIni.get())
+        SetPrinterRegIni(nullptr);
 }
 
 void THoofdForm::buildControls()
@@ -420,4 +424,4 @@ void THoofdForm::closeEvent(QCloseEvent *event)
     QCoreApplication::exit(0);
 }
 
-void THoofdForm::closeDataModule() { hfd::platform::closeDataModule(); }
+void THoofdForm::closeDataModule() { hfd::platform::closeDataModule(m_modalDepth == 0); }

@@ -2,7 +2,9 @@
 
 #include "core/copyrights.h"
 #include "core/hfdcommandlist.h"
+#include "core/hfd.h"
 #include "core/info.h"
+#include "core/prnselct.h"
 
 #include <QHash>
 
@@ -19,6 +21,10 @@ struct Registrations {
         // The main window's own dialogs are always there.
         windows.insert(QStringLiteral("TCopyrightsForm"), formFactory<TCopyrightsForm>(CopyrightsForm));
         windows.insert(QStringLiteral("TInfoForm"), formFactory<TInfoForm>(InfoForm));
+        // The printers per document kind live in the main window's store.
+        windows.insert(QStringLiteral("TPrintersSelectForm"), []() -> QWidget * {
+            return new TPrintersSelectForm(HoofdForm ? HoofdForm->RegIni.get() : nullptr, nullptr);
+        });
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/hfdplatform.h"
+#include "core/routines.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFileInfo>
@@ -150,8 +151,7 @@ void THoofdForm::HoofdfunctiesSelecteerbedrijfMIClick()
 void THoofdForm::OphalenZarn5tabellen1Click()
 {
     if (HuidigBedrijfsNummer == 0) {
-        dlg::messageBox(this, dlg::applicationTitle(), QStringLiteral("Er is geen bedrijf geopend"),
-                        dlg::MB_OK | dlg::MB_ICONERROR);
+        FoutMelding(QStringLiteral("Er is geen bedrijf geopend"));
         return;
     }
     if (hfd::hasWindow(QStringLiteral("TOphalenZarn5TabellenForm")))
@@ -165,7 +165,7 @@ void THoofdForm::Inhoudsopgave1Click()
     if (QFileInfo::exists(file))
         hfd::platform::startProgram(file, hfd::platform::Show::Normal);
     else
-        hfd::platform::reportMissingHelp(this, file);
+        hfd::platform::reportMissingHelp(file);
     unsetCursor();
 }
 
@@ -176,7 +176,7 @@ void THoofdForm::showHelp(int context)
     if (QFileInfo::exists(file))
         hfd::platform::showHelpTopic(file, context);
     else
-        hfd::platform::reportMissingHelp(this, file);
+        hfd::platform::reportMissingHelp(file);
     unsetCursor();
 }
 

@@ -1,11 +1,11 @@
 #include "core/hfdplatform.h"
 
-#include "platform/dialogs/dialogs.h"
+#include "core/hoofddm.h"
+#include "core/routines.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/shell.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 
 namespace hfd::platform {
 
@@ -22,7 +22,26 @@ std::unique_ptr<settings::RegIniFile> createRegIni()
 
 QString editionKind()
 {
-    return QString();
+    if (!HoofdDataModule || !HoofdDataModule->SysteemTable)
+        return QString();
+    db::Table *t = HoofdDataModule->SysteemTable;
+    QString kind;
+    try {
+        t->open();
+        t->first();
+        if (!t->eof())
+            if (db::Field *f = t->findField(QStringLiteral("Soort")))
+                kind = f->asString();
+    } catch (...) {
+        // No sibling program on this machine: the plain edition.
+        kind.clear();
+    }
+    try {
+        if (t->active())
+            t->close();
+    } catch (...) {
+    }
+    return kind;
 }
 
 QString findFile(const QString &folder, const QString &name)
@@ -39,14 +58,15 @@ QString findFile(const QString &folder, const QString &name)
 
 void startProgram(const QString &file, Show show)
 {
-    Q_UNUSED(file);
-    Q_UNUSED(show);
+    StartProgramma(file, {}, QString(), show == Show::Maximized ? shell::SW_SHOWMAXIMIZED : shell::SW_SHOWNORMAL);
 }
 
 void showHelpTopic(const QString &file, int context)
 {
-    Q_UNUSED(file);
+    // The desktop's help viewer opens the file at its start; it knows no
+    // topic numbers.
     Q_UNUSED(context);
+    shell::openDocument(file);
 }
 
 QString missingHelpText(const QString &file)
@@ -55,13 +75,23 @@ QString missingHelpText(const QString &file)
            QStringLiteral("\" is niet gevonden.");
 }
 
-void reportMissingHelp(QWidget *parent, const QString &file)
+void reportMissingHelp(const QString &file) { FoutMelding(missingHelpText(file)); }
+
+void openWebSite(const QString &url) { shell::openDocument(url); }
+
+void closeDataModule(bool freeNow)
 {
-    dlg::messageBox(parent, dlg::applicationTitle(), missingHelpText(file), dlg::MB_OK | dlg::MB_ICONERROR);
+    THoofddatamodule *dm = HoofdDataModule;
+    if (!dm)
+        return;
+    dm->SluitAlles();
+    HoofdDataModule = nullptr;
+    // Inside a dialog's own event loop the dialog may still be running code
+    // of its handler; the module goes once control is back in the main loop.
+    if (freeNow)
+        delete dm;
+    else
+        dm->deleteLater();
 }
-
-void openWebSite(const QString &url) { Q_UNUSED(url); }
-
-void closeDataModule() {}
 
 } // namespace hfd::platform

@@ -6,8 +6,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace settings { class RegIniFile; }
 
 namespace hfd::platform {
@@ -30,12 +28,12 @@ void startProgram(const QString &file, Show show);
 // Shows the help file at a topic.
 void showHelpTopic(const QString &file, int context);
 // Tells the user that the help file is missing.
-void reportMissingHelp(QWidget *parent, const QString &file);
+void reportMissingHelp(const QString &file);
 // Opens the supplier's web site in the default browser.
 void openWebSite(const QString &url);
 // Closes the company table, the databases and the session, and frees the
-// data module.
-void closeDataModule();
+// data module (at once, or when control is back in the event loop).
+void closeDataModule(bool freeNow);
 
 // The message shown when the help file is missing.
 QString missingHelpText(const QString &file);

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/hfd.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/shell/shell.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ public:
 protected:
     QString dir;
     QPointer<THoofdForm> form;
+    // Nothing is started for real: every launch is recorded here.
+    shell::RecordingLauncher launches;
 
     void SetUp() override
     {

@@ -215,6 +215,34 @@ TEST_F(HfdWindow, HelpWithoutItsFileSaysSo)
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(HfdWindow, ControlPanelHelpAndWebSiteGoThroughTheShell)
+{
+    writeFile(QStringLiteral("qelfact.HLP"), "help");
+    openMainWindow();
+    testenv::script().clear();
+    form->findChild<QAction *>(QStringLiteral("HoofdmenuConfiguratieschermMI"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("Helpfunctietoetsen1"))->trigger();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F1);
+    form->Inhoudsopgave1Click();
+    QTest::mouseClick(form->findChild<QWidget *>(QStringLiteral("QZImage")), Qt::LeftButton);
+
+    const QString help = QDir(dir).filePath(QStringLiteral("qelfact.HLP"));
+    const QList<shell::Launch> &l = launches.launches();
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_TRUE(l[0].target.endsWith(QLatin1String("control.exe")));
+    EXPECT_EQ(l[0].show, shell::SW_SHOWMAXIMIZED);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(l[i].kind, shell::Launch::OpenDocument);
+        EXPECT_EQ(l[i].target, help);
+    }
+    EXPECT_EQ(l[3].target, help);
+    EXPECT_EQ(l[3].show, shell::SW_SHOWNORMAL);
+    EXPECT_EQ(l[4].kind, shell::Launch::OpenDocument);
+    EXPECT_TRUE(l[4].target.startsWith(QLatin1String("http")));
+    EXPECT_TRUE(testenv::script().shown().isEmpty());
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(HfdWindow, CopyrightsAndAboutBoxCloseWithAkkoord)
 {
     openMainWindow();
