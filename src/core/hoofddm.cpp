@@ -2,6 +2,8 @@
 
 #include "core/routines.h"
 
+#include <QFileInfo>
+
 THoofddatamodule *HoofdDataModule = nullptr;
 
 namespace {
@@ -261,7 +263,10 @@ void THoofddatamodule::ZetZarnDatabaseMap(const QString &map)
     else
         params[0] = line;
     ZarnDatabase->setParams(params);
-    ZarnDatabase->open();
+    // A company whose folder is missing can still be chosen: its tables fail
+    // when their users open them.
+    if (QFileInfo(map).isDir())
+        ZarnDatabase->open();
 }
 
 void THoofddatamodule::SluitAlles()
@@ -273,6 +278,15 @@ void THoofddatamodule::SluitAlles()
             d->close();
     if (ZarnSession->active())
         ZarnSession->close();
+}
+
+void VrijgevenHoofdDataModule()
+{
+    if (!HoofdDataModule)
+        return;
+    HoofdDataModule->SluitAlles();
+    delete HoofdDataModule;
+    HoofdDataModule = nullptr;
 }
 
 QString THoofddatamodule::AliasPad(const QString &alias) const { return ZarnSession->aliases().path(alias); }

@@ -29,6 +29,8 @@ public:
     // Points ZarnDatabase at a company's folder: closes it (and with it every
     // open table of it), replaces its first parameter line by "PATH=" +
     // folder and connects again. Tables opened afterwards read that folder.
+    // A folder that does not exist leaves the database closed; the tables
+    // then fail when they are opened.
     void ZetZarnDatabaseMap(const QString &map);
     // What the main window does when it closes: the company table, every
     // connected database and the session are closed.
@@ -134,3 +136,7 @@ private:
 // The data module, from start-up until the main window closes; null before
 // and after.
 extern THoofddatamodule *HoofdDataModule;
+
+// What closing the main window does: SluitAlles, then the module is freed
+// and HoofdDataModule is null again. Nothing happens when there is none.
+void VrijgevenHoofdDataModule();

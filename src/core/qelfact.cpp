@@ -155,11 +155,7 @@ bool TQelFact::openDataModule()
     }
 }
 
-void TQelFact::freeDataModule()
-{
-    delete HoofdDataModule;
-    HoofdDataModule = nullptr;
-}
+void TQelFact::freeDataModule() { VrijgevenHoofdDataModule(); }
 
 bool TQelFact::start(TApplication *app)
 {

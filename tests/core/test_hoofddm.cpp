@@ -8,6 +8,7 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -288,6 +289,29 @@ TEST(HoofdDataModule, RepointingTheCompanyDatabaseMakesTablesReadTheNewFolder)
     dm.DrogeStofTable->open();
     EXPECT_EQ(dm.DrogeStofTable->database(), dm.ZarnDatabase);
     EXPECT_EQ(keys(*dm.DrogeStofTable, QStringLiteral("Kode")), QStringList{QStringLiteral("D3")});
+}
+
+TEST(HoofdDataModule, ACompanyWithoutFolderCanBeChosenAndItsTablesFail)
+{
+    Folders f;
+    THoofddatamodule dm(f.aliases());
+    const QString missing = QDir(f.data).filePath(QStringLiteral("9"));
+    EXPECT_NO_THROW(dm.ZetZarnDatabaseMap(missing));
+    EXPECT_EQ(dm.ZarnDatabase->params(), QStringList{QStringLiteral("PATH=") + missing});
+    EXPECT_FALSE(dm.ZarnDatabase->connected());
+    EXPECT_THROW(dm.ArtikelTabel->open(), db::DbError);
+    EXPECT_FALSE(dm.ArtikelTabel->active());
+}
+
+TEST(HoofdDataModule, FreeingClosesEverythingAndForgetsTheModule)
+{
+    Folders f;
+    HoofdDataModule = new THoofddatamodule(f.aliases());
+    QPointer<db::Session> session = HoofdDataModule->ZarnSession;
+    VrijgevenHoofdDataModule();
+    EXPECT_EQ(HoofdDataModule, nullptr);
+    EXPECT_TRUE(session.isNull());
+    VrijgevenHoofdDataModule();
 }
 
 TEST(HoofdDataModule, RepointingKeepsTheOtherParameterLines)
