@@ -5,6 +5,7 @@
 #include "platform/report/printjob.h"
 #include "platform/report/report.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -108,6 +109,11 @@ void TVelquistPreviewForm::ShowPreview(report::PrintJob *job)
         for (int p = 1; p <= job->pageCount(); ++p)
             QRPreview1PageAvailable(p);
     }
+    // Shown from a modal selection dialog, a window of its own would get no
+    // input; as that dialog's child window it stays usable, still modeless.
+    if (!parentWidget())
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
+            setParent(modal, windowFlags());
     show();
 }
 

@@ -165,7 +165,7 @@ QImage pageImage(const Page &page, const QPageLayout &layout, double dpi)
 }
 
 bool writePdf(const QList<Page> &pages, const QPageLayout &layout, const QString &path,
-              const QString &title, QString *error)
+              const QString &title, QString *error, const std::function<void(int)> &onPage)
 {
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly)) {
@@ -192,6 +192,8 @@ bool writePdf(const QList<Page> &pages, const QPageLayout &layout, const QString
         if (i > 0)
             writer.newPage();
         paintPage(painter, pages[i]);
+        if (onPage)
+            onPage(i + 1);
     }
     painter.end();
     return true;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPainter;
 
 namespace report {
@@ -75,7 +77,9 @@ void paintPage(QPainter &painter, const Page &page);
 QImage pageImage(const Page &page, const QPageLayout &layout, double dpi);
 
 // Writes the pages as a PDF; returns false with a reason when it cannot.
+// `onPage` is told the number of each page written.
 bool writePdf(const QList<Page> &pages, const QPageLayout &layout, const QString &path,
-              const QString &title, QString *error = nullptr);
+              const QString &title, QString *error = nullptr,
+              const std::function<void(int page)> &onPage = {});
 
 } // namespace report

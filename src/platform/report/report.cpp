@@ -4,8 +4,11 @@
 #include "platform/report/preview.h"
 #include "platform/report/printsystem.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QProgressDialog>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 
@@ -44,6 +47,54 @@ bool isTextKind(Element::Kind k)
 }
 
 } // namespace
+
+// A progress window that appears only when the work lasts longer than half
+// a second; it repaints as the report reports progress.
+class ProgressWindow {
+public:
+    ProgressWindow(bool on, const QString &title)
+    {
+        if (!on || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        m_dialog = std::make_unique<QProgressDialog>();
+        m_dialog->setObjectName(QStringLiteral("RapportVoortgang"));
+        m_dialog->setWindowTitle(title.isEmpty() ? QStringLiteral("Afdrukken") : title);
+        m_dialog->setLabelText(QStringLiteral("Het rapport wordt aangemaakt..."));
+        m_dialog->setCancelButton(nullptr);
+        m_dialog->setWindowModality(Qt::NonModal);
+        m_dialog->setMinimumDuration(500);
+        m_dialog->setRange(0, 100);
+        m_dialog->setValue(0);
+    }
+    void follow(PrintJob &job)
+    {
+        if (m_dialog)
+            QObject::connect(&job, &PrintJob::progressChanged, m_dialog.get(), [this](int v) { set(v); });
+    }
+    void writing(int pages)
+    {
+        if (!m_dialog)
+            return;
+        m_dialog->setLabelText(QStringLiteral("Het rapport wordt weggeschreven..."));
+        m_dialog->setRange(0, std::max(1, pages));
+        m_dialog->setValue(0);
+    }
+    void set(int v)
+    {
+        if (!m_dialog || v == m_dialog->value())
+            return;
+        m_dialog->setValue(std::min(v, m_dialog->maximum()));
+        // Repaint a few times a second, not for every page.
+        if (m_dialog->isVisible() && (!m_repaint.isValid() || m_repaint.elapsed() > 100)) {
+            m_repaint.start();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+
+private:
+    std::unique_ptr<QProgressDialog> m_dialog;
+    QElapsedTimer m_repaint;
+};
 
 // ---------------------------------------------------------------- Element
 
@@ -327,6 +378,16 @@ void Report::newPage()
     endPage(false);
 }
 
+void Report::setPrintPosition(double mm)
+{
+    // Asked for between pages (right after newPage): it holds for the next
+    // page, below its headers.
+    if (m_running && !m_pageOpen)
+        m_pendingY = mm;
+    else
+        m_y = mm;
+}
+
 const QList<Page> &Report::pages() const { return m_job ? m_job->pages() : noPages(); }
 
 QString Report::text() const
@@ -345,7 +406,9 @@ QString Report::printerName() const
     return QString();
 }
 
-PrintJob *Report::prepare()
+PrintJob *Report::prepare() { return prepare(nullptr); }
+
+PrintJob *Report::prepare(ProgressWindow *progress)
 {
     m_job = std::make_unique<PrintJob>();
     m_job->setTitle(m_title);
@@ -354,13 +417,16 @@ PrintJob *Report::prepare()
         m_job.reset();
         return nullptr;
     }
+    if (progress)
+        progress->follow(*m_job);
     run(*m_job, false);
     return m_job.get();
 }
 
 bool Report::print(QString *error)
 {
-    PrintJob *job = prepare();
+    ProgressWindow progress(showProgress, m_title);
+    PrintJob *job = prepare(&progress);
     if (!job || job->pageCount() == 0)
         return true;
     return printSystem().print(job->pages(), m_layout, printerName(), m_tray, m_title, error);
@@ -368,13 +434,15 @@ bool Report::print(QString *error)
 
 bool Report::exportPdf(const QString &path, QString *error)
 {
-    PrintJob *job = prepare();
+    ProgressWindow progress(showProgress, m_title);
+    PrintJob *job = prepare(&progress);
     if (!job || job->pageCount() == 0) {
         if (error)
             *error = QStringLiteral("Het rapport bevat geen pagina's.");
         return false;
     }
-    return writePdf(job->pages(), m_layout, path, m_title, error);
+    progress.writing(job->pageCount());
+    return writePdf(job->pages(), m_layout, path, m_title, error, [&](int page) { progress.set(page); });
 }
 
 void Report::preview()
@@ -391,6 +459,8 @@ void Report::preview()
         run(*m_job, true);
         m_job->waitClosed();
     } else {
+        ProgressWindow progress(showProgress, m_title);
+        progress.follow(*m_job);
         run(*m_job, false);
         showStandardPreview(*m_job, printerName(), m_tray);
     }
@@ -405,6 +475,7 @@ void Report::run(PrintJob &job, bool incremental)
     m_bodyOnPage = false;
     m_inPageBand = false;
     m_pageNo = 0;
+    m_pendingY = -1;
     m_lastProgress = -1;
     for (Element *e : elements())
         e->resetTotal();
@@ -525,7 +596,9 @@ bool Report::printBand(Band *b)
     }
     if (b->m_after)
         b->m_after(*b, print);
-    if (print && b->child())
+    // A child band gets its turn whether or not its parent printed; its own
+    // hook decides (a text line under a suppressed amount line).
+    if (b->child())
         printBand(b->child());
     return print;
 }
@@ -622,6 +695,10 @@ void Report::startPage()
         printBand(band(BandType::Title));
     printBand(band(BandType::ColumnHeader));
     m_inPageBand = false;
+    if (m_pendingY >= 0) {
+        m_y = std::max(m_y, m_pendingY);
+        m_pendingY = -1;
+    }
 }
 
 void Report::endPage(bool last)

@@ -25,6 +25,7 @@
 namespace report {
 
 class Band;
+class ProgressWindow;
 class Report;
 
 enum class SysData { PageNumber, Date, Time, DateTime, RecordNumber };
@@ -166,7 +167,8 @@ public:
     Element *element(const QString &name) const;
     QList<Element *> elements() const;
 
-    // A band printed right after this one, each time this one prints.
+    // A band that gets its turn right after this one, whether or not this
+    // one printed.
     Band *addChild(const QString &name, double height);
     Band *child() const { return m_child; }
 
@@ -276,7 +278,7 @@ public:
     // Ends the current page; the next band starts a fresh one.
     void newPage();
     double printPosition() const { return m_y; }          // mm from the paper's top
-    void setPrintPosition(double mm) { m_y = mm; }
+    void setPrintPosition(double mm);
     double pageFooterTop() const;                         // where the footer area starts
     bool isRunning() const { return m_running; }
 
@@ -297,6 +299,10 @@ public:
     int outputBin() const { return m_tray; }
     QString printerName() const;   // of the index; empty for the default
 
+    // A report that takes a while shows a progress window while it is made
+    // and written (not with a custom preview, which shows its own).
+    bool showProgress = true;
+
     bool print(QString *error = nullptr);
     bool exportPdf(const QString &path, QString *error = nullptr);
     // A custom preview (the report's preview event): gets the job before
@@ -306,7 +312,7 @@ public:
     void preview();
 
 private:
-    struct Run;
+    PrintJob *prepare(ProgressWindow *progress);
     void run(PrintJob &job, bool incremental);
     void startPage();
     void endPage(bool last);
@@ -340,6 +346,7 @@ private:
     bool m_inPageBand = false;
     int m_pageNo = 0;
     double m_y = 0;
+    double m_pendingY = -1;
     Page m_page;
     int m_lastProgress = -1;
 };

@@ -229,6 +229,44 @@ TEST(ReportBands, NestedGroupsAndChildBands)
     EXPECT_EQ(r.pages()[1].text(), "order 12\nd\ntekst\neinde 2");
 }
 
+TEST(ReportBands, ChildBandGetsItsTurnWhenItsParentIsLeftOut)
+{
+    ListCursor data({QStringLiteral("Aantal"), QStringLiteral("Opmerking")},
+                    {{2, "brood"}, {0, "tekstregel"}, {1, "bol"}});
+    Report r;
+    r.setDataSet(&data);
+    Band *d = r.addBand(BandType::Detail, QStringLiteral("Regel"), 5);
+    d->addField("a", "Aantal", at(0));
+    d->beforePrint([&](Band &) { return data.value("Aantal").toInt() != 0; });
+    Band *c = d->addChild(QStringLiteral("Tekst"), 5);
+    c->addField("o", "Opmerking", at(0));
+    c->beforePrint([&](Band &) { return data.value("Aantal").toInt() == 0; });
+    r.prepare();
+    EXPECT_EQ(r.text(), "2\ntekstregel\n1");
+}
+
+TEST(ReportBands, BlockAtTheFootOfAFreshPage)
+{
+    ListCursor data({QStringLiteral("N")}, {{1}, {2}});
+    Report r;
+    r.setDataSet(&data);
+    r.setMargins(10, 10, 10, 10);
+    r.addBand(BandType::PageHeader, QStringLiteral("Kop"), 20)->addLabel("k", "Kop", at(0));
+    r.addBand(BandType::PageFooter, QStringLiteral("Voet"), 10)->addSysData("p", SysData::PageNumber, at(0));
+    r.addBand(BandType::Detail, QStringLiteral("Regel"), 5)->addField("n", "N", at(0));
+    Band *s = r.addBand(BandType::Summary, QStringLiteral("Blok"), 40);
+    s->addLabel("t", "Totaal", at(0));
+    s->beforePrint([&](Band &b) {
+        r.newPage();
+        r.setPrintPosition(r.pageFooterTop() - b.height());
+        return true;
+    });
+    r.prepare();
+    ASSERT_EQ(r.pageCount(), 2);
+    EXPECT_EQ(r.pages()[1].text(), "Kop\nTotaal\n2");
+    EXPECT_DOUBLE_EQ(r.pages()[1].bandsNamed("Blok").first()->top, 297.0 - 10 - 10 - 40);
+}
+
 TEST(ReportBands, SubDetailPrintsTheLinesOfEachMasterRow)
 {
     ListCursor headers({QStringLiteral("OrderNummer")}, {{1}, {2}, {3}});
