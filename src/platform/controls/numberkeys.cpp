@@ -1,5 +1,7 @@
 #include "platform/controls/numberkeys.h"
 
+#include "platform/format/format.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,11 +15,9 @@ QChar filterNumberKey(QChar typed, const QString &text, int cursor, const Number
         return typed;
     if (typed == QLatin1Char('-'))
         return rules.allowMinus ? typed : QChar();
-    QChar c = typed;
-    if (c == QLatin1Char('.'))
-        c = QLatin1Char(',');
-    if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(','))
-        return QChar();
+    const QChar c = fmt::numberKey(typed);
+    if (c.isNull())
+        return c;
 
     // What stays of the text once the selection is replaced.
     QString rest = text;

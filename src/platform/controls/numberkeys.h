@@ -1,7 +1,8 @@
 #pragma once
-// The key filter of number fields: digits, backspace, "," and "." are
-// accepted and "." is turned into ",". Some fields add rules: one
-// separator only, a limit on the digits after it, a minus sign.
+// The key filter of number fields with the rules some fields add to the
+// format layer's number keys (fmt::numberKey: digits, backspace, "," and
+// "." turned into ","): one separator only, a limit on the digits after
+// it, a minus sign. Without rules fmt::NumberKeyFilter does the same.
 
 #include <QObject>
 #include <QString>

@@ -1,0 +1,590 @@
+#include "platform/controls/dbcontrols.h"
+
+#include "platform/db/values.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QToolButton>
+
+namespace controls {
+
+namespace {
+
+// Keys that change the text of an edit.
+bool changesText(const QKeyEvent *e, bool multiLine)
+{
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo)
+        || e->matches(QKeySequence::Redo) || e->matches(QKeySequence::Delete)
+        || e->matches(QKeySequence::DeleteEndOfWord) || e->matches(QKeySequence::DeleteStartOfWord))
+        return true;
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return multiLine;
+    default:
+        break;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0) != QChar(127);
+}
+
+bool isEscape(const QKeyEvent *e) { return e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier; }
+
+// Writes pending input on leaving; a value that does not fit keeps the
+// focus on the control and passes the error on.
+template<class W>
+void updateOnExit(W *w, FieldLink *link, void (W::*update)())
+{
+    if (!link->modified() || !link->editing())
+        return;
+    try {
+        (w->*update)();
+    } catch (...) {
+        w->setFocus(Qt::OtherFocusReason);
+        throw;
+    }
+}
+
+} // namespace
+
+// ---- DBEdit ----
+
+DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldLink(this))
+{
+    m_link->showField = [this] { show(); };
+    m_link->updateRecord = [this] { updateRecord(); };
+    connect(this, &QLineEdit::textEdited, this, [this] { m_link->setModified(); });
+}
+
+void DBEdit::setKeyFilter(KeyFilter f, const NumberKeyRules &rules)
+{
+    m_filter = f;
+    m_rules = rules;
+}
+
+void DBEdit::show()
+{
+    db::Field *f = m_link->field();
+    setMaxLength(f && f->dataType() == db::FieldType::String && f->size() > 0 ? f->size() : 32767);
+    setText(f ? f->asString() : QString());
+    m_link->setModified(false);
+}
+
+void DBEdit::updateRecord()
+{
+    if (m_link->field())
+        m_link->writeText(text());
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (isEscape(event)) {
+        // Esc undoes the typing first; an unchanged edit leaves Esc to the window.
+        if (m_link->modified()) {
+            show();
+            selectAll();
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    if (changesText(event, false)) {
+        const QString typed = event->text();
+        db::Field *f = m_link->field();
+        if (typed.size() == 1 && typed.at(0).unicode() >= 32 && f) {
+            QChar c = typed.at(0);
+            const db::FieldType t = f->dataType();
+            const bool integer = t == db::FieldType::Integer || t == db::FieldType::SmallInt
+                                 || t == db::FieldType::AutoInc;
+            const bool number = t == db::FieldType::Float || t == db::FieldType::Currency;
+            QChar out = c;
+            if (m_filter == KeyFilter::NumberKeys
+                || (m_filter == KeyFilter::ByFieldType && number)) {
+                NumberKeyRules r = m_rules;
+                if (m_filter == KeyFilter::ByFieldType)
+                    r.allowMinus = true;
+                int selStart = hasSelectedText() ? selectionStart() : -1;
+                out = filterNumberKey(c, text(), cursorPosition(), r, selStart, int(selectedText().size()));
+            } else if (m_filter == KeyFilter::ByFieldType && integer) {
+                if (!(c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+')))
+                    out = QChar();
+            }
+            if (out.isNull()) {
+                QApplication::beep();
+                event->accept();
+                return;
+            }
+            if (!m_link->edit()) {
+                QApplication::beep();
+                event->accept();
+                return;
+            }
+            if (out != c) {
+                QKeyEvent replaced(event->type(), Qt::Key_Comma, event->modifiers(), QString(out));
+                QLineEdit::keyPressEvent(&replaced);
+                if (replaced.isAccepted())
+                    m_link->setModified();
+                return;
+            }
+        } else if (!m_link->edit()) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DBEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!m_link->edit()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    updateOnExit(this, m_link, &DBEdit::updateRecord);
+}
+
+// ---- DBMemo ----
+
+DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldLink(this))
+{
+    m_link->showField = [this] { show(); };
+    m_link->updateRecord = [this] { updateRecord(); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            m_link->setModified();
+    });
+}
+
+void DBMemo::show()
+{
+    m_showing = true;
+    db::Field *f = m_link->field();
+    setPlainText(f ? f->asString() : QString());
+    m_showing = false;
+    m_link->setModified(false);
+}
+
+void DBMemo::updateRecord()
+{
+    if (m_link->field())
+        m_link->writeText(toPlainText());
+}
+
+void DBMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (isEscape(event) && m_link->modified()) {
+        show();
+        event->accept();
+        return;
+    }
+    if (changesText(event, true) && !m_link->edit()) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DBMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    updateOnExit(this, m_link, &DBMemo::updateRecord);
+}
+
+// ---- DBComboBox ----
+
+DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldLink(this))
+{
+    m_link->showField = [this] { show(); };
+    m_link->updateRecord = [this] { updateRecord(); };
+    connect(this, &QComboBox::activated, this, [this] {
+        if (m_showing)
+            return;
+        if (!m_link->edit()) {
+            QApplication::beep();
+            show();
+            return;
+        }
+        m_link->setModified();
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!m_showing && isEditable())
+            m_link->setModified();
+    });
+}
+
+void DBComboBox::show()
+{
+    m_showing = true;
+    db::Field *f = m_link->field();
+    const QString v = f ? f->asString() : QString();
+    if (isEditable()) {
+        setEditText(v);
+    } else {
+        setCurrentIndex(findText(v, Qt::MatchFixedString));
+    }
+    m_showing = false;
+    m_link->setModified(false);
+}
+
+void DBComboBox::updateRecord()
+{
+    if (m_link->field())
+        m_link->writeText(currentText());
+}
+
+void DBComboBox::keyPressEvent(QKeyEvent *event)
+{
+    if (isEscape(event) && m_link->modified()) {
+        show();
+        event->accept();
+        return;
+    }
+    // Without an editable text the arrow and letter keys pick another item.
+    const bool picks = !isEditable()
+                       && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
+                           || event->key() == Qt::Key_Home || event->key() == Qt::Key_End
+                           || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown
+                           || (!event->text().isEmpty() && event->text().at(0).isPrint()));
+    if ((picks || (isEditable() && changesText(event, false))) && !m_link->edit()) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DBComboBox::showPopup()
+{
+    if (!m_link->edit()) {
+        QApplication::beep();
+        return;
+    }
+    QComboBox::showPopup();
+}
+
+void DBComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    updateOnExit(this, m_link, &DBComboBox::updateRecord);
+}
+
+// ---- DBChoiceBox ----
+
+DBChoiceBox::DBChoiceBox(QWidget *parent) : ChoiceBox(parent), m_link(new FieldLink(this))
+{
+    m_link->showField = [this] { show(); };
+    m_link->updateRecord = [this] { updateRecord(); };
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!m_showing)
+            m_link->setModified();
+    });
+}
+
+void DBChoiceBox::show()
+{
+    m_showing = true;
+    db::Field *f = m_link->field();
+    setEditText(f ? f->asString() : QString());
+    m_showing = false;
+    m_link->setModified(false);
+}
+
+void DBChoiceBox::updateRecord()
+{
+    if (m_link->field())
+        m_link->writeText(currentText());
+}
+
+void DBChoiceBox::keyPressEvent(QKeyEvent *event)
+{
+    if ((changesText(event, false) || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        && !m_link->edit()) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    ChoiceBox::keyPressEvent(event);
+}
+
+bool DBChoiceBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (changesText(k, false) && !m_link->edit()) {
+                QApplication::beep();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick && !m_link->edit()) {
+            return true;
+        }
+    }
+    return ChoiceBox::eventFilter(watched, event);
+}
+
+void DBChoiceBox::focusOutEvent(QFocusEvent *event)
+{
+    ChoiceBox::focusOutEvent(event);
+    // A refused letter has taken the focus back; it is not written.
+    if (hasFocus() || !isAccepted(currentText()))
+        return;
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    updateOnExit(this, m_link, &DBChoiceBox::updateRecord);
+}
+
+// ---- DBLookupComboBox ----
+
+DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldLink(this))
+{
+    m_link->showField = [this] { show(); };
+    connect(this, &QComboBox::activated, this, &DBLookupComboBox::picked);
+}
+
+void DBLookupComboBox::setListSource(db::DataSource *source)
+{
+    m_list = source;
+    reload();
+}
+
+void DBLookupComboBox::reload()
+{
+    m_loaded = false;
+    m_showing = true;
+    clear();
+    m_showing = false;
+    db::Dataset *ds = m_list ? m_list->dataSet() : nullptr;
+    if (!ds || !ds->active() || m_keyField.isEmpty() || m_listField.isEmpty())
+        return;
+    db::Field *key = ds->findField(m_keyField);
+    db::Field *text = ds->findField(m_listField);
+    if (!key || !text)
+        return;
+    // Walk the list without the list's own controls seeing it, and come back.
+    const QVariant here = ds->isEmpty() ? QVariant() : key->value();
+    ds->disableControls();
+    m_showing = true;
+    try {
+        for (ds->first(); !ds->eof(); ds->next())
+            addItem(text->asString(), key->value());
+        if (!here.isNull())
+            ds->locate(m_keyField, here);
+    } catch (...) {
+        m_showing = false;
+        ds->enableControls();
+        throw;
+    }
+    m_showing = false;
+    ds->enableControls();
+    m_loaded = true;
+    show();
+}
+
+QVariant DBLookupComboBox::keyValue() const
+{
+    return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
+}
+
+void DBLookupComboBox::show()
+{
+    if (!m_loaded && m_list && m_list->dataSet() && m_list->dataSet()->active()) {
+        reload();
+        return;
+    }
+    db::Field *f = m_link->field();
+    int index = -1;
+    if (f && !f->isNull()) {
+        const QString v = f->asString();
+        for (int i = 0; i < count(); ++i)
+            if (itemData(i).toString().compare(v, Qt::CaseInsensitive) == 0) {
+                index = i;
+                break;
+            }
+    }
+    m_showing = true;
+    setCurrentIndex(index);
+    m_showing = false;
+}
+
+void DBLookupComboBox::picked(int index)
+{
+    if (m_showing)
+        return;
+    if (!m_link->edit()) {
+        QApplication::beep();
+        show();
+        return;
+    }
+    m_link->writeValue(itemData(index));
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool picks = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Home
+                       || event->key() == Qt::Key_End || (!event->text().isEmpty() && event->text().at(0).isPrint());
+    if (picks && !m_link->edit()) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DBLookupComboBox::showPopup()
+{
+    if (!m_link->edit()) {
+        QApplication::beep();
+        return;
+    }
+    reload();
+    QComboBox::showPopup();
+}
+
+// ---- DBCheckBox ----
+
+DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent), m_link(new FieldLink(this))
+{
+    m_link->showField = [this] { show(); };
+}
+
+void DBCheckBox::show()
+{
+    db::Field *f = m_link->field();
+    bool on = false;
+    if (f && !f->isNull()) {
+        if (f->dataType() == db::FieldType::Boolean)
+            on = f->asBoolean();
+        else
+            on = f->asString().compare(m_checked, Qt::CaseInsensitive) == 0;
+    }
+    setChecked(on);
+}
+
+void DBCheckBox::nextCheckState()
+{
+    if (!m_link->edit()) {
+        QApplication::beep();
+        return;
+    }
+    const bool on = !isChecked();
+    db::Field *f = m_link->field();
+    if (f->dataType() == db::FieldType::Boolean)
+        m_link->writeValue(on);
+    else
+        m_link->writeText(on ? m_checked : m_unchecked);
+    setChecked(on);
+}
+
+// ---- DBLabel ----
+
+DBLabel::DBLabel(QWidget *parent) : QLabel(parent), m_link(new FieldLink(this))
+{
+    m_link->showField = [this] { show(); };
+}
+
+void DBLabel::show()
+{
+    db::Field *f = m_link->field();
+    setText(f ? f->asString() : QString());
+}
+
+// ---- DBNavigator ----
+
+DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
+{
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    const struct {
+        const char *name;
+        Qt::ArrowType arrow;
+        const char *tip;
+    } defs[] = {{"FirstButton", Qt::NoArrow, "Eerste record"},
+                {"PriorButton", Qt::LeftArrow, "Vorige record"},
+                {"NextButton", Qt::RightArrow, "Volgende record"},
+                {"LastButton", Qt::NoArrow, "Laatste record"}};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(defs[i].name));
+        b->setToolTip(QString::fromUtf8(defs[i].tip));
+        if (defs[i].arrow != Qt::NoArrow)
+            b->setArrowType(defs[i].arrow);
+        else
+            b->setText(i == First ? QStringLiteral("|◀") : QStringLiteral("▶|"));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, i] { btnClick(Button(i)); });
+        l->addWidget(b);
+        m_buttons[i] = b;
+    }
+    updateButtons();
+}
+
+void DBNavigator::setDataSource(db::DataSource *source)
+{
+    for (const auto &c : m_conns)
+        disconnect(c);
+    m_conns.clear();
+    m_source = source;
+    if (source) {
+        m_conns << connect(source, &db::DataSource::dataChanged, this, &DBNavigator::updateButtons);
+        m_conns << connect(source, &db::DataSource::stateChanged, this, &DBNavigator::updateButtons);
+    }
+    updateButtons();
+}
+
+void DBNavigator::btnClick(Button b)
+{
+    db::Dataset *ds = m_source ? m_source->dataSet() : nullptr;
+    if (!ds || !ds->active() || !isEnabled())
+        return;
+    switch (b) {
+    case First: ds->first(); break;
+    case Prior: ds->prior(); break;
+    case Next: ds->next(); break;
+    case Last: ds->last(); break;
+    }
+    emit clicked(b);
+}
+
+void DBNavigator::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateButtons();
+}
+
+void DBNavigator::updateButtons()
+{
+    db::Dataset *ds = m_source ? m_source->dataSet() : nullptr;
+    const bool on = ds && ds->active() && m_source->enabled();
+    m_buttons[First]->setEnabled(on && !ds->bof());
+    m_buttons[Prior]->setEnabled(on && !ds->bof());
+    m_buttons[Next]->setEnabled(on && !ds->eof());
+    m_buttons[Last]->setEnabled(on && !ds->eof());
+}
+
+} // namespace controls

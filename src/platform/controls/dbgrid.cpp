@@ -1,0 +1,490 @@
+#include "platform/controls/dbgrid.h"
+
+#include "platform/dialogs/dialogs.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+
+namespace controls {
+
+// Draws the cells through the grid and makes its cell editors.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_grid->paintCell(p, option, index);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const int c = index.column();
+        const bool button = c < m_grid->m_columns.size() && m_grid->m_columns.at(c).editButton;
+        QLineEdit *edit = nullptr;
+        QWidget *editor = nullptr;
+        if (button) {
+            editor = new QWidget(parent);
+            auto *l = new QHBoxLayout(editor);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(0);
+            edit = new QLineEdit(editor);
+            edit->setFrame(false);
+            auto *b = new QToolButton(editor);
+            b->setObjectName(QStringLiteral("EditButton"));
+            b->setText(QStringLiteral("..."));
+            b->setFocusPolicy(Qt::NoFocus);
+            l->addWidget(edit);
+            l->addWidget(b);
+            editor->setFocusProxy(edit);
+            QObject::connect(b, &QToolButton::clicked, m_grid, &DBGrid::editButtonClick);
+        } else {
+            edit = new QLineEdit(parent);
+            edit->setFrame(false);
+            editor = edit;
+        }
+        edit->setObjectName(QStringLiteral("InplaceEditor"));
+        if (db::Field *f = m_grid->m_model->field(c))
+            if (f->dataType() == db::FieldType::String && f->size() > 0)
+                edit->setMaxLength(f->size());
+        edit->installEventFilter(m_grid);
+        m_grid->m_editor = edit;
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (QLineEdit *e = lineEdit(editor))
+            e->setText(index.data(Qt::EditRole).toString());
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (QLineEdit *e = lineEdit(editor))
+            model->setData(index, e->text(), Qt::EditRole);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+
+    static QLineEdit *lineEdit(QWidget *editor)
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(editor))
+            return e;
+        return editor->findChild<QLineEdit *>();
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollMode(ScrollPerItem);
+    setSelectionMode(SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setFixedWidth(12);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    connect(m_model, &DatasetModel::currentRowChanged, this, &DBGrid::followDataset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumns);
+    applyOptions();
+}
+
+void DBGrid::setDataSource(db::DataSource *source)
+{
+    m_model->setDataSource(source);
+    applyColumns();
+}
+
+void DBGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    QStringList names, titles;
+    QList<bool> ro;
+    for (const GridColumn &c : columns) {
+        names << c.fieldName;
+        titles << c.title;
+        ro << c.readOnly;
+    }
+    m_model->setReadOnlyColumns(ro);
+    m_model->setTitles(titles);
+    m_model->setFieldNames(names);
+    applyColumns();
+}
+
+void DBGrid::applyColumns()
+{
+    for (int i = 0; i < m_columns.size() && i < m_model->columnCount(); ++i)
+        setColumnWidth(i, m_columns.at(i).width);
+}
+
+void DBGrid::setOptions(GridOptions o)
+{
+    m_options = o;
+    applyOptions();
+}
+
+void DBGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    applyOptions();
+}
+
+void DBGrid::applyOptions()
+{
+    horizontalHeader()->setVisible(m_options & dgTitles);
+    verticalHeader()->setVisible(m_options & dgIndicator);
+    setShowGrid(m_options & (dgColLines | dgRowLines));
+    horizontalHeader()->setSectionResizeMode(m_options & dgColumnResize ? QHeaderView::Interactive
+                                                                        : QHeaderView::Fixed);
+    setTabKeyNavigation(m_options & dgTabs);
+    const bool rows = m_options & dgRowSelect;
+    setSelectionBehavior(rows ? SelectRows : SelectItems);
+    setSelectionMode(m_options & dgMultiSelect ? ExtendedSelection : SingleSelection);
+    const bool editing = (m_options & dgEditing) && !m_readOnly && !rows;
+    m_model->setEditable(editing);
+    setEditTriggers(editing ? (DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
+    viewport()->update();
+}
+
+int DBGrid::selectedIndex() const { return currentIndex().isValid() ? currentIndex().column() : m_lastColumn; }
+
+void DBGrid::setSelectedIndex(int column)
+{
+    const int row = m_model->currentRow();
+    if (row >= 0)
+        setCurrentIndex(m_model->index(row, column));
+    else
+        m_lastColumn = column;
+}
+
+db::Field *DBGrid::selectedField() const { return m_model->field(selectedIndex()); }
+
+QLineEdit *DBGrid::inplaceEditor() const { return m_editor; }
+
+void DBGrid::followDataset(int row)
+{
+    m_following = true;
+    if (row < 0) {
+        setCurrentIndex(QModelIndex());
+    } else {
+        const int col = qMax(0, currentIndex().isValid() ? currentIndex().column() : m_lastColumn);
+        const QModelIndex idx = m_model->index(row, qMin(col, m_model->columnCount() - 1));
+        setCurrentIndex(idx);
+        scrollTo(idx);
+    }
+    m_following = false;
+    viewport()->update();
+}
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    const int oldCol = previous.isValid() ? previous.column() : m_lastColumn;
+    if (current.isValid() && current.column() != oldCol) {
+        if (oldCol >= 0)
+            doColExit(oldCol);
+        m_lastColumn = current.column();
+        doColEnter(current.column());
+    }
+    if (!m_following && current.isValid() && current.row() != m_model->currentRow())
+        m_model->moveTo(current.row());
+    viewport()->update();
+}
+
+bool DBGrid::canEditRecords() const
+{
+    db::Dataset *ds = dataSet();
+    return ds && ds->active() && ds->canModify() && !m_readOnly && (m_options & dgEditing);
+}
+
+void DBGrid::appendOrNext()
+{
+    db::Dataset *ds = dataSet();
+    if (!ds || !ds->active())
+        return;
+    if (ds->state() == db::DatasetState::Insert) {
+        if (ds->modified())
+            ds->post();
+        return;
+    }
+    ds->next();
+    if (ds->eof() && canEditRecords()) {
+        m_model->expectAppend();
+        ds->append();
+    }
+}
+
+void DBGrid::insertRecord()
+{
+    if (canEditRecords())
+        dataSet()->insert();
+}
+
+void DBGrid::deleteRecord()
+{
+    db::Dataset *ds = dataSet();
+    if (!ds || !ds->active() || m_readOnly || !ds->canModify())
+        return;
+    if (ds->state() == db::DatasetState::Insert) {
+        ds->cancel();
+        return;
+    }
+    if (ds->isEmpty())
+        return;
+    if ((m_options & dgConfirmDelete)
+        && dlg::messageDlg(QStringLiteral("Record verwijderen?"), dlg::MsgType::Confirmation,
+                           dlg::mbOK | dlg::mbCancel, dlg::IDOK)
+               != dlg::mrOk)
+        return;
+    ds->deleteRecord();
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (OnKeyDown && OnKeyDown(event)) {
+        event->accept();
+        return;
+    }
+    keyDown(event);
+}
+
+void DBGrid::keyDown(QKeyEvent *event)
+{
+    db::Dataset *ds = dataSet();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (!ctrl) {
+            appendOrNext();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+        if (!ctrl && ds && ds->active()) {
+            if (ds->state() == db::DatasetState::Insert && !ds->modified())
+                ds->cancel();
+            else
+                ds->prior();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        if (!ctrl) {
+            insertRecord();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (ctrl) {
+            deleteRecord();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (ds && (ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert)) {
+            ds->cancel();
+            event->accept();
+            return;
+        }
+        event->ignore();
+        return;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (ctrl && ds && ds->active()) {
+            event->key() == Qt::Key_Home ? ds->first() : ds->last();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        if (ds && ds->active()) {
+            const int page = qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()) - 1);
+            ds->moveBy(event->key() == Qt::Key_PageDown ? page : -page);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if ((editTriggers() & EditKeyPressed) && currentIndex().isValid()) {
+            edit(currentIndex(), EditKeyPressed, event);
+            event->accept();
+            return;
+        }
+        event->ignore();
+        return;
+    default:
+        break;
+    }
+    const QString t = event->text();
+    if (OnKeyPress && t.size() == 1 && t.at(0).isPrint() && !ctrl) {
+        QChar c = t.at(0);
+        OnKeyPress(c);
+        if (c.isNull()) {
+            event->accept();
+            return;
+        }
+        if (c != t.at(0)) {
+            QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(c));
+            QTableView::keyPressEvent(&replaced);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger != NoEditTriggers && trigger != CurrentChanged && (editTriggers() & trigger)) {
+        // A record the window has not put into edit state (automatic edit off)
+        // opens no editor.
+        db::DataSource *src = dataSource();
+        db::Dataset *ds = dataSet();
+        const bool editing = ds && (ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert);
+        if (!src || (!editing && !src->autoEdit())) {
+            if (trigger == AnyKeyPressed)
+                QApplication::beep();
+            return false;
+        }
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void DBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (!property("_inside").toBool()) {
+        setProperty("_inside", true);
+        doEnter();
+    }
+}
+
+void DBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    QWidget *to = QApplication::focusWidget();
+    if (to && isAncestorOf(to))
+        return;  // into the grid's own cell editor
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    setProperty("_inside", false);
+    doExit();
+}
+
+void DBGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    QTableView::mouseReleaseEvent(event);
+    if (idx.isValid() && event->button() == Qt::LeftButton)
+        doCellClick(idx.column());
+}
+
+bool DBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QString t = k->text();
+        if (OnKeyPress && t.size() == 1 && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+            QChar c = t.at(0);
+            OnKeyPress(c);
+            if (c.isNull())
+                return true;
+            if (c != t.at(0)) {
+                QKeyEvent replaced(k->type(), k->key(), k->modifiers(), QString(c));
+                QCoreApplication::sendEvent(m_editor, &replaced);
+                return true;
+            }
+        }
+        // Up and Down leave the cell editor and move to another record.
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !(k->modifiers() & Qt::ControlModifier)) {
+            QWidget *editor = m_editor;
+            while (editor->parentWidget() && editor->parentWidget() != viewport())
+                editor = editor->parentWidget();
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void DBGrid::doCellClick(int column) { emit cellClick(column); }
+void DBGrid::doColEnter(int) { emit colEnter(); }
+void DBGrid::doColExit(int) { emit colExit(); }
+void DBGrid::doEnter() {}
+void DBGrid::doExit() {}
+
+void DBGrid::cellLook(const GridCell &, QColor &, QFont &, QColor &) {}
+
+void DBGrid::drawColumnCell(QPainter *p, const QRect &rect, const GridCell &cell)
+{
+    if (OnDrawColumnCell)
+        OnDrawColumnCell(p, rect, cell);
+}
+
+GridCell DBGrid::cellAt(const QModelIndex &index, bool selected) const
+{
+    GridCell c;
+    c.row = index.row();
+    c.column = index.column();
+    if (db::Field *f = m_model->field(c.column))
+        c.fieldName = f->fieldName();
+    c.value = m_model->value(c.row, c.column);
+    c.text = m_model->text(c.row, c.column);
+    c.selected = selected;
+    c.current = c.row == m_model->currentRow();
+    return c;
+}
+
+void DBGrid::paintCell(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const bool showSelection = hasFocus() || m_editor || (m_options & dgAlwaysShowSelection);
+    const bool selected = (option.state & QStyle::State_Selected) && showSelection;
+    GridCell cell = cellAt(index, selected);
+    const int col = index.column();
+    QColor color = col < m_columns.size() && m_columns.at(col).color.isValid() ? m_columns.at(col).color
+                                                                               : palette().color(QPalette::Base);
+    QFont font = col < m_columns.size() && m_columns.at(col).fontSet ? m_columns.at(col).font : this->font();
+    QColor textColor = palette().color(QPalette::Text);
+    cellLook(cell, color, font, textColor);
+    if (selected) {
+        color = palette().color(QPalette::Highlight);
+        textColor = palette().color(QPalette::HighlightedText);
+    }
+    p->save();
+    p->fillRect(option.rect, color);
+    if (m_defaultDrawing) {
+        p->setFont(font);
+        p->setPen(textColor);
+        const int align = index.data(Qt::TextAlignmentRole).toInt();
+        const QRect r = option.rect.adjusted(2, 0, -2, 0);
+        p->drawText(r, align, QFontMetrics(font).elidedText(cell.text, Qt::ElideRight, r.width()));
+    }
+    p->restore();
+    cell.background = color;
+    drawColumnCell(p, option.rect, cell);
+}
+
+} // namespace controls
