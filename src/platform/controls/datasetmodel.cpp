@@ -3,6 +3,8 @@
 #include "platform/controls/fielderror.h"
 #include "platform/db/values.h"
 
+#include <QWidget>
+
 namespace controls {
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}

@@ -74,8 +74,13 @@ void DBEdit::setKeyFilter(KeyFilter f, const NumberKeyRules &rules)
 void DBEdit::show()
 {
     db::Field *f = m_link->field();
-    setMaxLength(f && f->dataType() == db::FieldType::String && f->size() > 0 ? f->size() : 32767);
-    setText(f ? f->asString() : QString());
+    // Setting the length sets the text anew (losing the selection): only on a change.
+    const int length = f && f->dataType() == db::FieldType::String && f->size() > 0 ? f->size() : 32767;
+    if (maxLength() != length)
+        setMaxLength(length);
+    const QString v = f ? f->asString() : QString();
+    if (text() != v)  // keeps the caret where it is when the record re-reads
+        setText(v);
     m_link->setModified(false);
 }
 
@@ -176,10 +181,13 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldLink(t
 
 void DBMemo::show()
 {
-    m_showing = true;
     db::Field *f = m_link->field();
-    setPlainText(f ? f->asString() : QString());
-    m_showing = false;
+    const QString v = f ? f->asString() : QString();
+    if (toPlainText() != v) {
+        m_showing = true;
+        setPlainText(v);
+        m_showing = false;
+    }
     m_link->setModified(false);
 }
 
@@ -240,7 +248,8 @@ void DBComboBox::show()
     db::Field *f = m_link->field();
     const QString v = f ? f->asString() : QString();
     if (isEditable()) {
-        setEditText(v);
+        if (currentText() != v)
+            setEditText(v);
     } else {
         setCurrentIndex(findText(v, Qt::MatchFixedString));
     }
@@ -308,7 +317,9 @@ void DBChoiceBox::show()
 {
     m_showing = true;
     db::Field *f = m_link->field();
-    setEditText(f ? f->asString() : QString());
+    const QString v = f ? f->asString() : QString();
+    if (currentText() != v)
+        setEditText(v);
     m_showing = false;
     m_link->setModified(false);
 }

@@ -40,6 +40,11 @@ inline constexpr GridOptions kDefaultGridOptions = dgEditing | dgTitles | dgIndi
                                                    | dgRowLines | dgTabs | dgConfirmDelete | dgCancelOnExit;
 
 struct GridColumn {
+    GridColumn() = default;
+    GridColumn(const QString &field, const QString &caption = {}, int w = 64)
+        : fieldName(field), title(caption), width(w)
+    {
+    }
     QString fieldName;
     QString title;            // empty: the field name
     int width = 64;

@@ -1,0 +1,220 @@
+#include "platform/controls/dbgrid.h"
+
+#include "fixture.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace ctltest;
+using controls::DBGrid;
+
+namespace {
+
+QList<controls::GridColumn> columns()
+{
+    controls::GridColumn kode{QStringLiteral("Kode"), QStringLiteral("Kode"), 50};
+    controls::GridColumn naam{QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 150};
+    controls::GridColumn prijs{QStringLiteral("Verkoopprijs"), QStringLiteral("Prijs"), 70};
+    return {kode, naam, prijs};
+}
+
+struct GridWindow {
+    DBGrid grid;
+    explicit GridWindow(db::DataSource *src)
+    {
+        grid.setObjectName(QStringLiteral("GegevensDBGrid"));
+        grid.resize(400, 300);
+        grid.setDataSource(src);
+        grid.setColumns(columns());
+        showActive(&grid);
+        grid.setFocus();
+    }
+    QString cell(int row, int col) const { return grid.model()->index(row, col).data().toString(); }
+};
+
+TEST(DBGrid, ShowsTheRecordsAndFollowsTheCurrentOne)
+{
+    Env env(QStringLiteral("rows"));
+    GridWindow w(env.source.get());
+    ASSERT_EQ(w.grid.model()->rowCount(), 3);
+    EXPECT_EQ(w.cell(1, 1), QStringLiteral("Artikel 2"));
+    EXPECT_EQ(w.cell(1, 2), QStringLiteral("3"));
+    EXPECT_EQ(w.cell(0, 2), QStringLiteral("1,5"));
+    EXPECT_EQ(w.grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Prijs"));
+    EXPECT_EQ(w.grid.columnWidth(1), 150);
+    EXPECT_EQ(w.grid.currentIndex().row(), 0);
+
+    env.table->next();
+    EXPECT_EQ(w.grid.currentIndex().row(), 1);
+    // A click on a row moves the table there.
+    const QRect r = w.grid.visualRect(w.grid.model()->index(2, 1));
+    QTest::mouseClick(w.grid.viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(env.value("Kode"), QStringLiteral("3"));
+    QTest::keyClick(&w.grid, Qt::Key_Up);
+    EXPECT_EQ(env.value("Kode"), QStringLiteral("2"));
+    EXPECT_EQ(w.grid.currentIndex().row(), 1);
+}
+
+TEST(DBGrid, ReadsTheTableInBlocksWithoutMovingIt)
+{
+    Env env(QStringLiteral("blocks"), 35);
+    int scrolls = 0;
+    env.table->afterScroll = [&](db::Dataset &) { ++scrolls; };
+    DBGrid grid;
+    grid.datasetModel()->setBlockSize(10);
+    grid.resize(300, 120);
+    grid.setDataSource(env.source.get());
+    EXPECT_EQ(grid.datasetModel()->loadedRows(), 10);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(env.table->recNo(), 1);
+    EXPECT_TRUE(env.table->bof());
+
+    grid.datasetModel()->fetchMore({});
+    EXPECT_EQ(grid.datasetModel()->loadedRows(), 20);
+    EXPECT_EQ(env.table->recNo(), 1);
+    EXPECT_EQ(scrolls, 0);
+
+    // Moving the table far on reads up to its record.
+    env.table->last();
+    EXPECT_EQ(grid.datasetModel()->loadedRows(), 35);
+    EXPECT_EQ(grid.currentIndex().row(), 34);
+    EXPECT_EQ(grid.model()->index(34, 0).data().toString(), QStringLiteral("35"));
+    EXPECT_TRUE(env.table->eof());
+}
+
+TEST(DBGrid, DownAtTheLastRowAppends)
+{
+    Env env(QStringLiteral("append"));
+    GridWindow w(env.source.get());
+    env.table->last();
+    QTest::keyClick(&w.grid, Qt::Key_Down);
+    EXPECT_EQ(env.table->state(), db::DatasetState::Insert);
+    EXPECT_EQ(w.grid.model()->rowCount(), 4);
+    EXPECT_EQ(w.grid.currentIndex().row(), 3);
+    // Esc drops the new row.
+    QTest::keyClick(&w.grid, Qt::Key_Escape);
+    EXPECT_EQ(env.table->state(), db::DatasetState::Browse);
+    EXPECT_EQ(w.grid.model()->rowCount(), 3);
+
+    // Read-only, or without editing, Down only moves.
+    for (int way = 0; way < 2; ++way) {
+        if (way == 0)
+            w.grid.setReadOnly(true);
+        else {
+            w.grid.setReadOnly(false);
+            w.grid.setOptions(w.grid.options() & ~controls::dgEditing);
+        }
+        env.table->last();
+        QTest::keyClick(&w.grid, Qt::Key_Down);
+        EXPECT_EQ(env.table->state(), db::DatasetState::Browse) << way;
+        EXPECT_EQ(env.table->recordCount(), 3);
+    }
+}
+
+TEST(DBGrid, InsertAndCtrlDelete)
+{
+    Env env(QStringLiteral("insdel"));
+    GridWindow w(env.source.get());
+    env.table->next();
+    QTest::keyClick(&w.grid, Qt::Key_Insert);
+    EXPECT_EQ(env.table->state(), db::DatasetState::Insert);
+    EXPECT_EQ(w.grid.currentIndex().row(), 1);  // before the current row
+    EXPECT_EQ(w.cell(2, 1), QStringLiteral("Artikel 2"));
+    env.table->cancel();
+
+    // Ctrl+Delete asks first; Cancel keeps the record, OK deletes it.
+    env.table->locate(QStringLiteral("Kode"), 2);
+    testenv::script().answer(dlg::IDCANCEL);
+    QTest::keyClick(&w.grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(env.table->recordCount(), 3);
+    testenv::script().answer(dlg::IDOK);
+    QTest::keyClick(&w.grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(env.table->recordCount(), 2);
+    EXPECT_EQ(testenv::script().texts(),
+              (QStringList{QStringLiteral("Record verwijderen?"), QStringLiteral("Record verwijderen?")}));
+    EXPECT_EQ(w.grid.model()->rowCount(), 2);
+    EXPECT_EQ(w.cell(1, 0), QStringLiteral("3"));
+}
+
+TEST(DBGrid, CellEditingWaitsForEditStateWithoutAutomaticEdit)
+{
+    Env env(QStringLiteral("celledit"));
+    env.source->setAutoEdit(false);
+    GridWindow w(env.source.get());
+    w.grid.setCurrentIndex(w.grid.model()->index(0, 1));
+    QTest::keyClicks(&w.grid, QStringLiteral("x"));
+    EXPECT_EQ(w.grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(env.table->state(), db::DatasetState::Browse);
+
+    env.table->edit();
+    QTest::keyClick(&w.grid, Qt::Key_F2);
+    ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    w.grid.inplaceEditor()->selectAll();
+    QTest::keyClicks(w.grid.inplaceEditor(), QStringLiteral("Krentenbol"));
+    QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor hands its text over after the key
+    EXPECT_EQ(env.value("Omschrijving"), QStringLiteral("Krentenbol"));
+    env.table->post();
+    EXPECT_EQ(w.cell(0, 1), QStringLiteral("Krentenbol"));
+}
+
+TEST(DBGrid, AutomaticEditFromTheCellAndKeyPressHook)
+{
+    Env env(QStringLiteral("autocell"));
+    GridWindow w(env.source.get());
+    w.grid.OnKeyPress = [](QChar &c) {
+        if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+        else if (!c.isDigit() && c != QLatin1Char(','))
+            c = QChar();
+    };
+    w.grid.setCurrentIndex(w.grid.model()->index(1, 2));
+    QTest::keyClicks(&w.grid, QStringLiteral("4"));
+    ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    QTest::keyClicks(w.grid.inplaceEditor(), QStringLiteral("x.75"));
+    EXPECT_EQ(w.grid.inplaceEditor()->text(), QStringLiteral("4,75"));
+    QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Down);  // leaves the cell and the record
+    EXPECT_EQ(env.table->state(), db::DatasetState::Browse);
+    env.table->locate(QStringLiteral("Kode"), 2);
+    EXPECT_DOUBLE_EQ(env.table->fieldByName(QStringLiteral("Verkoopprijs")).asFloat(), 4.75);
+}
+
+TEST(DBGrid, EditButtonInACell)
+{
+    Env env(QStringLiteral("button"));
+    DBGrid grid;
+    auto cols = columns();
+    cols[0].editButton = true;
+    grid.setDataSource(env.source.get());
+    grid.setColumns(cols);
+    grid.resize(400, 200);
+    showActive(&grid);
+    QSignalSpy clicks(&grid, &DBGrid::editButtonClick);
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *b = grid.viewport()->findChild<QToolButton *>(QStringLiteral("EditButton"));
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(DBGrid, CellDrawingHookSeesEveryCellWithItsValue)
+{
+    Env env(QStringLiteral("draw"));
+    GridWindow w(env.source.get());
+    QMap<QPair<int, int>, QVariant> seen;
+    w.grid.OnDrawColumnCell = [&](QPainter *, const QRect &, const controls::GridCell &c) {
+        seen[{c.row, c.column}] = c.value;
+    };
+    w.grid.viewport()->repaint();
+    EXPECT_EQ(seen.size(), 9);
+    EXPECT_EQ(seen.value({2, 0}).toInt(), 3);
+    EXPECT_EQ(seen.value({1, 1}).toString(), QStringLiteral("Artikel 2"));
+}
+
+} // namespace
