@@ -267,6 +267,62 @@ TEST(ReportBands, BlockAtTheFootOfAFreshPage)
     EXPECT_DOUBLE_EQ(r.pages()[1].bandsNamed("Blok").first()->top, 297.0 - 10 - 10 - 40);
 }
 
+// The carried amount of a multi-page invoice: summed as each amount text
+// prints, shown at the foot of every page but the last of an invoice and
+// under the header from its second page on, with page numbers per invoice.
+TEST(ReportBands, CarriedAmountsAcrossPagesOfAnInvoice)
+{
+    ListCursor data({QStringLiteral("Faktuur"), QStringLiteral("Bedrag")}, {});
+    for (int i = 0; i < 100; ++i)
+        data.addRow({1, 1.0});
+    data.addRow({2, 5.0});
+    Report r;
+    r.setDataSet(&data);
+    r.setMargins(10, 10, 10, 10);
+    int pagina = 1;
+    double transport = 0;
+    Band *ph = r.addBand(BandType::PageHeader, QStringLiteral("Kop"), 10);
+    ph->addExpression("p", [&] { return pagina; }, at(0))->setCaption("Pagina ");
+    ph->afterPrint([&](Band &, bool) { ++pagina; });
+    Band *ch = r.addBand(BandType::ColumnHeader, QStringLiteral("Transport"), 5);
+    ch->addExpression("t", [&] { return transport; }, at(60), "0.00")->setCaption("Transport ");
+    ch->beforePrint([&](Band &) { return pagina > 2; });
+    Group *g = r.addGroup(QStringLiteral("Faktuur"), QStringLiteral("Faktuur"), 0);
+    g->header()->setForceNewPage(true);
+    Band *d = r.addBand(BandType::Detail, QStringLiteral("Regel"), 5);
+    d->addField("b", "Bedrag", at(60), "0.00")->onPrint([&](Element &, QString &) {
+        transport += data.value("Bedrag").toDouble();
+    });
+    Band *tot = g->addFooter(QStringLiteral("Totalen"), 10);
+    tot->addExpression("t", [&] { return transport; }, at(60), "0.00")->setCaption("Totaal ");
+    tot->afterPrint([&](Band &, bool) {
+        pagina = 1;
+        transport = 0;
+    });
+    Band *pf = r.addBand(BandType::PageFooter, QStringLiteral("Transporteren"), 5);
+    pf->addExpression("t", [&] { return transport; }, at(60), "0.00")->setCaption("Transporteren ");
+    pf->beforePrint([&](Band &) { return pagina >= 2; });
+    r.prepare();
+
+    // 297 - 20 - 10 - 5 = 262 mm: 52 rows on page 1, 51 under "Transport".
+    ASSERT_EQ(r.pageCount(), 3);
+    const Page &p1 = r.pages()[0];
+    const Page &p2 = r.pages()[1];
+    const Page &p3 = r.pages()[2];
+    EXPECT_EQ(p1.bands.first().text(), "Pagina 1");
+    EXPECT_TRUE(p1.bandsNamed("Transport").isEmpty());
+    EXPECT_EQ(p1.bandsNamed("Regel").size(), 52);
+    EXPECT_EQ(p1.bands.last().text(), "Transporteren 52,00");
+    EXPECT_EQ(p2.bands[0].text(), "Pagina 2");
+    EXPECT_EQ(p2.bands[1].text(), "Transport 52,00");
+    EXPECT_EQ(p2.bandsNamed("Regel").size(), 48);
+    EXPECT_EQ(p2.bandsNamed("Totalen").first()->text(), "Totaal 100,00");
+    EXPECT_TRUE(p2.bandsNamed("Transporteren").isEmpty());
+    EXPECT_EQ(p3.bands[0].text(), "Pagina 1");
+    EXPECT_TRUE(p3.bandsNamed("Transport").isEmpty());
+    EXPECT_EQ(p3.bandsNamed("Totalen").first()->text(), "Totaal 5,00");
+}
+
 TEST(ReportBands, SubDetailPrintsTheLinesOfEachMasterRow)
 {
     ListCursor headers({QStringLiteral("OrderNummer")}, {{1}, {2}, {3}});
