@@ -206,6 +206,10 @@ int TQelFact::exec()
     const int rc = QApplication::exec();
     m_registration.reset();
     delete m_mainWindow.data();
+    // What was left for deletion when the loop ended (the data module, when
+    // the main window closed from inside a dialog) goes now, so the
+    // databases are closed properly.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     freeDataModule();
     return rc;
 }

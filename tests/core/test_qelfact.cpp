@@ -454,9 +454,11 @@ TEST(StartUp, ClosingTheMainWindowEndsTheLoopAndFreesEverything)
     start.FirstStart = fx.firstStart(true);
     ASSERT_TRUE(start.start(nullptr));
     QPointer<QWidget> main = start.mainWindow();
+    QPointer<THoofddatamodule> module = HoofdDataModule;
     QTimer::singleShot(200, main, [main] { main->close(); });
     EXPECT_EQ(start.exec(), 0);
     EXPECT_TRUE(main.isNull());
+    EXPECT_TRUE(module.isNull());
     EXPECT_EQ(HoofdForm, nullptr);
     EXPECT_EQ(HoofdDataModule, nullptr);
     EXPECT_TRUE(family::runningTitles().isEmpty());
