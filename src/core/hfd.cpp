@@ -317,7 +317,9 @@ void THoofdForm::focusWindowChanged(QWindow *window)
 void THoofdForm::FormActivate()
 {
     m_selectionQueued = false;
-    if (m_closed || m_selecting)
+    // A modal window of the program (a message of the monitor, say) keeps
+    // the user; selection waits for the next return to the main window.
+    if (m_closed || m_selecting || QApplication::activeModalWidget())
         return;
     selectCompany();
     if (!m_closed)

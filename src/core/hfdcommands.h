@@ -13,6 +13,14 @@
 //       hfd::registerForm<TOnderhoudArtikelenForm>(OnderhoudArtikelenForm);
 //   }
 //
+// Company selection is registered the same way, under "TSelectBedrijfForm";
+// the main window opens it on its first showing, on every return from a
+// modeless window and on F3. After a choice it calls
+// HoofdForm->MenuItemsEnable(); its "&Afsluiten" calls HoofdForm->close().
+//
+// Nothing registers itself: start-up calls each unit's registration once,
+// before or after the main window exists (the menu follows at once).
+//
 // A command with steps of its own (the table update, the turnover clean-up,
 // the purchase-order report) registers an action under its method name:
 //   hfd::registerAction("OpschonenOmzetClick", [] { ... });
