@@ -81,17 +81,18 @@ void openWebSite(const QString &url) { shell::openDocument(url); }
 
 void closeDataModule(bool freeNow)
 {
+    if (freeNow) {
+        VrijgevenHoofdDataModule();
+        return;
+    }
+    // Inside a dialog's own event loop the dialog may still be running code
+    // of its handler; the module goes once control is back in the event loop.
     THoofddatamodule *dm = HoofdDataModule;
     if (!dm)
         return;
     dm->SluitAlles();
     HoofdDataModule = nullptr;
-    // Inside a dialog's own event loop the dialog may still be running code
-    // of its handler; the module goes once control is back in the main loop.
-    if (freeNow)
-        delete dm;
-    else
-        dm->deleteLater();
+    dm->deleteLater();
 }
 
 } // namespace hfd::platform
