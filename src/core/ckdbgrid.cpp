@@ -130,3 +130,24 @@ void TCKDBGRID::drawColumnCell(QPainter *p, const QRect &rect, const controls::G
     box.state = QStyle::State_Enabled | (cell.value.toBool() ? QStyle::State_On : QStyle::State_Off);
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, this);
 }
+
+void TCKDBGRID::mousePressEvent(QMouseEvent *event)
+{
+    controls::DBGrid::mousePressEvent(event);
+    if (OnMouseDown)
+        OnMouseDown(event);
+}
+
+void TCKDBGRID::mouseReleaseEvent(QMouseEvent *event)
+{
+    controls::DBGrid::mouseReleaseEvent(event);
+    if (OnMouseUp)
+        OnMouseUp(event);
+}
+
+void TCKDBGRID::mouseMoveEvent(QMouseEvent *event)
+{
+    controls::DBGrid::mouseMoveEvent(event);
+    if (OnMouseMove)
+        OnMouseMove(event);
+}

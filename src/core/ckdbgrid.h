@@ -28,6 +28,9 @@ public:
     // A column whose field is Boolean, drawn as a check box.
     bool isCheckBoxColumn(int column) const;
 
+    // The owner's mouse handlers (after the grid's own handling).
+    std::function<void(QMouseEvent *)> OnMouseDown, OnMouseUp, OnMouseMove;
+
 protected:
     void keyDown(QKeyEvent *event) override;
     void doCellClick(int column) override;
@@ -36,6 +39,9 @@ protected:
     void doEnter() override;
     void doExit() override;
     void drawColumnCell(QPainter *p, const QRect &rect, const controls::GridCell &cell) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void toggle();

@@ -64,6 +64,7 @@ void DatasetModel::reload()
     beginResetModel();
     m_rows.clear();
     m_fieldIndex.clear();
+    m_dirty = false;
     m_insertRow = -1;
     m_current = -1;
     m_count = 0;
@@ -164,7 +165,21 @@ void DatasetModel::sync()
         return;
     }
     const int n = ds->recordCount();
-    const int r = ds->isEmpty() ? -1 : ds->recNo() - 1;
+    int r = -1;
+    // A step to a neighbour of the current row is found in the rows held,
+    // without asking the dataset for its record number; after a change of
+    // the data the record may have moved, so the number is asked.
+    const db::Row *here = ds->currentRow();
+    if (!m_dirty && here && n == m_count && m_current >= 0) {
+        for (int cand : {m_current, m_current + 1, m_current - 1})
+            if (cand >= 0 && cand < m_rows.size() && m_rows.at(cand).rowId == here->rowId) {
+                r = cand;
+                break;
+            }
+    }
+    if (r < 0)
+        r = ds->isEmpty() ? -1 : ds->recNo() - 1;
+    m_dirty = false;
     if (n != m_count || r < 0) {
         reload();
         return;
@@ -200,6 +215,7 @@ void DatasetModel::stateChanged(db::DatasetState s)
 {
     if (m_self)
         return;
+    m_dirty = true;
     if (s == db::DatasetState::Insert && m_insertRow < 0 && m_active) {
         db::Dataset *ds = dataSet();
         // Insert shows a new row before the current one; an append at the end.

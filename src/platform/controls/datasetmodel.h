@@ -92,6 +92,7 @@ private:
     bool m_active = false;
     bool m_self = false;
     bool m_appendNext = false;
+    bool m_dirty = false;  // the data may have changed since the last sync
     bool m_editable = true;
 };
 

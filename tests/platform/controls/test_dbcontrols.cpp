@@ -137,6 +137,21 @@ TEST(DBEdit, AValueThatDoesNotFitRaisesTheFieldValidationError)
     EXPECT_EQ(env.table->fieldByName(QStringLiteral("Datum")).asDate(), QDate(2024, 2, 3));
 }
 
+TEST(DBEdit, LeavingWithABadValueRaisesTheErrorAndKeepsTheFocus)
+{
+    Env env(QStringLiteral("leave"));
+    Window win;
+    auto *e = win.add<DBEdit>("DatumDBEdit", env.source.get(), "Datum");
+    win.show();
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("31-02-2024"));
+    // Raised from the leaving itself; the application's handler catches it
+    // around the event.
+    EXPECT_THROW(win.other->setFocus(), controls::FieldValidationError);
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_TRUE(env.table->fieldByName(QStringLiteral("Datum")).isNull());
+}
+
 TEST(DBEdit, EscUndoesTheTyping)
 {
     Env env(QStringLiteral("esc"));

@@ -86,6 +86,23 @@ TEST(DBGrid, ReadsTheTableInBlocksWithoutMovingIt)
     EXPECT_TRUE(env.table->eof());
 }
 
+TEST(DBGrid, ARecordWhoseKeyChangesMovesToItsPlace)
+{
+    Env env(QStringLiteral("moved"));
+    GridWindow w(env.source.get());
+    env.table->edit();
+    env.table->fieldByName(QStringLiteral("Kode")).setAsInteger(10);
+    env.table->post();
+    EXPECT_EQ(w.cell(0, 0), QStringLiteral("2"));
+    EXPECT_EQ(w.cell(2, 0), QStringLiteral("10"));
+    EXPECT_EQ(w.grid.currentIndex().row(), 2);
+    // Walking follows record by record.
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(&w.grid, Qt::Key_Up);
+    EXPECT_EQ(env.value("Kode"), QStringLiteral("2"));
+    EXPECT_EQ(w.grid.currentIndex().row(), 0);
+}
+
 TEST(DBGrid, DownAtTheLastRowAppends)
 {
     Env env(QStringLiteral("append"));
