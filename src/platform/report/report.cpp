@@ -587,6 +587,16 @@ bool Report::printBand(Band *b)
         return false;
     const bool pageBand = b->type() == BandType::PageHeader || b->type() == BandType::PageFooter
         || b->type() == BandType::ColumnHeader || (b->type() == BandType::Title && m_inPageBand);
+    // A band that starts a new page sees that page begun (its header printed)
+    // when its hook runs.
+    if (!pageBand) {
+        if (!m_pageOpen)
+            startPage();
+        if (b->forceNewPage() && m_bodyOnPage) {
+            endPage(false);
+            startPage();
+        }
+    }
     bool print = b->m_before ? b->m_before(*b) : true;
     if (print) {
         accumulateSums(b);
@@ -617,14 +627,8 @@ double Report::bandHeight(Band *b) const
 
 void Report::placeBand(Band *b, bool pageBand)
 {
-    if (!pageBand) {
-        if (!m_pageOpen)
-            startPage();
-        if (b->forceNewPage() && m_bodyOnPage) {
-            endPage(false);
-            startPage();
-        }
-    }
+    if (!pageBand && !m_pageOpen)
+        startPage();   // the band's hook asked for a new page
     double h = bandHeight(b);
     if (!pageBand && m_bodyOnPage && m_y + h > pageFooterTop() + 1e-6) {
         endPage(false);

@@ -323,6 +323,41 @@ TEST(ReportBands, CarriedAmountsAcrossPagesOfAnInvoice)
     EXPECT_EQ(p3.bandsNamed("Totalen").first()->text(), "Totaal 5,00");
 }
 
+// A page counter per order kept by the page header: the header of an
+// order's first page prints before that order's group hook runs, with the
+// cursor on the order's first row.
+TEST(ReportBands, PageHeaderOfAForcedPagePrintsBeforeTheGroupHook)
+{
+    ListCursor data({QStringLiteral("Order")}, {});
+    for (int i = 0; i < 60; ++i)
+        data.addRow({10});
+    data.addRow({11});
+    Report r;
+    r.setDataSet(&data);
+    r.setMargins(10, 10, 10, 10);
+    int onthouden = 0;
+    int blad = 0;
+    Band *ph = r.addBand(BandType::PageHeader, QStringLiteral("Kop"), 10);
+    ph->beforePrint([&](Band &) {
+        blad = data.value("Order").toInt() != onthouden ? 1 : blad + 1;
+        return true;
+    });
+    ph->addExpression("b", [&] { return blad; }, at(0))->setCaption("BLADNR ");
+    ph->addField("o", "Order", at(50))->setCaption("BONNR ");
+    Group *g = r.addGroup(QStringLiteral("OrderKop"), QStringLiteral("Order"), 0);
+    g->header()->setForceNewPage(true);
+    g->header()->beforePrint([&](Band &) {
+        onthouden = data.value("Order").toInt();
+        return true;
+    });
+    r.addBand(BandType::Detail, QStringLiteral("Regel"), 5)->addField("o", "Order", at(0));
+    r.prepare();
+    ASSERT_EQ(r.pageCount(), 3);
+    EXPECT_EQ(r.pages()[0].bands.first().text(), "BLADNR 1\tBONNR 10");
+    EXPECT_EQ(r.pages()[1].bands.first().text(), "BLADNR 2\tBONNR 10");
+    EXPECT_EQ(r.pages()[2].bands.first().text(), "BLADNR 1\tBONNR 11");
+}
+
 TEST(ReportBands, SubDetailPrintsTheLinesOfEachMasterRow)
 {
     ListCursor headers({QStringLiteral("OrderNummer")}, {{1}, {2}, {3}});
