@@ -1,0 +1,170 @@
+#pragma once
+// TOnderhoudForm: what every maintenance window shares. The user finds a
+// record by its key in ZoekEdit, then changes, deletes or adds one, always
+// in a mode (InvoegModus or WijzigModus) that ends with "&Opslaan" or
+// "&Annuleren". A window derives from it, lays out the components made here
+// next to its own data panel and fills in the hooks for its differences:
+//
+//   TOnderhoudRoutesForm::TOnderhoudRoutesForm(QWidget *owner) : TOnderhoudForm(owner)
+//   {
+//       OnderhoudOpties o;
+//       o.numeriekeSleutel = true;
+//       o.vraagVoorToevoegen = false;
+//       o.zoekenKnop = true;
+//       o.verwijderVraag = QStringLiteral("Wilt U deze Route verwijderen ?");
+//       ZetOnderhoud(HoofdDataModule->RoutesTabel, QStringLiteral("Kode"), o);
+//       ... build algemeenDataPanel with DBEdits, ZetNavigator(nav),
+//       VoegDataPanelToe(algemeenDataPanel), place NieuwBitBtn ... and ZoekEdit
+//   }
+//   bool Controleer() override { ... "U moet een omschrijving invullen!" ... }
+//   QWidget *EersteVeld() override { return RouteOmschrijvingDBEdit; }
+//
+// The table is opened and refreshed by ZetOnderhoud and closed by
+// "&Afsluiten" (or when the window closes).
+
+#include "platform/controls/form.h"
+#include "platform/db/dataset.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+// How one window differs from the common behaviour.
+struct OnderhoudOpties {
+    // The key is a number: text typed in ZoekEdit that is no number is
+    // cleared while browsing.
+    bool numeriekeSleutel = false;
+    // A key that "&Wijzigen" does not find is added after this question
+    // (Yes: "&Nieuw" with the typed key; No: "&Annuleren"), or at once
+    // when the question is empty.
+    bool vraagVoorToevoegen = true;
+    QString toevoegenVraag;
+    // Asked by "&Wijzigen" on an empty table (Yes: "&Nieuw"); when empty the
+    // table is treated as any key that is not found.
+    QString leegVraag;
+    // The window has "&Zoeken" (F2).
+    bool zoekenKnop = false;
+    // Asked before "&Verwijderen" deletes.
+    QString verwijderVraag;
+    // A failed save: a duplicate key, any other failure. A duplicate with an
+    // empty text gets the general one.
+    QString dubbeleSleutelMelding;
+    // Every database error on saving counts as a duplicate key.
+    bool elkeDatabaseFoutIsDubbel = false;
+    QString opslaanFoutMelding = QStringLiteral("Kan record niet opslaan.");
+    // "&Afsluiten" in a mode.
+    QString sluitWeigering = QStringLiteral("U heeft het Record niet opgeslagen");
+    // ZoekEdit is disabled while a record is being changed.
+    bool zoekVeldUitBijWijzigen = false;
+    // In a mode, Enter moves to the next control and Shift+Enter to the
+    // previous one.
+    bool enterNaarVolgendVeld = false;
+};
+
+class TOnderhoudForm : public controls::Form {
+    Q_OBJECT
+public:
+    explicit TOnderhoudForm(QWidget *owner = nullptr);
+    ~TOnderhoudForm() override;
+
+    // Both false while browsing; at most one is true.
+    bool InvoegModus = false;
+    bool WijzigModus = false;
+    bool InModus() const { return InvoegModus || WijzigModus; }
+
+    // Made here with their object names; the window places them (and may
+    // hide "&Zoeken" or others that it lacks: a hidden button's key does
+    // nothing either).
+    QLineEdit *ZoekEdit = nullptr;
+    QPushButton *NieuwBitBtn = nullptr;
+    QPushButton *WijzigenBitBtn = nullptr;
+    QPushButton *VerwijderenBitBtn = nullptr;
+    QPushButton *OpslaanBitBtn = nullptr;
+    QPushButton *AnnulerenBitBtn = nullptr;
+    QPushButton *AfsluitenBitBtn = nullptr;
+    QPushButton *ZoekenBitBtn = nullptr;
+
+    db::Dataset *Tabel() const { return m_tabel; }
+    QString SleutelVeld() const { return m_sleutel; }
+    const OnderhoudOpties &Opties() const { return m_opties; }
+
+    // The handlers of the buttons, as a click runs them.
+    void NieuwBitBtnClick();
+    void WijzigenBitBtnClick();
+    void VerwijderenBitBtnClick();
+    void OpslaanBitBtnClick();
+    void AnnulerenBitBtnClick();
+    void AfsluitenBitBtnClick();
+    void ZoekenBitBtnClick();
+
+protected:
+    // Sets the table, its key field and the window's differences; opens and
+    // refreshes the table and shows the browsing state.
+    void ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld, const OnderhoudOpties &opties);
+    // The record navigator (disabled in a mode) and the data panels
+    // (enabled only in a mode).
+    void ZetNavigator(QWidget *navigator);
+    void VoegDataPanelToe(QWidget *panel);
+
+    // Hooks. The defaults are the common behaviour.
+    // The search field's text becomes the record's key.
+    virtual void ZetSleutel(const QString &tekst);
+    // The key of the current record as the search field shows it.
+    virtual QString HuidigeSleutel() const;
+    // Required-field checks in the window's order: the first that fails shows
+    // its message, focuses its control and returns false.
+    virtual bool Controleer() { return true; }
+    // Right before the record is written (fields the window derives).
+    virtual void VoorOpslaan() {}
+    // After a successful save, back in browsing; `nieuw` for an added record.
+    virtual void NaOpslaan(bool /*nieuw*/) {}
+    // After "&Verwijderen" was confirmed, before the record goes: false keeps
+    // the record. MagVerwijderen runs after the lock probe, before the question.
+    virtual bool MagVerwijderen() { return true; }
+    virtual void VoorVerwijderen() {}
+    // The control that gets the focus when a mode starts (for "&Nieuw" with
+    // a typed key as well).
+    virtual QWidget *EersteVeld() { return nullptr; }
+    // "&Nieuw": prepare the search field; by default it is emptied and
+    // focused. `sleutelBehouden` when "&Wijzigen" adds the typed key.
+    virtual void BijNieuw(bool sleutelBehouden);
+    // "&Zoeken": the window's own search window.
+    virtual void Zoeken() {}
+    // Every mode change, after the common controls were set.
+    virtual void ModusGewijzigd() {}
+    // Another record became current while browsing (after the search field
+    // shows its key): windows with plain edits fill them here.
+    virtual void RecordGewijzigd() {}
+
+    // Switches the enabled state of the common controls (and the panels).
+    void ZetModus(bool inModus);
+    // The search field shows the current record's key.
+    void ToonSleutel();
+
+    bool formKeyDown(QKeyEvent *event) override;
+    bool formCloseQuery() override;
+    void formClose() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startNieuw(bool sleutelBehouden);
+    void zoekTekstGewijzigd(const QString &tekst);
+    void zoekVeldVerlaten();
+    void focusEersteVeld();
+    bool isBeschikbaar(QPushButton *knop) const;
+
+    QPointer<db::Dataset> m_tabel;
+    QString m_sleutel;
+    OnderhoudOpties m_opties;
+    QPointer<QWidget> m_navigator;
+    QList<QPointer<QWidget>> m_panels;
+    bool m_afgesloten = false;
+    bool m_typend = false;
+};
+
+// The lock probe before a change or a delete: true when another user holds
+// the current record (the user has been told who), false when it is free.
+bool OnderhoudRecordInGebruik(db::Dataset &tabel);

@@ -1,0 +1,240 @@
+#include "core/sltbdr.h"
+
+#include "core/globals.h"
+#include "core/hfd.h"
+#include "core/hfdcommands.h"
+#include "core/hoofddm.h"
+#include "core/ondbdrkn.h"
+#include "core/programroot.h"
+#include "core/qelfact.h"
+#include "platform/db/errors.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TSelectBedrijfForm *SelectBedrijfForm = nullptr;
+
+void registreerSelectBedrijf() { hfd::registerForm<TSelectBedrijfForm>(SelectBedrijfForm); }
+
+namespace {
+
+constexpr int kHoogsteNummer = 32767;
+
+QPushButton *knop(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+db::Table &bedrijven() { return *HoofdDataModule->BedrijfsKonstantenTabel; }
+
+} // namespace
+
+TSelectBedrijfForm::TSelectBedrijfForm(QWidget *owner)
+    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("SelectBedrijfForm"));
+    setWindowTitle(QStringLiteral("Kies uw bedrijf"));
+    setKeyPreview(true);
+
+    auto *lay = new QVBoxLayout(this);
+    auto *nummerRij = new QHBoxLayout;
+    nummerRij->addWidget(new QLabel(QStringLiteral("Bedrijfsnummer"), this));
+    BedrijfsnummerEdit = new QLineEdit(this);
+    BedrijfsnummerEdit->setObjectName(QStringLiteral("BedrijfsnummerEdit"));
+    BedrijfsnummerEdit->setMaxLength(5);
+    BedrijfsnummerEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), BedrijfsnummerEdit));
+    nummerRij->addWidget(BedrijfsnummerEdit);
+    auto *spin = new QVBoxLayout;
+    spin->setSpacing(0);
+    SpinUpButton = new QToolButton(this);
+    SpinUpButton->setObjectName(QStringLiteral("SpinUpButton"));
+    SpinUpButton->setArrowType(Qt::UpArrow);
+    SpinUpButton->setFocusPolicy(Qt::NoFocus);
+    SpinDownButton = new QToolButton(this);
+    SpinDownButton->setObjectName(QStringLiteral("SpinDownButton"));
+    SpinDownButton->setArrowType(Qt::DownArrow);
+    SpinDownButton->setFocusPolicy(Qt::NoFocus);
+    spin->addWidget(SpinUpButton);
+    spin->addWidget(SpinDownButton);
+    nummerRij->addLayout(spin);
+    nummerRij->addStretch();
+    lay->addLayout(nummerRij);
+
+    auto *paneel = new QFrame(this);
+    paneel->setObjectName(QStringLiteral("Panel1"));
+    paneel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *velden = new QFormLayout(paneel);
+    BedrijfsnaamEdit = new QLineEdit(paneel);
+    BedrijfsnaamEdit->setObjectName(QStringLiteral("BedrijfsnaamEdit"));
+    PlaatsEdit = new QLineEdit(paneel);
+    PlaatsEdit->setObjectName(QStringLiteral("PlaatsEdit"));
+    for (QLineEdit *e : {BedrijfsnaamEdit, PlaatsEdit}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    velden->addRow(QStringLiteral("Bedrijfsnaam"), BedrijfsnaamEdit);
+    velden->addRow(QStringLiteral("Plaats"), PlaatsEdit);
+    lay->addWidget(paneel);
+
+    auto *knoppen = new QHBoxLayout;
+    SelecterenBitBtn = knop(this, "SelecterenBitBtn", QStringLiteral("&Selecteren"));
+    SelecterenBitBtn->setDefault(true);
+    SelecterenBitBtn->setEnabled(false);
+    BedrijfsgegevensBitBtn = knop(this, "BedrijfsgegevensBitBtn", QStringLiteral("&Bedrijfsgegevens..."));
+    AfsluitenBitBtn = knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    knoppen->addWidget(SelecterenBitBtn);
+    knoppen->addWidget(BedrijfsgegevensBitBtn);
+    knoppen->addWidget(AfsluitenBitBtn);
+    lay->addLayout(knoppen);
+
+    connect(BedrijfsnummerEdit, &QLineEdit::textChanged, this, &TSelectBedrijfForm::nummerGewijzigd);
+    connect(SpinUpButton, &QToolButton::clicked, this, &TSelectBedrijfForm::SpinOmhoog);
+    connect(SpinDownButton, &QToolButton::clicked, this, &TSelectBedrijfForm::SpinOmlaag);
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, &TSelectBedrijfForm::SelecterenBitBtnClick);
+    connect(BedrijfsgegevensBitBtn, &QPushButton::clicked, this, &TSelectBedrijfForm::BedrijfsgegevensBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TSelectBedrijfForm::AfsluitenBitBtnClick);
+
+    adjustSize();
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    ProgrammaMap = ProgrammaMapUitPad(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")));
+    HuidigBedrijfsNummer = 0;
+    eersteBedrijf();
+}
+
+TSelectBedrijfForm::~TSelectBedrijfForm() = default;
+
+void TSelectBedrijfForm::eersteBedrijf()
+{
+    db::Table &t = bedrijven();
+    if (!t.active())
+        t.open();
+    t.refresh();
+    t.first();
+    if (!t.isEmpty())
+        BedrijfsnummerEdit->setText(t.fieldByName(QStringLiteral("Nummer")).asString());
+    else
+        nummerGewijzigd();
+}
+
+int TSelectBedrijfForm::nummer() const
+{
+    bool ok = false;
+    const int n = BedrijfsnummerEdit->text().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+void TSelectBedrijfForm::nummerGewijzigd()
+{
+    db::Table &t = bedrijven();
+    bool gevonden = false;
+    const QString tekst = BedrijfsnummerEdit->text().trimmed();
+    if (!tekst.isEmpty() && t.active()) {
+        bool ok = false;
+        const int n = tekst.toInt(&ok);
+        gevonden = ok && t.locate(QStringLiteral("Nummer"), n);
+    }
+    if (gevonden) {
+        BedrijfsnaamEdit->setText(t.fieldByName(QStringLiteral("Naam")).asString());
+        PlaatsEdit->setText(t.fieldByName(QStringLiteral("Woonplaats")).asString());
+    } else {
+        BedrijfsnaamEdit->clear();
+        PlaatsEdit->clear();
+    }
+    SelecterenBitBtn->setEnabled(gevonden);
+}
+
+void TSelectBedrijfForm::SpinOmhoog()
+{
+    const int n = nummer();
+    if (n < kHoogsteNummer)
+        BedrijfsnummerEdit->setText(QString::number(n + 1));
+}
+
+void TSelectBedrijfForm::SpinOmlaag()
+{
+    const int n = nummer();
+    if (n > 0)
+        BedrijfsnummerEdit->setText(QString::number(n - 1));
+}
+
+void TSelectBedrijfForm::SelecterenBitBtnClick()
+{
+    if (!SelecterenBitBtn->isEnabled())
+        return;
+    db::Table &t = bedrijven();
+    dlg::done(this, dlg::mrOk);
+    HuidigBedrijfsNummer = t.fieldByName(QStringLiteral("Nummer")).asInteger();
+    HuidigeBedrijfsNaam = t.fieldByName(QStringLiteral("Naam")).asString();
+    t.close();
+    HoofdDataModule->ZetZarnDatabaseMap(
+        QDir(core::dataFolder(ProgrammaMap)).filePath(QString::number(HuidigBedrijfsNummer)));
+    if (HoofdForm)
+        HoofdForm->MenuItemsEnable();
+}
+
+void TSelectBedrijfForm::BedrijfsgegevensBitBtnClick()
+{
+    auto *venster = new TOnderhoudBedrijfsKonstantenForm(this);
+    OnderhoudBedrijfsKonstantenForm = venster;
+    BedrijfsnummerEdit->clear();
+    dlg::execModal(venster);
+    db::Table &t = bedrijven();
+    if (!t.active())
+        t.open();
+    t.refresh();
+    if (!t.isEmpty()) {
+        t.first();
+        BedrijfsnummerEdit->setText(t.fieldByName(QStringLiteral("Nummer")).asString());
+    }
+}
+
+void TSelectBedrijfForm::AfsluitenBitBtnClick()
+{
+    dlg::done(this, dlg::mrCancel);
+    if (HoofdForm)
+        HoofdForm->close();
+}
+
+bool TSelectBedrijfForm::formKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up) {
+        SpinOmhoog();
+        return true;
+    }
+    if (event->key() == Qt::Key_Down) {
+        SpinOmlaag();
+        return true;
+    }
+    return false;
+}
+
+void TSelectBedrijfForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    BedrijfsnummerEdit->setFocus();
+}
+
+bool TSelectBedrijfForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BedrijfsnummerEdit && event->type() == QEvent::MouseButtonPress)
+        QTimer::singleShot(0, BedrijfsnummerEdit, &QLineEdit::selectAll);
+    return controls::Form::eventFilter(watched, event);
+}

@@ -1,0 +1,42 @@
+#include "core/vrtgng.h"
+
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+controls::FormVariable<TVoortgangForm> VoortgangForm;
+
+TVoortgangForm::TVoortgangForm(QWidget *owner)
+    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("VoortgangForm"));
+    setWindowTitle(QStringLiteral("Aanmaken nieuw bedrijf"));
+    resize(320, 60);
+    auto *lay = new QVBoxLayout(this);
+    lay->addStretch();
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar->setTextVisible(false);
+    lay->addWidget(ProgressBar);
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void TVoortgangForm::InitForm(const QString &caption, int maximum)
+{
+    setWindowTitle(caption);
+    InitProgress(maximum);
+}
+
+void TVoortgangForm::InitProgress(int maximum)
+{
+    ProgressBar->setRange(0, maximum);
+    ProgressBar->setValue(0);
+}
+
+void TVoortgangForm::IncProgress()
+{
+    if (ProgressBar->value() < ProgressBar->maximum())
+        ProgressBar->setValue(ProgressBar->value() + 1);
+}
