@@ -16,6 +16,9 @@ QPushButton *knop(QWidget *parent, const char *name, const QString &caption)
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    // A click does not leave the search field: its typed key must reach
+    // "&Wijzigen" before leaving puts the current key back.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

@@ -1,0 +1,152 @@
+#pragma once
+// A program root on a fresh folder: Data with the company list, Data/Default
+// as the template with a few company tables, and the data module on it.
+// Companies are added with addCompany (with or without a folder).
+
+#include "core/coretables.h"
+#include "core/globals.h"
+#include "core/hoofddm.h"
+#include "core/programroot.h"
+#include "core/tablecatalog.h"
+#include "platform/db/aliases.h"
+#include "platform/db/db.h"
+#include "platform/dialogs/dialogs.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class BedrijfFixture : public ::testing::Test {
+public:
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    // The template's tables, each with one text key "Kode" and "Omschrijving".
+    static QStringList templateTables() { return {QStringLiteral("art"), QStringLiteral("debavl"), QStringLiteral("rts")}; }
+
+protected:
+    QString root;
+    QString data;
+    QString templ;
+
+    void SetUp() override
+    {
+        root = testenv::freshDir(QStringLiteral("root"));
+        data = core::dataFolder(root);
+        templ = core::templateFolder(root);
+        QDir().mkpath(templ);
+        {
+            db::Session s(std::make_unique<db::MemoryAliasConfig>());
+            db::Database list(&s, QStringLiteral("Lijst"));
+            list.setPath(data);
+            list.open();
+            core::TableCatalog catalog;
+            core::registerCoreTables(catalog);
+            core::createMissingTables(list, catalog, core::TableFolder::CompanyList);
+        }
+        for (const QString &t : templateTables())
+            makeTable(templ, t, {});
+        auto aliases = std::make_unique<db::MemoryAliasConfig>();
+        aliases->setPath(QStringLiteral("ZarnDatabase"), templ);
+        aliases->setPath(QStringLiteral("ZarnBedrijven"), data);
+        HoofdDataModule = new THoofddatamodule(std::move(aliases));
+        HuidigBedrijfsNummer = 0;
+        HuidigeBedrijfsNaam.clear();
+    }
+
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete HoofdDataModule;
+        HoofdDataModule = nullptr;
+        HuidigBedrijfsNummer = 0;
+        HuidigeBedrijfsNaam.clear();
+    }
+
+    QString companyFolder(int nummer) const { return QDir(data).filePath(QString::number(nummer)); }
+
+    // A table with a text key Kode and Omschrijving, holding these codes.
+    static void makeTable(const QString &folder, const QString &name, const QStringList &codes)
+    {
+        db::Session s(std::make_unique<db::MemoryAliasConfig>());
+        db::Database d(&s, QStringLiteral("Fixture"));
+        d.setPath(folder);
+        d.open();
+        db::TableDef def;
+        def.name = name;
+        def.fields = {{QStringLiteral("Kode"), db::FieldType::String, 20, false, {}},
+                      {QStringLiteral("Omschrijving"), db::FieldType::String, 40, false, {}}};
+        def.primaryKey = {QStringLiteral("Kode")};
+        d.createTable(def);
+        db::Table t(&d, name);
+        t.open();
+        for (const QString &c : codes) {
+            t.append();
+            t.fieldByName(QStringLiteral("Kode")).setAsString(c);
+            t.fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("uit ") + folder);
+            t.post();
+        }
+    }
+
+    // A company in the list; with a folder copied from the template.
+    void addCompany(int nummer, const QString &naam, const QString &plaats, bool folder = true)
+    {
+        db::Table &t = *HoofdDataModule->BedrijfsKonstantenTabel;
+        const bool wasOpen = t.active();
+        if (!wasOpen)
+            t.open();
+        t.append();
+        t.fieldByName(QStringLiteral("Nummer")).setAsInteger(nummer);
+        t.fieldByName(QStringLiteral("Naam")).setAsString(naam);
+        t.fieldByName(QStringLiteral("Woonplaats")).setAsString(plaats);
+        t.post();
+        if (!wasOpen)
+            t.close();
+        if (folder) {
+            QDir().mkpath(companyFolder(nummer));
+            for (const QString &tab : templateTables())
+                makeTable(companyFolder(nummer), tab, {});
+        }
+    }
+
+    // The table names of a folder's database.
+    static QStringList tablesIn(const QString &folder)
+    {
+        db::Session s(std::make_unique<db::MemoryAliasConfig>());
+        db::Database d(&s, QStringLiteral("Lezer"));
+        d.setPath(folder);
+        d.open();
+        QStringList names;
+        for (const QString &n : d.tableNames())
+            names << n.toLower();
+        names.sort();
+        return names;
+    }
+
+    static QStringList texts() { return testenv::script().texts(); }
+
+    static void click(QWidget *w, const char *name)
+    {
+        auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    static void type(QWidget *w, const char *name, const QString &text)
+    {
+        auto *e = w->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_TRUE(e) << name;
+        e->setFocus();
+        QTest::keyClicks(e, text);
+    }
+};
