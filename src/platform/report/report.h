@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     QFont font() const { return m_font; }
     Element *setFont(const QFont &f) { m_font = f; return this; }
     Element *setFontSize(double points) { m_font.setPointSizeF(points); return this; }
+    // A font height in screen pixels as layouts give it (-19 is 14.25 point).
+    Element *setFontPixelHeight(int pixels) { m_font.setPointSizeF(std::abs(pixels) * 72.0 / 96.0); return this; }
     Element *setBold(bool bold = true) { m_font.setBold(bold); return this; }
     int alignment() const { return m_alignment; }
     Element *setAlignment(int qtAlignment) { m_alignment = qtAlignment; return this; }
