@@ -29,8 +29,9 @@ QVariant readTyped(const backend::Statement &st, int c, FieldType type)
 }
 
 KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
-                           std::vector<OrderColumn> order, Condition base, int blockSize)
-    : m_db(db), m_conn(db.connection()), m_table(table), m_fields(fields), m_order(std::move(order)),
+                           std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql)
+    : m_db(db), m_conn(db.connection()), m_table(table),
+      m_from(fromSql.isEmpty() ? m_conn.quoteIdentifier(table) : fromSql), m_fields(fields), m_order(std::move(order)),
       m_base(std::move(base)), m_blockSize(std::max(2, blockSize))
 {
     if (m_order.empty() || m_order.back().field != -1)
@@ -38,7 +39,7 @@ KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<Field
     QStringList cols{m_conn.rowIdColumn()};
     for (const FieldDef &f : m_fields)
         cols << m_conn.quoteIdentifier(f.name);
-    m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_conn.quoteIdentifier(m_table));
+    m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
     m_seen = m_db.changeCount();
 }
 
@@ -263,7 +264,7 @@ int KeysetCursor::count()
     m_db.othersChanged();
     if (m_count >= 0 && m_countSeen == m_db.changeCount())
         return m_count;
-    QString sql = QStringLiteral("SELECT count(*) FROM ") + m_conn.quoteIdentifier(m_table);
+    QString sql = QStringLiteral("SELECT count(*) FROM ") + m_from;
     if (!m_base.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_base.sql;
     backend::Statement &st = stmt(sql);
@@ -283,7 +284,7 @@ int KeysetCursor::countSegments(const QVariantList &key, bool forward)
     for (const Segment &seg : segments(&key, false, forward)) {
         Condition c = m_base;
         c.add(seg.where, seg.values);
-        QString sql = QStringLiteral("SELECT count(*) FROM ") + m_conn.quoteIdentifier(m_table);
+        QString sql = QStringLiteral("SELECT count(*) FROM ") + m_from;
         if (!c.sql.isEmpty())
             sql += QStringLiteral(" WHERE ") + c.sql;
         backend::Statement &st = stmt(sql);

@@ -41,8 +41,10 @@ QVariant readTyped(const backend::Statement &st, int column, FieldType type);
 class KeysetCursor
 {
 public:
+    // fromSql, when given, is selected from in place of the table (a
+    // subquery under the table's name: the cached-updates view).
     KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
-                 std::vector<OrderColumn> order, Condition base, int blockSize);
+                 std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql = {});
 
     bool first();
     bool last();
@@ -88,6 +90,7 @@ private:
     Database &m_db;
     backend::Connection &m_conn;
     QString m_table;
+    QString m_from;
     QList<FieldDef> m_fields;
     std::vector<OrderColumn> m_order; // ends with the row id
     Condition m_base;

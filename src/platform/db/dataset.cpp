@@ -650,7 +650,7 @@ void Dataset::setCachedUpdates(bool on)
 
 void Dataset::applyUpdates()
 {
-    throw DbError(ErrorKind::General, QStringLiteral("Cached updates are not available yet"));
+    throw DbError(ErrorKind::General, QStringLiteral("Cached updates are not enabled"));
 }
 void Dataset::commitUpdates() { applyUpdates(); }
 void Dataset::cancelUpdates() { applyUpdates(); }

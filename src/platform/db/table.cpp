@@ -1,5 +1,6 @@
 #include "platform/db/table.h"
 
+#include "platform/db/cachedupdates.h"
 #include "platform/db/cursor.h"
 #include "platform/db/datasource.h"
 #include "platform/db/filter.h"
@@ -141,11 +142,14 @@ void Table::doOpen()
     if (LockManager *lm = db.session() ? db.session()->lockManager() : nullptr)
         lm->tableOpened(db, m_def.name, m_exclusive, this);
     try {
+        if (cachedUpdates())
+            m_cache = std::make_unique<UpdateCache>(db, m_def);
         rebuildCursor(false);
     } catch (...) {
         if (LockManager *lm = db.session() ? db.session()->lockManager() : nullptr)
             lm->tableClosed(db, m_def.name, this);
         m_cursor.reset();
+        m_cache.reset();
         throw;
     }
     linkMaster();
@@ -155,6 +159,7 @@ void Table::doClose()
 {
     m_cursor.reset();
     m_insertStmt.reset();
+    m_cache.reset(); // unapplied changes go with the close
     if (Database *db = database())
         if (LockManager *lm = db->session() ? db->session()->lockManager() : nullptr)
             lm->tableClosed(*db, m_def.name, this);
@@ -264,7 +269,7 @@ void Table::rebuildCursor(bool keepPosition)
     if (keepPosition && m_cursor && m_cursor->current())
         keep = *m_cursor->current();
     m_cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
-                                              m_blockSize);
+                                              m_blockSize, m_cache ? m_cache->fromSql() : QString());
     if (keep) {
         m_cursor->setCurrent(*keep);
         m_bof = m_eof = false;
@@ -298,6 +303,12 @@ Row Table::doReadForEdit()
 
 void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
 {
+    if (m_cache) {
+        m_cache->post(inserting, row, changed);
+        m_cursor->sawOwnWrite();
+        m_cursor->setCurrent(row);
+        return;
+    }
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
     const QList<FieldDef> &defs = m_def.fields;
@@ -359,7 +370,10 @@ void Table::doDelete()
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
     const Row *cur = m_cursor->current();
-    {
+    if (m_cache) {
+        m_cache->remove(cur->rowId);
+        m_cursor->sawOwnWrite();
+    } else {
         WriteScope w(db);
         auto st = conn.prepare(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(conn.quoteIdentifier(m_def.name), conn.rowIdColumn()));
@@ -407,6 +421,8 @@ void Table::doFilterChanged() { rebuildCursor(false); }
 
 void Table::doLock()
 {
+    if (m_cache)
+        return; // cached changes hold no record lock: they are stored only when applied
     Database &db = requireDatabase();
     LockManager *lm = db.session() ? db.session()->lockManager() : nullptr;
     const Row *cur = m_cursor ? m_cursor->current() : nullptr;
@@ -630,6 +646,70 @@ void Table::createTable(const TableDef &defIn)
     if (def.name.isEmpty())
         def.name = m_tableName;
     requireDatabase().createTable(def);
+}
+
+void Table::applyUpdates()
+{
+    if (!m_cache)
+        return Dataset::applyUpdates();
+    checkBrowseMode();
+    m_cache->apply();
+}
+
+void Table::commitUpdates()
+{
+    if (!m_cache)
+        return Dataset::commitUpdates();
+    checkBrowseMode();
+    std::optional<Row> cur;
+    if (const Row *r = m_cursor->current())
+        cur = *r;
+    m_cache->commit();
+    reposition(cur);
+}
+
+void Table::cancelUpdates()
+{
+    if (!m_cache)
+        return Dataset::cancelUpdates();
+    cancel();
+    std::optional<Row> cur;
+    if (const Row *r = m_cursor->current())
+        cur = *r;
+    m_cache->cancel();
+    reposition(cur);
+}
+
+bool Table::updatesPending() const { return m_cache && m_cache->pending(); }
+
+// After the cache was emptied the rows carry their stored ids: find the
+// record again by its primary key, else start at the first.
+void Table::reposition(const std::optional<Row> &row)
+{
+    rebuildCursor(false);
+    bool found = false;
+    if (row && !m_def.primaryKey.isEmpty()) {
+        QVector<int> fields;
+        QVariantList vals;
+        for (const QString &f : m_def.primaryKey) {
+            fields << indexOfField(f);
+            vals << row->values.value(fields.last());
+        }
+        found = doLocate(fields, vals, 0, true, nullptr);
+    } else if (row && row->rowId > 0) {
+        if (auto r = m_cursor->readRow(row->rowId)) {
+            m_cursor->setCurrent(*r);
+            found = true;
+        }
+    }
+    if (found) {
+        m_bof = m_eof = false;
+    } else {
+        const bool has = m_cursor->first();
+        m_bof = true;
+        m_eof = !has;
+    }
+    notifyRecordChanged();
 }
 
 } // namespace db

@@ -18,11 +18,13 @@
 #include "platform/db/dataset.h"
 
 #include <memory>
+#include <optional>
 
 namespace db {
 
 class DataSource;
 class KeysetCursor;
+class UpdateCache;
 
 class Table : public Dataset
 {
@@ -89,6 +91,13 @@ public:
     // The block size of the cursor (records held per block).
     void setBlockSize(int n);
 
+    // Cached updates (cachedupdates.h): posts and deletes go into the cache,
+    // seen only by this table, until applied.
+    void applyUpdates() override;
+    void commitUpdates() override;
+    void cancelUpdates() override;
+    bool updatesPending() const override;
+
 protected:
     void doOpen() override;
     void doClose() override;
@@ -115,6 +124,7 @@ private:
     void masterChanged();
     QVariantList masterValues() const;
     void linkMaster();
+    void reposition(const std::optional<Row> &row);
 
     QString m_tableName;
     QString m_indexFieldNames;
@@ -130,6 +140,7 @@ private:
     std::unique_ptr<KeysetCursor> m_cursor;
     qint64 m_lockedRow = 0;
     std::unique_ptr<backend::Statement> m_insertStmt;
+    std::unique_ptr<UpdateCache> m_cache;
 };
 
 } // namespace db

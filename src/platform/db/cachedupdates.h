@@ -1,0 +1,68 @@
+#pragma once
+// Cached updates of one table: the changes a dataset posts are held in a
+// temporary table of the database connection (in memory, seen only by that
+// dataset) until they are applied in a transaction, committed (dropped once
+// stored) or cancelled.
+//
+//   db.startTransaction();
+//   try { table.applyUpdates(); db.commit(); } catch (...) { db.rollback(); throw; }
+//   table.commitUpdates();
+//
+// The cache is a delta: one row per changed, inserted or deleted record,
+// with the fields that an edit changed. The dataset's cursor reads the
+// stored rows with the delta laid over them (fromSql()), so ranges,
+// filters, master links and orders work on it unchanged. Applying writes the
+// delta in one savepoint: it either stores everything or, on any error,
+// nothing, and the cache stays as it was so that the user can try again.
+
+#include "platform/db/dataset.h"
+#include "platform/db/schema.h"
+
+#include <QString>
+#include <QVector>
+
+namespace db {
+
+class Database;
+
+class UpdateCache
+{
+public:
+    UpdateCache(Database &db, const TableDef &def);
+    ~UpdateCache();
+    UpdateCache(const UpdateCache &) = delete;
+    UpdateCache &operator=(const UpdateCache &) = delete;
+
+    // What a cursor selects from in place of the table: the stored rows with
+    // the delta laid over them, under the table's own name, with a "rowid"
+    // column (negative for rows inserted into the cache).
+    QString fromSql() const { return m_from; }
+
+    // A post into the cache. For an insert, row.rowId receives the cached
+    // row's (negative) id.
+    void post(bool inserting, Row &row, const QVector<bool> &changed);
+    void remove(qint64 rowId);
+
+    // Writes the delta to the table, inside the database's transaction when
+    // one is open, else in one of its own. Afterwards the cache still holds
+    // the delta (now matching what is stored) until commit() or cancel().
+    void apply();
+    // Drops the delta: after a committed apply, or to discard the changes.
+    void commit();
+    void cancel() { commit(); }
+    bool pending() const { return m_pending; }
+
+private:
+    void exec(const QString &sql, const QVariantList &values = {});
+    bool inCache(qint64 rowId, int *op, QString *changed, bool *stored);
+
+    Database &m_db;
+    TableDef m_def;
+    QString m_cache; // quoted temp.<name>
+    QString m_from;
+    QString m_columns;
+    qint64 m_nextNew = -1;
+    bool m_pending = false;
+};
+
+} // namespace db

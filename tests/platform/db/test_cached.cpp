@@ -1,0 +1,328 @@
+// Cached updates: changes held by their table until applied in a
+// transaction; a failed apply changes nothing and keeps the cache.
+
+#include "peer.h"
+
+#include "fixtures.h"
+#include "platform/db/registrylocks.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace db;
+using dbtest::fld;
+
+namespace {
+
+class Cached : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.session->setLockManager(&RegistryLockManager::instance());
+        TableDef h;
+        h.name = QStringLiteral("ordhg");
+        h.fields = {fld("OrderNummer", FieldType::Integer, 0, true), fld("Naam", FieldType::String, 20)};
+        h.primaryKey = {QStringLiteral("OrderNummer")};
+        db().createTable(h);
+        TableDef r;
+        r.name = QStringLiteral("ordrg");
+        r.fields = {fld("OrderNummer", FieldType::Integer, 0, true), fld("RegelNummer", FieldType::Integer, 0, true),
+                    fld("ArtikelKode", FieldType::String, 10, true), fld("Aantal", FieldType::Float)};
+        r.primaryKey = {QStringLiteral("OrderNummer"), QStringLiteral("RegelNummer"), QStringLiteral("ArtikelKode")};
+        db().createTable(r);
+        TableDef b;
+        b.name = QStringLiteral("bulk");
+        b.fields = {fld("Nr", FieldType::Integer, 0, true), fld("Tekst", FieldType::String, 20)};
+        b.primaryKey = {QStringLiteral("Nr")};
+        db().createTable(b);
+        db().execSql(QStringLiteral("INSERT INTO ordhg VALUES (1, 'Bakker'), (2, 'Slager')"));
+        db().execSql(QStringLiteral("INSERT INTO ordrg VALUES (1, 1, 'A', 1), (1, 2, 'B', 2), (2, 1, 'A', 3)"));
+    }
+    Database &db() { return *env.database; }
+    // The stored lines, read past every dataset.
+    QStringList stored()
+    {
+        QStringList out;
+        auto st = db().connection().prepare(
+            QStringLiteral("SELECT OrderNummer || '/' || RegelNummer || '/' || ArtikelKode || '=' || printf('%g', Aantal) FROM ordrg"
+                           " ORDER BY OrderNummer, RegelNummer, ArtikelKode"));
+        while (st->step())
+            out << st->columnText(0);
+        return out;
+    }
+    static QStringList rows(Table &t)
+    {
+        QStringList out;
+        t.first();
+        while (!t.eof()) {
+            out << QStringLiteral("%1/%2/%3=%4")
+                       .arg(t.fieldByName("OrderNummer").asInteger())
+                       .arg(t.fieldByName("RegelNummer").asInteger())
+                       .arg(t.fieldByName("ArtikelKode").asString())
+                       .arg(t.fieldByName("Aantal").asFloat());
+            t.next();
+        }
+        return out;
+    }
+    static void addLine(Table &t, int order, int line, const QString &art, double n)
+    {
+        t.append();
+        t.fieldByName("OrderNummer").setAsInteger(order);
+        t.fieldByName("RegelNummer").setAsInteger(line);
+        t.fieldByName("ArtikelKode").setAsString(art);
+        t.fieldByName("Aantal").setAsFloat(n);
+        t.post();
+    }
+    // Applies in a transaction as the windows do; false when it failed.
+    bool applyInTransaction(Table &t)
+    {
+        db().startTransaction();
+        try {
+            t.applyUpdates();
+            db().commit();
+        } catch (const DbError &) {
+            db().rollback();
+            return false;
+        }
+        t.commitUpdates();
+        return true;
+    }
+    std::unique_ptr<Table> cachedLines()
+    {
+        auto t = std::make_unique<Table>(&db(), QStringLiteral("ordrg.DB"));
+        t->setCachedUpdates(true);
+        t->open();
+        return t;
+    }
+
+    dbtest::Env env{QStringLiteral("cached")};
+};
+
+const QStringList kStored = {"1/1/A=1", "1/2/B=2", "2/1/A=3"};
+
+TEST_F(Cached, ChangesAreSeenOnlyByTheirTableUntilApplied)
+{
+    auto t = cachedLines();
+    ASSERT_TRUE(t->findKey({1, 1, QStringLiteral("A")}));
+    t->edit();
+    t->fieldByName("Aantal").setAsFloat(5);
+    t->post();
+    addLine(*t, 1, 3, QStringLiteral("C"), 1);
+    ASSERT_TRUE(t->findKey({2, 1, QStringLiteral("A")}));
+    t->deleteRecord();
+    addLine(*t, 1, 4, QStringLiteral("D"), 2);
+
+    EXPECT_TRUE(t->updatesPending());
+    EXPECT_EQ(rows(*t), QStringList({"1/1/A=5", "1/2/B=2", "1/3/C=1", "1/4/D=2"}));
+    EXPECT_EQ(t->recordCount(), 4);
+    // Nobody else sees them: not another table of this process, not the file.
+    Table other(&db(), QStringLiteral("ordrg"));
+    other.open();
+    EXPECT_EQ(rows(other), kStored);
+    EXPECT_EQ(stored(), kStored);
+
+    ASSERT_TRUE(t->findKey({1, 3, QStringLiteral("C")}));
+    ASSERT_TRUE(applyInTransaction(*t));
+    EXPECT_FALSE(t->updatesPending());
+    const QStringList expected = {"1/1/A=5", "1/2/B=2", "1/3/C=1", "1/4/D=2"};
+    EXPECT_EQ(stored(), expected);
+    // The table stays on its record, now the stored one.
+    EXPECT_EQ(t->fieldByName("ArtikelKode").asString(), QStringLiteral("C"));
+    EXPECT_EQ(rows(*t), expected);
+    other.refresh();
+    EXPECT_EQ(rows(other), expected);
+    // A stored row edited afterwards is an ordinary change again.
+    ASSERT_TRUE(t->findKey({1, 4, QStringLiteral("D")}));
+    t->edit();
+    t->fieldByName("Aantal").setAsFloat(9);
+    t->post();
+    EXPECT_EQ(stored(), expected);
+    ASSERT_TRUE(applyInTransaction(*t));
+    EXPECT_EQ(stored().last(), QStringLiteral("1/4/D=9"));
+}
+
+TEST_F(Cached, FailedApplyLeavesTheTableAsItWasAndTheCacheIntact)
+{
+    for (const bool ownTransaction : {true, false}) {
+        SCOPED_TRACE(ownTransaction ? "in the caller's transaction" : "in its own transaction");
+        auto t = cachedLines();
+        ASSERT_TRUE(t->findKey({1, 1, QStringLiteral("A")}));
+        t->edit();
+        t->fieldByName("Aantal").setAsFloat(7);
+        t->post();
+        ASSERT_TRUE(t->findKey({1, 2, QStringLiteral("B")}));
+        t->deleteRecord();
+        addLine(*t, 1, 5, QStringLiteral("E"), 4);
+        addLine(*t, 2, 1, QStringLiteral("A"), 8); // the key of a stored line
+        const QStringList cachedView = {"1/1/A=7", "1/5/E=4", "2/1/A=8", "2/1/A=3"};
+        EXPECT_EQ(rows(*t), cachedView);
+
+        if (ownTransaction) {
+            EXPECT_FALSE(applyInTransaction(*t));
+        } else {
+            try {
+                t->applyUpdates();
+                ADD_FAILURE() << "no error";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.kind(), ErrorKind::KeyViolation);
+            }
+        }
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(stored(), kStored);
+        EXPECT_TRUE(t->updatesPending());
+        EXPECT_EQ(rows(*t), cachedView);
+
+        // The user mends the line and tries again.
+        ASSERT_TRUE(t->locate(QStringLiteral("Aantal"), 8));
+        t->edit();
+        t->fieldByName("RegelNummer").setAsInteger(2);
+        t->post();
+        ASSERT_TRUE(applyInTransaction(*t));
+        EXPECT_EQ(stored(), QStringList({"1/1/A=7", "1/5/E=4", "2/1/A=3", "2/2/A=8"}));
+
+        db().execSql(QStringLiteral("DELETE FROM ordrg"));
+        db().execSql(QStringLiteral("INSERT INTO ordrg VALUES (1, 1, 'A', 1), (1, 2, 'B', 2), (2, 1, 'A', 3)"));
+    }
+}
+
+TEST_F(Cached, HeaderCommittedBeforeTheLinesWhoseApplyFails)
+{
+    Table header(&db(), QStringLiteral("ordhg"));
+    header.setCachedUpdates(true);
+    header.open();
+    header.append();
+    header.fieldByName("OrderNummer").setAsInteger(3);
+    header.fieldByName("Naam").setAsString(QStringLiteral("Visboer"));
+    header.post();
+    auto lines = cachedLines();
+    addLine(*lines, 3, 1, QStringLiteral("A"), 1);
+    addLine(*lines, 1, 1, QStringLiteral("A"), 1); // collides with a stored line
+
+    EXPECT_TRUE(applyInTransaction(header));
+    EXPECT_FALSE(applyInTransaction(*lines));
+
+    Table plain(&db(), QStringLiteral("ordhg"));
+    plain.open();
+    EXPECT_TRUE(plain.findKey({3}));
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_TRUE(lines->updatesPending());
+    EXPECT_FALSE(header.updatesPending());
+}
+
+TEST_F(Cached, DetailOfAMasterKeepsItsChangesPerMaster)
+{
+    Table header(&db(), QStringLiteral("ordhg"));
+    header.open();
+    DataSource ds(&header);
+    Table lines(&db(), QStringLiteral("ordrg"));
+    lines.setCachedUpdates(true);
+    lines.setMasterSource(&ds);
+    lines.setMasterFields(QStringLiteral("OrderNummer"));
+    lines.open();
+
+    ASSERT_TRUE(header.findKey({1}));
+    EXPECT_EQ(rows(lines), QStringList({"1/1/A=1", "1/2/B=2"}));
+    lines.first();
+    lines.deleteRecord();
+    ASSERT_TRUE(header.findKey({2}));
+    EXPECT_EQ(rows(lines), QStringList({"2/1/A=3"}));
+    addLine(lines, 2, 2, QStringLiteral("K"), 6);
+    EXPECT_EQ(lines.fieldByName("OrderNummer").asInteger(), 2);
+    ASSERT_TRUE(header.findKey({1}));
+    EXPECT_EQ(rows(lines), QStringList({"1/2/B=2"}));
+    ASSERT_TRUE(header.findKey({2}));
+    EXPECT_EQ(rows(lines), QStringList({"2/1/A=3", "2/2/K=6"}));
+
+    ASSERT_TRUE(applyInTransaction(lines));
+    EXPECT_EQ(stored(), QStringList({"1/2/B=2", "2/1/A=3", "2/2/K=6"}));
+    EXPECT_EQ(rows(lines), QStringList({"2/1/A=3", "2/2/K=6"}));
+}
+
+TEST_F(Cached, CancelAndCloseDiscardTheChanges)
+{
+    {
+        auto t = cachedLines();
+        addLine(*t, 1, 9, QStringLiteral("Z"), 1);
+        t->first();
+        t->deleteRecord();
+        t->cancelUpdates();
+        EXPECT_FALSE(t->updatesPending());
+        EXPECT_EQ(rows(*t), kStored);
+        addLine(*t, 1, 9, QStringLiteral("Z"), 1);
+        t->close();
+        t->open();
+        EXPECT_FALSE(t->updatesPending());
+        EXPECT_EQ(rows(*t), kStored);
+    }
+    EXPECT_EQ(stored(), kStored);
+}
+
+TEST_F(Cached, FiltersAndOrdersSeeTheCachedRows)
+{
+    auto t = cachedLines();
+    addLine(*t, 1, 3, QStringLiteral("C"), 5);
+    addLine(*t, 1, 4, QStringLiteral("D"), 0.5);
+    t->setFilter(QStringLiteral("Aantal > 1"));
+    t->setFiltered(true);
+    EXPECT_EQ(rows(*t), QStringList({"1/2/B=2", "1/3/C=5", "2/1/A=3"}));
+    t->setFiltered(false);
+    t->setIndexFieldNames(QStringLiteral("Aantal"));
+    EXPECT_EQ(rows(*t), QStringList({"1/4/D=0.5", "1/1/A=1", "1/2/B=2", "2/1/A=3", "1/3/C=5"}));
+    EXPECT_TRUE(t->locate(QStringLiteral("ArtikelKode"), QStringLiteral("D")));
+    EXPECT_EQ(t->fieldByName("Aantal").asFloat(), 0.5);
+}
+
+TEST_F(Cached, EditingCachedRowsTakesNoRecordLock)
+{
+    auto t = cachedLines();
+    t->first();
+    t->edit();
+    Table plain(&db(), QStringLiteral("ordrg"));
+    plain.open();
+    plain.first();
+    plain.edit(); // the cached edit holds nothing until it is applied
+    plain.cancel();
+    t->cancel();
+}
+
+TEST_F(Cached, KillDuringApplyLeavesAllOrNothing)
+{
+    auto count = [&] {
+        auto st = db().connection().prepare(QStringLiteral("SELECT COUNT(*) FROM bulk"));
+        return st->step() ? int(st->columnInt64(0)) : -1;
+    };
+    {
+        // Killed after applying, before the commit: nothing.
+        Peer p;
+        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("cachefill bulk 1 3000")), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("apply bulk")), QStringLiteral("ok"));
+        p.kill();
+        EXPECT_EQ(count(), 0);
+    }
+    {
+        // Killed after the commit: everything.
+        Peer p;
+        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("cachefill bulk 1 3000")), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("applycommit bulk")), QStringLiteral("ok"));
+        p.kill();
+        EXPECT_EQ(count(), 3000);
+    }
+    // Killed at some moment of applying and committing: one or the other.
+    int total = 3000;
+    for (int delayMs : {0, 2, 5, 10, 20, 40}) {
+        Peer p;
+        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("cachefill bulk %1 20000").arg(total + 1)), QStringLiteral("ok"));
+        p.send(QStringLiteral("applycommit bulk"));
+        QThread::msleep(delayMs);
+        p.kill();
+        const int n = count();
+        EXPECT_TRUE(n == total || n == total + 20000) << "after " << delayMs << " ms: " << n;
+        total = n;
+    }
+}
+
+} // namespace
