@@ -4,13 +4,17 @@
 
 #include "app/alltables.h"
 #include "core/exchandler.h"
+#include "core/ondbdrkn.h"
 #include "core/programroot.h"
 #include "core/qelfact.h"
+#include "core/sltbdr.h"
 #include "platform/db/aliases.h"
 
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
+    registreerSelectBedrijf();
+    registreerOnderhoudBedrijfsKonstanten();
     return QelFact(app, [] {
         db::IniAliasConfig aliases;
         core::prepareProgramRoot(aliases, app::allTables());
