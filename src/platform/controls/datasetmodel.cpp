@@ -2,6 +2,7 @@
 
 #include "platform/controls/fielderror.h"
 #include "platform/db/values.h"
+#include "platform/format/format.h"
 
 #include <QWidget>
 
@@ -280,12 +281,24 @@ QVariant DatasetModel::value(int row, int column) const
     return m_rows.at(dr).values.value(fi);
 }
 
-QString DatasetModel::text(int row, int column) const
+QString DatasetModel::editText(int row, int column) const
 {
     db::Field *f = field(column);
     if (!f)
         return {};
     return db::values::toText(f->dataType(), value(row, column));
+}
+
+QString DatasetModel::text(int row, int column) const
+{
+    db::Field *f = field(column);
+    if (!f)
+        return {};
+    const QVariant v = value(row, column);
+    if (column < m_formats.size() && !m_formats.at(column).isEmpty() && !v.isNull()
+        && db::values::isNumeric(f->dataType()))
+        return fmt::formatFloat(m_formats.at(column), v.toDouble());
+    return db::values::toText(f->dataType(), v);
 }
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
@@ -306,8 +319,9 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
         return text(index.row(), index.column());
+    case Qt::EditRole:
+        return editText(index.row(), index.column());
     case Qt::TextAlignmentRole: {
         db::Field *f = field(index.column());
         if (f && db::values::isNumeric(f->dataType()))
@@ -360,7 +374,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!f)
         return false;
     const QString text = value.toString();
-    if (text == this->text(index.row(), index.column()) && !isEditRow(index.row()))
+    if (text == editText(index.row(), index.column()) && !isEditRow(index.row()))
         return true;  // nothing typed: no need to edit the record
     if (index.row() != m_current)
         moveTo(index.row());

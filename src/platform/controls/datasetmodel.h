@@ -30,6 +30,9 @@ public:
     db::Field *field(int column) const;
     void setTitles(const QStringList &titles);
     void setReadOnlyColumns(const QList<bool> &readOnly) { m_readOnlyColumns = readOnly; }
+    // Pictures (fmt::formatFloat) for number columns; the cell editor
+    // shows the plain text.
+    void setDisplayFormats(const QStringList &formats) { m_formats = formats; }
     // Cells are editable (the grid's editing option, not read-only).
     void setEditable(bool on) { m_editable = on; }
 
@@ -37,9 +40,11 @@ public:
     int currentRow() const { return m_current; }
     // Moves the dataset to a row.
     void moveTo(int row);
-    // The value of a cell as held (typed), and its text.
+    // The value of a cell as held (typed), its text as shown (with the
+    // column's display format) and as edited.
     QVariant value(int row, int column) const;
     QString text(int row, int column) const;
+    QString editText(int row, int column) const;
     // Rows read per block.
     void setBlockSize(int n) { m_block = qMax(1, n); }
     // Rows read from the dataset so far.
@@ -83,6 +88,7 @@ private:
     QStringList m_names;
     QStringList m_titles;
     QList<bool> m_readOnlyColumns;
+    QStringList m_formats;
     QVector<int> m_fieldIndex;
     QVector<CachedRow> m_rows;
     int m_count = 0;

@@ -1,6 +1,7 @@
 #include "platform/controls/dbcontrols.h"
 
 #include "platform/db/values.h"
+#include "platform/format/format.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,6 +14,16 @@
 namespace controls {
 
 namespace {
+
+// The field's text, through a number picture when one is given.
+QString shownText(const db::Field *f, const QString &picture)
+{
+    if (!f)
+        return {};
+    if (!picture.isEmpty() && !f->isNull() && db::values::isNumeric(f->dataType()))
+        return fmt::formatFloat(picture, f->asFloat());
+    return f->asString();
+}
 
 // Keys that change the text of an edit.
 bool changesText(const QKeyEvent *e, bool multiLine)
@@ -78,7 +89,7 @@ void DBEdit::show()
     const int length = f && f->dataType() == db::FieldType::String && f->size() > 0 ? f->size() : 32767;
     if (maxLength() != length)
         setMaxLength(length);
-    const QString v = f ? f->asString() : QString();
+    const QString v = shownText(f, hasFocus() ? QString() : m_format);
     if (text() != v)  // keeps the caret where it is when the record re-reads
         setText(v);
     m_link->setModified(false);
@@ -159,12 +170,21 @@ void DBEdit::inputMethodEvent(QInputMethodEvent *event)
     QLineEdit::inputMethodEvent(event);
 }
 
+void DBEdit::focusInEvent(QFocusEvent *event)
+{
+    if (!m_format.isEmpty() && !m_link->modified())
+        show();  // the plain text for typing
+    QLineEdit::focusInEvent(event);
+}
+
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
     updateOnExit(this, m_link, &DBEdit::updateRecord);
+    if (!m_format.isEmpty() && !m_link->modified())
+        show();
 }
 
 // ---- DBMemo ----
@@ -519,8 +539,7 @@ DBLabel::DBLabel(QWidget *parent) : QLabel(parent), m_link(new FieldLink(this))
 
 void DBLabel::show()
 {
-    db::Field *f = m_link->field();
-    setText(f ? f->asString() : QString());
+    setText(shownText(m_link->field(), m_format));
 }
 
 // ---- DBNavigator ----

@@ -54,15 +54,20 @@ public:
     // filter of the number fields (digits, backspace, ",", ".") on any field.
     enum class KeyFilter { ByFieldType, NumberKeys, None };
     void setKeyFilter(KeyFilter f, const NumberKeyRules &rules = {});
+    // A number picture ("#,###0.00", fmt::formatFloat) for showing a number
+    // field while the edit has no focus; with the focus it shows the plain text.
+    void setDisplayFormat(const QString &picture) { m_format = picture; show(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void show();
     KeyFilter m_filter = KeyFilter::ByFieldType;
+    QString m_format;
     NumberKeyRules m_rules;
 };
 
@@ -174,9 +179,11 @@ class DBLabel : public QLabel {
     FACT_DATA_AWARE
 public:
     explicit DBLabel(QWidget *parent = nullptr);
+    void setDisplayFormat(const QString &picture) { m_format = picture; show(); }
 
 private:
     void show();
+    QString m_format;
 };
 
 // First, prior, next and last record. The buttons are named "FirstButton",

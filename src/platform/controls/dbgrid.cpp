@@ -114,14 +114,16 @@ void DBGrid::setDataSource(db::DataSource *source)
 void DBGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;
-    QStringList names, titles;
+    QStringList names, titles, formats;
     QList<bool> ro;
     for (const GridColumn &c : columns) {
         names << c.fieldName;
         titles << c.title;
+        formats << c.displayFormat;
         ro << c.readOnly;
     }
     m_model->setReadOnlyColumns(ro);
+    m_model->setDisplayFormats(formats);
     m_model->setTitles(titles);
     m_model->setFieldNames(names);
     applyColumns();

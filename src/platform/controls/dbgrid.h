@@ -50,6 +50,7 @@ struct GridColumn {
     int width = 64;
     bool readOnly = false;
     bool editButton = false;  // an edit button ("...") in the cell editor
+    QString displayFormat;    // number picture ("0.000"), see fmt::formatFloat
     QColor color;             // background; invalid: the grid's
     QFont font;               // used when fontSet
     bool fontSet = false;

@@ -100,6 +100,27 @@ TEST(DBEdit, NumberKeysOnAFloatField)
     }
 }
 
+TEST(DBEdit, DisplayFormatWithoutTheFocus)
+{
+    Env env(QStringLiteral("format"));
+    env.table->edit();
+    env.table->fieldByName(QStringLiteral("Verkoopprijs")).setAsFloat(1234.5);
+    env.table->post();
+    Window win;
+    auto *e = win.add<DBEdit>("ArtikelVerkoopprijsDBEdit", env.source.get(), "Verkoopprijs");
+    e->setDisplayFormat(QStringLiteral("#,###0.00"));
+    win.show();
+    win.other->setFocus();
+    EXPECT_EQ(e->text(), QStringLiteral("1.234,50"));
+    e->setFocus();
+    EXPECT_EQ(e->text(), QStringLiteral("1234,5"));
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("7.25"));
+    win.other->setFocus();
+    EXPECT_EQ(e->text(), QStringLiteral("7,25"));
+    EXPECT_DOUBLE_EQ(env.table->fieldByName(QStringLiteral("Verkoopprijs")).asFloat(), 7.25);
+}
+
 TEST(DBEdit, StrictNumberKeysOnAnyField)
 {
     Env env(QStringLiteral("strict"));

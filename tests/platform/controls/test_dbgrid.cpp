@@ -59,6 +59,19 @@ TEST(DBGrid, ShowsTheRecordsAndFollowsTheCurrentOne)
     EXPECT_EQ(w.grid.currentIndex().row(), 1);
 }
 
+TEST(DBGrid, DisplayFormatOfANumberColumn)
+{
+    Env env(QStringLiteral("colformat"));
+    DBGrid grid;
+    auto cols = columns();
+    cols[2].displayFormat = QStringLiteral("0.000");
+    grid.setDataSource(env.source.get());
+    grid.setColumns(cols);
+    EXPECT_EQ(grid.model()->index(0, 2).data().toString(), QStringLiteral("1,500"));
+    EXPECT_EQ(grid.model()->index(0, 2).data(Qt::EditRole).toString(), QStringLiteral("1,5"));
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Artikel 1"));
+}
+
 TEST(DBGrid, ReadsTheTableInBlocksWithoutMovingIt)
 {
     Env env(QStringLiteral("blocks"), 35);
