@@ -108,7 +108,8 @@ TEST(FamilyHelper, DISABLED_Run)
     reg.setWindow(&window);
     bool asked = false;
     QObject::connect(&reg, &family::Registration::activateRequested, [&] { asked = true; });
-    std::printf("ready\n");
+    QApplication::processEvents();
+    std::printf(window.isMinimized() ? "ready-minimised\n" : "ready-normal\n");
     std::fflush(stdout);
     QElapsedTimer t;
     t.start();
@@ -232,7 +233,7 @@ TEST(FamilyProgram, ARunningProgramIsRestoredAndThisOneEndsSilently)
     FamilyFolder folder;
     for (bool minimised : {true, false}) {
         FamilyProgram other(folder.path(), QStringLiteral("ZARN Boekhouding"), minimised);
-        ASSERT_TRUE(other.waitFor("ready"));
+        ASSERT_TRUE(other.waitFor(minimised ? "ready-minimised" : "ready-normal"));
         EXPECT_EQ(ZoekZarnVenster(), QStringLiteral("ZARN Boekhouding"));
         EXPECT_FALSE(ControleerFamilieProgramma());
         EXPECT_TRUE(other.waitFor("activated-normal")) << "minimised: " << minimised;
