@@ -1,6 +1,7 @@
 #include "core/hoofddm.h"
 
 #include "core/routines.h"
+#include "platform/db/registrylocks.h"
 
 #include <QFileInfo>
 
@@ -49,6 +50,8 @@ THoofddatamodule::THoofddatamodule(std::unique_ptr<db::AliasConfig> aliases, QOb
         ZarnSession->setObjectName(QStringLiteral("ZarnSession"));
         ZarnSession->setSessionName(QStringLiteral("ZarnSession"));
         ZarnSession->open();
+        // Record locks and exclusive opens shared with the other PCs.
+        ZarnSession->setLockManager(&db::RegistryLockManager::instance());
 
         ZarnDatabase = new db::Database(ZarnSession, QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"), this);
         ZarnDatabase->setObjectName(QStringLiteral("ZarnDatabase"));

@@ -220,6 +220,15 @@ bool Database::othersChanged()
     return true;
 }
 
+QList<Dataset *> Database::datasets() const
+{
+    QList<Dataset *> out;
+    for (const QPointer<Dataset> &ds : m_datasets)
+        if (ds)
+            out << ds.data();
+    return out;
+}
+
 void Database::registerDataset(Dataset *ds)
 {
     if (!m_datasets.contains(ds))

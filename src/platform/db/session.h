@@ -146,6 +146,7 @@ public:
     bool othersChanged();
 
     // Datasets register themselves while they are open.
+    QList<Dataset *> datasets() const;
     void registerDataset(Dataset *ds);
     void unregisterDataset(Dataset *ds);
 
