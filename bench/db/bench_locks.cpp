@@ -126,6 +126,17 @@ int main(int argc, char **argv)
     });
     t.close();
 
+    // The registry alone: one lock and its release per record.
+    auto registry = db::LockRegistry::forFolder(engineDir);
+    const std::uint64_t holder = db::LockRegistry::newHolderId();
+    const double registryOnly = best([&] {
+        for (int i = 1; i <= N; ++i) {
+            const QString key = QString::number(i);
+            registry->lockRecord(QStringLiteral("bench"), key, holder);
+            registry->unlockRecord(QStringLiteral("bench"), key, holder);
+        }
+    });
+
     const QString rawFile = QDir(rawDir).filePath(db::Database::databaseFileName());
     const double updFull = rawUpdates(rawFile, false);
     const double updNormal = rawUpdates(rawFile, true);
@@ -133,6 +144,7 @@ int main(int argc, char **argv)
     std::printf("%d records                                    ms      per record\n", N);
     std::printf("lock-edit-cancel (engine, registry locks) %8.2f %9.1f us\n", lockEditCancel, lockEditCancel * 1000 / N);
     std::printf("edit-cancel without locks (engine)        %8.2f %9.1f us\n", editCancel, editCancel * 1000 / N);
+    std::printf("lock+unlock in the registry alone         %8.2f %9.1f us\n", registryOnly, registryOnly * 1000 / N);
     std::printf("plain UPDATE, WAL, synchronous default    %8.2f %9.1f us\n", updFull, updFull * 1000 / N);
     std::printf("plain UPDATE, WAL, synchronous=NORMAL     %8.2f %9.1f us\n", updNormal, updNormal * 1000 / N);
     std::printf("ratio lock-edit-cancel / plain UPDATE:        %.2f (synchronous default), %.2f (NORMAL)\n",
