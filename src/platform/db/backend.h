@@ -17,6 +17,17 @@
 
 namespace db::backend {
 
+// One stored value as read, without conversion: kind 0 null, 1 integer,
+// 2 real, 3 text, 4 bytes; text and bytes lie in a buffer at off/len.
+struct Cell
+{
+    qint64 i = 0;
+    double d = 0;
+    quint32 off = 0;
+    quint32 len = 0;
+    quint8 kind = 0;
+};
+
 class Statement
 {
 public:
@@ -40,6 +51,11 @@ public:
     virtual QString columnText(int column) const = 0;
     virtual QByteArray columnBlob(int column) const = 0;
     virtual QVariant column(int column) const = 0; // storage value
+    // Columns first .. first+n-1 into typed values of the given field types
+    // (text as QString with empty as null, dates parsed, Booleans 0/1).
+    virtual void readTyped(int first, const FieldType *types, int n, QVariant *out) const = 0;
+    // Columns first .. first+n-1 as cells; text and bytes appended to bytes.
+    virtual void readCells(int first, int n, Cell *out, QByteArray &bytes) const = 0;
 };
 
 class Connection

@@ -36,6 +36,8 @@ KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<Field
 {
     if (m_order.empty() || m_order.back().field != -1)
         m_order.push_back(OrderColumn{});
+    for (const FieldDef &f : m_fields)
+        m_types.push_back(f.type);
     QStringList cols{m_conn.rowIdColumn()};
     for (const FieldDef &f : m_fields)
         cols << m_conn.quoteIdentifier(f.name);
@@ -76,9 +78,75 @@ Row KeysetCursor::read(backend::Statement &st) const
     Row r;
     r.rowId = st.columnInt64(0);
     r.values.resize(m_fields.size());
-    for (int i = 0; i < m_fields.size(); ++i)
-        r.values[i] = readTyped(st, i + 1, m_fields[i].type);
+    st.readTyped(1, m_types.data(), int(m_types.size()), r.values.data());
     return r;
+}
+
+void Block::reverse()
+{
+    const int n = size();
+    for (int a = 0, b = n - 1; a < b; ++a, --b) {
+        std::swap(ids[size_t(a)], ids[size_t(b)]);
+        std::swap_ranges(cells.begin() + ptrdiff_t(a) * cols, cells.begin() + ptrdiff_t(a + 1) * cols,
+                         cells.begin() + ptrdiff_t(b) * cols);
+    }
+}
+
+Row KeysetCursor::rowAt(const Block &b, int r) const
+{
+    Row out;
+    out.rowId = b.ids[size_t(r)];
+    out.values.resize(m_fields.size());
+    const backend::Cell *c = b.row(r);
+    const char *bytes = b.bytes.constData();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QVariant stored;
+        switch (c[i].kind) {
+        case 1: stored = c[i].i; break;
+        case 2: stored = c[i].d; break;
+        case 3: stored = QString::fromUtf8(bytes + c[i].off, qsizetype(c[i].len)); break;
+        case 4: stored = QByteArray(bytes + c[i].off, qsizetype(c[i].len)); break;
+        default: break;
+        }
+        out.values[i] = values::fromStorage(m_fields[i].type, stored);
+    }
+    return out;
+}
+
+void KeysetCursor::encode(const Row &row, Block &b) const
+{
+    b.ids.push_back(row.rowId);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QVariant v = values::toStorage(m_fields[i].type, row.values.value(i));
+        backend::Cell c;
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong: c.kind = 1; c.i = v.toLongLong(); break;
+        case QMetaType::Double: c.kind = 2; c.d = v.toDouble(); break;
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            const QByteArray u = v.metaType().id() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+            c.kind = v.metaType().id() == QMetaType::QString ? 3 : 4;
+            c.off = quint32(b.bytes.size());
+            c.len = quint32(u.size());
+            b.bytes.append(u);
+            break;
+        }
+        default: break;
+        }
+        b.cells.push_back(c);
+    }
+}
+
+const Row *KeysetCursor::current() const
+{
+    if (m_pos < 0 || m_pos >= m_block.size())
+        return nullptr;
+    if (m_rowGen != m_gen || m_rowPos != m_pos) {
+        m_row = rowAt(m_block, m_pos);
+        m_rowGen = m_gen;
+        m_rowPos = m_pos;
+    }
+    return &m_row;
 }
 
 QVariantList KeysetCursor::keyOf(const Row &r) const
@@ -147,10 +215,12 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
     return out;
 }
 
-std::vector<Row> KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, int limit)
+int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out)
 {
-    std::vector<Row> rows;
+    int got = 0;
     const QString order = orderSql(forward);
+    const int ncols = int(m_fields.size());
+    out.cols = ncols;
     for (const Segment &seg : segments(key, inclusive, forward)) {
         Condition c = m_base;
         c.add(seg.where, seg.values);
@@ -162,14 +232,45 @@ std::vector<Row> KeysetCursor::fetch(const QVariantList *key, bool inclusive, bo
         int i = 1;
         for (const QVariant &v : c.values)
             st.bind(i++, v);
-        st.bindInt64(i, limit - int(rows.size()));
-        while (st.step())
-            rows.push_back(read(st));
+        st.bindInt64(i, limit - got);
+        while (st.step()) {
+            out.ids.push_back(st.columnInt64(0));
+            const size_t at = out.cells.size();
+            out.cells.resize(at + size_t(ncols));
+            st.readCells(1, ncols, out.cells.data() + at, out.bytes);
+            ++got;
+        }
         st.reset();
-        if (int(rows.size()) >= limit)
+        if (got >= limit)
             break;
     }
-    return rows;
+    return got;
+}
+
+bool KeysetCursor::fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty)
+{
+    m_spare.clear();
+    fetch(key, inclusive, forward, limit, m_spare);
+    if (m_spare.empty() && !replaceEmpty)
+        return false;
+    if (!forward)
+        m_spare.reverse();
+    std::swap(m_block, m_spare);
+    ++m_gen;
+    return !m_block.empty();
+}
+
+// A walk in one direction reads ever larger blocks (up to 16 times the
+// first), so a long scan needs few queries while a window that shows a few
+// records reads only a few.
+int KeysetCursor::growBlock(bool forward)
+{
+    if (forward == m_lastForward)
+        m_run = std::min(m_run * 2, 16);
+    else
+        m_run = 1;
+    m_lastForward = forward;
+    return m_blockSize * m_run;
 }
 
 void KeysetCursor::checkStale()
@@ -181,7 +282,7 @@ void KeysetCursor::checkStale()
     if (!cur)
         return;
     const QVariantList k = keyOf(*cur);
-    m_block = fetch(&k, true, true, m_blockSize);
+    fetchBlock(&k, true, true, m_blockSize, true);
     m_pos = m_block.empty() ? -1 : 0;
 }
 
@@ -193,55 +294,55 @@ void KeysetCursor::sawOwnWrite()
 
 bool KeysetCursor::first()
 {
+    m_run = 1;
+    m_lastForward = true;
     m_db.othersChanged();
     m_seen = m_db.changeCount();
-    m_block = fetch(nullptr, false, true, m_blockSize);
+    fetchBlock(nullptr, false, true, m_blockSize, true);
     m_pos = m_block.empty() ? -1 : 0;
     return m_pos >= 0;
 }
 
 bool KeysetCursor::last()
 {
+    m_run = 1;
+    m_lastForward = false;
     m_db.othersChanged();
     m_seen = m_db.changeCount();
-    m_block = fetch(nullptr, false, false, m_blockSize);
-    std::reverse(m_block.begin(), m_block.end());
-    m_pos = int(m_block.size()) - 1;
+    fetchBlock(nullptr, false, false, m_blockSize, true);
+    m_pos = m_block.size() - 1;
     return m_pos >= 0;
 }
 
 bool KeysetCursor::next()
 {
-    const Row *before = current();
-    if (!before)
+    if (m_pos < 0 || m_pos >= m_block.size())
         return false;
-    const qint64 id = before->rowId;
+    const qint64 id = m_block.ids[size_t(m_pos)];
     checkStale();
-    if (!current())
+    if (m_pos < 0)
         return false;
-    if (current()->rowId != id)
+    if (m_block.ids[size_t(m_pos)] != id)
         return true; // the current row went away; its successor is next
-    if (m_pos + 1 < int(m_block.size())) {
+    if (m_pos + 1 < m_block.size()) {
         ++m_pos;
         return true;
     }
     m_db.othersChanged();
     m_seen = m_db.changeCount();
     const QVariantList k = keyOf(*current());
-    std::vector<Row> rows = fetch(&k, false, true, m_blockSize);
-    if (rows.empty())
+    if (!fetchBlock(&k, false, true, growBlock(true), false))
         return false;
-    m_block = std::move(rows);
     m_pos = 0;
     return true;
 }
 
 bool KeysetCursor::prior()
 {
-    if (!current())
+    if (m_pos < 0 || m_pos >= m_block.size())
         return false;
     checkStale();
-    if (!current())
+    if (m_pos < 0)
         return false;
     if (m_pos > 0) {
         --m_pos;
@@ -250,12 +351,9 @@ bool KeysetCursor::prior()
     m_db.othersChanged();
     m_seen = m_db.changeCount();
     const QVariantList k = keyOf(*current());
-    std::vector<Row> rows = fetch(&k, false, false, m_blockSize);
-    if (rows.empty())
+    if (!fetchBlock(&k, false, false, growBlock(false), false))
         return false;
-    std::reverse(rows.begin(), rows.end());
-    m_block = std::move(rows);
-    m_pos = int(m_block.size()) - 1;
+    m_pos = m_block.size() - 1;
     return true;
 }
 
@@ -318,8 +416,7 @@ void KeysetCursor::refresh()
         return;
     }
     const QVariantList k = keyOf(*cur);
-    m_block = fetch(&k, true, true, m_blockSize);
-    if (m_block.empty()) {
+    if (!fetchBlock(&k, true, true, m_blockSize, true)) {
         last();
         return;
     }
@@ -329,13 +426,14 @@ void KeysetCursor::refresh()
 void KeysetCursor::setCurrent(const Row &row)
 {
     m_block.clear();
-    m_block.push_back(row);
+    m_block.cols = int(m_fields.size());
+    encode(row, m_block);
+    ++m_gen;
     m_pos = 0;
 }
 
 std::optional<Row> KeysetCursor::findFirst(const Condition &extra)
 {
-    m_db.othersChanged();
     Condition c = m_base;
     c.add(extra.sql, extra.values);
     QString sql = m_select;
@@ -355,11 +453,10 @@ std::optional<Row> KeysetCursor::findFirst(const Condition &extra)
 
 std::optional<Row> KeysetCursor::findNearest(const QVariantList &key)
 {
-    m_db.othersChanged();
-    std::vector<Row> rows = fetch(&key, true, true, 1);
-    if (rows.empty())
+    Block b;
+    if (fetch(&key, true, true, 1, b) == 0)
         return std::nullopt;
-    return rows.front();
+    return rowAt(b, 0);
 }
 
 std::optional<Row> KeysetCursor::readRow(qint64 rowId)
@@ -381,16 +478,12 @@ bool KeysetCursor::removedCurrent()
     if (!cur)
         return false;
     const QVariantList k = keyOf(*cur);
-    std::vector<Row> rows = fetch(&k, false, true, m_blockSize);
-    if (!rows.empty()) {
-        m_block = std::move(rows);
+    if (fetchBlock(&k, false, true, m_blockSize, false)) {
         m_pos = 0;
         return true;
     }
-    rows = fetch(&k, false, false, m_blockSize);
-    std::reverse(rows.begin(), rows.end());
-    m_block = std::move(rows);
-    m_pos = int(m_block.size()) - 1;
+    fetchBlock(&k, false, false, m_blockSize, true);
+    m_pos = m_block.size() - 1;
     return false;
 }
 

@@ -38,6 +38,26 @@ struct Condition
 // Reads one column of a row into the field type's typed value.
 QVariant readTyped(const backend::Statement &st, int column, FieldType type);
 
+// Rows of a block as stored cells, converted to typed values only for the
+// record a caller looks at.
+struct Block
+{
+    int cols = 0;
+    std::vector<qint64> ids;
+    std::vector<backend::Cell> cells;
+    QByteArray bytes;
+    int size() const { return int(ids.size()); }
+    bool empty() const { return ids.empty(); }
+    void clear()
+    {
+        ids.clear();
+        cells.clear();
+        bytes.clear();
+    }
+    void reverse();
+    const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
+};
+
 class KeysetCursor
 {
 public:
@@ -50,7 +70,15 @@ public:
     bool last();
     bool next();
     bool prior();
-    const Row *current() const { return m_pos >= 0 && m_pos < int(m_block.size()) ? &m_block[size_t(m_pos)] : nullptr; }
+    const Row *current() const;
+    // The current record's stored cell of a field (nullptr when none).
+    const backend::Cell *cell(int field, const char **bytes) const
+    {
+        if (m_pos < 0 || m_pos >= m_block.size())
+            return nullptr;
+        *bytes = m_block.bytes.constData();
+        return m_block.row(m_pos) + field;
+    }
     int count();
     int recNo();
     // Re-reads from the current record on (or the first when it is gone).
@@ -66,7 +94,7 @@ public:
     // After the current row was deleted: stand on its successor (true), or
     // on the new last row (false; also when empty).
     bool removedCurrent();
-    void clear() { m_block.clear(); m_pos = -1; }
+    void clear() { m_block.clear(); m_pos = -1; ++m_gen; }
     // Called after a write through this cursor's own dataset.
     void sawOwnWrite();
     QString selectList() const { return m_select; }
@@ -75,11 +103,18 @@ public:
 
 private:
     backend::Statement &stmt(const QString &sql);
-    std::vector<Row> fetch(const QVariantList *key, bool inclusive, bool forward, int limit);
+    // Appends up to limit rows to out; returns how many.
+    int fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out);
+    // Fetches into the spare block and makes it the current one when it
+    // got rows (or always, with replaceEmpty).
+    bool fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty);
+    Row rowAt(const Block &b, int r) const;
+    void encode(const Row &row, Block &b) const;
     int countSegments(const QVariantList &key, bool forward);
     QVariantList keyOf(const Row &r) const;
     Row read(backend::Statement &st) const;
     void checkStale();
+    int growBlock(bool forward);
     struct Segment
     {
         QString where;
@@ -92,12 +127,20 @@ private:
     QString m_table;
     QString m_from;
     QList<FieldDef> m_fields;
+    std::vector<FieldType> m_types;
     std::vector<OrderColumn> m_order; // ends with the row id
     Condition m_base;
     int m_blockSize;
     QString m_select;
-    std::vector<Row> m_block;
+    Block m_block;
+    Block m_spare;
+    mutable Row m_row;         // the current record, typed
+    mutable quint64 m_rowGen = ~0ull;
+    mutable int m_rowPos = -1;
+    quint64 m_gen = 0;         // changes whenever the block does
     int m_pos = -1;
+    int m_run = 1;
+    bool m_lastForward = true;
     quint64 m_seen = 0;
     int m_count = -1;
     quint64 m_countSeen = 0;

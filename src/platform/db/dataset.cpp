@@ -249,6 +249,10 @@ Field &Dataset::field(int index) const
 
 Field *Dataset::findField(const QString &name) const
 {
+    // Callers nearly always spell the name as defined; try that first.
+    for (const auto &f : m_fields)
+        if (f->def().name == name)
+            return f.get();
     for (const auto &f : m_fields)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -308,17 +312,18 @@ QVariantList Dataset::typedValues(const QVector<int> &fields, const QVariant &va
     return out;
 }
 
-QVariant Dataset::fieldValue(int index) const
+const QVariant &Dataset::fieldValueRef(int index) const
 {
+    static const QVariant none;
+    const Row *r = nullptr;
     switch (m_state) {
     case DatasetState::Inactive: closedError();
     case DatasetState::Edit:
-    case DatasetState::Insert: return m_edit.values.value(index);
-    case DatasetState::SetKey: return m_keyBuffer.values.value(index);
-    case DatasetState::Browse: break;
+    case DatasetState::Insert: r = &m_edit; break;
+    case DatasetState::SetKey: r = &m_keyBuffer; break;
+    case DatasetState::Browse: r = doCurrent(); break;
     }
-    const Row *r = doCurrent();
-    return r ? r->values.value(index) : QVariant();
+    return r && index >= 0 && index < r->values.size() ? r->values[index] : none;
 }
 
 void Dataset::setFieldValue(int index, const QVariant &v)

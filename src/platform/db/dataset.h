@@ -12,6 +12,7 @@
 // empty dataset has both. Any write first posts or cancels nothing by
 // itself: moving while in edit or insert state posts the record first.
 
+#include "platform/db/backend.h"
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/schema.h"
@@ -162,10 +163,17 @@ public:
     Event onNewRecord, afterRefresh;
 
     // For Field: the current value and the write into the edit buffer.
-    QVariant fieldValue(int index) const;
+    QVariant fieldValue(int index) const { return fieldValueRef(index); }
+    const QVariant &fieldValueRef(int index) const;
     void setFieldValue(int index, const QVariant &v);
     // The current record as held (null when there is none).
     const Row *currentRow() const;
+    // For Field's fast reads in browse state: the stored cell, when the
+    // kind of dataset keeps one (nullptr otherwise).
+    const backend::Cell *currentCell(int index, const char **bytes) const
+    {
+        return m_state == DatasetState::Browse ? doCell(index, bytes) : nullptr;
+    }
 
 signals:
     void stateChanged(db::DatasetState state);
@@ -186,6 +194,7 @@ protected:
     virtual bool doNext() = 0;
     virtual bool doPrior() = 0;
     virtual const Row *doCurrent() const = 0;
+    virtual const backend::Cell *doCell(int, const char **) const { return nullptr; }
     virtual void doRefresh() = 0;
     virtual int doCount() = 0;
     virtual int doRecNo() = 0;

@@ -5,13 +5,52 @@
 
 namespace db {
 
-bool Field::isNull() const { return m_ds->fieldValue(m_index).isNull(); }
+// Fast reads straight from the stored cell for the common types; anything
+// unusual (a number stored as text, dates) takes the typed value.
+bool Field::isNull() const
+{
+    const char *bytes = nullptr;
+    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+        if (c->kind == 0)
+            return true;
+        if (values::isText(m_def.type))
+            return c->len == 0;
+    }
+    return m_ds->fieldValueRef(m_index).isNull();
+}
 QVariant Field::value() const { return m_ds->fieldValue(m_index); }
-QString Field::asString() const { return values::toText(m_def.type, value()); }
+QString Field::asString() const
+{
+    const char *bytes = nullptr;
+    if (values::isText(m_def.type))
+        if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+            if (c->kind == 0)
+                return {};
+            if (c->kind == 3)
+                return QString::fromUtf8(bytes + c->off, qsizetype(c->len));
+        }
+    const QVariant &v = m_ds->fieldValueRef(m_index);
+    if (!v.isValid())
+        return {};
+    if (v.metaType().id() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
+    return values::toText(m_def.type, v);
+}
 
 int Field::asInteger() const
 {
-    const QVariant v = value();
+    const char *bytes = nullptr;
+    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+        if (c->kind == 0)
+            return 0;
+        if (c->kind == 1 && values::isNumeric(m_def.type))
+            return int(c->i);
+    }
+    const QVariant &v = m_ds->fieldValueRef(m_index);
+    if (!v.isValid())
+        return 0;
+    if (v.metaType().id() == QMetaType::Int)
+        return *static_cast<const int *>(v.constData());
     if (v.isNull())
         return 0;
     if (v.metaType().id() == QMetaType::QString)
@@ -21,7 +60,20 @@ int Field::asInteger() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const char *bytes = nullptr;
+    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+        if (c->kind == 0)
+            return 0;
+        if (c->kind == 2 && values::isNumeric(m_def.type))
+            return c->d;
+        if (c->kind == 1 && values::isNumeric(m_def.type))
+            return double(c->i);
+    }
+    const QVariant &v = m_ds->fieldValueRef(m_index);
+    if (!v.isValid())
+        return 0;
+    if (v.metaType().id() == QMetaType::Double)
+        return *static_cast<const double *>(v.constData());
     if (v.isNull())
         return 0;
     if (v.metaType().id() == QMetaType::QString)

@@ -133,6 +133,93 @@ public:
         }
     }
 
+    void readTyped(int first, const FieldType *types, int n, QVariant *out) const override
+    {
+        // Rows are recycled block to block: a cell that already holds a
+        // value of the right type is overwritten in place, which spares
+        // QVariant's construction and destruction on long scans.
+        for (int i = 0; i < n; ++i) {
+            const int c = first + i;
+            QVariant &o = out[i];
+            const int st = sqlite3_column_type(m_st, c);
+            if (st == SQLITE_NULL) {
+                if (o.isValid())
+                    o = QVariant();
+                continue;
+            }
+            switch (types[i]) {
+            case FieldType::String:
+            case FieldType::Memo: {
+                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
+                const int len = sqlite3_column_bytes(m_st, c);
+                if (len == 0)
+                    o = QVariant();
+                else if (o.metaType().id() == QMetaType::QString)
+                    *static_cast<QString *>(o.data()) = QString::fromUtf8(p, len);
+                else
+                    o = QVariant(QString::fromUtf8(p, len));
+                break;
+            }
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+            case FieldType::AutoInc: {
+                const int v = int(sqlite3_column_int64(m_st, c));
+                if (o.metaType().id() == QMetaType::Int)
+                    *static_cast<int *>(o.data()) = v;
+                else
+                    o = QVariant(v);
+                break;
+            }
+            case FieldType::Float:
+            case FieldType::Currency: {
+                const double v = sqlite3_column_double(m_st, c);
+                if (o.metaType().id() == QMetaType::Double)
+                    *static_cast<double *>(o.data()) = v;
+                else
+                    o = QVariant(v);
+                break;
+            }
+            case FieldType::Boolean: o = QVariant(sqlite3_column_int64(m_st, c) != 0); break;
+            case FieldType::Bytes: o = QVariant(columnBlob(c)); break;
+            default: o = values::fromStorage(types[i], columnText(c)); break;
+            }
+        }
+    }
+
+    void readCells(int first, int n, Cell *out, QByteArray &bytes) const override
+    {
+        // One column call per value; the value accessors that follow skip
+        // the per-call bookkeeping of the column accessors. The connection
+        // is used by one thread only, which makes this safe.
+        for (int i = 0; i < n; ++i) {
+            sqlite3_value *v = sqlite3_column_value(m_st, first + i);
+            Cell &o = out[i];
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: o.kind = 1; o.i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: o.kind = 2; o.d = sqlite3_value_double(v); break;
+            case SQLITE_TEXT: {
+                const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                const int len = sqlite3_value_bytes(v);
+                o.kind = 3;
+                o.off = quint32(bytes.size());
+                o.len = quint32(len);
+                bytes.append(p, len);
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto *p = static_cast<const char *>(sqlite3_value_blob(v));
+                const int len = sqlite3_value_bytes(v);
+                o.kind = 4;
+                o.off = quint32(bytes.size());
+                o.len = quint32(len);
+                bytes.append(p, len);
+                break;
+            }
+            default: o.kind = 0;
+            }
+        }
+    }
+
 private:
     void bindText(int index, const QString &s, int &rc)
     {
@@ -169,6 +256,8 @@ public:
         } catch (const DbError &) {
         }
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // Room for a large transaction without spilling pages mid-way.
+        exec(QStringLiteral("PRAGMA cache_size=-16384"));
         m_dataVersionStmt = prepare(QStringLiteral("PRAGMA data_version"));
     }
     void close() override

@@ -287,6 +287,11 @@ bool Table::doLast() { return m_cursor->last(); }
 bool Table::doNext() { return m_cursor->next(); }
 bool Table::doPrior() { return m_cursor->prior(); }
 const Row *Table::doCurrent() const { return m_cursor ? m_cursor->current() : nullptr; }
+const backend::Cell *Table::doCell(int index, const char **bytes) const
+{
+    return m_cursor ? m_cursor->cell(index, bytes) : nullptr;
+}
+
 void Table::doRefresh() { m_cursor->refresh(); }
 int Table::doCount() { return m_cursor->count(); }
 int Table::doRecNo() { return m_cursor->recNo(); }

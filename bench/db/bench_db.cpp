@@ -1,0 +1,318 @@
+// The table engine against the sqlite3 C API on the same data, in one run.
+// Each operation runs on its own database file for each side; the ratio is
+// engine time / raw time (best of three runs each). Both sides read every
+// value into the program's own types (int, double, QString), as a caller
+// of either would.
+//
+//   bench_db [folder]        (default: a temporary folder)
+
+#include "platform/db/db.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int N = 100000;
+constexpr int Groups = 100;          // 1,000 records per group
+constexpr int FindKeys = 10000;
+constexpr int Ranges = 20;
+
+QString naam(int i) { return QStringLiteral("Naam %1").arg((i * 7919) % N, 6, 10, QLatin1Char('0')); }
+int groep(int i) { return i % Groups; }
+double bedrag(int i) { return (i * 37) % 1000 + 0.25; }
+
+db::TableDef benchTable()
+{
+    db::TableDef d;
+    d.name = QStringLiteral("bench");
+    auto f = [](const char *n, db::FieldType t, int size = 0) {
+        db::FieldDef x;
+        x.name = QString::fromLatin1(n);
+        x.type = t;
+        x.size = size;
+        return x;
+    };
+    d.fields = {f("Nr", db::FieldType::Integer), f("Groep", db::FieldType::Integer), f("Naam", db::FieldType::String, 30),
+                f("Bedrag", db::FieldType::Float)};
+    d.primaryKey = {QStringLiteral("Nr")};
+    db::IndexDef ix;
+    ix.name = QStringLiteral("OpGroep");
+    ix.fields = {QStringLiteral("Groep"), QStringLiteral("Naam")};
+    d.indexes = {ix};
+    return d;
+}
+
+double best(const std::function<void()> &f)
+{
+    double b = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        b = std::min(b, t.nsecsElapsed() / 1e6);
+    }
+    return b;
+}
+
+// ---- raw side ----
+struct Raw
+{
+    sqlite3 *h = nullptr;
+    explicit Raw(const QString &file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        sqlite3_busy_timeout(h, 10000);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA cache_size=-16384"); // as the engine sets it
+    }
+    ~Raw() { sqlite3_close_v2(h); }
+    void exec(const char *sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v3(h, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        return st;
+    }
+};
+
+struct Sink
+{
+    qint64 ints = 0;
+    double sum = 0;
+    qint64 chars = 0;
+};
+
+void rawRow(sqlite3_stmt *st, Sink &s)
+{
+    s.ints += sqlite3_column_int64(st, 0);
+    s.ints += sqlite3_column_int64(st, 1);
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+    const QString n = QString::fromUtf8(p, sqlite3_column_bytes(st, 2));
+    s.chars += n.size();
+    s.sum += sqlite3_column_double(st, 3);
+}
+
+void engineRow(db::Dataset &t, Sink &s)
+{
+    s.ints += t.fieldByName(QStringLiteral("Nr")).asInteger();
+    s.ints += t.fieldByName(QStringLiteral("Groep")).asInteger();
+    s.chars += t.fieldByName(QStringLiteral("Naam")).asString().size();
+    s.sum += t.fieldByName(QStringLiteral("Bedrag")).asFloat();
+}
+
+void rawAppend(Raw &r)
+{
+    r.exec("DELETE FROM bench");
+    sqlite3_stmt *st = r.prepare("INSERT INTO bench (Nr, Groep, Naam, Bedrag) VALUES (?, ?, ?, ?)");
+    r.exec("BEGIN IMMEDIATE");
+    for (int i = 0; i < N; ++i) {
+        sqlite3_bind_int64(st, 1, i);
+        sqlite3_bind_int64(st, 2, groep(i));
+        const QByteArray n = naam(i).toUtf8();
+        sqlite3_bind_text(st, 3, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 4, bedrag(i));
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    r.exec("COMMIT");
+    sqlite3_finalize(st);
+}
+
+void engineAppend(db::Database &d)
+{
+    d.execSql(QStringLiteral("DELETE FROM bench"));
+    db::Table t(&d, QStringLiteral("bench.DB"));
+    t.open();
+    d.startTransaction();
+    for (int i = 0; i < N; ++i) {
+        t.append();
+        t.fieldByName(QStringLiteral("Nr")).setAsInteger(i);
+        t.fieldByName(QStringLiteral("Groep")).setAsInteger(groep(i));
+        t.fieldByName(QStringLiteral("Naam")).setAsString(naam(i));
+        t.fieldByName(QStringLiteral("Bedrag")).setAsFloat(bedrag(i));
+        t.post();
+    }
+    d.commit();
+}
+
+Sink rawScan(Raw &r, const char *sql)
+{
+    Sink s;
+    sqlite3_stmt *st = r.prepare(sql);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rawRow(st, s);
+    sqlite3_finalize(st);
+    return s;
+}
+
+Sink engineScan(db::Table &t)
+{
+    Sink s;
+    t.first();
+    while (!t.eof()) {
+        engineRow(t, s);
+        t.next();
+    }
+    return s;
+}
+
+std::vector<int> keys()
+{
+    std::vector<int> k;
+    QRandomGenerator g(42);
+    for (int i = 0; i < FindKeys; ++i)
+        k.push_back(int(g.bounded(N)));
+    return k;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    const QString engineDir = base + QStringLiteral("/engine");
+    const QString rawDir = base + QStringLiteral("/raw");
+    QDir().mkpath(engineDir);
+    QDir().mkpath(rawDir);
+    QFile::remove(engineDir + QLatin1Char('/') + db::Database::databaseFileName());
+    QFile::remove(rawDir + QLatin1Char('/') + db::Database::databaseFileName());
+
+    db::Session session(std::make_unique<db::MemoryAliasConfig>());
+    db::Database d(&session, QStringLiteral("Bench"));
+    d.setPath(engineDir);
+    d.open();
+    d.createTable(benchTable());
+    {
+        // The raw side gets the very same table and indexes.
+        db::Database r(&session, QStringLiteral("Raw"));
+        r.setPath(rawDir);
+        r.open();
+        r.createTable(benchTable());
+    }
+    Raw raw(rawDir + QLatin1Char('/') + db::Database::databaseFileName());
+
+    struct Result { const char *name; double engine, raw; };
+    std::vector<Result> results;
+    Sink se, sr;
+
+    results.push_back({"append 100,000 records in one transaction", best([&] { engineAppend(d); }),
+                       best([&] { rawAppend(raw); })});
+
+    if (qEnvironmentVariableIsSet("BENCH_SCAN_ONLY")) {
+        // For a profiler: the engine's scan alone, many times.
+        db::Table t(&d, QStringLiteral("bench"));
+        t.open();
+        if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {
+            const double nav = best([&] { t.first(); while (!t.eof()) t.next(); });
+            const double all = best([&] { se = engineScan(t); });
+            const double raw0 = best([&] { sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr"); });
+            std::printf("navigation only %.2f ms, with fields %.2f ms, raw %.2f ms\n", nav, all, raw0);
+            return 0;
+        }
+        for (int i = 0; i < 200; ++i) {
+            t.first();
+            while (!t.eof())
+                t.next();
+        }
+        return 0;
+    }
+    {
+        db::Table t(&d, QStringLiteral("bench"));
+        t.open();
+        const double e = best([&] { se = engineScan(t); });
+        const double r = best([&] { sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr"); });
+        if (se.ints != sr.ints || se.chars != sr.chars)
+            std::printf("scan results differ!\n");
+        results.push_back({"scan 100,000 records in index order", e, r});
+    }
+    {
+        const std::vector<int> k = keys();
+        db::Table t(&d, QStringLiteral("bench"));
+        t.open();
+        const double e = best([&] {
+            se = Sink();
+            for (int key : k)
+                if (t.findKey({key}))
+                    engineRow(t, se);
+        });
+        sqlite3_stmt *st = raw.prepare("SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Nr = ?");
+        const double r = best([&] {
+            sr = Sink();
+            for (int key : k) {
+                sqlite3_bind_int64(st, 1, key);
+                if (sqlite3_step(st) == SQLITE_ROW)
+                    rawRow(st, sr);
+                sqlite3_reset(st);
+            }
+        });
+        sqlite3_finalize(st);
+        if (se.ints != sr.ints)
+            std::printf("find-key results differ!\n");
+        results.push_back({"10,000 find-keys", e, r});
+    }
+    {
+        db::Table t(&d, QStringLiteral("bench"));
+        t.setIndexName(QStringLiteral("OpGroep"));
+        t.open();
+        const double e = best([&] {
+            se = Sink();
+            for (int g = 0; g < Ranges; ++g) {
+                t.setRange({g * 3}, {g * 3});
+                while (!t.eof()) {
+                    engineRow(t, se);
+                    t.next();
+                }
+            }
+        });
+        sqlite3_stmt *st = raw.prepare("SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Groep = ? ORDER BY Groep, Naam");
+        const double r = best([&] {
+            sr = Sink();
+            for (int g = 0; g < Ranges; ++g) {
+                sqlite3_bind_int64(st, 1, g * 3);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    rawRow(st, sr);
+                sqlite3_reset(st);
+            }
+        });
+        sqlite3_finalize(st);
+        if (se.ints != sr.ints || se.chars != sr.chars)
+            std::printf("range results differ!\n");
+        char name[80];
+        std::snprintf(name, sizeof name, "a range of 1,000 records on a two-field index (x%d)", Ranges);
+        static std::string keep;
+        keep = name;
+        results.push_back({keep.c_str(), e / Ranges, r / Ranges});
+    }
+    {
+        db::Table t(&d, QStringLiteral("bench"));
+        t.setFilter(QStringLiteral("Bedrag >= 900 and Naam <> 'Naam 0*'"));
+        t.setFiltered(true);
+        t.open();
+        const double e = best([&] { se = engineScan(t); });
+        const double r = best([&] {
+            sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Bedrag >= 900 AND"
+                              " (Naam IS NULL OR NOT substr(Naam, 1, 6) = 'Naam 0') ORDER BY Nr");
+        });
+        if (se.ints != sr.ints || se.chars != sr.chars)
+            std::printf("filter results differ!\n");
+        results.push_back({"filtered scan (10% of 100,000 records)", e, r});
+    }
+
+    std::printf("%-58s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");
+    for (const Result &r : results)
+        std::printf("%-58s %10.2f %10.2f %7.2f\n", r.name, r.engine, r.raw, r.engine / r.raw);
+    return 0;
+}
