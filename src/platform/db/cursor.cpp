@@ -64,14 +64,7 @@ QString KeysetCursor::orderSql(bool forward) const
     return parts.join(QStringLiteral(", "));
 }
 
-backend::Statement &KeysetCursor::stmt(const QString &sql)
-{
-    auto it = m_stmts.find(sql);
-    if (it == m_stmts.end())
-        it = m_stmts.emplace(sql, m_conn.prepare(sql)).first;
-    it->second->reset();
-    return *it->second;
-}
+backend::Statement &KeysetCursor::stmt(const QString &sql) { return m_db.cachedStatement(sql); }
 
 Row KeysetCursor::read(backend::Statement &st) const
 {
@@ -113,32 +106,10 @@ Row KeysetCursor::rowAt(const Block &b, int r) const
     return out;
 }
 
-void KeysetCursor::encode(const Row &row, Block &b) const
-{
-    b.ids.push_back(row.rowId);
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const QVariant v = values::toStorage(m_fields[i].type, row.values.value(i));
-        backend::Cell c;
-        switch (v.metaType().id()) {
-        case QMetaType::LongLong: c.kind = 1; c.i = v.toLongLong(); break;
-        case QMetaType::Double: c.kind = 2; c.d = v.toDouble(); break;
-        case QMetaType::QString:
-        case QMetaType::QByteArray: {
-            const QByteArray u = v.metaType().id() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
-            c.kind = v.metaType().id() == QMetaType::QString ? 3 : 4;
-            c.off = quint32(b.bytes.size());
-            c.len = quint32(u.size());
-            b.bytes.append(u);
-            break;
-        }
-        default: break;
-        }
-        b.cells.push_back(c);
-    }
-}
-
 const Row *KeysetCursor::current() const
 {
+    if (m_single)
+        return &*m_single;
     if (m_pos < 0 || m_pos >= m_block.size())
         return nullptr;
     if (m_rowGen != m_gen || m_rowPos != m_pos) {
@@ -256,6 +227,7 @@ bool KeysetCursor::fetchBlock(const QVariantList *key, bool inclusive, bool forw
     if (!forward)
         m_spare.reverse();
     std::swap(m_block, m_spare);
+    m_single.reset();
     ++m_gen;
     return !m_block.empty();
 }
@@ -284,6 +256,47 @@ void KeysetCursor::checkStale()
     const QVariantList k = keyOf(*cur);
     fetchBlock(&k, true, true, m_blockSize, true);
     m_pos = m_block.empty() ? -1 : 0;
+}
+
+bool KeysetCursor::seekKey(const QVariantList &keys)
+{
+    const size_t n = size_t(keys.size());
+    if (m_keySql.size() <= n)
+        m_keySql.resize(n + 1);
+    QString &sql = m_keySql[n];
+    if (sql.isEmpty()) {
+        Condition c = m_base;
+        for (size_t j = 0; j < n; ++j) {
+            const OrderColumn &oc = m_order[j];
+            c.add(columnSql(oc) + QStringLiteral(" IS ?") + (oc.nocase ? m_conn.caseInsensitiveCollation() : QString()));
+        }
+        sql = m_select;
+        if (!c.sql.isEmpty())
+            sql += QStringLiteral(" WHERE ") + c.sql;
+        sql += QStringLiteral(" ORDER BY ") + orderSql(true) + QStringLiteral(" LIMIT 1");
+    }
+    backend::Statement &st = stmt(sql);
+    int i = 1;
+    for (const QVariant &v : m_base.values)
+        st.bind(i++, v);
+    for (const QVariant &v : keys)
+        st.bind(i++, v);
+    if (!st.step()) {
+        st.reset();
+        return false;
+    }
+    m_spare.clear();
+    m_spare.cols = int(m_fields.size());
+    m_spare.ids.push_back(st.columnInt64(0));
+    m_spare.cells.resize(size_t(m_spare.cols));
+    st.readCells(1, m_spare.cols, m_spare.cells.data(), m_spare.bytes);
+    st.reset();
+    std::swap(m_block, m_spare);
+    m_single.reset();
+    ++m_gen;
+    m_pos = 0;
+    m_run = 1;
+    return true;
 }
 
 void KeysetCursor::sawOwnWrite()
@@ -316,15 +329,15 @@ bool KeysetCursor::last()
 
 bool KeysetCursor::next()
 {
-    if (m_pos < 0 || m_pos >= m_block.size())
+    if (!has())
         return false;
-    const qint64 id = m_block.ids[size_t(m_pos)];
+    const qint64 id = currentId();
     checkStale();
-    if (m_pos < 0)
+    if (!has())
         return false;
-    if (m_block.ids[size_t(m_pos)] != id)
+    if (currentId() != id)
         return true; // the current row went away; its successor is next
-    if (m_pos + 1 < m_block.size()) {
+    if (!m_single && m_pos + 1 < m_block.size()) {
         ++m_pos;
         return true;
     }
@@ -339,12 +352,12 @@ bool KeysetCursor::next()
 
 bool KeysetCursor::prior()
 {
-    if (m_pos < 0 || m_pos >= m_block.size())
+    if (!has())
         return false;
     checkStale();
-    if (m_pos < 0)
+    if (!has())
         return false;
-    if (m_pos > 0) {
+    if (!m_single && m_pos > 0) {
         --m_pos;
         return true;
     }
@@ -425,11 +438,12 @@ void KeysetCursor::refresh()
 
 void KeysetCursor::setCurrent(const Row &row)
 {
+    // Kept typed as it is; the neighbours are read when the cursor moves.
     m_block.clear();
-    m_block.cols = int(m_fields.size());
-    encode(row, m_block);
+    m_single = row;
     ++m_gen;
     m_pos = 0;
+    m_run = 1;
 }
 
 std::optional<Row> KeysetCursor::findFirst(const Condition &extra)

@@ -74,7 +74,7 @@ public:
     // The current record's stored cell of a field (nullptr when none).
     const backend::Cell *cell(int field, const char **bytes) const
     {
-        if (m_pos < 0 || m_pos >= m_block.size())
+        if (m_single || m_pos < 0 || m_pos >= m_block.size())
             return nullptr;
         *bytes = m_block.bytes.constData();
         return m_block.row(m_pos) + field;
@@ -91,10 +91,15 @@ public:
     // The first row whose first key.size() order values are at or after key.
     std::optional<Row> findNearest(const QVariantList &key);
     std::optional<Row> readRow(qint64 rowId);
+    // Stands on the first row whose first keys.size() order values equal
+    // keys (typed); false (and no move) when there is none.
+    bool seekKey(const QVariantList &keys);
     // After the current row was deleted: stand on its successor (true), or
     // on the new last row (false; also when empty).
     bool removedCurrent();
-    void clear() { m_block.clear(); m_pos = -1; ++m_gen; }
+    void clear() { m_block.clear(); m_single.reset(); m_pos = -1; ++m_gen; }
+    bool has() const { return m_single || (m_pos >= 0 && m_pos < m_block.size()); }
+    qint64 currentId() const { return m_single ? m_single->rowId : m_block.ids[size_t(m_pos)]; }
     // Called after a write through this cursor's own dataset.
     void sawOwnWrite();
     QString selectList() const { return m_select; }
@@ -109,7 +114,6 @@ private:
     // got rows (or always, with replaceEmpty).
     bool fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty);
     Row rowAt(const Block &b, int r) const;
-    void encode(const Row &row, Block &b) const;
     int countSegments(const QVariantList &key, bool forward);
     QVariantList keyOf(const Row &r) const;
     Row read(backend::Statement &st) const;
@@ -144,7 +148,8 @@ private:
     quint64 m_seen = 0;
     int m_count = -1;
     quint64 m_countSeen = 0;
-    std::map<QString, std::unique_ptr<backend::Statement>> m_stmts;
+    std::vector<QString> m_keySql; // find-key statements by key length
+    std::optional<Row> m_single;   // a record set as current (block of one)
 };
 
 } // namespace db

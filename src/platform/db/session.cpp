@@ -136,6 +136,7 @@ void Database::close()
     if (m_conn->inTransaction())
         m_conn->rollback();
     m_txDepth = 0;
+    m_stmtCache.clear();
     m_conn.reset();
     emit connectedChanged(false);
 }
@@ -154,6 +155,20 @@ backend::Connection &Database::connection()
     if (!connected())
         throw DbError(ErrorKind::General, QStringLiteral("Database %1 is not connected").arg(m_name));
     return *m_conn;
+}
+
+backend::Statement &Database::cachedStatement(const QString &sql)
+{
+    auto it = m_stmtCache.find(sql);
+    if (it == m_stmtCache.end()) {
+        // Filters typed in search windows make new texts now and then; keep
+        // the cache from growing without end.
+        if (m_stmtCache.size() > 400)
+            m_stmtCache.clear();
+        it = m_stmtCache.emplace(sql, connection().prepare(sql)).first;
+    }
+    it->second->reset();
+    return *it->second;
 }
 
 void Database::startTransaction()

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 namespace db {
@@ -138,6 +139,10 @@ public:
 
     // The backend connection (open only while connected).
     backend::Connection &connection();
+    // A prepared statement kept for reuse by every cursor of this database,
+    // reset and ready to bind. A caller steps it to the end (or resets it)
+    // before asking for another one.
+    backend::Statement &cachedStatement(const QString &sql);
     // Increases with every write made through this database object; cursors
     // compare it to see whether their rows may be stale.
     quint64 changeCount() const { return m_changeCount; }
@@ -160,6 +165,7 @@ private:
     QString m_alias;
     QStringList m_params;
     std::unique_ptr<backend::Connection> m_conn;
+    std::map<QString, std::unique_ptr<backend::Statement>> m_stmtCache;
     QList<QPointer<Dataset>> m_datasets;
     quint64 m_changeCount = 0;
     quint64 m_dataVersion = 0;

@@ -265,6 +265,9 @@ void Table::rebuildCursor(bool keepPosition)
         base.add(f.where, f.values);
     }
 
+    m_orderIdx.clear();
+    for (const OrderColumn &c : order)
+        m_orderIdx << c.field;
     std::optional<Row> keep;
     if (keepPosition && m_cursor && m_cursor->current())
         keep = *m_cursor->current();
@@ -488,24 +491,22 @@ bool Table::findKey(const QVariantList &keyValues)
 {
     requireActive();
     checkBrowseMode();
-    const QStringList of = orderFields();
-    if (keyValues.size() > of.size() || keyValues.isEmpty())
+    if (keyValues.size() > m_orderIdx.size() || keyValues.isEmpty())
         throw DbError(ErrorKind::General, QStringLiteral("Key has more values than the index has fields"));
-    QString fields;
-    for (int i = 0; i < keyValues.size(); ++i)
-        fields += (i ? QStringLiteral(";") : QString()) + of[i];
-    const QVector<int> idx = fieldIndexes(fields);
     QVariantList vals;
-    try {
-        vals = typedValues(idx, QVariant(keyValues));
-    } catch (const DbError &e) {
-        if (e.kind() == ErrorKind::InvalidValue)
-            return false;
-        throw;
+    vals.reserve(keyValues.size());
+    for (int i = 0; i < keyValues.size(); ++i) {
+        const FieldDef &f = m_def.fields[m_orderIdx[i]];
+        try {
+            vals << values::coerce(f.type, f.size, keyValues[i]);
+        } catch (const DbError &e) {
+            if (e.kind() == ErrorKind::InvalidValue)
+                return false; // a value the field cannot hold matches nothing
+            throw;
+        }
     }
-    const Order o = resolveOrder(m_def, m_indexName, m_indexFieldNames);
     fire(beforeScroll);
-    if (!doLocate(idx, vals, o.nocase ? LocateOptions(LocateCaseInsensitive) : LocateOptions(0), true, nullptr))
+    if (!m_cursor->seekKey(vals))
         return false;
     m_bof = m_eof = false;
     fire(afterScroll);

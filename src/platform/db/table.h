@@ -140,6 +140,7 @@ private:
     int m_blockSize = 200;
     std::unique_ptr<KeysetCursor> m_cursor;
     qint64 m_lockedRow = 0;
+    QVector<int> m_orderIdx; // fields of the current order, by index
     std::unique_ptr<backend::Statement> m_insertStmt;
     std::unique_ptr<UpdateCache> m_cache;
 };
