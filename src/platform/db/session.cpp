@@ -252,15 +252,6 @@ void Database::registerDataset(Dataset *ds)
 
 void Database::unregisterDataset(Dataset *ds) { m_datasets.removeAll(ds); }
 
-QList<Dataset *> Database::datasets() const
-{
-    QList<Dataset *> list;
-    for (const QPointer<Dataset> &ds : m_datasets)
-        if (ds)
-            list.append(ds.data());
-    return list;
-}
-
 WriteScope::WriteScope(Database &db) : m_db(db)
 {
     if (!db.inTransaction()) {

@@ -153,8 +153,6 @@ public:
     // Datasets register themselves while they are open.
     QList<Dataset *> datasets() const;
     void registerDataset(Dataset *ds);
-    // The datasets open on this database, in the order they were opened.
-    QList<Dataset *> datasets() const;
     void unregisterDataset(Dataset *ds);
 
 signals:
