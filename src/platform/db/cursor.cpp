@@ -232,13 +232,13 @@ bool KeysetCursor::fetchBlock(const QVariantList *key, bool inclusive, bool forw
     return !m_block.empty();
 }
 
-// A walk in one direction reads ever larger blocks (up to 16 times the
+// A walk in one direction reads ever larger blocks (4, then 16 times the
 // first), so a long scan needs few queries while a window that shows a few
 // records reads only a few.
 int KeysetCursor::growBlock(bool forward)
 {
     if (forward == m_lastForward)
-        m_run = std::min(m_run * 2, 16);
+        m_run = std::min(m_run * 4, 16);
     else
         m_run = 1;
     m_lastForward = forward;
