@@ -1,5 +1,6 @@
 #include "core/cnvtab.h"
 
+#include "core/hfdcommands.h"
 #include "core/hoofddm.h"
 #include "core/upddir.h"
 #include "platform/db/errors.h"
@@ -370,3 +371,5 @@ void TConverterenTabellenForm::CancelBitBtnClick()
     dlg::messageDlg(Zarn4NietGewijzigd, dlg::MsgType::Information, dlg::mbOK);
     close();
 }
+
+void registreerConverterenTabellen() { hfd::registerForm<TConverterenTabellenForm>(ConverterenTabellenForm); }

@@ -92,3 +92,6 @@ public:
 };
 
 extern TConverterenTabellenForm *ConverterenTabellenForm;
+
+// Registers the window with the main window's commands.
+void registreerConverterenTabellen();

@@ -4,6 +4,7 @@
 #include "core/exchandler.h"
 #include "core/globals.h"
 #include "core/hfd.h"
+#include "core/hfdcommands.h"
 #include "core/hoofddm.h"
 #include "core/programroot.h"
 #include "core/routines.h"
@@ -480,4 +481,9 @@ void TUpdataTabelForm::formClose()
     const QString alias = HoofdDataModule ? HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")) : QString();
     BedrijfTabel->close();
     VerwijderTijdelijkeMap(TijdelijkeMap, DataMap.isEmpty() ? alias : DataMap);
+}
+
+void registreerUpdataTabel()
+{
+    hfd::registerAction(QStringLiteral("Updatetabellen1Click"), [] { StartUpdateTabellen(); });
 }

@@ -129,3 +129,6 @@ private:
 };
 
 extern TUpdataTabelForm *UpdataTabelForm;
+
+// Registers the command "Update tabellen" with the main window.
+void registreerUpdataTabel();

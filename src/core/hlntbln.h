@@ -1,0 +1,59 @@
+#pragma once
+// The fetch of a folder of tables into the open company: every file of the
+// chosen folder is copied into the company's folder, overwriting what is
+// there. The company database is closed while its files are replaced and
+// opened again afterwards.
+
+#include "platform/controls/form.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class TMapKiezer;
+
+inline const QString OphalenGeluktMelding = QStringLiteral("De gegevens zijn succesvol overgezet.");
+inline const QString OphalenMisluktMelding =
+    QStringLiteral("De bestanden konden niet worden gekopi\u00eberd. Probeer opnieuw met een leeg bedrijf.");
+inline const QString OphalenZelfdeMapMelding =
+    QStringLiteral("De bronmap is de map van het geopende bedrijf zelf. Kies een andere map.");
+
+// Copies every file of `bron` (hidden ones too, no folders) into `doel`,
+// overwriting; perBestand runs after each file copied. Stops at the first
+// file that fails and returns false.
+bool KopieerBestanden(const QString &bron, const QString &doel, const std::function<void()> &perBestand = {});
+
+// True when both name the same folder.
+bool ZelfdeMap(const QString &a, const QString &b);
+
+class TOphalenZarn5TabellenForm : public controls::Form {
+    Q_OBJECT
+public:
+    explicit TOphalenZarn5TabellenForm(QWidget *owner = nullptr);
+
+    QPlainTextEdit *Memo1 = nullptr;
+    TMapKiezer *Kiezer = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QLineEdit *BronDirEdit = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QPushButton *OkButton = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+
+    // The program root, worked out when the window opens.
+    QString ProgrammaMap;
+    // The open company's folder.
+    QString DoelMap() const;
+
+    void OkButtonClick();
+    void SpeedButton1Click();
+};
+
+extern TOphalenZarn5TabellenForm *OphalenZarn5TabellenForm;
+
+// Registers the window with the main window's commands.
+void registreerOphalenZarn5Tabellen();
