@@ -13,13 +13,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
-#if __has_include("platform/db/tableops.h")
 #include "platform/db/tableops.h"
-#define UPDTABEL_TABLEOPS 1
-#else
-#include "platform/db/backend.h"
-#include "platform/db/values.h"
-#endif
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
@@ -37,82 +31,6 @@
 
 TUpdataTabelForm *UpdataTabelForm = nullptr;
 
-#ifndef UPDTABEL_TABLEOPS
-// Until the engine's table operations are there: copy, empty and append by
-// field name, each in one transaction of the database written to.
-namespace db {
-namespace {
-
-int copyRows(Database &from, const TableDef &src, Database &to, const QString &target, const QList<FieldDef> &dst)
-{
-    backend::Connection &in = from.connection();
-    backend::Connection &out = to.connection();
-    QStringList cs, cd, marks;
-    for (int i = 0; i < src.fields.size(); ++i) {
-        cs << in.quoteIdentifier(src.fields[i].name);
-        cd << out.quoteIdentifier(dst[i].name);
-        marks << QStringLiteral("?");
-    }
-    auto sel = in.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                              .arg(cs.join(QLatin1Char(',')), in.quoteIdentifier(src.name), in.rowIdColumn()));
-    auto ins = out.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(out.quoteIdentifier(target), cd.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    int n = 0;
-    while (sel->step()) {
-        for (int i = 0; i < src.fields.size(); ++i) {
-            QVariant v = sel->column(i);
-            if (src.fields[i].type != dst[i].type || dst[i].size != src.fields[i].size)
-                v = values::toStorage(dst[i].type, values::coerce(dst[i].type, dst[i].size,
-                                                                  values::fromStorage(src.fields[i].type, v)));
-            ins->bind(i + 1, v);
-        }
-        ins->step();
-        ins->reset();
-        ++n;
-    }
-    return n;
-}
-
-void copyTable(Database &from, const QString &name, Database &to, const QString &toName)
-{
-    TableDef def = from.tableDef(name);
-    const QString target = Database::tableNameOf(toName);
-    WriteScope w(to);
-    if (to.tableExists(target))
-        to.dropTable(target);
-    TableDef nieuw = def;
-    nieuw.name = target;
-    to.createTable(nieuw);
-    copyRows(from, def, to, target, def.fields);
-    w.commit();
-}
-
-void emptyTable(Database &d, const QString &name)
-{
-    const TableDef def = d.tableDef(name);
-    d.execSql(QStringLiteral("DELETE FROM %1").arg(d.connection().quoteIdentifier(def.name)));
-}
-
-int batchMoveAppend(Database &from, const QString &source, Database &to, const QString &destination)
-{
-    const TableDef src = from.tableDef(source);
-    const TableDef dst = to.tableDef(destination);
-    QList<FieldDef> velden;
-    for (const FieldDef &f : src.fields) {
-        const FieldDef *d = dst.field(f.name);
-        if (!d)
-            throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found in table %2").arg(f.name, dst.name));
-        velden << *d;
-    }
-    WriteScope w(to);
-    const int n = copyRows(from, src, to, dst.name, velden);
-    w.commit();
-    return n;
-}
-
-} // namespace
-} // namespace db
-#endif
 
 namespace {
 
