@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <algorithm>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,7 +116,10 @@ bool TabellenVerschillen(db::Table &A, db::Table &B)
 // ------------------------------------------------------------ TabelUpdate
 
 TabelUpdate::TabelUpdate(db::Session *session, const QString &dataMap, const QString &tijdelijkeMap)
-    : m_session(session), m_dataMap(withSlash(dataMap)), m_tijdelijkeMap(withSlash(tijdelijkeMap))
+    : m_session(session), m_dataMap(withSlash(dataMap)), m_tijdelijkeMap(withSlash(tijdelijkeMap)),
+      // The staging folder is this update's alone: no locks kept there, so
+      // nothing of it stays behind when the folder is removed.
+      m_stagingSessie(std::make_unique<db::Session>(std::make_unique<db::MemoryAliasConfig>()))
 {
 }
 
@@ -134,7 +139,7 @@ void TabelUpdate::Log(const QString &regel)
 void TabelUpdate::LaadTabellen(const QStringList &bestanden)
 {
     if (!m_staging)
-        m_staging = openFolder(m_session, m_tijdelijkeMap);
+        m_staging = openFolder(m_stagingSessie.get(), m_tijdelijkeMap);
     for (const QString &f : bestanden) {
         // The engine reads a database as a folder's file; the staged file is
         // read through a copy under that name.
@@ -164,7 +169,7 @@ bool TabelUpdate::Start(const QList<int> &bedrijven, const QStringList &bestande
 {
     m_fout = false;
     if (!m_staging)
-        m_staging = openFolder(m_session, m_tijdelijkeMap);
+        m_staging = openFolder(m_stagingSessie.get(), m_tijdelijkeMap);
     if (!m_template)
         m_template = openFolder(m_session, m_dataMap + QStringLiteral("Default"));
     for (int nummer : bedrijven) {
@@ -285,9 +290,13 @@ void VerwijderTijdelijkeMap(const QString &tijdelijkeMap, const QString &andereH
     if (QDir::current().absolutePath() == d.absolutePath())
         QDir::setCurrent(andereHuidigeMap);
     // Only empty folders go: whatever could not be deleted keeps its folder.
-    const QStringList sub = d.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &s : sub)
-        QDir(d.filePath(s)).rmdir(QStringLiteral("."));
+    QStringList mappen;
+    QDirIterator it(d.absolutePath(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        mappen << it.next();
+    std::sort(mappen.begin(), mappen.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &m : mappen)
+        QDir().rmdir(m);
     QDir().rmdir(d.absolutePath());
 }
 

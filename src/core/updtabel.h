@@ -82,6 +82,7 @@ private:
     db::Session *m_session;
     QString m_dataMap;
     QString m_tijdelijkeMap;
+    std::unique_ptr<db::Session> m_stagingSessie;
     std::unique_ptr<db::Database> m_staging;
     std::unique_ptr<db::Database> m_template;
     bool m_fout = false;
