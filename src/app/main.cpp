@@ -3,11 +3,16 @@
 // shows the main window and runs the event loop.
 
 #include "app/alltables.h"
+#include "core/bupmkn.h"
+#include "core/bupopn.h"
+#include "core/cnvtab.h"
 #include "core/exchandler.h"
+#include "core/hlntbln.h"
 #include "core/ondbdrkn.h"
 #include "core/programroot.h"
 #include "core/qelfact.h"
 #include "core/sltbdr.h"
+#include "core/updtabel.h"
 #include "platform/db/aliases.h"
 
 int main(int argc, char **argv)
@@ -15,6 +20,11 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     registreerSelectBedrijf();
     registreerOnderhoudBedrijfsKonstanten();
+    registreerUpdataTabel();
+    registreerConverterenTabellen();
+    registreerOphalenZarn5Tabellen();
+    registreerBackupMaken();
+    registreerBackupOphalen();
     return QelFact(app, [] {
         db::IniAliasConfig aliases;
         core::prepareProgramRoot(aliases, app::allTables());
