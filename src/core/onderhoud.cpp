@@ -189,7 +189,13 @@ void TOnderhoudForm::WijzigenBitBtnClick()
     bool gevonden = false;
     if (!tekst.isEmpty()) {
         try {
-            gevonden = m_tabel->locate(m_sleutel, tekst);
+            if (m_opties.numeriekeSleutel) {
+                bool ok = false;
+                const qlonglong n = tekst.toLongLong(&ok);
+                gevonden = ok && m_tabel->locate(m_sleutel, n);
+            } else {
+                gevonden = m_tabel->locate(m_sleutel, tekst);
+            }
         } catch (const db::DbError &) {
             gevonden = false; // text that does not fit the key field
         }

@@ -273,6 +273,19 @@ TEST_F(OndBdrKn, InAModeTheWindowDoesNotCloseAndEscCancels)
     EXPECT_FALSE(tabel().active());
 }
 
+TEST_F(OndBdrKn, LeadingZerosFindTheCompanyToChange)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    addCompany(5, QStringLiteral("Vijf"), QStringLiteral("Delft"));
+    open();
+    zoek(QStringLiteral("0005"));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Vijf"));
+    click(form, "AnnulerenBitBtn");
+}
+
 TEST_F(OndBdrKn, TheWindowOpensOnTheCurrentCompany)
 {
     addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
