@@ -5,6 +5,8 @@
 #include "bedrijffixture.h"
 
 #include "core/ondbdrkn.h"
+#include "platform/db/registrylocks.h"
+#include "../platform/db/peer.h"
 #include "platform/controls/choicebox.h"
 #include "platform/controls/dbcontrols.h"
 
@@ -332,6 +334,43 @@ TEST_F(OndBdrKn, TheTemplateCopyTakesEveryPlainFileButNoFolderOrHiddenFile)
     t.open();
     EXPECT_EQ(t.recordCount(), 1);
     EXPECT_EQ(bedrijfsmap::MaakBedrijfsMap(templ, map), bedrijfsmap::Aanmaak::MapBestaat);
+}
+
+TEST_F(OndBdrKn, ACompanyThatAnotherUserEditsCannotBeChangedOrDeleted)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    addCompany(2, QStringLiteral("Bakkerij Twee"), QStringLiteral("Gouda"));
+    HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
+    Peer ander;
+    ASSERT_TRUE(ander.started());
+    ASSERT_EQ(ander.ask(QStringLiteral("user Jansen")), QStringLiteral("ok"));
+    ASSERT_EQ(ander.ask(QStringLiteral("db ") + data), QStringLiteral("ok"));
+    ASSERT_EQ(ander.ask(QStringLiteral("edit bdrksn 1")), QStringLiteral("ok"));
+
+    open();
+    const QString bezet = QStringLiteral("Scherm is in gebruik door: Jansen.\rProbeer het later nog eens");
+    zoek(QStringLiteral("1"));
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{bezet});
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(tabel().state(), db::DatasetState::Browse);
+    click(form, "VerwijderenBitBtn");
+    EXPECT_EQ(texts(), (QStringList{bezet, bezet}));
+    EXPECT_EQ(tabel().recordCount(), 2);
+    EXPECT_TRUE(QFileInfo(companyFolder(1)).isDir());
+
+    // Another company is free, and so is this one once the other user is done.
+    zoek(QStringLiteral("2"));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(form->WijzigModus);
+    click(form, "AnnulerenBitBtn");
+    ASSERT_EQ(ander.ask(QStringLiteral("cancel bdrksn")), QStringLiteral("ok"));
+    zoek(QStringLiteral("1"));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_EQ(texts().size(), 2);
+    click(form, "AnnulerenBitBtn");
+    HoofdDataModule->ZarnSession->setLockManager(nullptr);
 }
 
 } // namespace
