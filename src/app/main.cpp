@@ -12,6 +12,7 @@
 #include "core/programroot.h"
 #include "core/qelfact.h"
 #include "core/sltbdr.h"
+#include "core/sysmon.h"
 #include "core/updtabel.h"
 #include "platform/db/aliases.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     registreerOphalenZarn5Tabellen();
     registreerBackupMaken();
     registreerBackupOphalen();
+    registreerSysMon();
     return QelFact(app, [] {
         db::IniAliasConfig aliases;
         core::prepareProgramRoot(aliases, app::allTables());

@@ -1,5 +1,7 @@
 #include "core/onderhoud.h"
 
+#include "core/recordlock.h"
+
 #include "core/routines.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
@@ -30,21 +32,6 @@ bool vraag(const QString &tekst)
 }
 
 } // namespace
-
-// Stands in for the common lock probe until that routine is in the core
-// library: edit puts the lock, a refusal names the holder, cancel frees it.
-bool OnderhoudRecordInGebruik(db::Dataset &tabel)
-{
-    try {
-        tabel.edit();
-    } catch (const db::DbError &e) {
-        informatie(QStringLiteral("Scherm is in gebruik door: ") + GebruikerUitFoutmelding(e.message()) +
-                   QStringLiteral(".") + QStringLiteral("\r") + QStringLiteral("Probeer het later nog eens"));
-        return true;
-    }
-    tabel.cancel();
-    return false;
-}
 
 TOnderhoudForm::TOnderhoudForm(QWidget *owner) : controls::Form(owner)
 {
@@ -209,14 +196,14 @@ void TOnderhoudForm::WijzigenBitBtnClick()
         }
         return;
     }
-    if (OnderhoudRecordInGebruik(*m_tabel))
+    if (RecordInGebruik(*m_tabel))
         return;
     try {
         m_tabel->edit();
     } catch (const db::DbError &) {
         // Taken by another user right after the probe: ask once more, which
         // tells the user who has it.
-        OnderhoudRecordInGebruik(*m_tabel);
+        RecordInGebruik(*m_tabel);
         return;
     }
     WijzigModus = true;
@@ -233,7 +220,7 @@ void TOnderhoudForm::VerwijderenBitBtnClick()
         informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
         return;
     }
-    if (OnderhoudRecordInGebruik(*m_tabel))
+    if (RecordInGebruik(*m_tabel))
         return;
     if (!MagVerwijderen())
         return;

@@ -165,6 +165,3 @@ private:
     bool m_typend = false;
 };
 
-// The lock probe before a change or a delete: true when another user holds
-// the current record (the user has been told who), false when it is free.
-bool OnderhoudRecordInGebruik(db::Dataset &tabel);
