@@ -6,6 +6,7 @@
 #include "core/programroot.h"
 #include "platform/db/db.h"
 
+#include "tablefixture.h"
 #include "testenv.h"
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace core;
+using namespace tablefixture;
 
 namespace {
 
@@ -21,42 +23,6 @@ TableCatalog recipeCatalog()
     TableCatalog c;
     recipes::registerRecipeTables(c);
     return c;
-}
-
-// A fresh company folder holding this subsystem's tables.
-struct FreshFolder {
-    db::Session session{std::make_unique<db::MemoryAliasConfig>()};
-    db::Database database{&session, QStringLiteral("Fresh")};
-    FreshFolder(const char *name, const core::TableCatalog &catalog)
-    {
-        database.setPath(testenv::freshDir(name));
-        database.open();
-        core::createMissingTables(database, catalog, core::TableFolder::Company);
-    }
-};
-
-// Appends one row; a refused post is cancelled and its error passed on.
-void addRow(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    t.append();
-    for (const auto &[name, value] : values)
-        t.fieldByName(name).setValue(value);
-    try {
-        t.post();
-    } catch (...) {
-        t.cancel();
-        throw;
-    }
-}
-
-bool refusedAsKeyViolation(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    try {
-        addRow(t, values);
-    } catch (const db::DbError &e) {
-        return e.kind() == db::ErrorKind::KeyViolation;
-    }
-    return false;
 }
 
 } // namespace
