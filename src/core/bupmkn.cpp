@@ -1,4 +1,5 @@
 #include "core/bupmkn.h"
+#include "platform/db/tableops.h"
 
 #include "core/globals.h"
 #include "core/hfdcommands.h"
@@ -161,18 +162,6 @@ bool overslaan(const QString &relatief)
            naam.endsWith(QLatin1String("-journal"));
 }
 
-// A consistent copy of a folder's database, taken in one read transaction.
-void kopieDatabase(const QString &map, const QString &naar)
-{
-    db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&s, QStringLiteral("Backup"));
-    d.setPath(map);
-    d.open();
-    auto st = d.connection().prepare(QStringLiteral("VACUUM INTO ?"));
-    st->bind(1, naar);
-    st->step();
-}
-
 } // namespace
 
 bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fout)
@@ -204,7 +193,7 @@ bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fou
             const QString naar = QDir(kopie.path()).filePath(rel);
             QDir().mkpath(QFileInfo(naar).absolutePath());
             if (fi.fileName() == db::Database::databaseFileName())
-                kopieDatabase(fi.absolutePath(), naar);
+                db::snapshotFolderDatabase(fi.absolutePath(), naar);
             else if (!QFile::copy(bestand, naar))
                 return mislukt(QStringLiteral("Kan ") + bestand + QStringLiteral(" niet lezen."));
         }

@@ -1,4 +1,5 @@
 #include "core/ondbdrkn.h"
+#include "platform/db/tableops.h"
 
 #include "core/globals.h"
 #include "core/hfdcommands.h"
@@ -52,20 +53,13 @@ bool isDatabaseBijbestand(const QString &naam)
 
 // One consistent copy of a folder's database: a snapshot taken in one read,
 // so a writer elsewhere never leaves a half-written copy.
-// To be replaced by the engine's table copy once that is available.
 bool kopieerDatabase(const QString &vanMap, const QString &naarMap)
 {
     const QString doel = QDir(naarMap).filePath(db::Database::databaseFileName());
     if (QFileInfo::exists(doel) && !QFile::remove(doel))
         return false;
     try {
-        db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
-        db::Database bron(&sessie, QStringLiteral("Sjabloon"));
-        bron.setPath(vanMap);
-        bron.open();
-        auto st = bron.connection().prepare(QStringLiteral("VACUUM INTO ?"));
-        st->bind(1, doel);
-        st->step();
+        db::snapshotFolderDatabase(vanMap, doel);
         return QFileInfo::exists(doel);
     } catch (const db::DbError &) {
         return false;

@@ -5,6 +5,7 @@
 #include "platform/db/locks.h"
 #include "platform/db/session.h"
 #include "platform/db/values.h"
+#include "platform/db/aliases.h"
 
 #include <QRegularExpression>
 
@@ -202,6 +203,17 @@ QStringList tableNames(Database &db, const QString &mask)
             out << t;
     out.sort(Qt::CaseInsensitive);
     return out;
+}
+
+void snapshotFolderDatabase(const QString &folder, const QString &targetFile)
+{
+    Session session(std::make_unique<MemoryAliasConfig>());
+    Database source(&session, QStringLiteral("Snapshot"));
+    source.setPath(folder);
+    source.open();
+    auto st = source.connection().prepare(QStringLiteral("VACUUM INTO ?"));
+    st->bind(1, targetFile);
+    st->step();
 }
 
 } // namespace db

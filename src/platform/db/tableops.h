@@ -58,4 +58,10 @@ int batchMoveAppend(Database &from, const QString &source, Database &to, const Q
 // are returned as stored, in alphabetical order.
 QStringList tableNames(Database &db, const QString &mask);
 
+// Writes one consistent copy of a folder's database to `targetFile`, taken
+// in one read while other processes may go on writing (no half-written
+// copy). Throws DbError when the folder's database cannot be read or the
+// copy cannot be written.
+void snapshotFolderDatabase(const QString &folder, const QString &targetFile);
+
 } // namespace db
