@@ -9,6 +9,7 @@
 #include "core/exchandler.h"
 #include "core/hlntbln.h"
 #include "core/ondbdrkn.h"
+#include "core/ondvrkkn.h"
 #include "core/programroot.h"
 #include "core/qelfact.h"
 #include "core/sltbdr.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     registreerSelectBedrijf();
     registreerOnderhoudBedrijfsKonstanten();
+    registreerOnderhoudVerkoopkonstanten();
     registreerUpdataTabel();
     registreerConverterenTabellen();
     registreerOphalenZarn5Tabellen();

@@ -91,12 +91,13 @@ public:
     QString SleutelVeld() const { return m_sleutel; }
     const OnderhoudOpties &Opties() const { return m_opties; }
 
-    // The handlers of the buttons, as a click runs them.
+    // The handlers of the buttons, as a click runs them. A window without a
+    // search field replaces the three that work from it.
     void NieuwBitBtnClick();
-    void WijzigenBitBtnClick();
+    virtual void WijzigenBitBtnClick();
     void VerwijderenBitBtnClick();
-    void OpslaanBitBtnClick();
-    void AnnulerenBitBtnClick();
+    virtual void OpslaanBitBtnClick();
+    virtual void AnnulerenBitBtnClick();
     void AfsluitenBitBtnClick();
     void ZoekenBitBtnClick();
 

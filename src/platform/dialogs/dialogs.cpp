@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QQueue>
+#include <QRegularExpression>
 
 namespace dlg {
 
@@ -276,11 +277,12 @@ bool inputQuery(const QString &caption, const QString &prompt, QString &value)
 }
 
 namespace {
-QString fileRequest(Kind kind, const QString &caption, const std::function<QString()> &real)
+QString fileRequest(Kind kind, const QString &caption, const QString &filter, const std::function<QString()> &real)
 {
     Shown s;
     s.kind = kind;
     s.caption = caption;
+    s.filter = filter;
     if (Script *sc = g_script) {
         auto &q = sc->queues();
         const bool answered = !q.files.isEmpty();
@@ -296,20 +298,39 @@ QString fileRequest(Kind kind, const QString &caption, const std::function<QStri
 
 QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    return fileRequest(Kind::OpenFile, caption,
+    return fileRequest(Kind::OpenFile, caption, filter,
                        [&] { return QFileDialog::getOpenFileName(parent, caption, dir, filter); });
 }
 
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    return fileRequest(Kind::SaveFile, caption,
+    return fileRequest(Kind::SaveFile, caption, filter,
                        [&] { return QFileDialog::getSaveFileName(parent, caption, dir, filter); });
 }
 
 QString existingFolder(QWidget *parent, const QString &caption, const QString &dir)
 {
-    return fileRequest(Kind::Folder, caption,
+    return fileRequest(Kind::Folder, caption, QString(),
                        [&] { return QFileDialog::getExistingDirectory(parent, caption, dir); });
+}
+
+QString fileFilterFromWindows(const QString &windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        // "All (*.jpg;*.gif)": the shown patterns give way to the real ones.
+        static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+        description.remove(shownPatterns);
+        QStringList patterns;
+        for (const QString &p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << p.trimmed();
+        if (description.isEmpty())
+            description = patterns.join(QLatin1Char(' '));
+        filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
 }
 
 bool chooseFont(QWidget *parent, QFont &font)

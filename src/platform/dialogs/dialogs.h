@@ -112,6 +112,7 @@ struct Shown {
     int defaultButton = 0;
     QString objectName;   // modal windows: the window's object name
     QString className;    // modal windows: the window's class name
+    QString filter;       // file dialogs: the filter as the caller gave it
     int result = 0;       // what the layer returned
 };
 
@@ -173,6 +174,11 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString existingFolder(QWidget *parent, const QString &caption, const QString &dir);
 bool chooseFont(QWidget *parent, QFont &font);
+// A filter in the Windows form ("Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico",
+// patterns separated by ";") in the form the file dialogs take ("Bitmaps
+// (*.bmp);;Icons (*.ico)"). Each description keeps its text without the
+// patterns it shows; the patterns after its "|" are the ones that filter.
+QString fileFilterFromWindows(const QString &windowsFilter);
 bool printerSetup(QWidget *parent);
 
 // Shows a window modally and returns its modal result. The window may end

@@ -101,3 +101,25 @@ TEST(Dialogs, UnscriptedModalWindowReturnsCancelAndCloses)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(testenv::script().unanswered(), 1);
 }
+
+TEST(Dialogs, WindowsFileFiltersBecomeQtFilters)
+{
+    const struct {
+        const char *windows;
+        const char *qt;
+    } cases[] = {
+        {"Bitmaps (*.bmp)|*.bmp", "Bitmaps (*.bmp)"},
+        {"All (*.jpg;*.gif)|*.jpg;*.gif|Icons (*.ico)|*.ico", "All (*.jpg *.gif);;Icons (*.ico)"},
+        // The patterns after "|" filter, whatever the description shows.
+        {"Tekst|*.txt;*.asc", "Tekst (*.txt *.asc)"},
+        {"|*.csv", "*.csv (*.csv)"},
+        {"Half|", "Half ()"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileFilterFromWindows(QString::fromLatin1(c.windows)), QString::fromLatin1(c.qt)) << c.windows;
+
+    testenv::script().answerFile("/tmp/logo.bmp");
+    openFileName(nullptr, "Open", "", "Bitmaps (*.bmp)");
+    EXPECT_EQ(testenv::script().last()->filter, "Bitmaps (*.bmp)");
+}

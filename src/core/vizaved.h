@@ -1,0 +1,13 @@
+#pragma once
+// VizAved.ini: the installation's settings for invoices, invoice layouts and
+// the production list, in the program's own folder (beside the executable;
+// a file of that name in another case counts as well).
+
+#include <QString>
+
+namespace vizaved {
+
+// The full path of the file; it need not exist.
+QString bestand();
+
+} // namespace vizaved
