@@ -135,7 +135,6 @@ const QString kToevoegenVraag =
 const QString kLeegVraag =
     QStringLiteral("Er zijn nog geen bedrijven ingevoerd in de Bedrijfskonstanten.\r\rWilt u nu toevoegen?");
 
-void informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK); }
 
 controls::DBEdit *veld(QWidget *parent, QFormLayout *lay, const char *naam, const QString &label,
                        const char *veldNaam, bool decimaal = false)
@@ -286,7 +285,7 @@ void TOnderhoudBedrijfsKonstantenForm::BijNieuw(bool sleutelBehouden)
 bool TOnderhoudBedrijfsKonstantenForm::Controleer()
 {
     if (ZoekEdit->text().trimmed().isEmpty()) {
-        informatie(QStringLiteral("U moet een nummer invullen!"));
+        Informatie(QStringLiteral("U moet een nummer invullen!"));
         PageControl1->setCurrentWidget(AlgemeenTabSheet);
         ZoekEdit->setFocus();
         return false;
@@ -328,7 +327,7 @@ void TOnderhoudBedrijfsKonstantenForm::maakNieuwBedrijf()
         bedrijfsmap::MaakBedrijfsMap(SjabloonMap, map, [voortgang] { voortgang->IncProgress(); });
     voortgang->close();
     if (r == bedrijfsmap::Aanmaak::MapBestaat)
-        informatie(QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!"));
+        Informatie(QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!"));
     else if (r == bedrijfsmap::Aanmaak::KopieMislukt)
         FoutMelding(QStringLiteral("Aanmaken van nieuwe database voor dit bedrijf is niet goed gegaan."));
 }
@@ -336,7 +335,7 @@ void TOnderhoudBedrijfsKonstantenForm::maakNieuwBedrijf()
 bool TOnderhoudBedrijfsKonstantenForm::MagVerwijderen()
 {
     if (Tabel()->fieldByName(QStringLiteral("Nummer")).asInteger() == HuidigBedrijfsNummer) {
-        informatie(QStringLiteral("U probeert het bedrijf te verwijderen waar u op dit moment mee werkt. Dit wordt "
+        Informatie(QStringLiteral("U probeert het bedrijf te verwijderen waar u op dit moment mee werkt. Dit wordt "
                                   "niet toegestaan."));
         return false;
     }

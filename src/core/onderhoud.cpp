@@ -24,7 +24,6 @@ QPushButton *knop(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-void informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK); }
 
 bool vraag(const QString &tekst)
 {
@@ -32,6 +31,11 @@ bool vraag(const QString &tekst)
 }
 
 } // namespace
+
+void TOnderhoudForm::Informatie(const QString &tekst)
+{
+    dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK);
+}
 
 TOnderhoudForm::TOnderhoudForm(QWidget *owner) : controls::Form(owner)
 {
@@ -217,7 +221,7 @@ void TOnderhoudForm::VerwijderenBitBtnClick()
     if (InModus() || !m_tabel)
         return;
     if (m_tabel->isEmpty()) {
-        informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+        Informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
         return;
     }
     if (RecordInGebruik(*m_tabel))
@@ -288,7 +292,7 @@ void TOnderhoudForm::AnnulerenBitBtnClick()
 void TOnderhoudForm::AfsluitenBitBtnClick()
 {
     if (InModus()) {
-        informatie(m_opties.sluitWeigering);
+        Informatie(m_opties.sluitWeigering);
         return;
     }
     close();
@@ -304,7 +308,7 @@ void TOnderhoudForm::ZoekenBitBtnClick()
 bool TOnderhoudForm::formCloseQuery()
 {
     if (InModus()) {
-        informatie(m_opties.sluitWeigering);
+        Informatie(m_opties.sluitWeigering);
         return false;
     }
     return true;

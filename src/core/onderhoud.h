@@ -140,6 +140,9 @@ protected:
     // shows its key): windows with plain edits fill them here.
     virtual void RecordGewijzigd() {}
 
+    // The windows' messages and refusals: information icon, OK.
+    static void Informatie(const QString &tekst);
+
     // Switches the enabled state of the common controls (and the panels).
     void ZetModus(bool inModus);
     // The search field shows the current record's key.

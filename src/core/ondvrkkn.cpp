@@ -95,8 +95,6 @@ const QString kLogoFilter = QStringLiteral(
     "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|CompuServe GIF Image (*.gif)|*.gif|"
     "Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf");
 
-void informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK); }
-
 // "1,5 cm": the edit with its unit after it.
 QWidget *metEenheid(QWidget *edit, const QString &eenheid)
 {
@@ -236,36 +234,33 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     auto *faktuur = new QFormLayout;
     panel->addLayout(faktuur);
 
-    auto edit = [&](QWidget *parent, const char *naam, const char *veld) {
-        auto *e = controls::named<controls::DBEdit>(naam, parent);
+    // A field of the record on a row of its own, with its unit after it.
+    auto edit = [&](QFormLayout *lay, const char *naam, const QString &label, const char *veld,
+                    const QString &eenheid = QString()) {
+        auto *e = controls::named<controls::DBEdit>(naam, lay->parentWidget());
         e->setDataSource(ds);
         e->setDataField(QString::fromLatin1(veld));
+        lay->addRow(label, eenheid.isEmpty() ? static_cast<QWidget *>(e) : metEenheid(e, eenheid));
         return e;
     };
-    auto keuze = [&](QWidget *parent, const char *naam, const char *veld) {
-        auto *k = controls::named<controls::DBChoiceBox>(naam, parent);
+    auto keuze = [&](QFormLayout *lay, const char *naam, const QString &label, const char *veld) {
+        auto *k = controls::named<controls::DBChoiceBox>(naam, lay->parentWidget());
         k->setDataSource(ds);
         k->setDataField(QString::fromLatin1(veld));
         k->setRefusalMessage(kOngeldigeKeuze);
+        lay->addRow(label, k);
         return k;
     };
 
-    ReklameTekst1DBEdit = edit(DataPanel, "ReklameTekst1DBEdit", "ReklameTekst1");
-    faktuur->addRow(QStringLiteral("Reklametekst1"), ReklameTekst1DBEdit);
-    ReklameTekst2DBEdit = edit(DataPanel, "ReklameTekst2DBEdit", "ReklameTekst2");
-    faktuur->addRow(QStringLiteral("Reklametekst2"), ReklameTekst2DBEdit);
-    FaktuurTekst1DBEdit = edit(DataPanel, "FaktuurTekst1DBEdit", "FaktuurTekst1");
-    faktuur->addRow(QStringLiteral("Faktuurtekst1"), FaktuurTekst1DBEdit);
-    FaktuurTekst2DBEdit = edit(DataPanel, "FaktuurTekst2DBEdit", "FaktuurTekst2");
-    faktuur->addRow(QStringLiteral("Faktuurtekst2"), FaktuurTekst2DBEdit);
-    FaktuurBlancoDBComboBox = keuze(DataPanel, "FaktuurBlancoDBComboBox", "FaktuurBlanco");
-    faktuur->addRow(QStringLiteral("Faktuur papier blanco ?"), FaktuurBlancoDBComboBox);
-    FaktuurBankGiroDBEdit = edit(DataPanel, "FaktuurBankGiroDBEdit", "FaktuurBankGiro");
-    faktuur->addRow(QStringLiteral("Faktuur BankGiro"), FaktuurBankGiroDBEdit);
-    FaktuurGiroBankDBEdit = edit(DataPanel, "FaktuurGiroBankDBEdit", "FaktuurGiroBank");
-    faktuur->addRow(QStringLiteral("Faktuur GiroBank"), FaktuurGiroBankDBEdit);
-    FaktuurKvKDBEdit = edit(DataPanel, "FaktuurKvKDBEdit", "FaktuurKvK");
-    faktuur->addRow(QStringLiteral("Faktuur KvK"), FaktuurKvKDBEdit);
+    ReklameTekst1DBEdit = edit(faktuur, "ReklameTekst1DBEdit", QStringLiteral("Reklametekst1"), "ReklameTekst1");
+    ReklameTekst2DBEdit = edit(faktuur, "ReklameTekst2DBEdit", QStringLiteral("Reklametekst2"), "ReklameTekst2");
+    FaktuurTekst1DBEdit = edit(faktuur, "FaktuurTekst1DBEdit", QStringLiteral("Faktuurtekst1"), "FaktuurTekst1");
+    FaktuurTekst2DBEdit = edit(faktuur, "FaktuurTekst2DBEdit", QStringLiteral("Faktuurtekst2"), "FaktuurTekst2");
+    FaktuurBlancoDBComboBox =
+        keuze(faktuur, "FaktuurBlancoDBComboBox", QStringLiteral("Faktuur papier blanco ?"), "FaktuurBlanco");
+    FaktuurBankGiroDBEdit = edit(faktuur, "FaktuurBankGiroDBEdit", QStringLiteral("Faktuur BankGiro"), "FaktuurBankGiro");
+    FaktuurGiroBankDBEdit = edit(faktuur, "FaktuurGiroBankDBEdit", QStringLiteral("Faktuur GiroBank"), "FaktuurGiroBank");
+    FaktuurKvKDBEdit = edit(faktuur, "FaktuurKvKDBEdit", QStringLiteral("Faktuur KvK"), "FaktuurKvK");
 
     BTWNummerEdit = controls::named<QLineEdit>("BTWNummerEdit", DataPanel);
     faktuur->addRow(QStringLiteral("Btw-nummer"), BTWNummerEdit);
@@ -299,10 +294,10 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     auto *productie = new QGroupBox(QStringLiteral("Productielijst opties"), DataPanel);
     productie->setObjectName(QStringLiteral("ProductielijstGroupBox"));
     auto *p = new QFormLayout(productie);
-    BaklijstNewPageProdgrpDBComboBox = keuze(productie, "BaklijstNewPageProdgrpDBComboBox", "BaklijstNewPageProdgrp");
-    p->addRow(QStringLiteral("Nieuwe pagina per produktiegroep"), BaklijstNewPageProdgrpDBComboBox);
-    BaklijstCompressieDBComboBox = keuze(productie, "BaklijstCompressieDBComboBox", "BaklijstCompressie");
-    p->addRow(QStringLiteral("Gecompr. prod.lijst"), BaklijstCompressieDBComboBox);
+    BaklijstNewPageProdgrpDBComboBox = keuze(p, "BaklijstNewPageProdgrpDBComboBox",
+                                             QStringLiteral("Nieuwe pagina per produktiegroep"), "BaklijstNewPageProdgrp");
+    BaklijstCompressieDBComboBox =
+        keuze(p, "BaklijstCompressieDBComboBox", QStringLiteral("Gecompr. prod.lijst"), "BaklijstCompressie");
     GrondstofBerekenenComboBox = controls::named<QComboBox>("GrondstofBerekenenComboBox", productie);
     GrondstofBerekenenComboBox->setEditable(true);
     GrondstofBerekenenComboBox->setInsertPolicy(QComboBox::NoInsert);
@@ -314,14 +309,13 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     auto *positie = new QGroupBox(QStringLiteral("Positie van logo en klantgegevens op faktuur"), DataPanel);
     positie->setObjectName(QStringLiteral("PositieGroupBox"));
     auto *q = new QFormLayout(positie);
-    BovenLogoDBEdit = edit(positie, "BovenLogoDBEdit", "BovenLogo");
-    q->addRow(QStringLiteral("Bedr. gegev. vanaf bovenkant"), metEenheid(BovenLogoDBEdit, QStringLiteral("cm")));
-    LinksLogoDBEdit = edit(positie, "LinksLogoDBEdit", "LinksLogo");
-    q->addRow(QStringLiteral("Bedr. gegev. vanaf linkerkant"), metEenheid(LinksLogoDBEdit, QStringLiteral("cm")));
-    BovenDebiteurDBEdit = edit(positie, "BovenDebiteurDBEdit", "BovenDebiteur");
-    q->addRow(QStringLiteral("Klantgegevens vanaf bovenkant"), metEenheid(BovenDebiteurDBEdit, QStringLiteral("cm")));
-    LinksDebiteurDBEdit = edit(positie, "LinksDebiteurDBEdit", "LinksDebiteur");
-    q->addRow(QStringLiteral("Klantgegevens vanaf linkerkant"), metEenheid(LinksDebiteurDBEdit, QStringLiteral("cm")));
+    const QString cm = QStringLiteral("cm");
+    BovenLogoDBEdit = edit(q, "BovenLogoDBEdit", QStringLiteral("Bedr. gegev. vanaf bovenkant"), "BovenLogo", cm);
+    LinksLogoDBEdit = edit(q, "LinksLogoDBEdit", QStringLiteral("Bedr. gegev. vanaf linkerkant"), "LinksLogo", cm);
+    BovenDebiteurDBEdit =
+        edit(q, "BovenDebiteurDBEdit", QStringLiteral("Klantgegevens vanaf bovenkant"), "BovenDebiteur", cm);
+    LinksDebiteurDBEdit =
+        edit(q, "LinksDebiteurDBEdit", QStringLiteral("Klantgegevens vanaf linkerkant"), "LinksDebiteur", cm);
 
     auto *logoRij = new QHBoxLayout;
     LocatieLogoEdit = controls::named<QLineEdit>("LocatieLogoEdit", positie);
@@ -333,10 +327,10 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     q->addRow(QStringLiteral("Locatie logo bitmap"), logoRij);
     LogoBovenEdit = controls::named<QLineEdit>("LogoBovenEdit", positie);
     controls::NumberKeyFilter::install(LogoBovenEdit);
-    q->addRow(QStringLiteral("Logo vanaf bovenkant"), metEenheid(LogoBovenEdit, QStringLiteral("cm")));
+    q->addRow(QStringLiteral("Logo vanaf bovenkant"), metEenheid(LogoBovenEdit, cm));
     LogoLinksEdit = controls::named<QLineEdit>("LogoLinksEdit", positie);
     controls::NumberKeyFilter::install(LogoLinksEdit);
-    q->addRow(QStringLiteral("Logo vanaf linkerkant"), metEenheid(LogoLinksEdit, QStringLiteral("cm")));
+    q->addRow(QStringLiteral("Logo vanaf linkerkant"), metEenheid(LogoLinksEdit, cm));
     panel->addWidget(positie);
     panel->addStretch();
 
@@ -411,7 +405,7 @@ void TOnderhoudVerkoopkonstantenForm::WijzigenBitBtnClick()
     if (InModus() || !Tabel())
         return;
     if (Tabel()->isEmpty()) {
-        informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+        Informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
         return;
     }
     if (RecordInGebruik(*Tabel()))
@@ -434,7 +428,7 @@ void TOnderhoudVerkoopkonstantenForm::OpslaanBitBtnClick()
     if (!WijzigModus || !Tabel())
         return;
     if (Tabel()->fieldByName(QStringLiteral("Nummer")).asString().trimmed().isEmpty()) {
-        informatie(QStringLiteral("U moet een nummer invullen!"));
+        Informatie(QStringLiteral("U moet een nummer invullen!"));
         return;
     }
     try {
@@ -486,7 +480,7 @@ void TOnderhoudVerkoopkonstantenForm::keuzeGewijzigd(controls::ChoiceBox *box)
     if (tekst != box->currentText())
         box->setEditText(tekst);
     if (tekst != QLatin1String("J") && tekst != QLatin1String("N")) {
-        informatie(kOngeldigeKeuze);
+        Informatie(kOngeldigeKeuze);
         box->setFocus();
     }
 }
