@@ -63,11 +63,6 @@ int StartProgramma(const QString &bestand, const QStringList &parameters, const 
     return shell::open(bestand, parameters, map, toonOpdracht) ? 33 : 0;
 }
 
-int WinExecAndWait(const QString &programma, const QStringList &parameters, const QString &map, int toonOpdracht)
-{
-    return shell::runAndWait(programma, parameters, map, toonOpdracht);
-}
-
 double RondRealAf(double waarde, int decimalen)
 {
     const std::optional<double> r = fmt::roundDecimal(waarde, decimalen, 10);

@@ -31,10 +31,6 @@ int BepaalWeekNummer(const QDateTime &datum);
 // call did) and 0 when it did not; no caller needs to look.
 int StartProgramma(const QString &bestand, const QStringList &parameters, const QString &map, int toonOpdracht);
 
-// Starts a program, waits until it ends and returns its exit code (-1 when
-// it could not be started).
-int WinExecAndWait(const QString &programma, const QStringList &parameters, const QString &map, int toonOpdracht);
-
 // The value rounded decimally to that many decimals, on the exact value held,
 // a half away from zero, keeping at most 10 significant digits in all:
 // 0.125 gives 0.13, 2.5 with 0 decimals 3, 0.015 gives 0.01 (it is held just

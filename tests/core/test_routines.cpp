@@ -196,11 +196,17 @@ TEST(Routines, StartProgrammaOpensWithTheWholeNames)
     EXPECT_EQ(StartProgramma(letter, {}, folder, shell::SW_SHOWNORMAL), 0);
     EXPECT_TRUE(testenv::script().shown().isEmpty()) << "a failure is not reported";
 
+    // A program gets each parameter as it is.
     rec.setFailing(false);
-    rec.queueExitCode(2);
-    EXPECT_EQ(WinExecAndWait("arjl", {"x", "-v"}, folder, shell::SW_SHOWNORMAL), 2);
-    EXPECT_EQ(rec.launches().last().kind, shell::Launch::RunAndWait);
-    EXPECT_EQ(rec.launches().last().arguments, (QStringList{"x", "-v"}));
+    QFile program(folder + "/arjl");
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\nexit 0\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    EXPECT_GT(StartProgramma("arjl", {"a", "-va", folder + "/zarn back.arj"}, folder, shell::SW_SHOWNORMAL), 32);
+    EXPECT_EQ(rec.launches().last().kind, shell::Launch::StartProgram);
+    EXPECT_EQ(rec.launches().last().target, folder + "/arjl");
+    EXPECT_EQ(rec.launches().last().arguments, (QStringList{"a", "-va", folder + "/zarn back.arj"}));
 }
 
 TEST(Routines, VerwijderBestandCallbackDeletesAndGoesOn)
