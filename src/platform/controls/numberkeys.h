@@ -2,7 +2,7 @@
 // The key filter of number fields with the rules some fields add to the
 // format layer's number keys (fmt::numberKey: digits, backspace, "," and
 // "." turned into ","): one separator only, a limit on the digits after
-// it, a minus sign. Without rules fmt::NumberKeyFilter does the same.
+// it, a minus sign. Without rules it applies fmt::numberKey alone.
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,5 @@
 #include "platform/format/format.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLocale>
 
 #include <array>
@@ -577,36 +575,6 @@ QChar numberKey(QChar typed)
     if (typed == ThousandSeparator)
         return DecimalSeparator;
     return QChar();
-}
-
-NumberKeyFilter::NumberKeyFilter(QObject *parent) : QObject(parent) {}
-
-NumberKeyFilter *NumberKeyFilter::install(QObject *widget)
-{
-    auto *f = new NumberKeyFilter(widget);
-    widget->installEventFilter(f);
-    return f;
-}
-
-bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const QString text = key->text();
-    if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)))
-        return false;
-    const QChar typed = text.at(0);
-    if (!typed.isPrint() && typed != QChar(8))
-        return false;   // Enter, Tab, Escape and the like are no characters of the number
-    const QChar kept = numberKey(typed);
-    if (kept.isNull())
-        return true;
-    if (kept == typed)
-        return false;
-    QKeyEvent replaced(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QString(kept));
-    QCoreApplication::sendEvent(watched, &replaced);
-    return true;
 }
 
 void installProcessLocale()

@@ -7,7 +7,6 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 #include <QTime>
 
@@ -82,21 +81,9 @@ std::optional<double> roundDecimal(double value, int decimals, int maxSignifican
 // ---- Typing numbers -------------------------------------------------------
 
 // The number-key rule of the windows: digits, backspace and "," pass, "."
-// becomes ",", every other character is refused (a null QChar).
+// becomes ",", every other character is refused (a null QChar). The key
+// filter on edits is controls::NumberKeyFilter.
 QChar numberKey(QChar typed);
-
-// Event filter that applies numberKey to the typed characters of the widget
-// it is installed on. Navigation keys and shortcuts with Ctrl pass.
-class NumberKeyFilter : public QObject {
-    Q_OBJECT
-public:
-    explicit NumberKeyFilter(QObject *parent = nullptr);
-    // Installs a filter owned by the widget on the widget.
-    static NumberKeyFilter *install(QObject *widget);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
 
 // Makes Qt's own controls (spin boxes, QLocale::toString) follow the same
 // rules: Dutch number separators by default for the whole process.

@@ -29,6 +29,7 @@ TEST(NumberKeys, TypedIntoAnEdit)
         {"7.125", "7,12", quantity},
         {"-0.5", "-0,5", commission},
         {"1 000", "1000", plain},
+        {"12.5x-a7", "12,57", plain},
     };
     for (const Case &c : cases) {
         QLineEdit e;
@@ -47,6 +48,8 @@ TEST(NumberKeys, BackspaceAndEditingKeysPass)
     QTest::keyClick(&e, Qt::Key_Home);
     QTest::keyClick(&e, Qt::Key_Delete);
     EXPECT_EQ(e.text(), QStringLiteral("2"));
+    QTest::keyClicks(&e, QStringLiteral("3"));
+    EXPECT_EQ(e.text(), QStringLiteral("32")) << "typed where the cursor is";
 }
 
 TEST(NumberKeys, ASeparatorReplacingTheSelectionIsAllowed)

@@ -1,8 +1,6 @@
 #include "platform/format/format.h"
 
-#include <QLineEdit>
 #include <QLocale>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -245,18 +243,4 @@ TEST(Format, NumberKeys)
     };
     for (const Case &c : cases)
         EXPECT_EQ(numberKey(c.typed), c.kept) << int(c.typed.unicode());
-}
-
-TEST(Format, NumberKeyFilterOnAnEdit)
-{
-    QLineEdit edit;
-    NumberKeyFilter::install(&edit);
-    edit.show();
-    QTest::keyClicks(&edit, "12.5x-a7");
-    EXPECT_EQ(edit.text(), "12,57");
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit.text(), "12,5");
-    QTest::keyClick(&edit, Qt::Key_Home);
-    QTest::keyClicks(&edit, "3");
-    EXPECT_EQ(edit.text(), "312,5");
 }
