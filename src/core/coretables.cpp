@@ -11,63 +11,63 @@ namespace {
 db::TableDef bdrksn()
 {
     QList<db::FieldDef> f = {
-        integer(QStringLiteral("Nummer")),
-        text(QStringLiteral("Naam"), 40),
-        text(QStringLiteral("Adres"), 30),
-        text(QStringLiteral("Postcode"), 7),
-        text(QStringLiteral("Woonplaats"), 30),
-        text(QStringLiteral("TelefoonNummer"), 11),
-        text(QStringLiteral("FaxNummer"), 11),
-        text(QStringLiteral("ZarnDirectory"), 60),
-        text(QStringLiteral("StdBackupDriveletter"), 1),
-        integer(QStringLiteral("LaatsteFaktuurNummer")),
-        integer(QStringLiteral("LaatsteOrderNummer")),
-        real(QStringLiteral("BTWHoog")),
-        real(QStringLiteral("BTWLaag")),
-        text(QStringLiteral("ReklameTekst1"), 80),
-        text(QStringLiteral("ReklameTekst2"), 80),
-        text(QStringLiteral("FaktuurTekst1"), 80),
-        text(QStringLiteral("FaktuurTekst2"), 80),
-        text(QStringLiteral("FaktuurBlanco"), 1),
-        text(QStringLiteral("FaktuurTelefoonNummer"), 11),
-        text(QStringLiteral("FaktuurBankGiro"), 25),
-        text(QStringLiteral("FaktuurGiroBank"), 25),
-        text(QStringLiteral("FaktuurKvK"), 25),
+        integer("Nummer"),
+        text("Naam", 40),
+        text("Adres", 30),
+        text("Postcode", 7),
+        text("Woonplaats", 30),
+        text("TelefoonNummer", 11),
+        text("FaxNummer", 11),
+        text("ZarnDirectory", 60),
+        text("StdBackupDriveletter", 1),
+        integer("LaatsteFaktuurNummer"),
+        integer("LaatsteOrderNummer"),
+        real("BTWHoog"),
+        real("BTWLaag"),
+        text("ReklameTekst1", 80),
+        text("ReklameTekst2", 80),
+        text("FaktuurTekst1", 80),
+        text("FaktuurTekst2", 80),
+        text("FaktuurBlanco", 1),
+        text("FaktuurTelefoonNummer", 11),
+        text("FaktuurBankGiro", 25),
+        text("FaktuurGiroBank", 25),
+        text("FaktuurKvK", 25),
     };
     for (int i = 1; i <= 10; ++i)
         f << text(QStringLiteral("DebSelectieOmschrijving%1").arg(i), 25);
-    f << text(QStringLiteral("PrijsExclusiefBTWKeuze"), 1)
-      << real(QStringLiteral("ProduktieLoonPerMinuut"))
-      << integer(QStringLiteral("DebiteurNummer"))
-      << text(QStringLiteral("BrievenDirectory"), 80)
-      << text(QStringLiteral("EtikettenDirectory"), 80)
-      << text(QStringLiteral("DatabaseDirectory"), 80)
-      << text(QStringLiteral("DatabaseAlias"), 40)
-      << text(QStringLiteral("BaklijstCompressie"), 1)
-      << text(QStringLiteral("BaklijstNewPageProdgrp"), 1)
-      << real(QStringLiteral("LinksLogo"))
-      << real(QStringLiteral("BovenLogo"))
-      << real(QStringLiteral("LinksDebiteur"))
-      << real(QStringLiteral("BovenDebiteur"))
-      << text(QStringLiteral("AfleverbonBlanco"), 1)
-      << integer(QStringLiteral("GBNummerBTWHoog"))
-      << integer(QStringLiteral("GBNummerBTWLaag"))
-      << integer(QStringLiteral("GBNummerKas"));
-    return table(QStringLiteral("bdrksn"), f, QStringLiteral("Nummer"));
+    f << text("PrijsExclusiefBTWKeuze", 1)
+      << real("ProduktieLoonPerMinuut")
+      << integer("DebiteurNummer")
+      << text("BrievenDirectory", 80)
+      << text("EtikettenDirectory", 80)
+      << text("DatabaseDirectory", 80)
+      << text("DatabaseAlias", 40)
+      << text("BaklijstCompressie", 1)
+      << text("BaklijstNewPageProdgrp", 1)
+      << real("LinksLogo")
+      << real("BovenLogo")
+      << real("LinksDebiteur")
+      << real("BovenDebiteur")
+      << text("AfleverbonBlanco", 1)
+      << integer("GBNummerBTWHoog")
+      << integer("GBNummerBTWLaag")
+      << integer("GBNummerKas");
+    return table("bdrksn", f, "Nummer");
 }
 
 // The sibling program's table; this program reads only Soort of its first
 // record ("K" for the WYM edition).
 db::TableDef systeem()
 {
-    return table(QStringLiteral("Systeem"), {text(QStringLiteral("Soort"), 1)}, QString());
+    return table("Systeem", {text("Soort", 1)}, QString());
 }
 
 } // namespace
 
 void registerCoreTables(TableCatalog &catalog)
 {
-    const QString owner = QStringLiteral("core");
+    const QString owner = "core";
     catalog.addTable(owner, TableFolder::CompanyList, bdrksn());
     catalog.addTable(owner, TableFolder::QelReken, systeem());
 }

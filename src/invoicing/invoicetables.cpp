@@ -8,32 +8,30 @@ using namespace core::fields;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
-
 // Collective invoice per customer per order: one row per order line.
 db::TableDef fkrvrzpo()
 {
-    return table(s("fkrvrzpo"),
+    return table("fkrvrzpo",
                  {
-                     integer(s("FaktuurNummer")),
-                     integer(s("OrderNummer")),
-                     integer(s("RegelNummer")),
-                     integer(s("DebiteurNummer")),
-                     text(s("DebiteurNaam"), 30),
-                     text(s("DebiteurAdres"), 37),
-                     text(s("DebiteurPlaats"), 38),
-                     integer(s("ArtikelKode")),
-                     real(s("Aantal")),
-                     real(s("Prijs")),
-                     text(s("BTW"), 1),
-                     real(s("Korting")),
-                     real(s("NettoBedrag")),
-                     date(s("OrderDatum")),
-                     text(s("DebiteurNaam2"), 30),
-                     real(s("KortingsBedrag")),
-                     text(s("ArtikelOmschrijving"), 255),
+                     integer("FaktuurNummer"),
+                     integer("OrderNummer"),
+                     integer("RegelNummer"),
+                     integer("DebiteurNummer"),
+                     text("DebiteurNaam", 30),
+                     text("DebiteurAdres", 37),
+                     text("DebiteurPlaats", 38),
+                     integer("ArtikelKode"),
+                     real("Aantal"),
+                     real("Prijs"),
+                     text("BTW", 1),
+                     real("Korting"),
+                     real("NettoBedrag"),
+                     date("OrderDatum"),
+                     text("DebiteurNaam2", 30),
+                     real("KortingsBedrag"),
+                     text("ArtikelOmschrijving", 255),
                  },
-                 s("FaktuurNummer;OrderNummer;RegelNummer;ArtikelKode"));
+                 "FaktuurNummer;OrderNummer;RegelNummer;ArtikelKode");
 }
 
 // Rows are merged per invoice, article, price and discount, so the discount
@@ -41,180 +39,180 @@ db::TableDef fkrvrzpo()
 // two rows.
 db::TableDef fkrvrzpa()
 {
-    return table(s("fkrvrzpa"),
+    return table("fkrvrzpa",
                  {
-                     integer(s("FaktuurNummer")),
-                     integer(s("ArtikelKode")),
-                     integer(s("DebiteurNummer")),
-                     text(s("DebiteurNaam"), 30),
-                     text(s("DebiteurAdres"), 37),
-                     text(s("DebiteurPlaats"), 38),
-                     text(s("ArtikelOmschrijving"), 30),
-                     real(s("Aantal")),
-                     real(s("Prijs")),
-                     text(s("BTW"), 1),
-                     real(s("NettoBedrag")),
-                     text(s("DebiteurNaam2"), 30),
-                     real(s("Korting")),
-                     real(s("Kortingsbedrag")),
+                     integer("FaktuurNummer"),
+                     integer("ArtikelKode"),
+                     integer("DebiteurNummer"),
+                     text("DebiteurNaam", 30),
+                     text("DebiteurAdres", 37),
+                     text("DebiteurPlaats", 38),
+                     text("ArtikelOmschrijving", 30),
+                     real("Aantal"),
+                     real("Prijs"),
+                     text("BTW", 1),
+                     real("NettoBedrag"),
+                     text("DebiteurNaam2", 30),
+                     real("Korting"),
+                     real("Kortingsbedrag"),
                  },
-                 s("FaktuurNummer;ArtikelKode;Prijs;Korting"));
+                 "FaktuurNummer;ArtikelKode;Prijs;Korting");
 }
 
 db::TableDef fkrwk()
 {
     QList<db::FieldDef> f = {
-        integer(s("FaktuurNummer")),
-        integer(s("ArtikelKode")),
-        integer(s("DebiteurNummer")),
-        text(s("DebiteurNaam"), 30),
-        text(s("DebiteurAdres"), 37),
-        text(s("DebiteurPlaats"), 38),
-        integer(s("WeekNummer")),
-        text(s("ArtikelOmschrijving"), 30),
+        integer("FaktuurNummer"),
+        integer("ArtikelKode"),
+        integer("DebiteurNummer"),
+        text("DebiteurNaam", 30),
+        text("DebiteurAdres", 37),
+        text("DebiteurPlaats", 38),
+        integer("WeekNummer"),
+        text("ArtikelOmschrijving", 30),
     };
     for (int i = 1; i <= 7; ++i)
         f << real(QStringLiteral("AantalKolom%1").arg(i));
-    f << real(s("AantalTotaal"))
-      << real(s("Prijs"))
-      << text(s("BTW"), 1)
-      << real(s("NettoBedrag"))
-      << text(s("DebiteurNaam2"), 30)
-      << real(s("Korting"))
-      << real(s("Kortingsbedrag"));
-    return table(s("fkrwk"), f, s("FaktuurNummer;ArtikelKode;Prijs;Korting"));
+    f << real("AantalTotaal")
+      << real("Prijs")
+      << text("BTW", 1)
+      << real("NettoBedrag")
+      << text("DebiteurNaam2", 30)
+      << real("Korting")
+      << real("Kortingsbedrag");
+    return table("fkrwk", f, "FaktuurNummer;ArtikelKode;Prijs;Korting");
 }
 
 db::TableDef ftrrgr()
 {
-    return table(s("ftrrgr"),
+    return table("ftrrgr",
                  {
-                     integer(s("FaktuurNummer")),
-                     integer(s("DebiteurNummer")),
-                     text(s("DebiteurNaam"), 30),
-                     real(s("BedragNetto")),
-                     real(s("BedragKorting")),
-                     real(s("BedragBTWHoog")),
-                     real(s("BedragBTWLaag")),
-                     real(s("BedragBruto")),
-                     date(s("FaktuurDatum")),
+                     integer("FaktuurNummer"),
+                     integer("DebiteurNummer"),
+                     text("DebiteurNaam", 30),
+                     real("BedragNetto"),
+                     real("BedragKorting"),
+                     real("BedragBTWHoog"),
+                     real("BedragBTWLaag"),
+                     real("BedragBruto"),
+                     date("FaktuurDatum"),
                  },
-                 s("FaktuurNummer"));
+                 "FaktuurNummer");
 }
 
 db::TableDef omzstat()
 {
-    return table(s("omzstat"),
+    return table("omzstat",
                  {
-                     real(s("DebiteurNummer")),
-                     text(s("ArtikelgroepKode"), 6),
-                     date(s("Datum")),
-                     text(s("DebiteurNaam"), 30),
-                     real(s("Aantal")),
-                     real(s("Bedrag")),
+                     real("DebiteurNummer"),
+                     text("ArtikelgroepKode", 6),
+                     date("Datum"),
+                     text("DebiteurNaam", 30),
+                     real("Aantal"),
+                     real("Bedrag"),
                  },
-                 s("DebiteurNummer;ArtikelgroepKode;Datum"));
+                 "DebiteurNummer;ArtikelgroepKode;Datum");
 }
 
 // Sizes follow the statistics and group tables its rows are copied from.
 db::TableDef omzsum()
 {
-    return table(s("omzsum"),
+    return table("omzsum",
                  {
-                     real(s("DebiteurNummer")),
-                     text(s("DebiteurNaam"), 30),
-                     text(s("ArtikelgroepKode"), 6),
-                     text(s("ArtikelgroepOmschrijving"), 30),
-                     real(s("AantalPM")),
-                     real(s("BedragPM")),
-                     real(s("AantalPJ")),
-                     real(s("BedragPJ")),
-                     real(s("AantalVJ")),
-                     real(s("BedragVJ")),
+                     real("DebiteurNummer"),
+                     text("DebiteurNaam", 30),
+                     text("ArtikelgroepKode", 6),
+                     text("ArtikelgroepOmschrijving", 30),
+                     real("AantalPM"),
+                     real("BedragPM"),
+                     real("AantalPJ"),
+                     real("BedragPJ"),
+                     real("AantalVJ"),
+                     real("BedragVJ"),
                  },
-                 s("DebiteurNummer;ArtikelgroepKode"));
+                 "DebiteurNummer;ArtikelgroepKode");
 }
 
 db::TableDef uren()
 {
-    return table(s("Uren"),
-                 {date(s("Datum")), integer(s("TafelNr")), text(s("Beheerder"), 40), real(s("Uren"))},
-                 s("Datum;TafelNr"),
+    return table("Uren",
+                 {date("Datum"), integer("TafelNr"), text("Beheerder", 40), real("Uren")},
+                 "Datum;TafelNr",
                  // The table statistics follow their work rows by table, then date.
-                 {index(s("OpTafelDatum"), s("TafelNr;Datum"))});
+                 {index("OpTafelDatum", "TafelNr;Datum")});
 }
 
 // The bookkeeping program's tables. Text sizes follow its customer table and
 // the order fields written into them.
 db::TableDef doorbDeb()
 {
-    return table(s("DoorbDeb"),
+    return table("DoorbDeb",
                  {
-                     integer(s("Faktnr")),
-                     integer(s("Debnr")),
-                     date(s("FaktDatum")),
-                     integer(s("periode")),
-                     integer(s("jaar")),
-                     text(s("Naam"), 40),
-                     text(s("Adres"), 40),
-                     text(s("PostKode"), 7),
-                     text(s("Woonplaats"), 40),
-                     real(s("BedrExclBtw")),
-                     real(s("BTWH")),
-                     real(s("BTWL")),
-                     real(s("BedrInclBtw")),
-                     real(s("BedrVreemdeVal")),
+                     integer("Faktnr"),
+                     integer("Debnr"),
+                     date("FaktDatum"),
+                     integer("periode"),
+                     integer("jaar"),
+                     text("Naam", 40),
+                     text("Adres", 40),
+                     text("PostKode", 7),
+                     text("Woonplaats", 40),
+                     real("BedrExclBtw"),
+                     real("BTWH"),
+                     real("BTWL"),
+                     real("BedrInclBtw"),
+                     real("BedrVreemdeVal"),
                  },
-                 s("Faktnr"));
+                 "Faktnr");
 }
 
 db::TableDef doorbGbr()
 {
-    return table(s("DoorbGbr"),
+    return table("DoorbGbr",
                  {
-                     text(s("rekeningnummer"), 10),
-                     date(s("FaktDatum")),
-                     integer(s("periode")),
-                     integer(s("Boekjaar")),
-                     integer(s("Volgnr")),
-                     text(s("Omschrijving"), 40),
-                     integer(s("Dagboekkode")),
-                     text(s("Dagboeksoort"), 10),
-                     real(s("Bedrag")),
-                     real(s("BedragV")),
-                     text(s("Type"), 1),
+                     text("rekeningnummer", 10),
+                     date("FaktDatum"),
+                     integer("periode"),
+                     integer("Boekjaar"),
+                     integer("Volgnr"),
+                     text("Omschrijving", 40),
+                     integer("Dagboekkode"),
+                     text("Dagboeksoort", 10),
+                     real("Bedrag"),
+                     real("BedragV"),
+                     text("Type", 1),
                  },
-                 s("rekeningnummer;FaktDatum;periode;Boekjaar"));
+                 "rekeningnummer;FaktDatum;periode;Boekjaar");
 }
 
 db::TableDef debprs()
 {
-    return table(s("Debprs"),
+    return table("Debprs",
                  {
-                     integer(s("DebiteurNummer"), true),
-                     text(s("Naam1"), 40, true),
-                     text(s("Adres1"), 40),
-                     text(s("PostKode"), 7),
-                     text(s("Woonplaats"), 40),
-                     text(s("Zoekveld1"), 6),
-                     text(s("Zoekveld2"), 6),
-                     text(s("DebiteurTelefoonnummer"), 20),
+                     integer("DebiteurNummer", true),
+                     text("Naam1", 40, true),
+                     text("Adres1", 40),
+                     text("PostKode", 7),
+                     text("Woonplaats", 40),
+                     text("Zoekveld1", 6),
+                     text("Zoekveld2", 6),
+                     text("DebiteurTelefoonnummer", 20),
                  },
-                 s("DebiteurNummer"));
+                 "DebiteurNummer");
 }
 
 } // namespace
 
 void registerInvoiceTables(core::TableCatalog &catalog)
 {
-    const QString owner = s("invoicing");
+    const QString owner = "invoicing";
     for (db::TableDef t : {fkrvrzpo(), fkrvrzpa(), fkrwk(), ftrrgr(), omzstat(), omzsum(), uren()})
         catalog.addTable(owner, core::TableFolder::Company, std::move(t));
     for (db::TableDef t : {doorbDeb(), doorbGbr(), debprs()})
         catalog.addTable(owner, core::TableFolder::Bookkeeping, std::move(t));
     // Created for each run and deleted afterwards.
-    catalog.addWorkTable(owner, core::TableFolder::Company, s("TempTaf"));
-    catalog.addWorkTable(owner, core::TableFolder::Company, s("TmpKLLum"));
+    catalog.addWorkTable(owner, core::TableFolder::Company, "TempTaf");
+    catalog.addWorkTable(owner, core::TableFolder::Company, "TmpKLLum");
 }
 
 } // namespace invoicing

@@ -8,110 +8,107 @@ using namespace core::fields;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
-
 db::TableDef ordhg()
 {
-    return table(s("ordhg"),
+    return table("ordhg",
                  {
-                     integer(s("OrderNummer")),
-                     integer(s("DebiteurNummer")),
-                     date(s("OrderDatum")),
-                     date(s("AfleverDatum")),
-                     integer(s("RouteKode")),
-                     smallInt(s("RouteVolgnummer")),
-                     smallInt(s("Status")),
-                     text(s("LumDebiteurNaam"), 30),
-                     text(s("LumDebiteurNaam2"), 30),
-                     text(s("LumDebiteurAdres"), 40),
-                     text(s("LumDebiteurPostcode"), 7),
-                     text(s("LumDebiteurWoonplaats"), 30),
-                     text(s("ZarnDebiteurNaam"), 30),
-                     text(s("ZarnDebiteurNaam2"), 30),
-                     text(s("ZarnDebiteurAdres"), 40),
-                     text(s("ZarnDebiteurPostcode"), 7),
-                     text(s("ZarnDebiteurWoonplaats"), 30),
-                     text(s("KontantKeuze"), 1),
-                     text(s("PassantKeuze"), 1),
-                     text(s("FaktuurKode"), 1),
-                     text(s("KortingKeuze"), 1),
-                     text(s("RetourKeuze"), 1),
-                     text(s("BestelBonKeuze"), 1),
-                     text(s("AfleverBonKeuze"), 1),
-                     text(s("PrijsOpABKeuze"), 1),
-                     text(s("AfhalenOfBrengenKeuze"), 1),
-                     text(s("Tijd"), 5),
-                     real(s("ProduktieNummer")),
-                     text(s("KassaLocatie"), 32),
-                     boolean(s("UitKassa")),
+                     integer("OrderNummer"),
+                     integer("DebiteurNummer"),
+                     date("OrderDatum"),
+                     date("AfleverDatum"),
+                     integer("RouteKode"),
+                     smallInt("RouteVolgnummer"),
+                     smallInt("Status"),
+                     text("LumDebiteurNaam", 30),
+                     text("LumDebiteurNaam2", 30),
+                     text("LumDebiteurAdres", 40),
+                     text("LumDebiteurPostcode", 7),
+                     text("LumDebiteurWoonplaats", 30),
+                     text("ZarnDebiteurNaam", 30),
+                     text("ZarnDebiteurNaam2", 30),
+                     text("ZarnDebiteurAdres", 40),
+                     text("ZarnDebiteurPostcode", 7),
+                     text("ZarnDebiteurWoonplaats", 30),
+                     text("KontantKeuze", 1),
+                     text("PassantKeuze", 1),
+                     text("FaktuurKode", 1),
+                     text("KortingKeuze", 1),
+                     text("RetourKeuze", 1),
+                     text("BestelBonKeuze", 1),
+                     text("AfleverBonKeuze", 1),
+                     text("PrijsOpABKeuze", 1),
+                     text("AfhalenOfBrengenKeuze", 1),
+                     text("Tijd", 5),
+                     real("ProduktieNummer"),
+                     text("KassaLocatie", 32),
+                     boolean("UitKassa"),
                  },
-                 s("OrderNummer"),
+                 "OrderNummer",
                  {
                      // The invoicing run walks one status and invoice kind
                      // customer by customer (and order by order).
-                     index(s("OpStatusFaktuurDebOrder"), s("Status;FaktuurKode;DebiteurNummer;OrderNummer")),
-                     index(s("OpStatusFaktuurDebiteur"), s("Status;FaktuurKode;DebiteurNummer")),
+                     index("OpStatusFaktuurDebOrder", "Status;FaktuurKode;DebiteurNummer;OrderNummer"),
+                     index("OpStatusFaktuurDebiteur", "Status;FaktuurKode;DebiteurNummer"),
                      // The route list ranges (route, 1) to (route, 99999999);
                      // every order has a number in that range, so none drops out.
-                     index(s("OpRoute"), s("RouteKode;OrderNummer")),
+                     index("OpRoute", "RouteKode;OrderNummer"),
                      // The bake matrix orders the headers by customer.
-                     index(s("OpDebiteur"), s("DebiteurNummer")),
+                     index("OpDebiteur", "DebiteurNummer"),
                  });
 }
 
 db::TableDef ordrg()
 {
-    return table(s("ordrg"),
+    return table("ordrg",
                  {
-                     integer(s("OrderNummer")),
-                     integer(s("RegelNummer")),
-                     integer(s("ArtikelKode")),
-                     date(s("AfleverDatum")),
-                     smallInt(s("Status")),
-                     integer(s("DebiteurNummer")),
-                     integer(s("FaktuurNummer")),
-                     text(s("BRCKode"), 1),
-                     real(s("Aantal")),
-                     text(s("Type"), 1),
-                     text(s("ArtikelOmschrijving"), 30),
-                     text(s("ArtikelGroepKode"), 6),
-                     text(s("ArtikelEenheid"), 10),
-                     integer(s("RekeningNrVoorraad")),
-                     integer(s("RekeningNrOmzet")),
-                     integer(s("RekeningNrKostprijs")),
-                     text(s("BTW"), 1),
-                     real(s("Prijs")),
-                     real(s("Kostprijs")),
-                     real(s("Korting")),
-                     text(s("KontantKeuze"), 1),
-                     text(s("PassantKeuze"), 1),
-                     text(s("FaktuurKode"), 1),
-                     text(s("KortingKeuze"), 1),
-                     text(s("RetourKeuze"), 1),
-                     text(s("AfleverBonKeuze"), 1),
-                     text(s("BestelBonKeuze"), 1),
-                     text(s("Opmerking"), 255),
-                     boolean(s("UitKassa")),
-                     integer(s("TafelNr")),
+                     integer("OrderNummer"),
+                     integer("RegelNummer"),
+                     integer("ArtikelKode"),
+                     date("AfleverDatum"),
+                     smallInt("Status"),
+                     integer("DebiteurNummer"),
+                     integer("FaktuurNummer"),
+                     text("BRCKode", 1),
+                     real("Aantal"),
+                     text("Type", 1),
+                     text("ArtikelOmschrijving", 30),
+                     text("ArtikelGroepKode", 6),
+                     text("ArtikelEenheid", 10),
+                     integer("RekeningNrVoorraad"),
+                     integer("RekeningNrOmzet"),
+                     integer("RekeningNrKostprijs"),
+                     text("BTW", 1),
+                     real("Prijs"),
+                     real("Kostprijs"),
+                     real("Korting"),
+                     text("KontantKeuze", 1),
+                     text("PassantKeuze", 1),
+                     text("FaktuurKode", 1),
+                     text("KortingKeuze", 1),
+                     text("RetourKeuze", 1),
+                     text("AfleverBonKeuze", 1),
+                     text("BestelBonKeuze", 1),
+                     text("Opmerking", 255),
+                     boolean("UitKassa"),
+                     integer("TafelNr"),
                  },
-                 s("OrderNummer;RegelNummer;ArtikelKode"));
+                 "OrderNummer;RegelNummer;ArtikelKode");
 }
 
 db::TableDef stdbst()
 {
-    static const char *const days[] = {"Maandag", "Dinsdag", "Woensdag", "Donderdag",
-                                       "Vrijdag", "Zaterdag", "Zondag"};
-    QList<db::FieldDef> f = {integer(s("DebiteurNummer")), integer(s("ArtikelKode")),
-                             text(s("KlantArtikelKode"), 15)};
-    for (const char *day : days)
-        f << real(s("StandaardAantal") + s(day));
+    const QStringList days = {"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag", "Zaterdag", "Zondag"};
+    QList<db::FieldDef> f = {integer("DebiteurNummer"), integer("ArtikelKode"),
+                             text("KlantArtikelKode", 15)};
+    for (const QString &day : days)
+        f << real("StandaardAantal" + day);
     for (int e = 1; e <= 5; ++e) {
         const QString prefix = QStringLiteral("UZ%1").arg(e);
-        f << real(prefix + s("WeekVan")) << real(prefix + s("WeekTotEnMet"));
-        for (const char *day : days)
-            f << real(prefix + s("Aantal") + s(day));
+        f << real(prefix + "WeekVan") << real(prefix + "WeekTotEnMet");
+        for (const QString &day : days)
+            f << real(prefix + "Aantal" + day);
     }
-    return table(s("stdbst"), f, s("DebiteurNummer;ArtikelKode"));
+    return table("stdbst", f, "DebiteurNummer;ArtikelKode");
 }
 
 // Line items of one auction invoice file; emptied by every import, so the
@@ -119,22 +116,22 @@ db::TableDef stdbst()
 db::TableDef vbafact()
 {
     QList<db::FieldDef> f = {
-        date(s("FactDatum")),
-        time(s("FactTijd")),
-        text(s("Factuur-ID"), 25),
-        integer(s("RegelNr")),
-        integer(s("KlokNr")),
-        time(s("Tijd")),
-        text(s("ArtKode"), 10),
-        text(s("ArtOmschr"), 20),
-        real(s("AantEenh")),
-        real(s("AantPerEenh")),
-        real(s("AantTot")),
-        real(s("Prijs")),
-        real(s("Bedrag")),
-        integer(s("FustCode")),
-        text(s("Klant"), 2),
-        text(s("Btw"), 1),
+        date("FactDatum"),
+        time("FactTijd"),
+        text("Factuur-ID", 25),
+        integer("RegelNr"),
+        integer("KlokNr"),
+        time("Tijd"),
+        text("ArtKode", 10),
+        text("ArtOmschr", 20),
+        real("AantEenh"),
+        real("AantPerEenh"),
+        real("AantTot"),
+        real("Prijs"),
+        real("Bedrag"),
+        integer("FustCode"),
+        text("Klant", 2),
+        text("Btw", 1),
     };
     for (int i = 1; i <= 5; ++i)
         f << text(QStringLiteral("FustCode%1").arg(i), 2);
@@ -146,27 +143,27 @@ db::TableDef vbafact()
         f << real(QStringLiteral("FustPrijs%1").arg(i));
     for (int i = 1; i <= 5; ++i)
         f << real(QStringLiteral("FustTotaal%1").arg(i));
-    return table(s("VBAFact"), f, s("RegelNr"),
+    return table("VBAFact", f, "RegelNr",
                  {
                      // By clock, then the time the lot was struck.
-                     index(s("KlokIdx"), s("KlokNr;Tijd;RegelNr")),
+                     index("KlokIdx", "KlokNr;Tijd;RegelNr"),
                      // All lines of one clock customer together, in clock order.
-                     index(s("KlantIdx"), s("Klant;KlokNr;Tijd;RegelNr")),
+                     index("KlantIdx", "Klant;KlokNr;Tijd;RegelNr"),
                  });
 }
 
 db::TableDef commis()
 {
-    return table(s("Commis"),
-                 {text(s("Kode"), 2), text(s("Naam"), 30), integer(s("DebNr")), text(s("Fust"), 1)},
-                 s("Kode"));
+    return table("Commis",
+                 {text("Kode", 2), text("Naam", 30), integer("DebNr"), text("Fust", 1)},
+                 "Kode");
 }
 
 } // namespace
 
 void registerOrderTables(core::TableCatalog &catalog)
 {
-    const QString owner = s("orders");
+    const QString owner = "orders";
     for (db::TableDef t : {ordhg(), ordrg(), stdbst(), vbafact(), commis()})
         catalog.addTable(owner, core::TableFolder::Company, std::move(t));
 }

@@ -8,70 +8,68 @@ using namespace core::fields;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
-
 db::TableDef baklst()
 {
-    return table(s("baklst"),
+    return table("baklst",
                  {
-                     text(s("ProduktiegroepKode"), 6),
-                     text(s("ArtikelgroepKode"), 6),
-                     real(s("ArtikelKode")),
-                     text(s("Opmerking"), 255),
-                     text(s("ArtikelOmschrijving"), 30),
-                     text(s("PgOmschrijving"), 30),
-                     text(s("AgOmschrijving"), 30),
-                     real(s("Aantal")),
+                     text("ProduktiegroepKode", 6),
+                     text("ArtikelgroepKode", 6),
+                     real("ArtikelKode"),
+                     text("Opmerking", 255),
+                     text("ArtikelOmschrijving", 30),
+                     text("PgOmschrijving", 30),
+                     text("AgOmschrijving", 30),
+                     real("Aantal"),
                  },
-                 s("ProduktiegroepKode;ArtikelgroepKode;ArtikelKode;Opmerking"));
+                 "ProduktiegroepKode;ArtikelgroepKode;ArtikelKode;Opmerking");
 }
 
 // One row per production group and raw material of a production-list run.
 db::TableDef bklgrdst()
 {
-    return table(s("Bklgrdst"),
+    return table("Bklgrdst",
                  {
-                     text(s("ProduktieGroepKode"), 6),
-                     text(s("GrondStofKode"), 5),
-                     text(s("GrondstofOmschrijving"), 30),
-                     real(s("PercentageDeeg")),
-                     integer(s("GrammenDeeg")),
-                     real(s("PercentageDrogeStof")),
-                     integer(s("GrammenDrogeStof")),
-                     real(s("Prijs")),
-                     real(s("Aantal")),
-                     integer(s("SUMGrammenDeeg")),
+                     text("ProduktieGroepKode", 6),
+                     text("GrondStofKode", 5),
+                     text("GrondstofOmschrijving", 30),
+                     real("PercentageDeeg"),
+                     integer("GrammenDeeg"),
+                     real("PercentageDrogeStof"),
+                     integer("GrammenDrogeStof"),
+                     real("Prijs"),
+                     real("Aantal"),
+                     integer("SUMGrammenDeeg"),
                  },
-                 s("ProduktieGroepKode;GrondStofKode"));
+                 "ProduktieGroepKode;GrondStofKode");
 }
 
 // One row per recipe line of one calculation.
 db::TableDef drgstf()
 {
-    return table(s("drgstf"),
+    return table("drgstf",
                  {
-                     integer(s("VolgNummer")),
-                     text(s("GrondstofOmschrijving"), 30),
-                     real(s("PercentageDeeg")),
-                     integer(s("GrammenDeeg")),
-                     real(s("PercentageDrogeStof")),
-                     integer(s("GrammenDrogeStof")),
-                     real(s("Prijs")),
+                     integer("VolgNummer"),
+                     text("GrondstofOmschrijving", 30),
+                     real("PercentageDeeg"),
+                     integer("GrammenDeeg"),
+                     real("PercentageDrogeStof"),
+                     integer("GrammenDrogeStof"),
+                     real("Prijs"),
                  },
-                 s("VolgNummer"));
+                 "VolgNummer");
 }
 
 } // namespace
 
 void registerProductionTables(core::TableCatalog &catalog)
 {
-    const QString owner = s("production");
+    const QString owner = "production";
     for (db::TableDef t : {baklst(), bklgrdst(), drgstf()})
         catalog.addTable(owner, core::TableFolder::Company, std::move(t));
     // Defined and created by their windows at run time (bakmtrx anew by every
     // print, with one quantity field per customer column).
     for (const char *name : {"TempTab", "bakmtrx", "TmpEtike"})
-        catalog.addWorkTable(owner, core::TableFolder::Company, s(name));
+        catalog.addWorkTable(owner, core::TableFolder::Company, name);
 }
 
 } // namespace production
