@@ -9,21 +9,16 @@
 
 namespace app {
 
-void registerAllTables(core::TableCatalog &catalog)
-{
-    core::registerCoreTables(catalog);
-    catalogue::registerCatalogueTables(catalog);
-    orders::registerOrderTables(catalog);
-    invoicing::registerInvoiceTables(catalog);
-    production::registerProductionTables(catalog);
-    recipes::registerRecipeTables(catalog);
-}
-
 const core::TableCatalog &allTables()
 {
     static const core::TableCatalog catalog = [] {
         core::TableCatalog c;
-        registerAllTables(c);
+        core::registerCoreTables(c);
+        catalogue::registerCatalogueTables(c);
+        orders::registerOrderTables(c);
+        invoicing::registerInvoiceTables(c);
+        production::registerProductionTables(c);
+        recipes::registerRecipeTables(c);
         return c;
     }();
     return catalog;

@@ -6,11 +6,8 @@
 
 namespace app {
 
-// Adds the tables of core, catalogue, orders, invoicing, production and
-// recipes to the catalogue.
-void registerAllTables(core::TableCatalog &catalog);
-
-// One catalogue holding all of them, filled on first use.
+// One catalogue holding the tables of core, catalogue, orders, invoicing,
+// production and recipes, filled on first use.
 const core::TableCatalog &allTables();
 
 } // namespace app

@@ -1,27 +1,12 @@
 #include "core/tablecatalog.h"
 
+#include "platform/db/session.h"
+
 #include <QSet>
 
 #include <stdexcept>
 
 namespace core {
-
-QString folderName(TableFolder folder)
-{
-    switch (folder) {
-    case TableFolder::Company: return QStringLiteral("company folder");
-    case TableFolder::CompanyList: return QStringLiteral("company list folder");
-    case TableFolder::QelReken: return QStringLiteral("QelReken");
-    case TableFolder::Bookkeeping: return QStringLiteral("bookkeeping folder");
-    }
-    return QString();
-}
-
-QString TableCatalog::tableName(const QString &fileName)
-{
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
-}
 
 bool TableCatalog::nameTaken(const QString &name) const
 {
@@ -44,7 +29,7 @@ void TableCatalog::addWorkTable(const QString &owner, TableFolder folder, const 
 
 const CatalogTable *TableCatalog::find(const QString &name) const
 {
-    const QString wanted = tableName(name);
+    const QString wanted = db::Database::tableNameOf(name);
     for (const CatalogTable &t : m_tables)
         if (t.def.name.compare(wanted, Qt::CaseInsensitive) == 0)
             return &t;
@@ -59,7 +44,7 @@ const db::TableDef *TableCatalog::table(const QString &name) const
 
 const CatalogWorkTable *TableCatalog::findWorkTable(const QString &name) const
 {
-    const QString wanted = tableName(name);
+    const QString wanted = db::Database::tableNameOf(name);
     for (const CatalogWorkTable &w : m_workTables)
         if (w.name.compare(wanted, Qt::CaseInsensitive) == 0)
             return &w;
@@ -72,15 +57,6 @@ QList<const CatalogTable *> TableCatalog::tables(TableFolder folder) const
     for (const CatalogTable &t : m_tables)
         if (t.folder == folder)
             result.append(&t);
-    return result;
-}
-
-QStringList TableCatalog::workTableNames(TableFolder folder) const
-{
-    QStringList result;
-    for (const CatalogWorkTable &w : m_workTables)
-        if (w.folder == folder)
-            result.append(w.name);
     return result;
 }
 

@@ -21,8 +21,6 @@ enum class TableFolder {
     Bookkeeping, // the linked bookkeeping program's company folder (alias "Lum")
 };
 
-QString folderName(TableFolder folder);
-
 struct CatalogTable {
     db::TableDef def;
     TableFolder folder = TableFolder::Company;
@@ -51,14 +49,10 @@ public:
     const QList<CatalogTable> &tables() const { return m_tables; }
     QList<const CatalogTable *> tables(TableFolder folder) const;
     const QList<CatalogWorkTable> &workTables() const { return m_workTables; }
-    QStringList workTableNames(TableFolder folder) const;
 
     // Faults in the definitions: key or index fields that the table lacks,
     // fields named twice, text fields without a size. Empty when all is well.
     QStringList problems() const;
-
-    // "art.DB" -> "art"; a name without an extension is returned as is.
-    static QString tableName(const QString &fileName);
 
 private:
     bool nameTaken(const QString &name) const;

@@ -54,8 +54,9 @@ TEST(TableCatalog, WorkTablesAreListedByNameOnly)
     EXPECT_EQ(c.table("TmpEtike.db"), nullptr);
     ASSERT_NE(c.findWorkTable("tmpetike.DB"), nullptr);
     EXPECT_EQ(c.findWorkTable("tmpetike.DB")->owner, "production");
-    EXPECT_EQ(c.workTableNames(TableFolder::Company), QStringList{"TmpEtike"});
-    EXPECT_TRUE(c.workTableNames(TableFolder::CompanyList).isEmpty());
+    ASSERT_EQ(c.workTables().size(), 1);
+    EXPECT_EQ(c.workTables().first().name, "TmpEtike");
+    EXPECT_EQ(c.workTables().first().folder, TableFolder::Company);
 }
 
 TEST(TableCatalog, ReportsFaultyDefinitions)
