@@ -1,36 +1,19 @@
 // The catalogue's table definitions.
 
 #include "catalogue/catalogtables.h"
-#include "core/tablecatalog.h"
-
-#include "core/programroot.h"
-#include "platform/db/db.h"
 
 #include "tablefixture.h"
-#include "testenv.h"
-
-#include <memory>
 
 #include <gtest/gtest.h>
 
 using namespace core;
 using namespace tablefixture;
 
-namespace {
+using CatalogueTables = SubsystemTables<catalogue::registerCatalogueTables>;
 
-TableCatalog catalogueCatalog()
+TEST_F(CatalogueTables, AreSoundAndLiveInTheCompanyFolder)
 {
-    TableCatalog c;
-    catalogue::registerCatalogueTables(c);
-    return c;
-}
-
-} // namespace
-
-TEST(CatalogueTables, AreSoundAndLiveInTheCompanyFolder)
-{
-    const TableCatalog c = catalogueCatalog();
-    EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join("\n").toStdString();
+    expectSound(c);
     EXPECT_FALSE(c.tables().isEmpty());
     for (const CatalogTable &t : c.tables()) {
         EXPECT_EQ(t.folder, TableFolder::Company) << t.def.name.toStdString();
@@ -39,9 +22,8 @@ TEST(CatalogueTables, AreSoundAndLiveInTheCompanyFolder)
     }
 }
 
-TEST(CatalogueTables, ArticlesHave47FieldsKeyKodeAndTheDescriptionIndex)
+TEST_F(CatalogueTables, ArticlesHave47FieldsKeyKodeAndTheDescriptionIndex)
 {
-    const TableCatalog c = catalogueCatalog();
     const db::TableDef *art = c.table("Art.DB");
     ASSERT_NE(art, nullptr);
     EXPECT_EQ(art->fields.size(), 47);
@@ -54,9 +36,8 @@ TEST(CatalogueTables, ArticlesHave47FieldsKeyKodeAndTheDescriptionIndex)
     EXPECT_NE(art->field("WinstOpslag%"), nullptr);
 }
 
-TEST(CatalogueTables, CustomersHave47FieldsInTheirNumberedOrder)
+TEST_F(CatalogueTables, CustomersHave47FieldsInTheirNumberedOrder)
 {
-    const TableCatalog c = catalogueCatalog();
     const db::TableDef *debavl = c.table("DEBAVL.DB");
     ASSERT_NE(debavl, nullptr);
     ASSERT_EQ(debavl->fields.size(), 47);
@@ -72,13 +53,9 @@ TEST(CatalogueTables, CustomersHave47FieldsInTheirNumberedOrder)
 }
 
 // What the windows and reports order, range or link these tables on.
-TEST(CatalogueTables, ServeTheIndexesTheirReadersAskFor)
+TEST_F(CatalogueTables, ServeTheIndexesTheirReadersAskFor)
 {
-    const TableCatalog c = catalogueCatalog();
-    const struct {
-        const char *table;
-        const char *fields;
-    } needs[] = {
+    expectServed(c, {
         {"art.DB", "Kode"},
         {"art.DB", "Omschrijving"},
         {"prdgpn.DB", "Kode"},
@@ -94,25 +71,19 @@ TEST(CatalogueTables, ServeTheIndexesTheirReadersAskFor)
         {"debkrtag.db", "DebiteurNummer;ArtikelgroepKode"},
         {"artprsnv.db", "ArtikelKode;PrijsNiveau"},
         {"artprsac.db", "ArtikelKode"},
-    };
-    for (const auto &n : needs) {
-        const db::TableDef *t = c.table(n.table);
-        ASSERT_NE(t, nullptr) << n.table;
-        EXPECT_TRUE(servesIndexFields(*t, n.fields)) << n.table << " on " << n.fields;
-    }
+    });
 }
 
-TEST(CatalogueTables, TheGroupDiscountWorkTableIsListedNotDefined)
+TEST_F(CatalogueTables, TheGroupDiscountWorkTableIsListedNotDefined)
 {
-    const TableCatalog c = catalogueCatalog();
     EXPECT_EQ(c.table("TmpKtag.db"), nullptr);
     ASSERT_NE(c.findWorkTable("TmpKtag.db"), nullptr);
     EXPECT_EQ(c.findWorkTable("TmpKtag.db")->folder, TableFolder::Company);
 }
 
-TEST(CatalogueTables, ASecondArticleWithTheSameCodeIsAKeyViolation)
+TEST_F(CatalogueTables, ASecondArticleWithTheSameCodeIsAKeyViolation)
 {
-    FreshFolder folder("art", catalogueCatalog());
+    FreshFolder folder("art", c);
     db::Table art(&folder.database, "art.DB");
     art.open();
     addRow(art, {{"Kode", 1}, {"Omschrijving", "Tarwebrood"}});
@@ -121,9 +92,9 @@ TEST(CatalogueTables, ASecondArticleWithTheSameCodeIsAKeyViolation)
     EXPECT_EQ(art.recordCount(), 2);
 }
 
-TEST(CatalogueTables, OnePriceAgreementPerCustomerPerArticle)
+TEST_F(CatalogueTables, OnePriceAgreementPerCustomerPerArticle)
 {
-    FreshFolder folder("debkrtar", catalogueCatalog());
+    FreshFolder folder("debkrtar", c);
     db::Table agreements(&folder.database, "Debkrtar.db");
     agreements.open();
     addRow(agreements, {{"DebiteurNummer", 10}, {"ArtikelKode", 1}, {"Prijs", 1.25}});

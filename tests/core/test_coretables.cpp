@@ -3,6 +3,8 @@
 #include "core/coretables.h"
 #include "core/tablecatalog.h"
 
+#include "tablefixture.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,16 +12,7 @@
 using namespace core;
 using namespace core::fields;
 
-namespace {
-
-TableCatalog coreCatalog()
-{
-    TableCatalog c;
-    registerCoreTables(c);
-    return c;
-}
-
-} // namespace
+using CoreTables = tablefixture::SubsystemTables<registerCoreTables>;
 
 TEST(TableCatalog, FindsTablesByNameOrFileNameWithoutRegardToCase)
 {
@@ -96,10 +89,9 @@ TEST(TableCatalog, IndexFieldsAreServedByAKeyOrIndexThatBeginsWithThem)
     EXPECT_FALSE(servesIndexFields(t, ""));
 }
 
-TEST(CoreTables, CompanyListAndSystemTableLiveInTheirOwnFolders)
+TEST_F(CoreTables, CompanyListAndSystemTableLiveInTheirOwnFolders)
 {
-    const TableCatalog c = coreCatalog();
-    EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join("\n").toStdString();
+    tablefixture::expectSound(c);
 
     const CatalogTable *bdrksn = c.find("bdrksn.DB");
     ASSERT_NE(bdrksn, nullptr);
@@ -117,9 +109,8 @@ TEST(CoreTables, CompanyListAndSystemTableLiveInTheirOwnFolders)
     EXPECT_TRUE(c.tables(TableFolder::Company).isEmpty());
 }
 
-TEST(CoreTables, CompanyFieldsThatOtherSubsystemsReadAreThere)
+TEST_F(CoreTables, CompanyFieldsThatOtherSubsystemsReadAreThere)
 {
-    const TableCatalog c = coreCatalog();
     const db::TableDef *t = c.table("bdrksn");
     ASSERT_NE(t, nullptr);
     // A sample across the readers: counters, VAT, layout offsets, ledger

@@ -1,15 +1,8 @@
 // Invoicing's table definitions.
 
 #include "invoicing/invoicetables.h"
-#include "core/tablecatalog.h"
-
-#include "core/programroot.h"
-#include "platform/db/db.h"
 
 #include "tablefixture.h"
-#include "testenv.h"
-
-#include <memory>
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -17,26 +10,15 @@
 using namespace core;
 using namespace tablefixture;
 
-namespace {
+using InvoiceTables = SubsystemTables<invoicing::registerInvoiceTables>;
 
-TableCatalog invoiceCatalog()
+TEST_F(InvoiceTables, AreSound)
 {
-    TableCatalog c;
-    invoicing::registerInvoiceTables(c);
-    return c;
+    expectSound(c);
 }
 
-} // namespace
-
-TEST(InvoiceTables, AreSound)
+TEST_F(InvoiceTables, BookkeepingTablesLiveInTheBookkeepingFolder)
 {
-    const TableCatalog c = invoiceCatalog();
-    EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join("\n").toStdString();
-}
-
-TEST(InvoiceTables, BookkeepingTablesLiveInTheBookkeepingFolder)
-{
-    const TableCatalog c = invoiceCatalog();
     QStringList bookkeeping;
     for (const CatalogTable *t : c.tables(TableFolder::Bookkeeping))
         bookkeeping << t->def.name.toLower();
@@ -47,13 +29,9 @@ TEST(InvoiceTables, BookkeepingTablesLiveInTheBookkeepingFolder)
     EXPECT_TRUE(debprs->field("Naam1")->required);
 }
 
-TEST(InvoiceTables, ServeTheIndexesTheirReadersAskFor)
+TEST_F(InvoiceTables, ServeTheIndexesTheirReadersAskFor)
 {
-    const TableCatalog c = invoiceCatalog();
-    const struct {
-        const char *table;
-        const char *fields;
-    } needs[] = {
+    expectServed(c, {
         {"fkrvrzpo.DB", "FaktuurNummer;OrderNummer;RegelNummer;ArtikelKode"},
         {"fkrvrzpa.DB", "FaktuurNummer;ArtikelKode;Prijs"},
         {"fkrwk.db", "FaktuurNummer;ArtikelKode;Prijs"},
@@ -65,19 +43,13 @@ TEST(InvoiceTables, ServeTheIndexesTheirReadersAskFor)
         {"DoorbDeb.db", "Faktnr"},
         {"DoorbGbr.db", "rekeningnummer;FaktDatum;periode;Boekjaar"},
         {"Debprs.DB", "DebiteurNummer"},
-    };
-    for (const auto &n : needs) {
-        const db::TableDef *t = c.table(n.table);
-        ASSERT_NE(t, nullptr) << n.table;
-        EXPECT_TRUE(servesIndexFields(*t, n.fields)) << n.table << " on " << n.fields;
-    }
+    });
 }
 
-TEST(InvoiceTables, MergedInvoiceRowsAreKeyedByDiscountToo)
+TEST_F(InvoiceTables, MergedInvoiceRowsAreKeyedByDiscountToo)
 {
     // One row per invoice, article, price and discount: the key must let the
     // same article at the same price with two discounts make two rows.
-    const TableCatalog c = invoiceCatalog();
     for (const char *name : {"fkrvrzpa", "fkrwk"}) {
         const db::TableDef *t = c.table(name);
         ASSERT_NE(t, nullptr);
@@ -85,18 +57,17 @@ TEST(InvoiceTables, MergedInvoiceRowsAreKeyedByDiscountToo)
     }
 }
 
-TEST(InvoiceTables, RunTimeWorkTablesAreListedNotDefined)
+TEST_F(InvoiceTables, RunTimeWorkTablesAreListedNotDefined)
 {
-    const TableCatalog c = invoiceCatalog();
     for (const char *name : {"TempTaf.Db", "TmpKLLum.db"}) {
         EXPECT_EQ(c.table(name), nullptr) << name;
         EXPECT_NE(c.findWorkTable(name), nullptr) << name;
     }
 }
 
-TEST(InvoiceTables, OneArticleAtOnePriceWithTwoDiscountsMakesTwoRows)
+TEST_F(InvoiceTables, OneArticleAtOnePriceWithTwoDiscountsMakesTwoRows)
 {
-    FreshFolder folder("fkrvrzpa", invoiceCatalog());
+    FreshFolder folder("fkrvrzpa", c);
     for (const char *name : {"fkrvrzpa.DB", "fkrwk.db"}) {
         SCOPED_TRACE(name);
         db::Table rows(&folder.database, name);
@@ -110,9 +81,9 @@ TEST(InvoiceTables, OneArticleAtOnePriceWithTwoDiscountsMakesTwoRows)
     }
 }
 
-TEST(InvoiceTables, HoursHoldOneRowPerDateAndSalesTable)
+TEST_F(InvoiceTables, HoursHoldOneRowPerDateAndSalesTable)
 {
-    FreshFolder folder("uren", invoiceCatalog());
+    FreshFolder folder("uren", c);
     db::Table hours(&folder.database, "Uren.DB");
     hours.open();
     addRow(hours, {{"Datum", QDate(2024, 5, 3)}, {"TafelNr", 1}, {"Uren", 4.5}});

@@ -1,47 +1,33 @@
 // The order tables' definitions.
 
 #include "orders/ordertables.h"
-#include "core/tablecatalog.h"
-
-#include "core/programroot.h"
-#include "platform/db/db.h"
 
 #include "tablefixture.h"
-#include "testenv.h"
-
-#include <memory>
 
 #include <gtest/gtest.h>
 
 using namespace core;
 using namespace tablefixture;
 
-namespace {
+using OrderTables = SubsystemTables<orders::registerOrderTables>;
 
-TableCatalog orderCatalog()
-{
-    TableCatalog c;
-    orders::registerOrderTables(c);
-    return c;
-}
+namespace {
 
 QStringList names(const QString &list) { return fields::list(list); }
 
 } // namespace
 
-TEST(OrderTables, AreSoundAndLiveInTheCompanyFolder)
+TEST_F(OrderTables, AreSoundAndLiveInTheCompanyFolder)
 {
-    const TableCatalog c = orderCatalog();
-    EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join("\n").toStdString();
+    expectSound(c);
     for (const CatalogTable &t : c.tables()) {
         EXPECT_EQ(t.folder, TableFolder::Company) << t.def.name.toStdString();
         EXPECT_EQ(t.owner, "orders");
     }
 }
 
-TEST(OrderTables, HeadersHaveTheirKeyAndTheIndexesTheInvoicingRunSelects)
+TEST_F(OrderTables, HeadersHaveTheirKeyAndTheIndexesTheInvoicingRunSelects)
 {
-    const TableCatalog c = orderCatalog();
     const db::TableDef *ordhg = c.table("ordhg.DB");
     ASSERT_NE(ordhg, nullptr);
     EXPECT_EQ(ordhg->primaryKey, QStringList{"OrderNummer"});
@@ -65,9 +51,8 @@ TEST(OrderTables, HeadersHaveTheirKeyAndTheIndexesTheInvoicingRunSelects)
     EXPECT_TRUE(servesIndexFields(*ordhg, "DebiteurNummer"));
 }
 
-TEST(OrderTables, LinesAreKeyedByOrderLineAndArticle)
+TEST_F(OrderTables, LinesAreKeyedByOrderLineAndArticle)
 {
-    const TableCatalog c = orderCatalog();
     const db::TableDef *ordrg = c.table("ordrg.DB");
     ASSERT_NE(ordrg, nullptr);
     EXPECT_EQ(ordrg->primaryKey, names("OrderNummer;RegelNummer;ArtikelKode"));
@@ -75,9 +60,8 @@ TEST(OrderTables, LinesAreKeyedByOrderLineAndArticle)
     EXPECT_EQ(ordrg->field("Opmerking")->size, 255);
 }
 
-TEST(OrderTables, StandardOrdersHave55FieldsFromMondayToTheFifthException)
+TEST_F(OrderTables, StandardOrdersHave55FieldsFromMondayToTheFifthException)
 {
-    const TableCatalog c = orderCatalog();
     const db::TableDef *stdbst = c.table("Stdbst.DB");
     ASSERT_NE(stdbst, nullptr);
     ASSERT_EQ(stdbst->fields.size(), 55);
@@ -89,13 +73,9 @@ TEST(OrderTables, StandardOrdersHave55FieldsFromMondayToTheFifthException)
     EXPECT_EQ(stdbst->fields[54].name, "UZ5AantalZondag");
 }
 
-TEST(OrderTables, ServeTheIndexesTheirReadersAskFor)
+TEST_F(OrderTables, ServeTheIndexesTheirReadersAskFor)
 {
-    const TableCatalog c = orderCatalog();
-    const struct {
-        const char *table;
-        const char *fields;
-    } needs[] = {
+    expectServed(c, {
         {"ordhg.DB", "OrderNummer"},
         {"ordrg.DB", "OrderNummer"},
         {"ordrg.DB", "OrderNummer;RegelNummer;ArtikelKode"},
@@ -104,20 +84,15 @@ TEST(OrderTables, ServeTheIndexesTheirReadersAskFor)
         {"Commis.db", "Kode"},
         // Processing walks one clock customer's lines together, those without a code first.
         {"VBAFact.DB", "Klant"},
-    };
-    for (const auto &n : needs) {
-        const db::TableDef *t = c.table(n.table);
-        ASSERT_NE(t, nullptr) << n.table;
-        EXPECT_TRUE(servesIndexFields(*t, n.fields)) << n.table << " on " << n.fields;
-    }
+    });
     const db::TableDef *vba = c.table("VBAFact.DB");
     ASSERT_NE(vba->index("KlokIdx"), nullptr);
     EXPECT_EQ(vba->index("KlantIdx")->fields.first(), "Klant");
 }
 
-TEST(OrderTables, ComponentLinesShareTheirSortingLineNumberButNotTheirArticle)
+TEST_F(OrderTables, ComponentLinesShareTheirSortingLineNumberButNotTheirArticle)
 {
-    FreshFolder folder("ordrg", orderCatalog());
+    FreshFolder folder("ordrg", c);
     db::Table lines(&folder.database, "ordrg.DB");
     lines.open();
     addRow(lines, {{"OrderNummer", 5}, {"RegelNummer", 1}, {"ArtikelKode", 300}, {"Type", "S"}});
@@ -128,9 +103,9 @@ TEST(OrderTables, ComponentLinesShareTheirSortingLineNumberButNotTheirArticle)
     EXPECT_EQ(lines.recordCount(), 4);
 }
 
-TEST(OrderTables, AnOrderNumberIsGivenOnce)
+TEST_F(OrderTables, AnOrderNumberIsGivenOnce)
 {
-    FreshFolder folder("ordhg", orderCatalog());
+    FreshFolder folder("ordhg", c);
     db::Table headers(&folder.database, "ordhg.DB");
     headers.open();
     addRow(headers, {{"OrderNummer", 1001}, {"DebiteurNummer", 10}, {"Status", 1}});

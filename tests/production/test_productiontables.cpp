@@ -1,27 +1,19 @@
 // The production documents' table definitions.
 
 #include "production/productiontables.h"
-#include "core/tablecatalog.h"
+
+#include "tablefixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace core;
+using namespace tablefixture;
 
-namespace {
+using ProductionTables = SubsystemTables<production::registerProductionTables>;
 
-TableCatalog productionCatalog()
+TEST_F(ProductionTables, AreSoundAndComeWithTheCompanyFolder)
 {
-    TableCatalog c;
-    production::registerProductionTables(c);
-    return c;
-}
-
-} // namespace
-
-TEST(ProductionTables, AreSoundAndComeWithTheCompanyFolder)
-{
-    const TableCatalog c = productionCatalog();
-    EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join("\n").toStdString();
+    expectSound(c);
     for (const char *name : {"baklst.db", "Bklgrdst.db", "drgstf.db"}) {
         const CatalogTable *t = c.find(name);
         ASSERT_NE(t, nullptr) << name;
@@ -29,9 +21,8 @@ TEST(ProductionTables, AreSoundAndComeWithTheCompanyFolder)
     }
 }
 
-TEST(ProductionTables, TheProductionListGroupsByItsFourKeyFields)
+TEST_F(ProductionTables, TheProductionListGroupsByItsFourKeyFields)
 {
-    const TableCatalog c = productionCatalog();
     const db::TableDef *baklst = c.table("baklst.db");
     ASSERT_NE(baklst, nullptr);
     QStringList firstFour;
@@ -40,9 +31,8 @@ TEST(ProductionTables, TheProductionListGroupsByItsFourKeyFields)
     EXPECT_EQ(baklst->primaryKey, firstFour);
 }
 
-TEST(ProductionTables, WorkTablesDefinedByTheirWindowsAreListedNotDefined)
+TEST_F(ProductionTables, WorkTablesDefinedByTheirWindowsAreListedNotDefined)
 {
-    const TableCatalog c = productionCatalog();
     for (const char *name : {"TempTab.Db", "bakmtrx.DB", "TmpEtike.db"}) {
         EXPECT_EQ(c.table(name), nullptr) << name;
         EXPECT_NE(c.findWorkTable(name), nullptr) << name;

@@ -1,45 +1,24 @@
 // Recipes' and purchasing's table definitions.
 
 #include "recipes/recipetables.h"
-#include "core/tablecatalog.h"
-
-#include "core/programroot.h"
-#include "platform/db/db.h"
 
 #include "tablefixture.h"
-#include "testenv.h"
-
-#include <memory>
 
 #include <gtest/gtest.h>
 
 using namespace core;
 using namespace tablefixture;
 
-namespace {
+using RecipeTables = SubsystemTables<recipes::registerRecipeTables>;
 
-TableCatalog recipeCatalog()
+TEST_F(RecipeTables, AreSound)
 {
-    TableCatalog c;
-    recipes::registerRecipeTables(c);
-    return c;
+    expectSound(c);
 }
 
-} // namespace
-
-TEST(RecipeTables, AreSound)
+TEST_F(RecipeTables, ServeTheIndexesTheirReadersAskFor)
 {
-    const TableCatalog c = recipeCatalog();
-    EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join("\n").toStdString();
-}
-
-TEST(RecipeTables, ServeTheIndexesTheirReadersAskFor)
-{
-    const TableCatalog c = recipeCatalog();
-    const struct {
-        const char *table;
-        const char *fields;
-    } needs[] = {
+    expectServed(c, {
         {"gsn.DB", "Kode"},
         {"rec.db", "ArtikelKode"},
         {"recign.DB", "ArtikelKode;VolgNr"},
@@ -50,17 +29,11 @@ TEST(RecipeTables, ServeTheIndexesTheirReadersAskFor)
         {"ass.db", "GroothandelNummer"},
         {"bsl.db", "BestVolgNr"},
         {"bsltot.db", "BestVolgNr"},
-    };
-    for (const auto &n : needs) {
-        const db::TableDef *t = c.table(n.table);
-        ASSERT_NE(t, nullptr) << n.table;
-        EXPECT_TRUE(servesIndexFields(*t, n.fields)) << n.table << " on " << n.fields;
-    }
+    });
 }
 
-TEST(RecipeTables, NamedIndexesLeadWithTheFieldsTheirNamesPromise)
+TEST_F(RecipeTables, NamedIndexesLeadWithTheFieldsTheirNamesPromise)
 {
-    const TableCatalog c = recipeCatalog();
     const struct {
         const char *table;
         const char *index;
@@ -86,9 +59,9 @@ TEST(RecipeTables, NamedIndexesLeadWithTheFieldsTheirNamesPromise)
     EXPECT_EQ(c.table("ass.db")->primaryKey.size(), 2);
 }
 
-TEST(RecipeTables, AWholesalerHoldsARawMaterialOnceAndCodesAreUnique)
+TEST_F(RecipeTables, AWholesalerHoldsARawMaterialOnceAndCodesAreUnique)
 {
-    FreshFolder folder("ass", recipeCatalog());
+    FreshFolder folder("ass", c);
     db::Table assortment(&folder.database, "ass.db");
     assortment.open();
     addRow(assortment, {{"GrondstofNummer", 40}, {"GroothandelNummer", 1}, {"Aantal", 2.0}});

@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the table-definition tests: a fresh company folder with one
-// subsystem's tables, and appending rows that may be refused.
+// Shared by the table-definition tests: one subsystem's catalogue, checks on
+// its definitions, a fresh company folder with its tables, and appending rows
+// that may be refused.
 
 #include "core/programroot.h"
 #include "core/tablecatalog.h"
@@ -10,7 +11,51 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 namespace tablefixture {
+
+using RegisterTables = void (*)(core::TableCatalog &);
+
+// A test suite over the catalogue that one subsystem's register function fills:
+//   using CatalogueTables = tablefixture::SubsystemTables<catalogue::registerCatalogueTables>;
+//   TEST_F(CatalogueTables, ...) { ... c.table("art.DB") ... }
+template <RegisterTables Register>
+class SubsystemTables : public ::testing::Test {
+protected:
+    static core::TableCatalog make()
+    {
+        core::TableCatalog catalog;
+        Register(catalog);
+        return catalog;
+    }
+    const core::TableCatalog c = make();
+};
+
+// The definitions have none of the faults TableCatalog::problems() finds.
+inline void expectSound(const core::TableCatalog &catalog)
+{
+    EXPECT_TRUE(catalog.problems().isEmpty()) << catalog.problems().join("\n").toStdString();
+}
+
+// What a window or report orders, ranges or links a table on.
+struct IndexNeed {
+    const char *table;
+    const char *fields;
+};
+
+// Each table exists and its primary key or a named index begins with the fields.
+inline void expectServed(const core::TableCatalog &catalog, std::initializer_list<IndexNeed> needs)
+{
+    for (const IndexNeed &n : needs) {
+        const db::TableDef *t = catalog.table(n.table);
+        if (!t) {
+            ADD_FAILURE() << "no table " << n.table;
+            continue;
+        }
+        EXPECT_TRUE(core::servesIndexFields(*t, n.fields)) << n.table << " on " << n.fields;
+    }
+}
 
 // A fresh company folder holding this subsystem's tables.
 struct FreshFolder {
