@@ -4,15 +4,13 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QStringList>
 #include <QTime>
-
 
 namespace report {
 
 namespace {
 
-QString formatDate(const QDateTime &dt, const QString &mask)
+QString formatWithDateMask(const QDateTime &dt, const QString &mask)
 {
     QString out;
     const QString m = mask.toLower();
@@ -52,28 +50,24 @@ QString formatDate(const QDateTime &dt, const QString &mask)
 
 } // namespace
 
-QString formatFloat(const QString &mask, double value) { return fmt::formatFloat(mask, value); }
-
-QString floatToText(double value) { return fmt::floatToStr(value); }
-
 QString formatValue(const QVariant &value, const QString &mask)
 {
     if (!value.isValid() || value.isNull())
         return QString();
     const int t = value.metaType().id();
     if (t == QMetaType::QDate)
-        return formatDate(QDateTime(value.toDate(), QTime(0, 0)), mask.isEmpty() ? QStringLiteral("dd-mm-yyyy") : mask);
+        return mask.isEmpty() ? fmt::formatDate(value.toDate()) : formatWithDateMask(QDateTime(value.toDate(), QTime(0, 0)), mask);
     if (t == QMetaType::QDateTime)
-        return formatDate(value.toDateTime(), mask.isEmpty() ? QStringLiteral("dd-mm-yyyy hh:nn:ss") : mask);
+        return mask.isEmpty() ? fmt::formatDateTime(value.toDateTime()) : formatWithDateMask(value.toDateTime(), mask);
     if (t == QMetaType::QTime)
-        return formatDate(QDateTime(QDate(2000, 1, 1), value.toTime()), mask.isEmpty() ? QStringLiteral("hh:nn:ss") : mask);
+        return mask.isEmpty() ? fmt::formatTime(value.toTime()) : formatWithDateMask(QDateTime(QDate(2000, 1, 1), value.toTime()), mask);
     const bool isFloat = t == QMetaType::Double || t == QMetaType::Float;
     const bool isInt = t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt
         || t == QMetaType::ULongLong || t == QMetaType::Short || t == QMetaType::UShort;
     if (!mask.isEmpty() && (isFloat || isInt))
-        return formatFloat(mask, value.toDouble());
+        return fmt::formatFloat(mask, value.toDouble());
     if (isFloat)
-        return floatToText(value.toDouble());
+        return fmt::floatToStr(value.toDouble());
     if (t == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     return value.toString();

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
-using report::formatFloat;
 using report::formatValue;
 
 TEST(ReportFormat, MasksWithDecimalComma)
@@ -34,7 +33,7 @@ TEST(ReportFormat, MasksWithDecimalComma)
         {"##,##0.00", 100000.0, "100.000,00"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(formatFloat(QString::fromLatin1(c.mask), c.value).toStdString(), c.expected)
+        EXPECT_EQ(formatValue(c.value, QString::fromLatin1(c.mask)).toStdString(), c.expected)
             << c.mask << " " << c.value;
 }
 
