@@ -111,9 +111,8 @@ void PageView::resizeEvent(QResizeEvent *event)
         render();
 }
 
-void showStandardPreview(PrintJob &job, const QString &printer, int tray)
+void showStandardPreview(PrintJob &job, const QString &printer)
 {
-    (void)tray;
     QPrinter qprinter(QPrinter::HighResolution);
     if (!printer.isEmpty())
         qprinter.setPrinterName(printer);

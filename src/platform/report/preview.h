@@ -52,7 +52,8 @@ private:
 };
 
 // The standard preview over a finished job: the platform's print preview,
-// from which the user may also print (to the given printer and tray).
-void showStandardPreview(PrintJob &job, const QString &printer = QString(), int tray = 0);
+// from which the user may also print (to the given printer; the tray is
+// chosen in the platform's print dialog).
+void showStandardPreview(PrintJob &job, const QString &printer = QString());
 
 } // namespace report

@@ -174,61 +174,61 @@ Band::Band(Report *report, BandType type, const QString &name, double height)
 
 Cursor *Band::cursor() const { return m_cursor ? m_cursor : m_report->dataSet(); }
 
-Element *Band::add(std::unique_ptr<Element> e)
+Element *Band::add(Element::Kind kind, const QString &name, const QRectF &g)
 {
-    m_elements.push_back(std::move(e));
+    m_elements.push_back(std::make_unique<Element>(this, kind, name, g));
     return m_elements.back().get();
 }
 
 Element *Band::addLabel(const QString &name, const QString &text, const QRectF &g)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::Label, name, g))->setCaption(text);
+    return add(Element::Kind::Label, name, g)->setCaption(text);
 }
 
 Element *Band::addField(const QString &name, const QString &field, const QRectF &g, const QString &mask)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::Field, name, g))->setField(field)->setMask(mask);
+    return add(Element::Kind::Field, name, g)->setField(field)->setMask(mask);
 }
 
 Element *Band::addExpression(const QString &name, std::function<QVariant()> expression, const QRectF &g,
                              const QString &mask)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::Expression, name, g))
+    return add(Element::Kind::Expression, name, g)
         ->setExpression(std::move(expression))
         ->setMask(mask);
 }
 
 Element *Band::addSysData(const QString &name, SysData what, const QRectF &g, const QString &caption)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::SysData, name, g))->setSysData(what)->setCaption(caption);
+    return add(Element::Kind::SysData, name, g)->setSysData(what)->setCaption(caption);
 }
 
 Element *Band::addSum(const QString &name, const QString &field, const QRectF &g, const QString &mask)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::Sum, name, g))->setField(field)->setMask(mask);
+    return add(Element::Kind::Sum, name, g)->setField(field)->setMask(mask);
 }
 
 Element *Band::addSum(const QString &name, std::function<QVariant()> expression, const QRectF &g,
                       const QString &mask)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::Sum, name, g))
+    return add(Element::Kind::Sum, name, g)
         ->setExpression(std::move(expression))
         ->setMask(mask);
 }
 
 Element *Band::addLine(const QString &name, const QRectF &g)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::Line, name, g));
+    return add(Element::Kind::Line, name, g);
 }
 
 Element *Band::addFrame(const QString &name, const QRectF &g)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::Frame, name, g));
+    return add(Element::Kind::Frame, name, g);
 }
 
 Element *Band::addImage(const QString &name, const QImage &image, const QRectF &g)
 {
-    return add(std::make_unique<Element>(this, Element::Kind::Image, name, g))->setImage(image);
+    return add(Element::Kind::Image, name, g)->setImage(image);
 }
 
 Element *Band::element(const QString &name) const
@@ -408,18 +408,25 @@ QString Report::printerName() const
 
 PrintJob *Report::prepare() { return prepare(nullptr); }
 
-PrintJob *Report::prepare(ProgressWindow *progress)
+bool Report::startJob()
 {
     m_job = std::make_unique<PrintJob>();
     m_job->setTitle(m_title);
     m_job->setPageLayout(m_layout);
     if (m_before && !m_before(*this)) {
         m_job.reset();
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+PrintJob *Report::prepare(ProgressWindow *progress)
+{
+    if (!startJob())
+        return nullptr;
     if (progress)
         progress->follow(*m_job);
-    run(*m_job, false);
+    run(false);
     return m_job.get();
 }
 
@@ -447,28 +454,21 @@ bool Report::exportPdf(const QString &path, QString *error)
 
 void Report::preview()
 {
-    m_job = std::make_unique<PrintJob>();
-    m_job->setTitle(m_title);
-    m_job->setPageLayout(m_layout);
-    if (m_before && !m_before(*this)) {
-        m_job.reset();
-        return;
-    }
     if (m_previewHandler) {
+        if (!startJob())
+            return;
         m_previewHandler(*m_job);
-        run(*m_job, true);
+        run(true);
         m_job->waitClosed();
     } else {
         ProgressWindow progress(showProgress, m_title);
-        progress.follow(*m_job);
-        run(*m_job, false);
-        showStandardPreview(*m_job, printerName(), m_tray);
+        if (prepare(&progress))
+            showStandardPreview(*m_job, printerName());
     }
 }
 
-void Report::run(PrintJob &job, bool incremental)
+void Report::run(bool incremental)
 {
-    (void)job;
     m_running = true;
     m_incremental = incremental;
     m_pageOpen = false;
@@ -486,69 +486,68 @@ void Report::run(PrintJob &job, bool incremental)
         c->first();
         empty = c->eof();
     }
-    if (empty && !printIfEmpty) {
-        m_running = false;
-        m_job->setProgress(100);
-        m_job->finish();
-        if (m_after)
-            m_after(*this);
-        return;
+    if (!empty || printIfEmpty) {
+        startPage();
+        if (!empty)
+            printRows();
+        printBand(band(BandType::Summary));
+        endPage(true);
     }
-
-    startPage();
-    if (c && !c->eof()) {
-        const int total = c->count();
-        int done = 0;
-        const int n = int(m_groups.size());
-        int level = 0;
-        while (!c->eof()) {
-            for (int i = level; i < n; ++i)
-                printBand(m_groups[i]->header());
-            printDetail();
-            ++done;
-            if (total > 0) {
-                const int pct = int(qint64(done) * 100 / total);
-                if (pct != m_lastProgress) {
-                    m_lastProgress = pct;
-                    if (pct < 100)
-                        m_job->setProgress(pct);
-                    if (m_incremental)
-                        QCoreApplication::processEvents();
-                }
-            }
-            QVariantList keys;
-            keys.reserve(n);
-            for (const auto &g : m_groups)
-                keys << g->key();
-            c->next();
-            int changed = n;
-            if (c->eof()) {
-                changed = 0;
-            } else {
-                for (int i = 0; i < n; ++i)
-                    if (m_groups[i]->key() != keys[i]) {
-                        changed = i;
-                        break;
-                    }
-            }
-            if (changed < n) {
-                // Footers print with the cursor on the group's last row.
-                c->prior();
-                for (int i = n - 1; i >= changed; --i)
-                    printBand(m_groups[i]->footer());
-                c->next();
-            }
-            level = changed;
-        }
-    }
-    printBand(band(BandType::Summary));
-    endPage(true);
     m_running = false;
     m_job->setProgress(100);
     m_job->finish();
     if (m_after)
         m_after(*this);
 }
+
+void Report::printRows()
+{
+    Cursor *c = m_cursor;
+    const int total = c->count();
+    int done = 0;
+    const int n = int(m_groups.size());
+    int level = 0;
+    while (!c->eof()) {
+        for (int i = level; i < n; ++i)
+            printBand(m_groups[i]->header());
+        printDetail();
+        ++done;
+        if (total > 0) {
+            const int pct = int(qint64(done) * 100 / total);
+            if (pct != m_lastProgress) {
+                m_lastProgress = pct;
+                if (pct < 100)
+                    m_job->setProgress(pct);
+                if (m_incremental)
+                    QCoreApplication::processEvents();
+            }
+        }
+        QVariantList keys;
+        keys.reserve(n);
+        for (const auto &g : m_groups)
+            keys << g->key();
+        c->next();
+        int changed = n;
+        if (c->eof()) {
+            changed = 0;
+        } else {
+            for (int i = 0; i < n; ++i)
+                if (m_groups[i]->key() != keys[i]) {
+                    changed = i;
+                    break;
+                }
+        }
+        if (changed < n) {
+            // Footers print with the cursor on the group's last row.
+            c->prior();
+            for (int i = n - 1; i >= changed; --i)
+                printBand(m_groups[i]->footer());
+            c->next();
+        }
+        level = changed;
+    }
+}
+
 
 void Report::printDetail()
 {

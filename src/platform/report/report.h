@@ -13,7 +13,6 @@
 
 #include <QFont>
 #include <QPageLayout>
-#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -177,7 +176,7 @@ public:
 
 private:
     friend class Report;
-    Element *add(std::unique_ptr<Element> e);
+    Element *add(Element::Kind kind, const QString &name, const QRectF &geometry);
     Report *m_report;
     BandType m_type;
     QString m_name;
@@ -315,8 +314,11 @@ public:
     void preview();
 
 private:
+    // A fresh job; false (and no job) when beforePrint cancelled.
+    bool startJob();
     PrintJob *prepare(ProgressWindow *progress);
-    void run(PrintJob &job, bool incremental);
+    void run(bool incremental);
+    void printRows();
     void startPage();
     void endPage(bool last);
     bool printBand(Band *band);
@@ -325,7 +327,6 @@ private:
     void printSubDetails(Band *detail);
     void printDetail();
     void accumulateSums(Band *printed);
-    bool pageHasBody() const { return m_bodyOnPage; }
 
     QString m_title;
     QPageLayout m_layout;
