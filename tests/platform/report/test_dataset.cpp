@@ -1,37 +1,21 @@
 // A report straight over a table of the engine: grouping, footers on the
 // group's last row, a range narrowing what prints.
 
-#include "platform/db/db.h"
+#include "../db/fixtures.h"
 #include "platform/report/datasetcursor.h"
 #include "platform/report/report.h"
-#include "testenv.h"
 
 #include <gtest/gtest.h>
 
 using namespace report;
+using dbtest::fld;
 
 namespace {
 
-db::FieldDef fld(const QString &name, db::FieldType t, int size = 0)
-{
-    db::FieldDef f;
-    f.name = name;
-    f.type = t;
-    f.size = size;
-    return f;
-}
-
-struct Env {
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
-    Env()
+// Standing orders of three customers.
+struct Env : dbtest::Env {
+    Env() : dbtest::Env(QStringLiteral("db"))
     {
-        auto aliases = std::make_unique<db::MemoryAliasConfig>();
-        aliases->setPath(QStringLiteral("ZarnDatabase"), testenv::freshDir(QStringLiteral("db")));
-        session = std::make_unique<db::Session>(std::move(aliases));
-        database = std::make_unique<db::Database>(session.get(), QStringLiteral("ZarnDatabase"),
-                                                  QStringLiteral("ZarnDatabase"));
-        database->open();
         db::TableDef d;
         d.name = QStringLiteral("stdbst");
         d.fields = {fld("DebiteurNummer", db::FieldType::Integer), fld("ArtikelKode", db::FieldType::Integer),
