@@ -27,7 +27,7 @@ bool ControleerInvoer(const QList<InvoerControle> &controles)
     return true;
 }
 
-bool IsLeeg(const QLineEdit *edit) { return edit->text().trimmed().isEmpty(); }
+bool IsLeeg(const QLineEdit *edit) { return edit->text().isEmpty(); }
 
 bool IsGeenGeheelGetal(const QLineEdit *edit)
 {

@@ -35,7 +35,8 @@ struct InvoerControle {
 };
 // Runs the checks in order; false at the first that fails.
 bool ControleerInvoer(const QList<InvoerControle> &controles);
-// Checks a text is filled in / a whole number (for the usual range checks).
+// Checks a text is empty / no whole number (for the usual range checks).
+// Blanks are text: several dialogs start with a range of blanks.
 bool IsLeeg(const QLineEdit *edit);
 bool IsGeenGeheelGetal(const QLineEdit *edit);
 

@@ -98,6 +98,7 @@ TEST(AfdrukDialoog, ChecksInOrderWithMessageAndFocus)
         {"", "", "U heeft niet opgegeven vanaf welk routenummer\ru wilt afdrukken.", "RoutenummerVanEdit"},
         {"a", "", "U heeft niet opgegeven tot en met welk routenummer\ru wilt afdrukken.", "RoutenummerTotEnMetEdit"},
         {"a", "5", "De waarde vanaf welk routenummer\ru wilt afdrukken is onjuist.", "RoutenummerVanEdit"},
+        {" ", "5", "De waarde vanaf welk routenummer\ru wilt afdrukken is onjuist.", "RoutenummerVanEdit"},
         {"1", "x", "De waarde tot en met welk routenummer\ru wilt afdrukken is onjuist.", "RoutenummerTotEnMetEdit"},
     };
     for (const Case &c : cases) {
