@@ -72,6 +72,19 @@ protected:
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// The route dialog with one printer installed, run with a range.
+struct RouteRun {
+    report::StaticPrintSystem ps;
+    RoutesDialoog d;
+    RouteRun() { ps.addPrinter(QStringLiteral("Kantoor")); }
+    void uitvoeren(const char *van, const char *tot)
+    {
+        d.VanEdit->setText(QString::fromLatin1(van));
+        d.TotEdit->setText(QString::fromLatin1(tot));
+        d.UitvoerenBitBtn->click();
+    }
+};
+
 } // namespace
 
 TEST(AfdrukDialoog, FrameOfEverySelectionDialog)
@@ -102,52 +115,40 @@ TEST(AfdrukDialoog, ChecksInOrderWithMessageAndFocus)
         {"1", "x", "De waarde tot en met welk routenummer\ru wilt afdrukken is onjuist.", "RoutenummerTotEnMetEdit"},
     };
     for (const Case &c : cases) {
-        report::StaticPrintSystem ps;
-        ps.addPrinter(QStringLiteral("Kantoor"));
         testenv::script().clear();
-        RoutesDialoog d;
-        d.show();
-        d.activateWindow();
-        d.VanEdit->setText(QString::fromLatin1(c.van));
-        d.TotEdit->setText(QString::fromLatin1(c.tot));
-        d.UitvoerenBitBtn->click();
+        RouteRun run;
+        run.d.show();
+        run.d.activateWindow();
+        run.uitvoeren(c.van, c.tot);
         ASSERT_EQ(testenv::script().texts(), QStringList{QString::fromLatin1(c.melding)}) << c.van << "/" << c.tot;
         EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
-        EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(),
+        EXPECT_EQ(run.d.focusWidget() ? run.d.focusWidget()->objectName() : QString(),
                   QString::fromLatin1(c.focus));
-        EXPECT_TRUE(ps.jobs().isEmpty());
+        EXPECT_TRUE(run.ps.jobs().isEmpty());
     }
 }
 
 TEST(AfdrukDialoog, EmptySelectionGivesTheMessageAndPrintsNothing)
 {
-    report::StaticPrintSystem ps;
-    ps.addPrinter(QStringLiteral("Kantoor"));
-    RoutesDialoog d;
-    d.VanEdit->setText(QStringLiteral("3"));
-    d.TotEdit->setText(QStringLiteral("6"));
-    d.UitvoerenBitBtn->click();
+    RouteRun run;
+    run.uitvoeren("3", "6");
     ASSERT_EQ(testenv::script().texts(), QStringList{LegeSelectieMelding});
     EXPECT_EQ(testenv::script().last()->caption, "Afdrukken");
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Information);
-    EXPECT_TRUE(ps.jobs().isEmpty());
-    EXPECT_EQ(d.routes.count(), 3);   // filter taken back
+    EXPECT_TRUE(run.ps.jobs().isEmpty());
+    EXPECT_EQ(run.d.routes.count(), 3);   // filter taken back
 }
 
 TEST(AfdrukDialoog, PrintingTwiceGivesTheSameOutputAndRestoresTheData)
 {
-    report::StaticPrintSystem ps;
-    ps.addPrinter(QStringLiteral("Kantoor"));
-    RoutesDialoog d;
-    d.VanEdit->setText(QStringLiteral("2"));
-    d.TotEdit->setText(QStringLiteral("7"));
-    d.UitvoerenBitBtn->click();
-    d.UitvoerenBitBtn->click();
-    ASSERT_EQ(ps.jobs().size(), 2);
-    EXPECT_EQ(ps.jobs()[0].firstPageText, "2\n7");
-    EXPECT_EQ(ps.jobs()[1].firstPageText, "2\n7");
-    EXPECT_TRUE(d.filterAanTijdensAfdruk);
-    EXPECT_EQ(d.routes.count(), 3);
+    RouteRun run;
+    run.uitvoeren("2", "7");
+    run.d.UitvoerenBitBtn->click();
+    ASSERT_EQ(run.ps.jobs().size(), 2);
+    EXPECT_EQ(run.ps.jobs()[0].firstPageText, "2\n7");
+    EXPECT_EQ(run.ps.jobs()[1].firstPageText, "2\n7");
+    EXPECT_TRUE(run.d.filterAanTijdensAfdruk);
+    EXPECT_EQ(run.d.routes.count(), 3);
 }
 
 TEST(AfdrukDialoog, NaarSchermPreviewsAndAfsluitenFreesTheDialog)
