@@ -1,7 +1,6 @@
 #include "core/onderhoud.h"
 
 #include "core/recordlock.h"
-
 #include "core/routines.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
@@ -23,7 +22,6 @@ QPushButton *knop(QWidget *parent, const char *name, const QString &caption)
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
-
 
 bool vraag(const QString &tekst)
 {
@@ -200,6 +198,11 @@ void TOnderhoudForm::WijzigenBitBtnClick()
         }
         return;
     }
+    StartWijzigen();
+}
+
+void TOnderhoudForm::StartWijzigen()
+{
     if (RecordInGebruik(*m_tabel))
         return;
     try {
@@ -216,14 +219,20 @@ void TOnderhoudForm::WijzigenBitBtnClick()
     focusEersteVeld();
 }
 
+bool TOnderhoudForm::MeldLegeTabel()
+{
+    if (!m_tabel->isEmpty())
+        return false;
+    Informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+    return true;
+}
+
 void TOnderhoudForm::VerwijderenBitBtnClick()
 {
     if (InModus() || !m_tabel)
         return;
-    if (m_tabel->isEmpty()) {
-        Informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+    if (MeldLegeTabel())
         return;
-    }
     if (RecordInGebruik(*m_tabel))
         return;
     if (!MagVerwijderen())

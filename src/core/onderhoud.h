@@ -142,6 +142,12 @@ protected:
 
     // The windows' messages and refusals: information icon, OK.
     static void Informatie(const QString &tekst);
+    // An empty table tells the user "Er zijn geen gegevens ingevoerd" and
+    // gives true.
+    bool MeldLegeTabel();
+    // The current record: probes its lock and, when it is free, puts it into
+    // edit mode with WijzigModus and focuses EersteVeld.
+    void StartWijzigen();
 
     // Switches the enabled state of the common controls (and the panels).
     void ZetModus(bool inModus);

@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
-#include "core/recordlock.h"
 #include "core/routines.h"
 #include "core/vizaved.h"
 #include "platform/controls/choicebox.h"
@@ -388,6 +387,8 @@ void TOnderhoudVerkoopkonstantenForm::ModusGewijzigd()
     AfsluitenBitBtn->setEnabled(true);
 }
 
+QWidget *TOnderhoudVerkoopkonstantenForm::EersteVeld() { return ReklameTekst1DBEdit; }
+
 void TOnderhoudVerkoopkonstantenForm::showEvent(QShowEvent *event)
 {
     TOnderhoudForm::showEvent(event);
@@ -402,25 +403,9 @@ void TOnderhoudVerkoopkonstantenForm::showEvent(QShowEvent *event)
 
 void TOnderhoudVerkoopkonstantenForm::WijzigenBitBtnClick()
 {
-    if (InModus() || !Tabel())
+    if (InModus() || !Tabel() || MeldLegeTabel())
         return;
-    if (Tabel()->isEmpty()) {
-        Informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
-        return;
-    }
-    if (RecordInGebruik(*Tabel()))
-        return;
-    try {
-        Tabel()->edit();
-    } catch (const db::DbError &) {
-        // Taken by another user right after the probe: the probe tells who.
-        RecordInGebruik(*Tabel());
-        return;
-    }
-    WijzigModus = true;
-    InvoegModus = false;
-    ZetModus(true);
-    ReklameTekst1DBEdit->setFocus();
+    StartWijzigen();
 }
 
 void TOnderhoudVerkoopkonstantenForm::OpslaanBitBtnClick()

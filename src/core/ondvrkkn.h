@@ -108,6 +108,7 @@ public:
 
 protected:
     void ModusGewijzigd() override;
+    QWidget *EersteVeld() override;
     void showEvent(QShowEvent *event) override;
 
 private:
