@@ -87,8 +87,6 @@ bool Schrijf(const QString &bestand, const Instellingen &i)
 
 namespace {
 
-const QString kOngeldigeKeuze = QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!");
-
 const QString kLogoFilter = QStringLiteral(
     "All (*.jpg;*.jpeg;*.gif;*.bmp;*.ico;*.emf;*.wmf)|*.jpg;*.jpeg;*.gif;*.bmp;*.ico;*.emf;*.wmf|"
     "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|CompuServe GIF Image (*.gif)|*.gif|"
@@ -246,7 +244,6 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
         auto *k = controls::named<controls::DBChoiceBox>(naam, lay->parentWidget());
         k->setDataSource(ds);
         k->setDataField(QString::fromLatin1(veld));
-        k->setRefusalMessage(kOngeldigeKeuze);
         lay->addRow(label, k);
         return k;
     };
@@ -342,7 +339,7 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
 
     // Two of the company's choices are checked at every change as well.
     for (controls::DBChoiceBox *k : {BaklijstNewPageProdgrpDBComboBox, BaklijstCompressieDBComboBox})
-        connect(k->lineEdit(), &QLineEdit::textEdited, this, [this, k] { keuzeGewijzigd(k); });
+        k->setCheckOnChange(true);
 
     connect(LetterTypeBitBtn, &QPushButton::clicked, this, &TOnderhoudVerkoopkonstantenForm::LetterTypeBitBtnClick);
     connect(LocatieLogoBitBtn, &QPushButton::clicked, this, &TOnderhoudVerkoopkonstantenForm::LocatieLogoBitBtnClick);
@@ -456,17 +453,3 @@ void TOnderhoudVerkoopkonstantenForm::LocatieLogoBitBtnClick()
     if (!bestand.isEmpty())
         LocatieLogoEdit->setText(QDir::toNativeSeparators(bestand));
 }
-
-void TOnderhoudVerkoopkonstantenForm::keuzeGewijzigd(controls::ChoiceBox *box)
-{
-    const QString tekst = box->currentText().toUpper();
-    if (tekst.isEmpty())
-        return;
-    if (tekst != box->currentText())
-        box->setEditText(tekst);
-    if (tekst != QLatin1String("J") && tekst != QLatin1String("N")) {
-        Informatie(kOngeldigeKeuze);
-        box->setFocus();
-    }
-}
-

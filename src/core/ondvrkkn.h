@@ -114,7 +114,6 @@ protected:
 private:
     void bouwScherm();
     void leesInstellingen();
-    void keuzeGewijzigd(controls::ChoiceBox *box);
 
     bool m_getoond = false;
 };

@@ -18,7 +18,11 @@ ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
     m_toggles = {{QString(), QStringLiteral("N")}, {QStringLiteral("J"), QStringLiteral("N")},
                  {QStringLiteral("N"), QStringLiteral("J")}};
     lineEdit()->installEventFilter(this);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &ChoiceBox::normalise);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        normalise(text);
+        if (m_checkOnChange && !isAccepted(currentText()))
+            refuse(currentText());
+    });
 }
 
 void ChoiceBox::setChoices(const QStringList &letters, bool emptyAllowed)
@@ -70,14 +74,18 @@ void ChoiceBox::focusOutEvent(QFocusEvent *event)
     const QString t = currentText().toUpper();
     if (t != currentText())
         setEditText(t);
-    if (isAccepted(t))
-        return;
+    if (!isAccepted(t))
+        refuse(t);
+}
+
+void ChoiceBox::refuse(const QString &text)
+{
     if (m_onRefused)
         m_onRefused(this);
     else
         dlg::messageBox(window(), dlg::applicationTitle(), m_message, dlg::MB_OK | dlg::MB_ICONINFORMATION);
     setFocus(Qt::OtherFocusReason);
-    emit refused(t);
+    emit refused(text);
 }
 
 bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)

@@ -36,6 +36,9 @@ public:
 
     // Whether leaving checks the letter (on by default).
     void setCheckOnExit(bool on) { m_checkOnExit = on; }
+    // Whether every typed change checks the letter as well, refusing it at
+    // once (off by default).
+    void setCheckOnChange(bool on) { m_checkOnChange = on; }
 
     // True when the text is one of the accepted letters (or empty, if allowed).
     bool isAccepted(const QString &text) const;
@@ -52,10 +55,12 @@ protected:
 
 private:
     void normalise(const QString &text);
+    void refuse(const QString &text);
 
     QStringList m_choices;
     bool m_emptyAllowed = true;
     bool m_checkOnExit = true;
+    bool m_checkOnChange = false;
     bool m_inNormalise = false;
     QString m_message;
     QMap<QString, QString> m_toggles;

@@ -67,6 +67,28 @@ TEST(ChoiceBox, LeavingWithAnotherLetterShowsTheMessageAndKeepsTheFocus)
     EXPECT_TRUE(testenv::script().texts().isEmpty());
 }
 
+TEST(ChoiceBox, CheckedOnEveryChangeWhenAsked)
+{
+    Window win;
+    QTest::keyClicks(win.box->lineEdit(), QStringLiteral("x"));
+    EXPECT_TRUE(testenv::script().texts().isEmpty()) << "off by default";
+
+    win.box->setCheckOnChange(true);
+    win.box->lineEdit()->clear();
+    QTest::keyClicks(win.box->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(win.box->currentText(), QStringLiteral("X"));
+    ASSERT_EQ(testenv::script().texts(), QStringList{kJN});
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Information);
+    EXPECT_TRUE(win.box->hasFocus());
+
+    // A good letter and an empty box pass.
+    testenv::script().clear();
+    win.box->lineEdit()->selectAll();
+    QTest::keyClicks(win.box->lineEdit(), QStringLiteral("j"));
+    QTest::keyClick(win.box->lineEdit(), Qt::Key_Backspace);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+}
+
 TEST(ChoiceBox, DoubleClickToggles)
 {
     Window win;
