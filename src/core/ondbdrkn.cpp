@@ -243,6 +243,7 @@ void TOnderhoudBedrijfsKonstantenForm::bouwScherm()
     PrijsExclusiefBTWKeuzeDBComboBox->setObjectName(QStringLiteral("PrijsExclusiefBTWKeuzeDBComboBox"));
     PrijsExclusiefBTWKeuzeDBComboBox->setDataSource(ds);
     PrijsExclusiefBTWKeuzeDBComboBox->setDataField(QStringLiteral("PrijsExclusiefBTWKeuze"));
+    PrijsExclusiefBTWKeuzeDBComboBox->setCheckOnChange(true);
     f->addRow(QStringLiteral("Prijs excl. BTW?"), PrijsExclusiefBTWKeuzeDBComboBox);
     BTWHoogDBEdit = veld(FinancieelTabSheet, f, "BTWHoogDBEdit", QStringLiteral("BTW hoog"), "BTWHoog", true);
     BTWLaagDBEdit = veld(FinancieelTabSheet, f, "BTWLaagDBEdit", QStringLiteral("BTW laag"), "BTWLaag", true);

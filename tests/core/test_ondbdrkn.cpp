@@ -148,11 +148,15 @@ TEST_F(OndBdrKn, PrijsExclusiefBTWKeuzeTakesOnlyJOrN)
     auto *keuze = form->PrijsExclusiefBTWKeuzeDBComboBox;
     EXPECT_TRUE(keuze->hasFocus());
 
-    // A wrong letter is refused on saving; the tab comes forward.
-    form->PageControl1->setCurrentWidget(form->AlgemeenTabSheet);
+    // A wrong letter is refused as it is typed, and again on saving; the
+    // tab comes forward.
     keuze->setEditText(QString());
     QTest::keyClicks(keuze->lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(keuze->currentText(), QStringLiteral("X"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!")});
+    EXPECT_TRUE(keuze->hasFocus());
+    testenv::script().clear();
+    form->PageControl1->setCurrentWidget(form->AlgemeenTabSheet);
     click(form, "OpslaanBitBtn");
     EXPECT_EQ(texts(), QStringList{QStringLiteral(
                            "U kunt heeft een verkeerde waarde ingevuld. U mag alleen \"J\" of \"N\" invullen")});
