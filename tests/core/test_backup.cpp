@@ -124,33 +124,45 @@ TEST(Backup, RoundTripWithTheArchiver)
 
 TEST(Backup, HostileArchiveIsRefusedAndNothingWritten)
 {
-    Plaatsen p;
-    Root r({1});
-    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
-    // An archive whose member climbs out of the folder it is read into.
-    const QString werk = QDir(p.a).filePath(QStringLiteral("werk"));
-    QDir().mkpath(werk);
-    QFile boos(QDir(p.a).filePath(QStringLiteral("boos.txt")));
-    ASSERT_TRUE(boos.open(QIODevice::WriteOnly));
-    boos.write("boos");
-    boos.close();
-    QProcess arj;
-    arj.setWorkingDirectory(werk);
-    arj.start(shell::archiverProgram(), {QStringLiteral("a"), QStringLiteral("-y"), QStringLiteral("-jf"),
-                                         QStringLiteral("../Zarnback.arj"), QStringLiteral("../boos.txt")});
-    arj.closeWriteChannel();
-    ASSERT_TRUE(arj.waitForFinished());
+    // Archives whose member climbs out of the folder it is read into; the
+    // second name has a line break before its ".." parts.
+    const struct {
+        const char *folder; // made in the working folder
+        const char *name;   // as stored, from the working folder
+    } cases[] = {
+        {"", "../boos.txt"},
+        {"a\nb", "a\nb/../../boos.txt"},
+    };
+    for (const auto &c : cases) {
+        Plaatsen p;
+        Root r({1});
+        testenv::script().clear();
+        maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
+        const QString werk = QDir(p.a).filePath(QStringLiteral("werk"));
+        QDir().mkpath(QDir(werk).filePath(QString::fromLatin1(c.folder)));
+        QFile boos(QDir(p.a).filePath(QStringLiteral("boos.txt")));
+        ASSERT_TRUE(boos.open(QIODevice::WriteOnly));
+        boos.write("boos");
+        boos.close();
+        const QString name = QString::fromLatin1(c.name);
+        QProcess arj;
+        arj.setWorkingDirectory(werk);
+        arj.start(shell::archiverProgram(), {QStringLiteral("a"), QStringLiteral("-y"), QStringLiteral("-jf"),
+                                             QStringLiteral("../Zarnback.arj"), name});
+        arj.closeWriteChannel();
+        ASSERT_TRUE(arj.waitForFinished());
 
-    TBackupOphalenForm ophalen;
-    ophalen.BackupDriveComboBox->setCurrentIndex(0);
-    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
-    const QStringList t = testenv::script().texts();
-    ASSERT_EQ(t.size(), 1);
-    EXPECT_TRUE(t[0].contains(QStringLiteral("bevat een bestand buiten de map Data: ../boos.txt"))) << t[0].toStdString();
-    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
-    EXPECT_FALSE(QFile::exists(QDir(r.root).filePath(QStringLiteral("boos.txt"))));
-    EXPECT_FALSE(QFile::exists(QDir(r.data).filePath(QStringLiteral("boos.txt"))));
-    EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
+        TBackupOphalenForm ophalen;
+        ophalen.BackupDriveComboBox->setCurrentIndex(0);
+        QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+        const QStringList t = testenv::script().texts();
+        ASSERT_EQ(t.size(), 1) << c.name;
+        EXPECT_TRUE(t[0].contains(QStringLiteral("bevat een bestand buiten de map Data: ") + name)) << t[0].toStdString();
+        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+        EXPECT_FALSE(QFile::exists(QDir(r.root).filePath(QStringLiteral("boos.txt")))) << c.name;
+        EXPECT_FALSE(QFile::exists(QDir(r.data).filePath(QStringLiteral("boos.txt")))) << c.name;
+        EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
+    }
 }
 
 TEST(Backup, ArchiverFailuresAreReported)

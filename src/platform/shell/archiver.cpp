@@ -14,6 +14,20 @@ namespace {
 
 QString g_program;
 
+// A ".." between separators ("/" or "\\"), at either end too.
+bool hasParentPart(const QString &path)
+{
+    static const QRegularExpression sep(QStringLiteral("[/\\\\]"));
+    for (const QString &part : path.split(sep))
+        if (part == QLatin1String(".."))
+            return true;
+    return false;
+}
+
+// The archiver reads an argument that starts with "-" as a switch and one
+// that starts with "!" as a list of names; an absolute path is neither.
+QString absolute(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+
 ArchiveRun run(const QStringList &arguments, const QString &workingFolder)
 {
     ArchiveRun r;
@@ -81,18 +95,27 @@ ArchiveRun createArchive(const QString &archive, const QString &folder)
 
 ArchiveRun listArchive(const QString &archive, QStringList *members)
 {
-    ArchiveRun r = run({QStringLiteral("v"), QStringLiteral("-y"), archive}, QString());
+    ArchiveRun r = run({QStringLiteral("v"), QStringLiteral("-y"), absolute(archive)}, QString());
     if (members) {
         members->clear();
         // The verbose listing gives each member's whole path as "001) name".
+        // A name with a line break goes on over the lines after it, and the
+        // archiver follows a ".." part there just the same: a later line that
+        // holds one is kept with its member's name, so that the name's check
+        // sees it.
         static const QRegularExpression line(QStringLiteral("^\\d{3,}\\) (.*)$"));
+        bool body = false;
         for (const QString &l : r.output.split(QLatin1Char('\n'))) {
             QString t = l;
             if (t.endsWith(QLatin1Char('\r')))
                 t.chop(1);
             const auto m = line.match(t);
-            if (m.hasMatch())
+            if (m.hasMatch()) {
                 members->append(m.captured(1));
+                body = true;
+            } else if (body && hasParentPart(t)) {
+                members->last() += QLatin1Char('\n') + t;
+            }
         }
     }
     return r;
@@ -104,7 +127,7 @@ ArchiveRun extractArchive(const QString &archive, const QString &folder)
     QString into = QDir(folder).absolutePath();
     if (!into.endsWith(QLatin1Char('/')))
         into += QLatin1Char('/');
-    return run({QStringLiteral("x"), QStringLiteral("-y"), archive, into}, folder);
+    return run({QStringLiteral("x"), QStringLiteral("-y"), absolute(archive), into}, folder);
 }
 
 bool isSafeMemberName(const QString &name)
@@ -115,11 +138,7 @@ bool isSafeMemberName(const QString &name)
         return false;
     if (name.size() >= 2 && name[1] == QLatin1Char(':'))
         return false;
-    static const QRegularExpression sep(QStringLiteral("[/\\\\]"));
-    for (const QString &part : name.split(sep))
-        if (part == QLatin1String(".."))
-            return false;
-    return true;
+    return !hasParentPart(name);
 }
 
 } // namespace shell

@@ -32,7 +32,8 @@ void setArchiverProgram(const QString &program);
 // replaced only once the new one is complete.
 ArchiveRun createArchive(const QString &archive, const QString &folder);
 
-// The member names of an archive, as stored (with "/" between folders).
+// The member names of an archive, as stored (with "/" between folders). A
+// name with a line break keeps every later line that holds a ".." part.
 ArchiveRun listArchive(const QString &archive, QStringList *members);
 
 // Extracts every member into `folder` (made when missing), overwriting.

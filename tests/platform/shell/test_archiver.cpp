@@ -59,21 +59,50 @@ TEST(Archiver, RoundTripKeepsRelativePathsAndNamesWithSpaces)
 
 TEST(Archiver, ListsHostileMembersAsStored)
 {
-    const QString dir = testenv::freshDir(QStringLiteral("arc-hostile"));
-    writeFile(dir + QStringLiteral("/outside.txt"), "x");
-    QDir().mkpath(dir + QStringLiteral("/work"));
-    // -jf keeps the paths as given, so the archive holds "../outside.txt".
-    QProcess p;
-    p.setWorkingDirectory(dir + QStringLiteral("/work"));
-    p.start(shell::archiverProgram(),
-            {QStringLiteral("a"), QStringLiteral("-y"), QStringLiteral("-jf"), QStringLiteral("../evil.arj"),
-             QStringLiteral("../outside.txt")});
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished());
+    // -jf keeps the paths as given. The second name has a line break before
+    // its ".." parts, so the listing shows them on a line of their own.
+    const struct {
+        const char *folder; // made in the working folder
+        const char *name;   // as stored, from the working folder
+    } cases[] = {
+        {"", "../outside.txt"},
+        {"a\nb", "a\nb/../../outside.txt"},
+    };
+    for (const auto &c : cases) {
+        const QString dir = testenv::freshDir(QStringLiteral("arc-hostile"));
+        writeFile(dir + QStringLiteral("/outside.txt"), "x");
+        QDir().mkpath(dir + QStringLiteral("/work/") + QString::fromLatin1(c.folder));
+        const QString name = QString::fromLatin1(c.name);
+        QProcess p;
+        p.setWorkingDirectory(dir + QStringLiteral("/work"));
+        p.start(shell::archiverProgram(), {QStringLiteral("a"), QStringLiteral("-y"), QStringLiteral("-jf"),
+                                           QStringLiteral("../evil.arj"), name});
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished());
+        QStringList members;
+        ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/evil.arj"), &members).ok());
+        ASSERT_EQ(members, QStringList{name});
+        EXPECT_FALSE(shell::isSafeMemberName(members.first())) << c.name;
+    }
+}
+
+TEST(Archiver, ArchiveNamesAreNeverReadAsSwitches)
+{
+    // A relative archive name that looks like a switch is still a file.
+    const QString dir = testenv::freshDir(QStringLiteral("arc-dash"));
+    writeFile(dir + QStringLiteral("/src/a.txt"), "a");
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir);
+    const shell::ArchiveRun made = shell::createArchive(QStringLiteral("-va.arj"), dir + QStringLiteral("/src"));
     QStringList members;
-    ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/evil.arj"), &members).ok());
-    ASSERT_EQ(members, QStringList{QStringLiteral("../outside.txt")});
-    EXPECT_FALSE(shell::isSafeMemberName(members.first()));
+    const shell::ArchiveRun listed = shell::listArchive(QStringLiteral("-va.arj"), &members);
+    const shell::ArchiveRun back = shell::extractArchive(QStringLiteral("-va.arj"), dir + QStringLiteral("/back"));
+    QDir::setCurrent(old);
+    ASSERT_TRUE(made.ok()) << made.output.toStdString();
+    ASSERT_TRUE(listed.ok()) << listed.output.toStdString();
+    EXPECT_EQ(members, QStringList{QStringLiteral("a.txt")});
+    ASSERT_TRUE(back.ok()) << back.output.toStdString();
+    EXPECT_EQ(readFile(dir + QStringLiteral("/back/a.txt")), "a");
 }
 
 TEST(Archiver, FailuresComeBackWithTheArchiversWords)
