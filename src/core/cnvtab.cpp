@@ -1,5 +1,6 @@
 #include "core/cnvtab.h"
 
+#include "core/exchandler.h"
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
 #include "core/upddir.h"
@@ -139,8 +140,7 @@ bool Zarn4Conversie::Converteer(const QString &directory)
             goed = Controleer(pad, tabel) && Importeer(pad, tabel);
         } catch (const std::exception &e) {
             // A target table that is missing or cannot be opened.
-            const auto *d = dynamic_cast<const db::DbError *>(&e);
-            fout(d ? d->message() : QString::fromLocal8Bit(e.what()));
+            fout(exceptionMessage(e));
         }
         if (!goed) {
             dlg::messageDlg(Zarn4ConversieFout, dlg::MsgType::Information, dlg::mbOK);

@@ -16,10 +16,8 @@
 #include "platform/db/tableops.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <algorithm>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +28,8 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TUpdataTabelForm *UpdataTabelForm = nullptr;
 
@@ -52,13 +52,6 @@ QString withSlash(const QString &map)
     if (!m.endsWith(QLatin1Char('/')))
         m += QLatin1Char('/');
     return m;
-}
-
-QString errorText(const std::exception &e)
-{
-    if (auto d = dynamic_cast<const db::DbError *>(&e))
-        return d->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 int g_databaseNumber = 0;
@@ -207,7 +200,7 @@ bool TabelUpdate::Controleer(db::Database &bedrijf, const QStringList &bestanden
             t.structure();
         } catch (const std::exception &e) {
             dlg::messageDlg(QStringLiteral("Volgende fout ondekt bij het openen van tabel ") + f + QStringLiteral("\r") +
-                                errorText(e) + QStringLiteral("\r") + QStringLiteral("Update wordt afgebroken"),
+                                exceptionMessage(e) + QStringLiteral("\r") + QStringLiteral("Update wordt afgebroken"),
                             dlg::MsgType::Error, dlg::mbOK);
             goed = false;
         }
@@ -241,7 +234,7 @@ void TabelUpdate::Converteer(db::Database &bedrijf, int nummer, const QString &f
         }
     } catch (const std::exception &e) {
         Log(QStringLiteral("Update ") + f + QStringLiteral(" met bedrijfnummer ") + n + QStringLiteral(" is mislukt !!!"));
-        Log(QStringLiteral("Foutmelding: ") + errorText(e));
+        Log(QStringLiteral("Foutmelding: ") + exceptionMessage(e));
         m_fout = true;
         db::emptyTable(*m_staging, f);
         return;
@@ -450,19 +443,21 @@ void TUpdataTabelForm::BitBtn1Click()
     BitBtn1->setEnabled(false);
     BitBtn2->setEnabled(false);
     SpeedButton1->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool fout = false;
-    try {
-        TabelUpdate u(BedrijfTabel->database() ? BedrijfTabel->database()->session() : nullptr, DataMap, TijdelijkeMap);
-        u.log = [this](const QString &regel) { Memo->appendPlainText(regel); };
-        u.LaadTabellen(bestanden);
-        u.Start(bedrijven, bestanden);
-        fout = u.FoutOpgetreden();
-    } catch (const std::exception &) {
-        fout = true;
-        TExceptionHandler().AppException(this, std::current_exception());
+    {
+        dlg::WaitCursor wacht;
+        try {
+            TabelUpdate u(BedrijfTabel->database() ? BedrijfTabel->database()->session() : nullptr, DataMap,
+                          TijdelijkeMap);
+            u.log = [this](const QString &regel) { Memo->appendPlainText(regel); };
+            u.LaadTabellen(bestanden);
+            u.Start(bedrijven, bestanden);
+            fout = u.FoutOpgetreden();
+        } catch (const std::exception &) {
+            fout = true;
+            TExceptionHandler().AppException(this, std::current_exception());
+        }
     }
-    QApplication::restoreOverrideCursor();
     BitBtn1->setEnabled(true);
     BitBtn2->setEnabled(true);
     SpeedButton1->setEnabled(true);
