@@ -5,6 +5,7 @@
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
 #include "core/programroot.h"
+#include "core/qelfact.h"
 #include "core/routines.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
@@ -166,7 +167,7 @@ bool overslaan(const QString &relatief)
 
 bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fout)
 {
-    const QString data = QDir(programmaMap).filePath(QStringLiteral("Data"));
+    const QString data = core::dataFolder(programmaMap);
     const QString archief = QDir(plaats).filePath(BackupArchiefNaam);
     auto mislukt = [&](const QString &waarom) {
         if (fout)
@@ -225,8 +226,7 @@ TBackupMakenForm::TBackupMakenForm(QWidget *owner) : controls::Form(owner, Qt::D
     lay->addLayout(knoppen);
     connect(BackupBitBtn, &QPushButton::clicked, this, &TBackupMakenForm::BackupBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
-    if (HoofdDataModule)
-        ProgrammaMap = core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")));
+    ProgrammaMap = BepaalProgrammaMap();
     VulBackupDriveBox(BackupDriveComboBox, StandaardBackupLetter());
 }
 

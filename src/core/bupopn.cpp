@@ -4,6 +4,7 @@
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
 #include "core/programroot.h"
+#include "core/qelfact.h"
 #include "core/routines.h"
 #include "platform/db/session.h"
 #include "platform/dialogs/dialogs.h"
@@ -66,7 +67,7 @@ private:
 
 bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout)
 {
-    const QString data = QDir(programmaMap).filePath(QStringLiteral("Data"));
+    const QString data = core::dataFolder(programmaMap);
     const QString archief = VindBackupArchief(plaats);
     auto mislukt = [&](const QString &waarom) {
         if (fout)
@@ -131,8 +132,7 @@ TBackupOphalenForm::TBackupOphalenForm(QWidget *owner) : controls::Form(owner, Q
     lay->addLayout(knoppen);
     connect(BackupBitBtn, &QPushButton::clicked, this, &TBackupOphalenForm::BackupBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
-    if (HoofdDataModule)
-        ProgrammaMap = core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")));
+    ProgrammaMap = BepaalProgrammaMap();
     VulBackupDriveBox(BackupDriveComboBox, StandaardBackupLetter());
 }
 

@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
-#include "core/programroot.h"
+#include "core/qelfact.h"
 #include "core/upddir.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -94,8 +94,7 @@ TOphalenZarn5TabellenForm::TOphalenZarn5TabellenForm(QWidget *owner) : controls:
     connect(OkButton, &QPushButton::clicked, this, &TOphalenZarn5TabellenForm::OkButtonClick);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
     connect(SpeedButton1, &QToolButton::clicked, this, &TOphalenZarn5TabellenForm::SpeedButton1Click);
-    if (HoofdDataModule)
-        ProgrammaMap = core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")));
+    ProgrammaMap = BepaalProgrammaMap();
     resize(460, 480);
 }
 

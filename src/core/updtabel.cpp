@@ -6,7 +6,7 @@
 #include "core/hfd.h"
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
-#include "core/programroot.h"
+#include "core/qelfact.h"
 #include "core/routines.h"
 #include "core/upddir.h"
 #include "platform/db/aliases.h"
@@ -307,8 +307,8 @@ void StartUpdateTabellen()
     if (!HoofdDataModule)
         return;
     const QString aliasPad = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
-    const QString programmaMap = HoofdForm && !HoofdForm->ProgrammaMap.isEmpty() ? HoofdForm->ProgrammaMap
-                                                                                : core::programRootOfTemplate(aliasPad);
+    const QString programmaMap =
+        HoofdForm && !HoofdForm->ProgrammaMap.isEmpty() ? HoofdForm->ProgrammaMap : BepaalProgrammaMap();
     // 1. The folder with the new tables.
     {
         auto *picker = new TUpdateDirForm;
