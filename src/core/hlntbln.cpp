@@ -3,10 +3,10 @@
 #include "core/globals.h"
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
+#include "core/programroot.h"
 #include "core/qelfact.h"
 #include "core/upddir.h"
 #include "platform/db/session.h"
-#include "platform/db/table.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
@@ -100,14 +100,8 @@ TOphalenZarn5TabellenForm::TOphalenZarn5TabellenForm(QWidget *owner) : controls:
 
 QString TOphalenZarn5TabellenForm::DoelMap() const
 {
-    int nummer = HuidigBedrijfsNummer;
-    if (HoofdDataModule && HoofdDataModule->BedrijfsKonstantenTabel->active()) {
-        const QVariant n = HoofdDataModule->BedrijfsKonstantenTabel->lookup(QStringLiteral("Nummer"), HuidigBedrijfsNummer,
-                                                                           QStringLiteral("Nummer"));
-        if (!n.isNull())
-            nummer = n.toInt();
-    }
-    return QDir(ProgrammaMap).filePath(QStringLiteral("Data/") + QString::number(nummer));
+    // The company record's Nummer is the open company's number itself.
+    return QDir(core::dataFolder(ProgrammaMap)).filePath(QString::number(HuidigBedrijfsNummer));
 }
 
 void TOphalenZarn5TabellenForm::SpeedButton1Click() { BronDirEdit->setText(Kiezer->directory()); }
