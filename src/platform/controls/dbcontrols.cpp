@@ -48,31 +48,53 @@ bool changesText(const QKeyEvent *e, bool multiLine)
     return !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0) != QChar(127);
 }
 
+// Keys that pick another item of a list that has no editable text.
+bool picksItem(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return !e->text().isEmpty() && e->text().at(0).isPrint();
+    }
+}
+
 bool isEscape(const QKeyEvent *e) { return e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier; }
 
-// Writes pending input on leaving; a value that does not fit keeps the
-// focus on the control and passes the error on.
-template<class W>
-void updateOnExit(W *w, FieldLink *link, void (W::*update)())
+// Esc puts the field's value back over typed input; true when it did.
+bool undoneByEscape(FieldLink *link, QKeyEvent *e)
 {
-    if (!link->modified() || !link->editing())
-        return;
-    try {
-        (w->*update)();
-    } catch (...) {
-        w->setFocus(Qt::OtherFocusReason);
-        throw;
-    }
+    if (!isEscape(e) || !link->modified())
+        return false;
+    link->showField();
+    e->accept();
+    return true;
+}
+
+// Before a change: false, with a beep, when the dataset may not be changed
+// now; the event that asked (if any) is then used up.
+bool mayChange(FieldLink *link, QEvent *event = nullptr)
+{
+    if (link->edit())
+        return true;
+    QApplication::beep();
+    if (event)
+        event->accept();
+    return false;
 }
 
 } // namespace
 
 // ---- DBEdit ----
 
-DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldLink(this))
+DBEdit::DBEdit(QWidget *parent)
+    : QLineEdit(parent), m_link(new FieldLink(this, [this] { show(); }, [this] { updateRecord(); }))
 {
-    m_link->showField = [this] { show(); };
-    m_link->updateRecord = [this] { updateRecord(); };
     connect(this, &QLineEdit::textEdited, this, [this] { m_link->setModified(); });
 }
 
@@ -95,23 +117,17 @@ void DBEdit::show()
     m_link->setModified(false);
 }
 
-void DBEdit::updateRecord()
-{
-    if (m_link->field())
-        m_link->writeText(text());
-}
+void DBEdit::updateRecord() { m_link->writeText(text()); }
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Esc undoes the typing first; an unchanged edit leaves Esc to the window.
+    if (undoneByEscape(m_link, event)) {
+        selectAll();
+        return;
+    }
     if (isEscape(event)) {
-        // Esc undoes the typing first; an unchanged edit leaves Esc to the window.
-        if (m_link->modified()) {
-            show();
-            selectAll();
-            event->accept();
-        } else {
-            event->ignore();
-        }
+        event->ignore();
         return;
     }
     if (changesText(event, false)) {
@@ -140,11 +156,8 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
                 event->accept();
                 return;
             }
-            if (!m_link->edit()) {
-                QApplication::beep();
-                event->accept();
+            if (!mayChange(m_link, event))
                 return;
-            }
             if (out != c) {
                 QKeyEvent replaced(event->type(), Qt::Key_Comma, event->modifiers(), QString(out));
                 QLineEdit::keyPressEvent(&replaced);
@@ -152,9 +165,7 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
                     m_link->setModified();
                 return;
             }
-        } else if (!m_link->edit()) {
-            QApplication::beep();
-            event->accept();
+        } else if (!mayChange(m_link, event)) {
             return;
         }
     }
@@ -180,91 +191,65 @@ void DBEdit::focusInEvent(QFocusEvent *event)
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    updateOnExit(this, m_link, &DBEdit::updateRecord);
-    if (!m_format.isEmpty() && !m_link->modified())
+    if (m_link->leave(event) && !m_format.isEmpty() && !m_link->modified())
         show();
 }
 
 // ---- DBMemo ----
 
-DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldLink(this))
+// Showing the field changes the text too; show() clears the modified mark
+// after it, so the text-change handlers need no guard.
+
+DBMemo::DBMemo(QWidget *parent)
+    : QPlainTextEdit(parent), m_link(new FieldLink(this, [this] { show(); }, [this] { updateRecord(); }))
 {
-    m_link->showField = [this] { show(); };
-    m_link->updateRecord = [this] { updateRecord(); };
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing)
-            m_link->setModified();
-    });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { m_link->setModified(); });
 }
 
 void DBMemo::show()
 {
     db::Field *f = m_link->field();
     const QString v = f ? f->asString() : QString();
-    if (toPlainText() != v) {
-        m_showing = true;
+    if (toPlainText() != v)
         setPlainText(v);
-        m_showing = false;
-    }
     m_link->setModified(false);
 }
 
-void DBMemo::updateRecord()
-{
-    if (m_link->field())
-        m_link->writeText(toPlainText());
-}
+void DBMemo::updateRecord() { m_link->writeText(toPlainText()); }
 
 void DBMemo::keyPressEvent(QKeyEvent *event)
 {
-    if (isEscape(event) && m_link->modified()) {
-        show();
-        event->accept();
+    if (undoneByEscape(m_link, event) || (changesText(event, true) && !mayChange(m_link, event)))
         return;
-    }
-    if (changesText(event, true) && !m_link->edit()) {
-        QApplication::beep();
-        event->accept();
-        return;
-    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
 void DBMemo::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    updateOnExit(this, m_link, &DBMemo::updateRecord);
+    m_link->leave(event);
 }
 
 // ---- DBComboBox ----
 
-DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldLink(this))
+// Only the user's choice is "activated"; a shown value is not.
+DBComboBox::DBComboBox(QWidget *parent)
+    : QComboBox(parent), m_link(new FieldLink(this, [this] { show(); }, [this] { updateRecord(); }))
 {
-    m_link->showField = [this] { show(); };
-    m_link->updateRecord = [this] { updateRecord(); };
     connect(this, &QComboBox::activated, this, [this] {
-        if (m_showing)
-            return;
-        if (!m_link->edit()) {
-            QApplication::beep();
+        if (mayChange(m_link))
+            m_link->setModified();
+        else
             show();
-            return;
-        }
-        m_link->setModified();
     });
     connect(this, &QComboBox::editTextChanged, this, [this] {
-        if (!m_showing && isEditable())
+        if (isEditable())
             m_link->setModified();
     });
 }
 
 void DBComboBox::show()
 {
-    m_showing = true;
     db::Field *f = m_link->field();
     const QString v = f ? f->asString() : QString();
     if (isEditable()) {
@@ -273,91 +258,57 @@ void DBComboBox::show()
     } else {
         setCurrentIndex(findText(v, Qt::MatchFixedString));
     }
-    m_showing = false;
     m_link->setModified(false);
 }
 
-void DBComboBox::updateRecord()
-{
-    if (m_link->field())
-        m_link->writeText(currentText());
-}
+void DBComboBox::updateRecord() { m_link->writeText(currentText()); }
 
 void DBComboBox::keyPressEvent(QKeyEvent *event)
 {
-    if (isEscape(event) && m_link->modified()) {
-        show();
-        event->accept();
+    if (undoneByEscape(m_link, event))
         return;
-    }
-    // Without an editable text the arrow and letter keys pick another item.
-    const bool picks = !isEditable()
-                       && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
-                           || event->key() == Qt::Key_Home || event->key() == Qt::Key_End
-                           || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown
-                           || (!event->text().isEmpty() && event->text().at(0).isPrint()));
-    if ((picks || (isEditable() && changesText(event, false))) && !m_link->edit()) {
-        QApplication::beep();
-        event->accept();
+    const bool changes = isEditable() ? changesText(event, false) : picksItem(event);
+    if (changes && !mayChange(m_link, event))
         return;
-    }
     QComboBox::keyPressEvent(event);
 }
 
 void DBComboBox::showPopup()
 {
-    if (!m_link->edit()) {
-        QApplication::beep();
-        return;
-    }
-    QComboBox::showPopup();
+    if (mayChange(m_link))
+        QComboBox::showPopup();
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    updateOnExit(this, m_link, &DBComboBox::updateRecord);
+    m_link->leave(event);
 }
 
 // ---- DBChoiceBox ----
 
-DBChoiceBox::DBChoiceBox(QWidget *parent) : ChoiceBox(parent), m_link(new FieldLink(this))
+DBChoiceBox::DBChoiceBox(QWidget *parent)
+    : ChoiceBox(parent), m_link(new FieldLink(this, [this] { show(); }, [this] { updateRecord(); }))
 {
-    m_link->showField = [this] { show(); };
-    m_link->updateRecord = [this] { updateRecord(); };
-    connect(this, &QComboBox::editTextChanged, this, [this] {
-        if (!m_showing)
-            m_link->setModified();
-    });
+    connect(this, &QComboBox::editTextChanged, this, [this] { m_link->setModified(); });
 }
 
 void DBChoiceBox::show()
 {
-    m_showing = true;
     db::Field *f = m_link->field();
     const QString v = f ? f->asString() : QString();
     if (currentText() != v)
         setEditText(v);
-    m_showing = false;
     m_link->setModified(false);
 }
 
-void DBChoiceBox::updateRecord()
-{
-    if (m_link->field())
-        m_link->writeText(currentText());
-}
+void DBChoiceBox::updateRecord() { m_link->writeText(currentText()); }
 
 void DBChoiceBox::keyPressEvent(QKeyEvent *event)
 {
-    if ((changesText(event, false) || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-        && !m_link->edit()) {
-        QApplication::beep();
-        event->accept();
+    const bool changes = changesText(event, false) || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (changes && !mayChange(m_link, event))
         return;
-    }
     ChoiceBox::keyPressEvent(event);
 }
 
@@ -365,11 +316,8 @@ bool DBChoiceBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(event);
-            if (changesText(k, false) && !m_link->edit()) {
-                QApplication::beep();
+            if (changesText(static_cast<QKeyEvent *>(event), false) && !mayChange(m_link))
                 return true;
-            }
         } else if (event->type() == QEvent::MouseButtonDblClick && !m_link->edit()) {
             return true;
         }
@@ -381,18 +329,16 @@ void DBChoiceBox::focusOutEvent(QFocusEvent *event)
 {
     ChoiceBox::focusOutEvent(event);
     // A refused letter has taken the focus back; it is not written.
-    if (hasFocus() || !isAccepted(currentText()))
-        return;
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    updateOnExit(this, m_link, &DBChoiceBox::updateRecord);
+    if (!hasFocus() && isAccepted(currentText()))
+        m_link->leave(event);
 }
 
 // ---- DBLookupComboBox ----
 
-DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldLink(this))
+// A pick is written at once, so there is no pending input to update.
+DBLookupComboBox::DBLookupComboBox(QWidget *parent)
+    : QComboBox(parent), m_link(new FieldLink(this, [this] { show(); }))
 {
-    m_link->showField = [this] { show(); };
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::picked);
 }
 
@@ -405,9 +351,7 @@ void DBLookupComboBox::setListSource(db::DataSource *source)
 void DBLookupComboBox::reload()
 {
     m_loaded = false;
-    m_showing = true;
     clear();
-    m_showing = false;
     db::Dataset *ds = m_list ? m_list->dataSet() : nullptr;
     if (!ds || !ds->active() || m_keyField.isEmpty() || m_listField.isEmpty())
         return;
@@ -418,18 +362,15 @@ void DBLookupComboBox::reload()
     // Walk the list without the list's own controls seeing it, and come back.
     const QVariant here = ds->isEmpty() ? QVariant() : key->value();
     ds->disableControls();
-    m_showing = true;
     try {
         for (ds->first(); !ds->eof(); ds->next())
             addItem(text->asString(), key->value());
         if (!here.isNull())
             ds->locate(m_keyField, here);
     } catch (...) {
-        m_showing = false;
         ds->enableControls();
         throw;
     }
-    m_showing = false;
     ds->enableControls();
     m_loaded = true;
     show();
@@ -456,51 +397,35 @@ void DBLookupComboBox::show()
                 break;
             }
     }
-    m_showing = true;
     setCurrentIndex(index);
-    m_showing = false;
 }
 
 void DBLookupComboBox::picked(int index)
 {
-    if (m_showing)
-        return;
-    if (!m_link->edit()) {
-        QApplication::beep();
+    if (mayChange(m_link))
+        m_link->writeValue(itemData(index));
+    else
         show();
-        return;
-    }
-    m_link->writeValue(itemData(index));
 }
 
 void DBLookupComboBox::keyPressEvent(QKeyEvent *event)
 {
-    const bool picks = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Home
-                       || event->key() == Qt::Key_End || (!event->text().isEmpty() && event->text().at(0).isPrint());
-    if (picks && !m_link->edit()) {
-        QApplication::beep();
-        event->accept();
+    if (picksItem(event) && !mayChange(m_link, event))
         return;
-    }
     QComboBox::keyPressEvent(event);
 }
 
 void DBLookupComboBox::showPopup()
 {
-    if (!m_link->edit()) {
-        QApplication::beep();
+    if (!mayChange(m_link))
         return;
-    }
     reload();
     QComboBox::showPopup();
 }
 
 // ---- DBCheckBox ----
 
-DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent), m_link(new FieldLink(this))
-{
-    m_link->showField = [this] { show(); };
-}
+DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent), m_link(new FieldLink(this, [this] { show(); })) {}
 
 void DBCheckBox::show()
 {
@@ -517,10 +442,8 @@ void DBCheckBox::show()
 
 void DBCheckBox::nextCheckState()
 {
-    if (!m_link->edit()) {
-        QApplication::beep();
+    if (!mayChange(m_link))
         return;
-    }
     const bool on = !isChecked();
     db::Field *f = m_link->field();
     if (f->dataType() == db::FieldType::Boolean)
@@ -532,10 +455,7 @@ void DBCheckBox::nextCheckState()
 
 // ---- DBLabel ----
 
-DBLabel::DBLabel(QWidget *parent) : QLabel(parent), m_link(new FieldLink(this))
-{
-    m_link->showField = [this] { show(); };
-}
+DBLabel::DBLabel(QWidget *parent) : QLabel(parent), m_link(new FieldLink(this, [this] { show(); })) {}
 
 void DBLabel::show()
 {

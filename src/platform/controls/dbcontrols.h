@@ -84,7 +84,6 @@ protected:
 
 private:
     void show();
-    bool m_showing = false;
 };
 
 // A combo box over a text field: a fixed list (not editable) or a list
@@ -103,7 +102,6 @@ protected:
 
 private:
     void show();
-    bool m_showing = false;
 };
 
 // The one-letter choice box bound to a field.
@@ -121,7 +119,6 @@ protected:
 
 private:
     void show();
-    bool m_showing = false;
 };
 
 // A list that shows one field of another data source (listField) and
@@ -151,7 +148,6 @@ private:
     void picked(int index);
     QPointer<db::DataSource> m_list;
     QString m_keyField, m_listField;
-    bool m_showing = false;
     bool m_loaded = false;
 };
 

@@ -2,11 +2,16 @@
 
 #include "platform/controls/fielderror.h"
 
+#include <QFocusEvent>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace controls {
 
-FieldLink::FieldLink(QWidget *control) : QObject(control), m_control(control) {}
+FieldLink::FieldLink(QWidget *control, std::function<void()> show, std::function<void()> update)
+    : QObject(control), showField(std::move(show)), updateRecord(std::move(update)), m_control(control)
+{
+}
 
 void FieldLink::setDataSource(db::DataSource *source)
 {
@@ -45,10 +50,6 @@ void FieldLink::connectSource()
         if (showField)
             showField();
     });
-    m_conns << connect(m_source, &db::DataSource::stateChanged, this, [this](db::DatasetState) {
-        if (stateChanged)
-            stateChanged();
-    });
     m_conns << connect(m_source, &db::DataSource::updateData, this, [this] {
         if (m_modified && updateRecord)
             updateRecord();
@@ -70,8 +71,6 @@ db::Field *FieldLink::field() const
     return ds->findField(m_fieldName);
 }
 
-bool FieldLink::active() const { return m_source && m_source->state() != db::DatasetState::Inactive; }
-
 bool FieldLink::editing() const
 {
     if (!m_source)
@@ -82,45 +81,52 @@ bool FieldLink::editing() const
 
 bool FieldLink::edit()
 {
-    if (m_readOnly || !field())
+    if (!field())
         return false;
     return m_source->edit();
 }
 
-void FieldLink::writeValue(const QVariant &value)
+void FieldLink::write(const QString &shown, const std::function<void(db::Field *)> &set)
 {
     db::Field *f = field();
     if (!f)
         return;
+    // Cleared however the write ends, or the link would stop following the field.
     m_writing = true;
+    const auto done = qScopeGuard([this] { m_writing = false; });
     try {
-        f->setValue(value);
+        set(f);
     } catch (const db::DbError &e) {
-        m_writing = false;
         if (e.kind() == db::ErrorKind::InvalidValue)
-            throw FieldValidationError(m_fieldName, value.toString(), m_control);
+            throw FieldValidationError(m_fieldName, shown, m_control);
         throw;
     }
-    m_writing = false;
     m_modified = false;
+}
+
+void FieldLink::writeValue(const QVariant &value)
+{
+    write(value.toString(), [&](db::Field *f) { f->setValue(value); });
 }
 
 void FieldLink::writeText(const QString &text)
 {
-    db::Field *f = field();
-    if (!f)
-        return;
-    m_writing = true;
+    write(text, [&](db::Field *f) { f->setAsString(text); });
+}
+
+bool FieldLink::leave(const QFocusEvent *event)
+{
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    if (!m_modified || !editing() || !updateRecord)
+        return true;
     try {
-        f->setAsString(text);
-    } catch (const db::DbError &e) {
-        m_writing = false;
-        if (e.kind() == db::ErrorKind::InvalidValue)
-            throw FieldValidationError(m_fieldName, text, m_control);
+        updateRecord();
+    } catch (...) {
+        m_control->setFocus(Qt::OtherFocusReason);
         throw;
     }
-    m_writing = false;
-    m_modified = false;
+    return true;
 }
 
 } // namespace controls

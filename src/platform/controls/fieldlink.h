@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QFocusEvent;
 class QWidget;
 
 namespace controls {
@@ -20,7 +21,10 @@ namespace controls {
 class FieldLink : public QObject {
     Q_OBJECT
 public:
-    explicit FieldLink(QWidget *control);
+    // show: shows the field's value in the control; update: writes the
+    // control's pending input into the field (none for controls that write
+    // at once).
+    FieldLink(QWidget *control, std::function<void()> show, std::function<void()> update = {});
 
     void setDataSource(db::DataSource *source);
     db::DataSource *dataSource() const { return m_source; }
@@ -31,14 +35,11 @@ public:
     // The field on the current record; null when the dataset is closed or
     // has no such field.
     db::Field *field() const;
-    bool active() const;
     // Edit or insert state.
     bool editing() const;
     // Before a change: true when the control may change the field now (the
     // dataset is editing, or automatic edit has just put it there).
     bool edit();
-    bool readOnly() const { return m_readOnly; }
-    void setReadOnly(bool on) { m_readOnly = on; }
 
     // The control's input differs from the field.
     bool modified() const { return m_modified; }
@@ -49,20 +50,26 @@ public:
     void writeText(const QString &text);
     void writeValue(const QVariant &value);
 
+    // The control lost the focus: pending input is written, unless the
+    // focus only went to a popup (a list opening) or another window. A
+    // value that does not fit puts the focus back on the control and passes
+    // the error on. False when the control was not left.
+    bool leave(const QFocusEvent *event);
+
     // Set by the control.
     std::function<void()> showField;     // show the field's value (record moved, field changed)
     std::function<void()> updateRecord;  // write pending input into the field
-    std::function<void()> stateChanged;  // the dataset's state changed
 
 private:
     void connectSource();
+    // Writes through set; shown names the value in a FieldValidationError.
+    void write(const QString &shown, const std::function<void(db::Field *)> &set);
 
     QWidget *m_control;
     QPointer<db::DataSource> m_source;
     QString m_fieldName;
     QList<QMetaObject::Connection> m_conns;
     bool m_modified = false;
-    bool m_readOnly = false;
     bool m_writing = false;
 };
 

@@ -7,6 +7,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+
 using namespace ctltest;
 using controls::DBEdit;
 
@@ -171,6 +174,26 @@ TEST(DBEdit, LeavingWithABadValueRaisesTheErrorAndKeepsTheFocus)
     EXPECT_THROW(win.other->setFocus(), controls::FieldValidationError);
     EXPECT_TRUE(e->hasFocus());
     EXPECT_TRUE(env.table->fieldByName(QStringLiteral("Datum")).isNull());
+}
+
+TEST(DBEdit, StillFollowsTheFieldAfterAWriteThatFailedElsewhere)
+{
+    Env env(QStringLiteral("failed"));
+    Window win;
+    auto *e = win.add<DBEdit>("Naam", env.source.get(), "Omschrijving");
+    win.show();
+    // Another listener of the field fails on the first change.
+    bool fail = true;
+    QObject::connect(env.source.get(), &db::DataSource::fieldChanged, [&fail] {
+        if (std::exchange(fail, false))
+            throw std::runtime_error("listener");
+    });
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("Brood"));
+    EXPECT_THROW(e->updateRecord(), std::runtime_error);
+    env.table->fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Bol"));
+    EXPECT_EQ(e->text(), QStringLiteral("Bol"));
 }
 
 TEST(DBEdit, EscUndoesTheTyping)
