@@ -145,8 +145,7 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
                 NumberKeyRules r = m_rules;
                 if (m_filter == KeyFilter::ByFieldType)
                     r.allowMinus = true;
-                int selStart = hasSelectedText() ? selectionStart() : -1;
-                out = filterNumberKey(c, text(), cursorPosition(), r, selStart, int(selectedText().size()));
+                out = filterNumberKey(c, this, r);
             } else if (m_filter == KeyFilter::ByFieldType && integer) {
                 if (!(c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+')))
                     out = QChar();

@@ -39,6 +39,13 @@ QChar filterNumberKey(QChar typed, const QString &text, int cursor, const Number
     return c;
 }
 
+QChar filterNumberKey(QChar typed, const QLineEdit *edit, const NumberKeyRules &rules)
+{
+    const bool selected = edit->hasSelectedText();
+    return filterNumberKey(typed, edit->text(), edit->cursorPosition(), rules, selected ? edit->selectionStart() : -1,
+                           selected ? int(edit->selectedText().size()) : 0);
+}
+
 NumberKeyFilter::NumberKeyFilter(QObject *target, const NumberKeyRules &r) : QObject(target), rules(r)
 {
     target->installEventFilter(this);
@@ -61,17 +68,8 @@ bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
     const QChar ch = typed.at(0);
     if (ch.unicode() < 32 && ch != QChar(8))
         return false;
-    QString text;
-    int cursor = -1, selStart = -1, selLen = 0;
-    if (auto *le = qobject_cast<QLineEdit *>(watched)) {
-        text = le->text();
-        cursor = le->cursorPosition();
-        if (le->hasSelectedText()) {
-            selStart = le->selectionStart();
-            selLen = int(le->selectedText().size());
-        }
-    }
-    const QChar out = filterNumberKey(ch, text, cursor, rules, selStart, selLen);
+    auto *le = qobject_cast<QLineEdit *>(watched);
+    const QChar out = le ? filterNumberKey(ch, le, rules) : filterNumberKey(ch, QString(), -1, rules);
     if (out.isNull())
         return true;
     if (out == ch)

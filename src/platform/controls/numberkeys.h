@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+class QLineEdit;
+
 namespace controls {
 
 struct NumberKeyRules {
@@ -21,6 +23,8 @@ struct NumberKeyRules {
 // the key.
 QChar filterNumberKey(QChar typed, const QString &text = QString(), int cursor = -1,
                       const NumberKeyRules &rules = {}, int selectionStart = -1, int selectionLength = 0);
+// The same for a key typed into a line edit as it stands now.
+QChar filterNumberKey(QChar typed, const QLineEdit *edit, const NumberKeyRules &rules);
 
 // Installs the filter on a line edit (or an editable combo box's line
 // edit, or any widget taking text keys); the filter belongs to the widget.
