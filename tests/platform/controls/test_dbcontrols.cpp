@@ -82,15 +82,24 @@ TEST(DBEdit, AutomaticEditStartsWithTheFirstKeyAndPostWritesPendingInput)
 
 TEST(DBEdit, NumberKeysOnAFloatField)
 {
+    // By field type a float takes the number keys and a minus; the strict
+    // number-key filter refuses the minus.
+    using F = DBEdit::KeyFilter;
     const struct {
+        F filter;
         const char *typed;
         const char *shown;
         double stored;
-    } cases[] = {{"12.5", "12,5", 12.5}, {"3,25", "3,25", 3.25}, {"1a2b.5", "12,5", 12.5}, {"-2.5", "-2,5", -2.5}};
+    } cases[] = {{F::ByFieldType, "12.5", "12,5", 12.5},
+                 {F::ByFieldType, "3,25", "3,25", 3.25},
+                 {F::ByFieldType, "1a2b.5", "12,5", 12.5},
+                 {F::ByFieldType, "-2.5", "-2,5", -2.5},
+                 {F::NumberKeys, "-7.5", "7,5", 7.5}};
     for (const auto &c : cases) {
         Env env(QStringLiteral("float"));
         Window win;
         auto *e = win.add<DBEdit>("ArtikelVerkoopprijsDBEdit", env.source.get(), "Verkoopprijs");
+        e->setKeyFilter(c.filter);
         win.show();
         e->setFocus();
         e->selectAll();
@@ -122,20 +131,6 @@ TEST(DBEdit, DisplayFormatWithoutTheFocus)
     win.other->setFocus();
     EXPECT_EQ(e->text(), QStringLiteral("7,25"));
     EXPECT_DOUBLE_EQ(env.table->fieldByName(QStringLiteral("Verkoopprijs")).asFloat(), 7.25);
-}
-
-TEST(DBEdit, StrictNumberKeysOnAnyField)
-{
-    Env env(QStringLiteral("strict"));
-    Window win;
-    auto *e = win.add<DBEdit>("Prijs", env.source.get(), "Verkoopprijs");
-    e->setKeyFilter(DBEdit::KeyFilter::NumberKeys);
-    win.show();
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, QStringLiteral("-7.5"));
-    EXPECT_EQ(e->text(), QStringLiteral("7,5"));
 }
 
 TEST(DBEdit, AValueThatDoesNotFitRaisesTheFieldValidationError)
