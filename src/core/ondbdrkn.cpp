@@ -5,7 +5,6 @@
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
 #include "core/programroot.h"
-#include "core/qelfact.h"
 #include "core/routines.h"
 #include "core/vrtgng.h"
 #include "platform/controls/dbcontrols.h"
@@ -156,7 +155,7 @@ TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owne
     setObjectName(QStringLiteral("OnderhoudBedrijfsKonstantenForm"));
     setWindowTitle(QStringLiteral("Onderhouden stamgegevens"));
     SjabloonMap = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
-    ProgrammaMap = ProgrammaMapUitPad(SjabloonMap);
+    ProgrammaMap = core::programRootOfTemplate(SjabloonMap);
     bouwScherm();
 
     OnderhoudOpties o;

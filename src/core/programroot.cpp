@@ -56,7 +56,11 @@ QString templateFolder(const QString &root)
 
 QString programRootOfTemplate(const QString &templateFolder)
 {
-    return QDir::cleanPath(QDir::fromNativeSeparators(templateFolder) + QStringLiteral("/../.."));
+    QString pad = templateFolder;
+    pad.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    pad = QDir::cleanPath(pad);
+    // "/Data/Default" is 13 characters.
+    return pad.size() > 13 ? pad.chopped(13) : QString();
 }
 
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder)

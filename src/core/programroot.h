@@ -30,7 +30,10 @@ QString defaultProgramRoot();
 QString dataFolder(const QString &root);     // root/Data
 QString templateFolder(const QString &root); // root/Data/Default
 
-// The program root that a template folder lies in (two levels up).
+// The program root of its template folder root/Data/Default, as the alias
+// "ZarnDatabase" names it: the path made clean ("\\" read as "/", no trailing
+// separator) less its last 13 characters, "/Data/Default" in any case.
+// Empty for a path shorter than that.
 QString programRootOfTemplate(const QString &templateFolder);
 
 struct ProgramRoot {

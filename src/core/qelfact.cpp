@@ -5,11 +5,11 @@
 #include "core/hfd.h"
 #include "core/hoofddm.h"
 #include "core/instance.h"
+#include "core/programroot.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/format/format.h"
 #include "platform/settings/settings.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -60,18 +60,10 @@ bool ControleerFamilieProgramma()
     return !family::bringForward(title);
 }
 
-QString ProgrammaMapUitPad(const QString &aliasPad)
-{
-    QString pad = aliasPad;
-    pad.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    pad = QDir::cleanPath(pad);
-    // "/Data/Default" is 13 characters.
-    return pad.size() > 13 ? pad.chopped(13) : QString();
-}
-
 QString BepaalProgrammaMap()
 {
-    return HoofdDataModule ? ProgrammaMapUitPad(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"))) : QString();
+    return HoofdDataModule ? core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")))
+                           : QString();
 }
 
 void ZetDatumFormaat() { fmt::installProcessLocale(); }

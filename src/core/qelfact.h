@@ -48,11 +48,8 @@ bool ControleerLocalShare(bool aan);
 // restarted).
 bool ControleerDatabaseConfiguratie();
 
-// Step 9: the program root from the path of the alias "ZarnDatabase" (the
-// folder "Data/Default" under the root): the path made clean (separators,
-// no trailing one) less its last 13 characters.
-QString ProgrammaMapUitPad(const QString &aliasPad);
-// Step 9 on the data module's session: the program root from the alias.
+// Step 9: the program root from the path of the alias "ZarnDatabase" in the
+// data module's session (core::programRootOfTemplate).
 QString BepaalProgrammaMap();
 
 // Step 10: false (after the message) when the screen is narrower than 800.

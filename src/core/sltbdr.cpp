@@ -6,7 +6,6 @@
 #include "core/hoofddm.h"
 #include "core/ondbdrkn.h"
 #include "core/programroot.h"
-#include "core/qelfact.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -114,7 +113,7 @@ TSelectBedrijfForm::TSelectBedrijfForm(QWidget *owner)
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 
-    ProgrammaMap = ProgrammaMapUitPad(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")));
+    ProgrammaMap = core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")));
     HuidigBedrijfsNummer = 0;
     eersteBedrijf();
 }

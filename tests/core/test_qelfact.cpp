@@ -5,6 +5,7 @@
 #include "core/hfd.h"
 #include "core/hoofddm.h"
 #include "core/instance.h"
+#include "core/programroot.h"
 #include "core/qelfact.h"
 
 #include "platform/db/aliases.h"
@@ -197,7 +198,7 @@ TEST(StartupChecks, ProgramRootFromTheTemplateAliasPath)
         {QStringLiteral("C:\\Zarn\\Data\\Default\\"), QStringLiteral("C:/Zarn")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ProgrammaMapUitPad(c.aliasPath), c.root) << c.aliasPath.toStdString();
+        EXPECT_EQ(core::programRootOfTemplate(c.aliasPath), c.root) << c.aliasPath.toStdString();
 }
 
 TEST(FamilyProgram, NoneRunningLetsStartUpGoOn)
