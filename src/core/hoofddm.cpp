@@ -1,6 +1,7 @@
 #include "core/hoofddm.h"
 
 #include "core/routines.h"
+#include "platform/controls/form.h"
 #include "platform/db/registrylocks.h"
 
 #include <QFileInfo>
@@ -8,14 +9,6 @@
 THoofddatamodule *HoofdDataModule = nullptr;
 
 namespace {
-
-template<class T>
-T *named(QObject *parent, const char *name)
-{
-    T *c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
 
 // Flags of a dataset: C cached updates, X exclusive, F filters without
 // regard to case.
@@ -46,18 +39,17 @@ THoofddatamodule::THoofddatamodule(std::unique_ptr<db::AliasConfig> aliases, QOb
 {
     setObjectName(QStringLiteral("HoofdDataModule"));
     try {
-        ZarnSession = new db::Session(std::move(aliases), this);
-        ZarnSession->setObjectName(QStringLiteral("ZarnSession"));
+        ZarnSession = controls::named<db::Session>("ZarnSession", std::move(aliases), this);
         ZarnSession->setSessionName(QStringLiteral("ZarnSession"));
         ZarnSession->open();
         // Record locks and exclusive opens shared with the other PCs.
         ZarnSession->setLockManager(&db::RegistryLockManager::instance());
 
-        ZarnDatabase = new db::Database(ZarnSession, QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"), this);
-        ZarnDatabase->setObjectName(QStringLiteral("ZarnDatabase"));
-        ZarnBedrijfDatabase =
-            new db::Database(ZarnSession, QStringLiteral("ZarnBedrijven"), QStringLiteral("ZarnBedrijven"), this);
-        ZarnBedrijfDatabase->setObjectName(QStringLiteral("ZarnBedrijfDatabase"));
+        ZarnDatabase = controls::named<db::Database>("ZarnDatabase", ZarnSession, QStringLiteral("ZarnDatabase"),
+                                                     QStringLiteral("ZarnDatabase"), this);
+        ZarnBedrijfDatabase = controls::named<db::Database>("ZarnBedrijfDatabase", ZarnSession,
+                                                            QStringLiteral("ZarnBedrijven"),
+                                                            QStringLiteral("ZarnBedrijven"), this);
 
         createComponents();
 
@@ -95,7 +87,7 @@ void THoofddatamodule::createComponents()
 
     auto table = [this](db::Table *&member, const char *name, const char *file, db::Database *database,
                         const char *index, const char *flags = "") {
-        member = named<db::Table>(this, name);
+        member = controls::named<db::Table>(name, this);
         member->setSession(ZarnSession);
         if (database)
             member->setDatabase(database);
@@ -105,7 +97,7 @@ void THoofddatamodule::createComponents()
         applyFlags(member, flags);
     };
     auto query = [this](db::Query *&member, const char *name, const QString &sql, const char *flags = "") {
-        member = named<db::Query>(this, name);
+        member = controls::named<db::Query>(name, this);
         member->setSession(ZarnSession);
         member->setDatabase(ZarnDatabase);
         if (!sql.isEmpty())
@@ -188,8 +180,7 @@ void THoofddatamodule::createComponents()
     table(KlokKlantenTabel, "KlokKlantenTabel", "Commis.db", zarn, "");
 
     auto source = [this](db::DataSource *&member, const char *name, db::Dataset *ds, bool autoEdit = true) {
-        member = new db::DataSource(ds, this);
-        member->setObjectName(QString::fromLatin1(name));
+        member = controls::named<db::DataSource>(name, ds, this);
         member->setAutoEdit(autoEdit);
     };
     // These do not start editing by themselves: the window puts the table

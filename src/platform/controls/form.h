@@ -71,7 +71,8 @@ T *createForm(FormVariable<T> &variable, Args &&...args)
     return form;
 }
 
-// Gives a new child widget its component name.
+// Gives a new component (a child widget, a table, a data source) its
+// component name.
 template<class W, class... Args>
 W *named(const char *name, Args &&...args)
 {
