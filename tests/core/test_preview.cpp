@@ -28,9 +28,11 @@ report::Page pageWith(const QString &text)
     return p;
 }
 
+// A preview window showing a job to which the test announces pages.
 struct Fixture {
     TVelquistPreviewForm form;
     report::PrintJob job;
+    Fixture() { form.ShowPreview(&job); }
     QString counter() const { return form.StatusProgressBar1->panelText(0); }
     void click(const char *name) { form.findChild<QToolButton *>(QString::fromLatin1(name))->click(); }
     void announce(int pages)
@@ -70,7 +72,6 @@ TEST(VelquistPreview, ComponentsAsTheWindowDeclaresThem)
 TEST(VelquistPreview, ProgressBeforeAnyPageShowsPageOneOfZero)
 {
     Fixture f;
-    f.form.ShowPreview(&f.job);
     f.job.setProgress(10);
     EXPECT_EQ(f.counter(), "Pagina 1 van 0");
     EXPECT_EQ(f.form.StatusProgressBar1->progressBar()->value(), 10);
@@ -79,7 +80,6 @@ TEST(VelquistPreview, ProgressBeforeAnyPageShowsPageOneOfZero)
 TEST(VelquistPreview, ProgressOfHundredEmptiesTheBar)
 {
     Fixture f;
-    f.form.ShowPreview(&f.job);
     f.job.setProgress(60);
     f.job.setProgress(100);
     EXPECT_EQ(f.form.StatusProgressBar1->ProgressPosition(), 0);
@@ -88,7 +88,6 @@ TEST(VelquistPreview, ProgressOfHundredEmptiesTheBar)
 TEST(VelquistPreview, PageButtonsStopAtTheEdgesAndRewriteTheCounter)
 {
     Fixture f;
-    f.form.ShowPreview(&f.job);
     f.announce(3);
     EXPECT_EQ(f.counter(), "Pagina 1 van 3");
 
@@ -110,7 +109,6 @@ TEST(VelquistPreview, PageButtonsStopAtTheEdgesAndRewriteTheCounter)
 TEST(VelquistPreview, LastGoesToTheLastPageProducedSoFar)
 {
     Fixture f;
-    f.form.ShowPreview(&f.job);
     f.announce(2);
     f.click("TLBtnLast");
     EXPECT_EQ(f.counter(), "Pagina 2 van 2");
@@ -124,7 +122,6 @@ TEST(VelquistPreview, ZoomButtons)
 {
     Fixture f;
     f.form.resize(800, 600);
-    f.form.ShowPreview(&f.job);
     f.announce(1);
     f.click("TLBtnWidth");
     EXPECT_EQ(f.form.QRPreview1->zoomMode(), report::PageView::ZoomMode::PageWidth);
@@ -137,7 +134,6 @@ TEST(VelquistPreview, ZoomButtons)
 TEST(VelquistPreview, CloseDetachesAndHides)
 {
     Fixture f;
-    f.form.ShowPreview(&f.job);
     f.announce(1);
     EXPECT_TRUE(f.form.isVisible());
     f.form.CloseBitBtn->click();
