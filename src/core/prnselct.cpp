@@ -1,5 +1,6 @@
 #include "core/prnselct.h"
 
+#include "core/hfdplatform.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/printsystem.h"
 #include "platform/report/report.h"
@@ -25,8 +26,8 @@ settings::RegIniFile &PrinterRegIni()
 {
     if (g_regIni)
         return *g_regIni;
-    static settings::RegIniFile own(QStringLiteral("Software\\velquist\\zarn5"));
-    return own;
+    static const std::unique_ptr<settings::RegIniFile> own = hfd::platform::createRegIni();
+    return *own;
 }
 
 void SetPrinterRegIni(settings::RegIniFile *regIni) { g_regIni = regIni; }

@@ -11,7 +11,6 @@
 #include <array>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace report { class Report; }
