@@ -9,23 +9,6 @@
 
 namespace report {
 
-QString bandTypeName(BandType type)
-{
-    switch (type) {
-    case BandType::Title: return QStringLiteral("Title");
-    case BandType::PageHeader: return QStringLiteral("PageHeader");
-    case BandType::ColumnHeader: return QStringLiteral("ColumnHeader");
-    case BandType::GroupHeader: return QStringLiteral("GroupHeader");
-    case BandType::Detail: return QStringLiteral("Detail");
-    case BandType::SubDetail: return QStringLiteral("SubDetail");
-    case BandType::Child: return QStringLiteral("Child");
-    case BandType::GroupFooter: return QStringLiteral("GroupFooter");
-    case BandType::Summary: return QStringLiteral("Summary");
-    case BandType::PageFooter: return QStringLiteral("PageFooter");
-    }
-    return QString();
-}
-
 namespace {
 
 // Text items grouped in rows: items whose tops lie within half a millimetre

@@ -30,7 +30,6 @@ enum class BandType {
     Summary,
     PageFooter,
 };
-QString bandTypeName(BandType type);
 
 struct Item {
     enum Kind { Text, Line, Frame, Image };

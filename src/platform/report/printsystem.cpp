@@ -56,8 +56,6 @@ void setPrintSystem(PrintSystem *system) { g_system = system; }
 
 QStringList QtPrintSystem::printers() const { return QPrinterInfo::availablePrinterNames(); }
 
-QString QtPrintSystem::defaultPrinter() const { return QPrinterInfo::defaultPrinterName(); }
-
 bool QtPrintSystem::trays(const QString &printer, QList<Tray> *out) const
 {
     out->clear();

@@ -30,7 +30,6 @@ public:
     virtual ~PrintSystem() = default;
     // Installed printers in the print system's order.
     virtual QStringList printers() const = 0;
-    virtual QString defaultPrinter() const = 0;
     // The trays of a printer in the driver's order; false when they cannot
     // be read (no such printer, or a driver that does not tell).
     virtual bool trays(const QString &printer, QList<Tray> *out) const = 0;
@@ -50,14 +49,14 @@ void setPrintSystem(PrintSystem *system);
 class QtPrintSystem : public PrintSystem {
 public:
     QStringList printers() const override;
-    QString defaultPrinter() const override;
     bool trays(const QString &printer, QList<Tray> *out) const override;
     bool print(const QList<Page> &pages, const QPageLayout &layout, const QString &printer, int tray,
                const QString &title, QString *error) override;
 };
 
-// A fixed set of printers and trays that records what it is asked to print.
-// Installs itself for its lifetime.
+// A fixed set of printers and trays that records what it is asked to print;
+// the first printer added is the default printer. Installs itself for its
+// lifetime.
 class StaticPrintSystem : public PrintSystem {
 public:
     StaticPrintSystem();
@@ -67,11 +66,9 @@ public:
 
     void addPrinter(const QString &name, const QList<Tray> &trays = {}, bool traysReadable = true);
     void removePrinter(const QString &name);
-    void setDefaultPrinter(const QString &name) { m_default = name; }
     const QList<PrintedJob> &jobs() const { return m_jobs; }
 
     QStringList printers() const override;
-    QString defaultPrinter() const override { return m_default; }
     bool trays(const QString &printer, QList<Tray> *out) const override;
     bool print(const QList<Page> &pages, const QPageLayout &layout, const QString &printer, int tray,
                const QString &title, QString *error) override;
