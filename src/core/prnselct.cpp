@@ -217,11 +217,11 @@ void TPrintersSelectForm::BakChange(QComboBox *tray)
 {
     const int kind = SoortVanNaam(tray->objectName());
     const QString text = tray->currentText();
-    // The selected entry is the listed tray the text names; typed text that
-    // names no tray selects none.
-    int selected = tray->findText(text, Qt::MatchFixedString);
-    if (selected < 0 && tray->currentIndex() >= 0 && tray->itemText(tray->currentIndex()) == text)
-        selected = tray->currentIndex();
+    // The selected entry is the listed tray the text names (the current one
+    // when it does); typed text that names no tray selects none.
+    int selected = tray->currentIndex();
+    if (selected < 0 || tray->itemText(selected).compare(text, Qt::CaseInsensitive) != 0)
+        selected = tray->findText(text, Qt::MatchFixedString);
     const int nummer = BakNummer(text, selected, PrinterBakNummers[kind]);
     m_regIni.writeInteger(QStringLiteral("Printer"), PrinterSoorten[kind] + QStringLiteral("Bak"), nummer);
     m_regIni.writeString(QStringLiteral("Printer"), PrinterSoorten[kind] + QStringLiteral("BakNaam"), text);

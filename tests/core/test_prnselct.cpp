@@ -171,6 +171,22 @@ TEST(PrinterPerKind, ChoosingAPrinterListsItsTraysWithLowBytesOfTheirBins)
     EXPECT_EQ(env.printers.jobs().last().tray, 2);
 }
 
+TEST(PrinterPerKind, OfTwoTraysOfOneNameTheChosenOneCounts)
+{
+    Env env;
+    env.printers.addPrinter(QStringLiteral("Dubbel"), {{QStringLiteral("Lade"), 3}, {QStringLiteral("Lade"), 4}});
+    env.regIni->writeString(QStringLiteral("Printer"), QStringLiteral("BestelbonPrinter"), QStringLiteral("Dubbel"));
+    QPointer<TPrintersSelectForm> w = openWindow();
+    auto *tray = w->findChild<QComboBox *>(QStringLiteral("BestelbonPrinterBak"));
+    ASSERT_EQ(tray->count(), 2);
+    tray->setCurrentIndex(1);
+    emit tray->textActivated(tray->currentText());
+    EXPECT_EQ(env.readInt(QStringLiteral("BestelbonPrinterBak")), 4);
+    typeInto(tray, QStringLiteral("lade"));
+    EXPECT_EQ(env.readInt(QStringLiteral("BestelbonPrinterBak")), 4);
+    w->close();
+}
+
 TEST(PrinterPerKind, ChoosingARenderingSubsystemPrinterWarns)
 {
     Env env;
