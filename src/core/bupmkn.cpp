@@ -209,41 +209,55 @@ bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fou
 
 // ------------------------------------------------------------ the dialog
 
-TBackupMakenForm::TBackupMakenForm(QWidget *owner) : controls::Form(owner, Qt::Dialog)
+TBackupVenster::TBackupVenster(QWidget *owner, const char *naam, const QString &titel, const QString &label,
+                               const QString &knop)
+    : controls::Form(owner, Qt::Dialog)
 {
-    setObjectName(QStringLiteral("BackupMakenForm"));
-    setWindowTitle(QStringLiteral("Een backup van de database maken"));
+    setObjectName(QString::fromLatin1(naam));
+    setWindowTitle(titel);
     auto *lay = new QVBoxLayout(this);
-    Label1 = controls::named<QLabel>("Label1", QStringLiteral("Backup maken op drive"));
+    Label1 = controls::named<QLabel>("Label1", label);
     BackupDriveComboBox = controls::named<QComboBox>("BackupDriveComboBox");
     lay->addWidget(Label1);
     lay->addWidget(BackupDriveComboBox);
     auto *knoppen = new QHBoxLayout;
-    BackupBitBtn = controls::named<QPushButton>("BackupBitBtn", QStringLiteral("&Backup maken"));
+    BackupBitBtn = controls::named<QPushButton>("BackupBitBtn", knop);
     AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
     knoppen->addWidget(BackupBitBtn);
     knoppen->addWidget(AfsluitenBitBtn);
     lay->addLayout(knoppen);
-    connect(BackupBitBtn, &QPushButton::clicked, this, &TBackupMakenForm::BackupBitBtnClick);
+    connect(BackupBitBtn, &QPushButton::clicked, this, &TBackupVenster::BackupBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
     ProgrammaMap = BepaalProgrammaMap();
     VulBackupDriveBox(BackupDriveComboBox, StandaardBackupLetter());
 }
 
-void TBackupMakenForm::BackupBitBtnClick()
+void TBackupVenster::BackupBitBtnClick()
 {
     const QString plaats = BackupDriveComboBox->currentData().toString();
     QString fout;
     bool gelukt;
     {
         dlg::WaitCursor wacht;
-        gelukt = MaakBackup(ProgrammaMap, plaats, &fout);
+        gelukt = Uitvoeren(plaats, &fout);
     }
     if (gelukt)
-        dlg::messageDlg(QStringLiteral("De backup is gemaakt: ") + QDir(plaats).filePath(BackupArchiefNaam),
-                        dlg::MsgType::Information, dlg::mbOK);
+        dlg::messageDlg(GeluktMelding(plaats), dlg::MsgType::Information, dlg::mbOK);
     else
         FoutMelding(fout);
+}
+
+TBackupMakenForm::TBackupMakenForm(QWidget *owner)
+    : TBackupVenster(owner, "BackupMakenForm", QStringLiteral("Een backup van de database maken"),
+                     QStringLiteral("Backup maken op drive"), QStringLiteral("&Backup maken"))
+{
+}
+
+bool TBackupMakenForm::Uitvoeren(const QString &plaats, QString *fout) { return MaakBackup(ProgrammaMap, plaats, fout); }
+
+QString TBackupMakenForm::GeluktMelding(const QString &plaats) const
+{
+    return QStringLiteral("De backup is gemaakt: ") + QDir(plaats).filePath(BackupArchiefNaam);
 }
 
 void registreerBackupMaken() { hfd::registerForm<TBackupMakenForm>(BackupMakenForm); }

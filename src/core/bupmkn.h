@@ -59,11 +59,12 @@ bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fou
 // The last lines of what the archiver wrote, for a message.
 QString ArchiverMelding(const QString &uitvoer);
 
-class TBackupMakenForm : public controls::Form {
+// What the backup and the restore dialog share: a label, the drive box on the
+// company's standard letter, the action button and "&Afsluiten". The action
+// runs under the hourglass and ends with its message or its failure.
+class TBackupVenster : public controls::Form {
     Q_OBJECT
 public:
-    explicit TBackupMakenForm(QWidget *owner = nullptr);
-
     QLabel *Label1 = nullptr;
     QComboBox *BackupDriveComboBox = nullptr;
     QPushButton *BackupBitBtn = nullptr;
@@ -73,6 +74,22 @@ public:
     QString ProgrammaMap;
 
     void BackupBitBtnClick();
+
+protected:
+    TBackupVenster(QWidget *owner, const char *naam, const QString &titel, const QString &label, const QString &knop);
+    // The work at the chosen place; false with a message in *fout.
+    virtual bool Uitvoeren(const QString &plaats, QString *fout) = 0;
+    virtual QString GeluktMelding(const QString &plaats) const = 0;
+};
+
+class TBackupMakenForm : public TBackupVenster {
+    Q_OBJECT
+public:
+    explicit TBackupMakenForm(QWidget *owner = nullptr);
+
+protected:
+    bool Uitvoeren(const QString &plaats, QString *fout) override;
+    QString GeluktMelding(const QString &plaats) const override;
 };
 
 extern TBackupMakenForm *BackupMakenForm;

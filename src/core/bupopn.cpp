@@ -1,24 +1,16 @@
 #include "core/bupopn.h"
 
-#include "core/bupmkn.h"
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
 #include "core/programroot.h"
-#include "core/qelfact.h"
-#include "core/routines.h"
 #include "platform/db/session.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/shell/archiver.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 TBackupOphalenForm *BackupOphalenForm = nullptr;
 
@@ -115,40 +107,14 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
     return true;
 }
 
-TBackupOphalenForm::TBackupOphalenForm(QWidget *owner) : controls::Form(owner, Qt::Dialog)
+TBackupOphalenForm::TBackupOphalenForm(QWidget *owner)
+    : TBackupVenster(owner, "BackupOphalenForm", QStringLiteral("Een backup van de database ophalen"),
+                     QStringLiteral("Backup ophalen van drive"), QStringLiteral("&Backup ophalen"))
 {
-    setObjectName(QStringLiteral("BackupOphalenForm"));
-    setWindowTitle(QStringLiteral("Een backup van de database ophalen"));
-    auto *lay = new QVBoxLayout(this);
-    Label1 = controls::named<QLabel>("Label1", QStringLiteral("Backup ophalen van drive"));
-    BackupDriveComboBox = controls::named<QComboBox>("BackupDriveComboBox");
-    lay->addWidget(Label1);
-    lay->addWidget(BackupDriveComboBox);
-    auto *knoppen = new QHBoxLayout;
-    BackupBitBtn = controls::named<QPushButton>("BackupBitBtn", QStringLiteral("&Backup ophalen"));
-    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
-    knoppen->addWidget(BackupBitBtn);
-    knoppen->addWidget(AfsluitenBitBtn);
-    lay->addLayout(knoppen);
-    connect(BackupBitBtn, &QPushButton::clicked, this, &TBackupOphalenForm::BackupBitBtnClick);
-    connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
-    ProgrammaMap = BepaalProgrammaMap();
-    VulBackupDriveBox(BackupDriveComboBox, StandaardBackupLetter());
 }
 
-void TBackupOphalenForm::BackupBitBtnClick()
-{
-    const QString plaats = BackupDriveComboBox->currentData().toString();
-    QString fout;
-    bool gelukt;
-    {
-        dlg::WaitCursor wacht;
-        gelukt = HaalBackupOp(ProgrammaMap, plaats, &fout);
-    }
-    if (gelukt)
-        dlg::messageDlg(QStringLiteral("De backup is teruggezet."), dlg::MsgType::Information, dlg::mbOK);
-    else
-        FoutMelding(fout);
-}
+bool TBackupOphalenForm::Uitvoeren(const QString &plaats, QString *fout) { return HaalBackupOp(ProgrammaMap, plaats, fout); }
+
+QString TBackupOphalenForm::GeluktMelding(const QString &) const { return QStringLiteral("De backup is teruggezet."); }
 
 void registreerBackupOphalen() { hfd::registerForm<TBackupOphalenForm>(BackupOphalenForm); }

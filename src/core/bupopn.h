@@ -8,13 +8,9 @@
 // plain files are put in place. The program's databases are closed while
 // their files are replaced and opened again afterwards.
 
-#include "platform/controls/form.h"
+#include "core/bupmkn.h"
 
 #include <QString>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
 
 // The archive at the place: "zarnback.arj" in any case of its letters;
 // empty when there is none.
@@ -24,19 +20,14 @@ QString VindBackupArchief(const QString &plaats);
 // with a message in *fout when it failed or was refused.
 bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout);
 
-class TBackupOphalenForm : public controls::Form {
+class TBackupOphalenForm : public TBackupVenster {
     Q_OBJECT
 public:
     explicit TBackupOphalenForm(QWidget *owner = nullptr);
 
-    QLabel *Label1 = nullptr;
-    QComboBox *BackupDriveComboBox = nullptr;
-    QPushButton *BackupBitBtn = nullptr;
-    QPushButton *AfsluitenBitBtn = nullptr;
-
-    QString ProgrammaMap;
-
-    void BackupBitBtnClick();
+protected:
+    bool Uitvoeren(const QString &plaats, QString *fout) override;
+    QString GeluktMelding(const QString &plaats) const override;
 };
 
 extern TBackupOphalenForm *BackupOphalenForm;
