@@ -7,6 +7,7 @@
 #include "core/programroot.h"
 #include "core/qelfact.h"
 #include "core/routines.h"
+#include "core/upddir.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
@@ -33,25 +34,6 @@ namespace {
 
 QList<BackupLocatie> g_locaties;
 
-bool verwisselbaar(const QString &root)
-{
-    return root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/"));
-}
-
-bool systeem(const QString &root)
-{
-    if (verwisselbaar(root))
-        return false;
-    static const char *const mappen[] = {"/", "/boot", "/proc", "/sys", "/dev", "/run", "/snap", "/usr",
-                                         "/var", "/etc", "/tmp", "/opt", "/srv", "/home", "/root"};
-    for (const char *m : mappen) {
-        const QString p = QString::fromLatin1(m);
-        if (root == p || (p != QLatin1String("/") && root.startsWith(p + QLatin1Char('/'))))
-            return true;
-    }
-    return false;
-}
-
 QString toon(QChar letter, const QString &pad, const QString &naam)
 {
     QString t = QString(letter) + QStringLiteral(":  ") + pad;
@@ -68,9 +50,9 @@ QList<BackupLocatie> BackupLocatiesVan(const QList<Volume> &volumes, const QStri
     for (const Volume &v : volumes) {
         if (v.alleenLezen || v.root.isEmpty())
             continue;
-        if (verwisselbaar(v.root))
+        if (VerwisselbaarVolume(v.root))
             los << v;
-        else if (!systeem(v.root))
+        else if (!SysteemVolume(v.root))
             vast << v;
     }
     auto opRoot = [](const Volume &a, const Volume &b) { return a.root < b.root; };

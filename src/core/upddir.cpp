@@ -13,25 +13,24 @@
 QString UpdateDirectory;
 TUpdateDirForm *UpdateDirForm = nullptr;
 
-namespace {
-
-// Mount points of the system itself, never offered as a place for data.
-bool systeemVolume(const QString &root)
+bool VerwisselbaarVolume(const QString &root)
 {
-    static const char *const systeem[] = {"/", "/boot", "/proc", "/sys", "/dev", "/run", "/snap", "/usr",
-                                          "/var", "/etc", "/tmp", "/opt", "/srv"};
-    for (const char *s : systeem) {
-        const QString p = QString::fromLatin1(s);
-        if (root == p)
-            return true;
-        if (p != QLatin1String("/") && root.startsWith(p + QLatin1Char('/')) &&
-            !root.startsWith(QStringLiteral("/run/media/")))
+    return root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/"));
+}
+
+bool SysteemVolume(const QString &root)
+{
+    if (VerwisselbaarVolume(root))
+        return false;
+    static const char *const mappen[] = {"/", "/boot", "/proc", "/sys", "/dev", "/run", "/snap", "/usr",
+                                         "/var", "/etc", "/tmp", "/opt", "/srv", "/home", "/root"};
+    for (const char *m : mappen) {
+        const QString p = QString::fromLatin1(m);
+        if (root == p || (p != QLatin1String("/") && root.startsWith(p + QLatin1Char('/'))))
             return true;
     }
     return false;
 }
-
-} // namespace
 
 QList<Station> Stations()
 {
@@ -42,7 +41,7 @@ QList<Station> Stations()
         if (!v.isValid() || !v.isReady() || v.isReadOnly())
             continue;
         const QString root = v.rootPath();
-        if (systeemVolume(root) || root == home)
+        if (SysteemVolume(root) || root == home)
             continue;
         const QString naam = v.displayName() == root ? root : root + QStringLiteral(" (") + v.displayName() + QLatin1Char(')');
         out.append({naam, root});

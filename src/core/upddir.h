@@ -18,6 +18,13 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
+// A volume mounted under /media or /run/media (a stick, a card).
+bool VerwisselbaarVolume(const QString &root);
+// A mount point of the system itself (the root, /usr, /var, /home and what
+// lies under them ...), never offered as a place for data; a removable
+// volume never is one.
+bool SysteemVolume(const QString &root);
+
 // The places the drive box offers: the home folder first, then the root of
 // every mounted, writable volume that is not part of the system.
 struct Station {
