@@ -133,6 +133,7 @@ void TabelUpdate::LaadTabellen(const QStringList &bestanden)
 {
     if (!m_staging)
         m_staging = openFolder(m_stagingSessie.get(), m_tijdelijkeMap);
+    m_bestanden = bestanden;
     for (const QString &f : bestanden) {
         // The engine reads a database as a folder's file; the staged file is
         // read through a copy under that name.
@@ -158,7 +159,7 @@ void TabelUpdate::LaadTabellen(const QStringList &bestanden)
     }
 }
 
-bool TabelUpdate::Start(const QList<int> &bedrijven, const QStringList &bestanden)
+bool TabelUpdate::Start(const QList<int> &bedrijven)
 {
     m_fout = false;
     if (!m_staging)
@@ -172,11 +173,11 @@ bool TabelUpdate::Start(const QList<int> &bedrijven, const QStringList &bestande
         Log(QString(75, QLatin1Char(' ')));
 
         std::unique_ptr<db::Database> bedrijf = openFolder(m_session, m_dataMap + n);
-        if (!Controleer(*bedrijf, bestanden)) {
+        if (!Controleer(*bedrijf)) {
             m_fout = true;
             return false;
         }
-        for (const QString &f : bestanden)
+        for (const QString &f : std::as_const(m_bestanden))
             Converteer(*bedrijf, nummer, f);
 
         Log(QString(44, QLatin1Char(' ')));
@@ -186,12 +187,12 @@ bool TabelUpdate::Start(const QList<int> &bedrijven, const QStringList &bestande
     return true;
 }
 
-bool TabelUpdate::Controleer(db::Database &bedrijf, const QStringList &bestanden)
+bool TabelUpdate::Controleer(db::Database &bedrijf)
 {
     // The engine keeps no referential-integrity checks, so only a table that
     // cannot be opened stops the run here.
     bool goed = true;
-    for (const QString &f : bestanden) {
+    for (const QString &f : std::as_const(m_bestanden)) {
         if (!bedrijf.tableExists(f))
             continue;
         db::Table t(&bedrijf, f);
@@ -451,7 +452,7 @@ void TUpdataTabelForm::BitBtn1Click()
                           TijdelijkeMap);
             u.log = [this](const QString &regel) { Memo->appendPlainText(regel); };
             u.LaadTabellen(bestanden);
-            u.Start(bedrijven, bestanden);
+            u.Start(bedrijven);
             fout = u.FoutOpgetreden();
         } catch (const std::exception &) {
             fout = true;

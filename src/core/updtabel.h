@@ -11,7 +11,7 @@
 //   TabelUpdate u(session, dataMap, tijdelijkeMap);
 //   u.log = [&](const QString &regel) { memo->appendPlainText(regel); };
 //   u.LaadTabellen({"art.DB", "debavl.DB"});
-//   u.Start({1, 2}, {"art.DB", "debavl.DB"});
+//   u.Start({1, 2});
 //   if (u.FoutOpgetreden()) ...
 //
 // A company table is only ever replaced inside one transaction of its
@@ -63,19 +63,19 @@ public:
     static QStringList TabelBestanden(const QString &tijdelijkeMap);
 
     // Reads each staged file into the staging folder's database, as a table
-    // named after the file.
+    // named after the file; these are the tables Start converts.
     void LaadTabellen(const QStringList &bestanden);
 
-    // Converts the companies in this order. Returns false when the check of
-    // a company stopped the run. Errors outside the ones that are logged
-    // (a company folder that cannot be opened, a staged table that cannot be
-    // read) are thrown.
-    bool Start(const QList<int> &bedrijven, const QStringList &bestanden);
+    // Converts the loaded tables of the companies, in this order. Returns
+    // false when the check of a company stopped the run. Errors outside the
+    // ones that are logged (a company folder that cannot be opened, a staged
+    // table that cannot be read) are thrown.
+    bool Start(const QList<int> &bedrijven);
 
     bool FoutOpgetreden() const { return m_fout; }
 
 private:
-    bool Controleer(db::Database &bedrijf, const QStringList &bestanden);
+    bool Controleer(db::Database &bedrijf);
     void Converteer(db::Database &bedrijf, int nummer, const QString &bestand);
     void Log(const QString &regel);
 
@@ -85,6 +85,7 @@ private:
     std::unique_ptr<db::Session> m_stagingSessie;
     std::unique_ptr<db::Database> m_staging;
     std::unique_ptr<db::Database> m_template;
+    QStringList m_bestanden;
     bool m_fout = false;
 };
 

@@ -48,7 +48,7 @@ protected:
         TabelUpdate u(r.dm->ZarnSession, r.data, staging);
         u.log = [this](const QString &l) { log << l; };
         u.LaadTabellen(bestanden);
-        u.Start(bedrijven, bestanden);
+        u.Start(bedrijven);
         return u.FoutOpgetreden();
     }
     QStringList meaningful() const
