@@ -59,14 +59,6 @@ QMessageBox::ButtonRole roleOf(int id)
     }
 }
 
-// The answer for a message box nobody scripted: the default button.
-int neutralAnswer(const QList<int> &buttons, int defaultButton)
-{
-    if (defaultButton)
-        return defaultButton;
-    return buttons.isEmpty() ? IDOK : buttons.first();
-}
-
 int showBox(QWidget *parent, const QString &caption, const QString &text, Icon icon,
             const QList<int> &buttons, int defaultButton)
 {
@@ -79,8 +71,9 @@ int showBox(QWidget *parent, const QString &caption, const QString &text, Icon i
     s.defaultButton = defaultButton ? defaultButton : (buttons.isEmpty() ? IDOK : buttons.first());
     if (Script *sc = g_script) {
         auto &q = sc->queues();
+        // A box nobody scripted gets its default button.
         bool answered = false;
-        int result = neutralAnswer(buttons, s.defaultButton);
+        int result = s.defaultButton;
         if (!q.buttons.isEmpty()) {
             result = q.buttons.dequeue();
             answered = true;
