@@ -146,12 +146,14 @@ QString withThousands(const std::string &intDigits)
     return out;
 }
 
-// One section of a picture, analysed.
+// One section of a picture, analysed in one walk over its text.
 struct Section {
     QString text;
-    int decimals = 0;        // placeholders after the decimal place
-    bool thousands = false;
     bool empty = true;       // nothing at all between the separators
+    bool thousands = false;  // a "," before the decimal place
+    int minIntDigits = 0;    // integer digits always shown: the placeholders from the first '0' on
+    int decimals = 0;        // placeholders after the decimal place
+    int minDecimals = 0;     // decimals always shown: the placeholders up to the last '0'
 };
 
 QList<QString> splitSections(const QString &picture)
@@ -187,21 +189,33 @@ Section analyse(const QString &text)
     s.empty = text.isEmpty();
     QChar quote;
     bool afterPoint = false;
+    int intPlaces = 0;
+    int firstZero = -1;   // index (counted from the left) of the first integer '0'
     for (QChar c : text) {
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
             continue;
         }
-        if (c == u'\'' || c == u'"')
+        if (c == u'\'' || c == u'"') {
             quote = c;
-        else if (c == u'.')
+        } else if (c == u'.') {
             afterPoint = true;
-        else if (c == u',' && !afterPoint)
+        } else if (c == u',' && !afterPoint) {
             s.thousands = true;
-        else if ((c == u'0' || c == u'#') && afterPoint)
-            ++s.decimals;
+        } else if (c == u'0' || c == u'#') {
+            if (afterPoint) {
+                ++s.decimals;
+                if (c == u'0')
+                    s.minDecimals = s.decimals;
+            } else {
+                if (c == u'0' && firstZero < 0)
+                    firstZero = intPlaces;
+                ++intPlaces;
+            }
+        }
     }
+    s.minIntDigits = firstZero < 0 ? 0 : intPlaces - firstZero;
     return s;
 }
 
@@ -209,65 +223,17 @@ Section analyse(const QString &text)
 QString layout(const Section &sec, const Decimal &value)
 {
     const QString &p = sec.text;
-    // Placeholders before the decimal place, and whether a '0' is among them.
-    int intPlaces = 0;
-    int firstZero = -1;   // index (counted from the left) of the first '0'
-    {
-        QChar quote;
-        for (QChar c : p) {
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-                continue;
-            }
-            if (c == u'\'' || c == u'"')
-                quote = c;
-            else if (c == u'.')
-                break;
-            else if (c == u'0' || c == u'#') {
-                if (c == u'0' && firstZero < 0)
-                    firstZero = intPlaces;
-                ++intPlaces;
-            }
-        }
-    }
-    const std::string intDigits = value.integerDigits();
-    const int n = int(intDigits.size());
-    // Integer digits to show: all the value's digits, padded with zeros up
-    // to the placeholders from the first '0' on.
-    const int minDigits = firstZero < 0 ? 0 : intPlaces - firstZero;
-    std::string shown = intDigits;
-    if (n < minDigits)
-        shown.insert(0, size_t(minDigits - n), '0');
+    // All the value's integer digits, padded with zeros to the digits always shown.
+    std::string shown = value.integerDigits();
+    if (int(shown.size()) < sec.minIntDigits)
+        shown.insert(0, size_t(sec.minIntDigits - int(shown.size())), '0');
     const QString intText = sec.thousands ? withThousands(shown)
                                           : QString::fromLatin1(shown.data(), qsizetype(shown.size()));
 
     // Decimals: '0' places always, '#' places only up to the last
     // significant digit.
     std::string frac = value.fractionDigits(sec.decimals);
-    int minFrac = 0;
-    {
-        QChar quote;
-        bool afterPoint = false;
-        int place = 0;
-        for (QChar c : p) {
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-                continue;
-            }
-            if (c == u'\'' || c == u'"')
-                quote = c;
-            else if (c == u'.')
-                afterPoint = true;
-            else if (afterPoint && (c == u'0' || c == u'#')) {
-                ++place;
-                if (c == u'0')
-                    minFrac = place;
-            }
-        }
-    }
-    while (int(frac.size()) > minFrac && frac.back() == '0')
+    while (int(frac.size()) > sec.minDecimals && frac.back() == '0')
         frac.pop_back();
 
     QString out;
@@ -502,22 +468,25 @@ QString formatFloat(const QString &picture, double value)
     return out;
 }
 
-QString formatFixed(double value, int decimals)
+namespace {
+// An integer picture with that many '0' decimals.
+QString withDecimals(QString picture, int decimals)
 {
     decimals = qBound(0, decimals, 18);
-    QString pic = QStringLiteral("0");
     if (decimals > 0)
-        pic += QLatin1Char('.') + QString(decimals, u'0');
-    return formatFloat(pic, value);
+        picture += QLatin1Char('.') + QString(decimals, u'0');
+    return picture;
+}
+} // namespace
+
+QString formatFixed(double value, int decimals)
+{
+    return formatFloat(withDecimals(QStringLiteral("0"), decimals), value);
 }
 
 QString formatNumber(double value, int decimals)
 {
-    decimals = qBound(0, decimals, 18);
-    QString pic = QStringLiteral("#,##0");
-    if (decimals > 0)
-        pic += QLatin1Char('.') + QString(decimals, u'0');
-    return formatFloat(pic, value);
+    return formatFloat(withDecimals(QStringLiteral("#,##0"), decimals), value);
 }
 
 QString floatToStr(double value)
