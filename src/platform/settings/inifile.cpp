@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMap>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -186,41 +185,24 @@ struct IniDoc {
     }
 };
 
-struct Cached {
-    detail::FileStamp stamp;
-    IniDoc doc;
-    bool valid = false;
-};
+IniDoc readIni(const std::optional<QByteArray> &bytes) { return IniDoc::parse(bytes ? *bytes : QByteArray()); }
 
-QMap<QString, Cached> &cache()
+detail::FileCache<IniDoc> &files()
 {
-    static QMap<QString, Cached> c;
+    static detail::FileCache<IniDoc> c(readIni);
     return c;
 }
 
-const IniDoc &current(const QString &path)
-{
-    Cached &c = cache()[path];
-    const detail::FileStamp stamp = detail::stampOf(path);
-    if (!c.valid || !(stamp == c.stamp)) {
-        const auto bytes = detail::readAll(path);
-        c.doc = IniDoc::parse(bytes ? *bytes : QByteArray());
-        c.stamp = stamp;
-        c.valid = true;
-    }
-    return c.doc;
-}
+const IniDoc &current(const QString &path) { return files().current(path); }
 
 bool modify(const QString &path, const std::function<bool(IniDoc &)> &change)
 {
-    const bool ok = detail::rewrite(path, [&](const QByteArray &before) -> std::optional<QByteArray> {
+    return files().rewrite(path, [&](const QByteArray &before) -> std::optional<QByteArray> {
         IniDoc d = IniDoc::parse(before);
         if (!change(d))
             return std::nullopt;
         return d.serialise();
     });
-    cache().remove(path);
-    return ok;
 }
 
 QString resolveCase(const QString &fileName)

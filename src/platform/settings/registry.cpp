@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <QStandardPaths>
 
 #include <optional>
@@ -124,33 +123,19 @@ QString hiveFile(Hive hive)
                                                                    : QStringLiteral("registry-local-machine.json"));
 }
 
-// The last read state of each registry file, read again when it changed.
-struct Cached {
-    detail::FileStamp stamp;
-    RegData data;
-    bool valid = false;
-};
-
-QMap<QString, Cached> &cache()
+RegData readRegistry(const std::optional<QByteArray> &bytes)
 {
-    static QMap<QString, Cached> c;
+    std::optional<RegData> d = bytes ? parse(*bytes) : std::nullopt;
+    return d ? *d : RegData{};
+}
+
+detail::FileCache<RegData> &files()
+{
+    static detail::FileCache<RegData> c(readRegistry);
     return c;
 }
 
-const RegData &current(Hive hive)
-{
-    const QString path = hiveFile(hive);
-    Cached &c = cache()[path];
-    const detail::FileStamp stamp = detail::stampOf(path);
-    if (!c.valid || !(stamp == c.stamp)) {
-        const auto bytes = detail::readAll(path);
-        std::optional<RegData> d = bytes ? parse(*bytes) : std::nullopt;
-        c.data = d ? *d : RegData{};
-        c.stamp = stamp;
-        c.valid = true;
-    }
-    return c.data;
-}
+const RegData &current(Hive hive) { return files().current(hiveFile(hive)); }
 
 // Applies `change` to the file's present state and writes it back. A file
 // that cannot be understood is kept aside before it is replaced.
@@ -158,7 +143,7 @@ bool modify(Hive hive, const std::function<bool(RegData &)> &change)
 {
     const QString path = hiveFile(hive);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const bool ok = detail::rewrite(path, [&](const QByteArray &before) -> std::optional<QByteArray> {
+    return files().rewrite(path, [&](const QByteArray &before) -> std::optional<QByteArray> {
         std::optional<RegData> d = parse(before);
         if (!d) {
             QFile::copy(path, path + QStringLiteral(".damaged-") +
@@ -169,8 +154,20 @@ bool modify(Hive hive, const std::function<bool(RegData &)> &change)
             return std::nullopt;
         return serialise(*d);
     });
-    cache().remove(path);
-    return ok;
+}
+
+// Sets a value of the key at `path`, creating the key when it is missing.
+bool setValue(Hive hive, const QString &path, const QString &name, const QString &value)
+{
+    return modify(hive, [&](RegData &d) {
+        RegKey &k = d.ensure(path);
+        const int v = k.find(name);
+        if (v >= 0)
+            k.values[v].value = value;
+        else
+            k.values.append(RegValue{name, value});
+        return true;
+    });
 }
 
 } // namespace
@@ -186,7 +183,7 @@ QString configFolder()
 void setConfigFolder(const QString &folder)
 {
     g_configFolder = folder;
-    cache().clear();
+    files().clear();
 }
 
 // ---- Registry --------------------------------------------------------------
@@ -296,17 +293,7 @@ QString Registry::readString(const QString &name) const
 
 bool Registry::writeString(const QString &name, const QString &value)
 {
-    if (!m_open)
-        return false;
-    return modify(m_hive, [&](RegData &d) {
-        RegKey &k = d.ensure(m_current);
-        const int v = k.find(name);
-        if (v >= 0)
-            k.values[v].value = value;
-        else
-            k.values.append(RegValue{name, value});
-        return true;
-    });
+    return m_open && setValue(m_hive, m_current, name, value);
 }
 
 int Registry::readInteger(const QString &name, bool *ok) const
@@ -373,16 +360,7 @@ QString RegIniFile::readString(const QString &section, const QString &name, cons
 
 bool RegIniFile::writeString(const QString &section, const QString &name, const QString &value)
 {
-    const QString path = sectionKey(section);
-    return modify(m_hive, [&](RegData &d) {
-        RegKey &k = d.ensure(path);
-        const int v = k.find(name);
-        if (v >= 0)
-            k.values[v].value = value;
-        else
-            k.values.append(RegValue{name, value});
-        return true;
-    });
+    return setValue(m_hive, sectionKey(section), name, value);
 }
 
 int RegIniFile::readInteger(const QString &section, const QString &name, int defaultValue) const

@@ -3,6 +3,7 @@
 // and writing it whole through a temporary file under a lock file.
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 #include <ctime>
@@ -35,5 +36,42 @@ std::optional<QByteArray> readAll(const QString &path);
 // what it returns in place of the file (nullopt: leave the file alone).
 // Returns false when the file could not be written.
 bool rewrite(const QString &path, const std::function<std::optional<QByteArray>(const QByteArray &)> &change);
+
+// The last read state of each file of one kind of store, read again only when
+// the file changed on disk. `read` makes the store's document of the file's
+// bytes (nullopt: the file exists but cannot be read).
+template <class Doc>
+class FileCache {
+public:
+    using Read = Doc (*)(const std::optional<QByteArray> &bytes);
+    explicit FileCache(Read read) : m_read(read) {}
+
+    const Doc &current(const QString &path)
+    {
+        const FileStamp stamp = stampOf(path);
+        auto it = m_files.find(path);
+        if (it == m_files.end() || !(it->stamp == stamp))
+            it = m_files.insert(path, Entry{stamp, m_read(readAll(path))});
+        return it->doc;
+    }
+
+    // rewrite() of the file; the next current() reads it again.
+    bool rewrite(const QString &path, const std::function<std::optional<QByteArray>(const QByteArray &)> &change)
+    {
+        const bool ok = detail::rewrite(path, change);
+        m_files.remove(path);
+        return ok;
+    }
+
+    void clear() { m_files.clear(); }
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        Doc doc;
+    };
+    QMap<QString, Entry> m_files;
+    Read m_read;
+};
 
 } // namespace settings::detail
