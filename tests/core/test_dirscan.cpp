@@ -6,8 +6,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // root/ .hidden.db a.db B.DB c.txt noext
@@ -97,11 +95,7 @@ TEST(DirScan, WithVerwijderBestandCallbackItEmptiesAFolderTree)
     const QString root = makeTree();
     QFile::remove(root + "/loop");
     EXPECT_TRUE(VoorElkBestand(root, "*.*", VerwijderBestandCallback));
-    QStringList left;
-    VoorElkBestand(root, "*.*", [&](const QString &m, const QFileInfo &f) {
-        left << m + f.fileName();
-        return true;
-    });
+    const QStringList left = walk(root, "*.*");
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
     EXPECT_TRUE(QDir(root + "/sub/deeper").exists()) << "folders stay";
 }

@@ -11,8 +11,6 @@
 #include <cmath>
 #include <limits>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 TEST(Routines, WeekNumbersAtTheTurnOfTheYear)
 {
     struct Case {

@@ -4,7 +4,12 @@
 
 #include <QString>
 
+#include <ostream>
+
 namespace dlg { class Script; }
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testenv {
 

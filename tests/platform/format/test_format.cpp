@@ -1,4 +1,5 @@
 #include "platform/format/format.h"
+#include "testenv.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -7,9 +8,6 @@
 #include <limits>
 
 using namespace fmt;
-
-// Readable failure output for Qt texts.
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 TEST(Format, DatesAreWrittenDayMonthYear)
 {

@@ -8,8 +8,6 @@
 
 using namespace settings;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -23,6 +21,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// The second writer program (settings_writer.cpp).
+QString writerProgram() { return testenv::binaryDir() + "/tests/platform/settings/settings_writer"; }
+
+// Runs two writers at once; both must end well.
+void runTwoWriters(const QStringList &first, const QStringList &second)
+{
+    QProcess a, b;
+    a.start(writerProgram(), first);
+    b.start(writerProgram(), second);
+    ASSERT_TRUE(a.waitForFinished(60000));
+    ASSERT_TRUE(b.waitForFinished(60000));
+    EXPECT_EQ(a.exitCode(), 0);
+    EXPECT_EQ(b.exitCode(), 0);
 }
 
 // Every test gets a registry of its own.
@@ -143,8 +156,7 @@ TEST_F(RegistryTest, ChangesByAnotherProgramAreSeenAndKept)
     ASSERT_TRUE(mine.writeString("Printer", "FactuurPrinter", "HP"));
     EXPECT_EQ(mine.readString("Printer", "FactuurPrinter", ""), "HP");
 
-    const QString helper = testenv::binaryDir() + "/tests/platform/settings/settings_writer";
-    ASSERT_EQ(QProcess::execute(helper, {"reg", configFolder(), "Printer", "Ander", "3"}), 0);
+    ASSERT_EQ(QProcess::execute(writerProgram(), {"reg", configFolder(), "Printer", "Ander", "3"}), 0);
     EXPECT_EQ(mine.readInteger("printer", "ander2", -1), 2) << "read again after the other wrote";
 
     ASSERT_TRUE(mine.writeString("Printer", "BestelbonPrinter", "Epson"));
@@ -154,14 +166,8 @@ TEST_F(RegistryTest, ChangesByAnotherProgramAreSeenAndKept)
 
 TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing)
 {
-    const QString helper = testenv::binaryDir() + "/tests/platform/settings/settings_writer";
-    QProcess a, b;
-    a.start(helper, {"reg", configFolder(), "Printer", "A", "25"});
-    b.start(helper, {"reg", configFolder(), "Printer", "B", "25"});
-    ASSERT_TRUE(a.waitForFinished(60000));
-    ASSERT_TRUE(b.waitForFinished(60000));
-    EXPECT_EQ(a.exitCode(), 0);
-    EXPECT_EQ(b.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(runTwoWriters({"reg", configFolder(), "Printer", "A", "25"},
+                                          {"reg", configFolder(), "Printer", "B", "25"}));
     RegIniFile r(Zarn);
     for (int i = 0; i < 25; ++i) {
         EXPECT_EQ(r.readInteger("Printer", QString("A%1").arg(i), -1), i);
@@ -317,14 +323,7 @@ TEST(IniFile, TwoProgramsWritingAtOnceLoseNothing)
     const QString dir = testenv::freshDir("ini");
     const QString file = dir + "/VizAved.ini";
     writeFile(file, Sample);
-    const QString helper = testenv::binaryDir() + "/tests/platform/settings/settings_writer";
-    QProcess a, b;
-    a.start(helper, {"ini", file, "VBA", "A", "25"});
-    b.start(helper, {"ini", file, "Layout", "B", "25"});
-    ASSERT_TRUE(a.waitForFinished(60000));
-    ASSERT_TRUE(b.waitForFinished(60000));
-    EXPECT_EQ(a.exitCode(), 0);
-    EXPECT_EQ(b.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(runTwoWriters({"ini", file, "VBA", "A", "25"}, {"ini", file, "Layout", "B", "25"}));
     IniFile ini(file);
     for (int i = 0; i < 25; ++i) {
         EXPECT_EQ(ini.readInteger("VBA", QString("A%1").arg(i), -1), i);

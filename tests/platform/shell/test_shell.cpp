@@ -8,8 +8,6 @@
 
 using namespace shell;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
