@@ -24,3 +24,36 @@ function(fact_test name)
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FACT_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# fact_subsystem(<name> [DEPENDS <subsystem>...])
+# The library of a subsystem folder: every .cpp and .h of the folder, linked
+# with the subsystems it builds on and with every platform layer there is.
+# A folder without sources makes no library.
+function(fact_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  set(deps ${ARG_DEPENDS})
+  foreach(dir IN LISTS FACT_SOURCE_DIRS)
+    if(dir MATCHES "^platform/(.+)$" AND TARGET platform_${CMAKE_MATCH_1})
+      list(APPEND deps platform_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  fact_library(${name} SOURCES ${sources} PUBLIC_LIBS ${deps} Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
+endfunction()
+
+# fact_subsystem_tests(<name>)
+# One test program <name>_test_<unit> per test_*.cpp of the folder, linked
+# with the subsystem's library (when it exists).
+function(fact_subsystem_tests name)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(stem ${src} NAME_WE)
+    fact_test(${name}_${stem} SOURCES ${src} LIBS ${name})
+  endforeach()
+endfunction()
