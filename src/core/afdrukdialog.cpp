@@ -76,29 +76,23 @@ void Herstel::nu()
 }
 
 TAfdrukDialoog::TAfdrukDialoog(const QString &caption, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : controls::Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    using controls::named;
     setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto *outer = new QHBoxLayout(this);
-    SelectiePanel = new QGroupBox(QStringLiteral("Selectie:"), this);
-    SelectiePanel->setObjectName(QStringLiteral("SelectiePanel"));
+    SelectiePanel = named<QGroupBox>("SelectiePanel", QStringLiteral("Selectie:"), this);
     m_selectie = new QGridLayout(SelectiePanel);
     outer->addWidget(SelectiePanel, 1);
 
-    FunctionPanel = new QWidget(this);
-    FunctionPanel->setObjectName(QStringLiteral("FunctionPanel"));
+    FunctionPanel = named<QWidget>("FunctionPanel", this);
     auto *fn = new QVBoxLayout(FunctionPanel);
-    PrinterRadioButton = new QRadioButton(QStringLiteral("Naar printer"), FunctionPanel);
-    PrinterRadioButton->setObjectName(QStringLiteral("PrinterRadioButton"));
+    PrinterRadioButton = named<QRadioButton>("PrinterRadioButton", QStringLiteral("Naar printer"), FunctionPanel);
     PrinterRadioButton->setChecked(true);
-    SchermRadioButton = new QRadioButton(QStringLiteral("Naar scherm"), FunctionPanel);
-    SchermRadioButton->setObjectName(QStringLiteral("SchermRadioButton"));
-    UitvoerenBitBtn = new QPushButton(QStringLiteral("&Uitvoeren"), FunctionPanel);
-    UitvoerenBitBtn->setObjectName(QStringLiteral("UitvoerenBitBtn"));
-    AfsluitenBitBtn = new QPushButton(QStringLiteral("&Afsluiten"), FunctionPanel);
-    AfsluitenBitBtn->setObjectName(QStringLiteral("AfsluitenBitBtn"));
+    SchermRadioButton = named<QRadioButton>("SchermRadioButton", QStringLiteral("Naar scherm"), FunctionPanel);
+    UitvoerenBitBtn = named<QPushButton>("UitvoerenBitBtn", QStringLiteral("&Uitvoeren"), FunctionPanel);
+    AfsluitenBitBtn = named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), FunctionPanel);
     fn->addWidget(PrinterRadioButton);
     fn->addWidget(SchermRadioButton);
     fn->addStretch();

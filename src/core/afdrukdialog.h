@@ -5,6 +5,8 @@
 // the empty-selection message, printing or previewing, and taking back what
 // the dialog changed on the shared tables.
 
+#include "platform/controls/form.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -68,7 +70,7 @@ private:
 // The frame of a selection dialog. A dialog adds its inputs to
 // selectieLayout() and does its work in Uitvoeren(); it frees itself when
 // closed.
-class TAfdrukDialoog : public QWidget {
+class TAfdrukDialoog : public controls::Form {
     Q_OBJECT
 public:
     explicit TAfdrukDialoog(const QString &caption, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "core/preview.h"
 
 #include "core/stprogr.h"
+#include "platform/controls/form.h"
 #include "platform/report/preview.h"
 #include "platform/report/printjob.h"
 #include "platform/report/report.h"
@@ -26,15 +27,14 @@ TVelquistPreviewForm::TVelquistPreviewForm(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    using controls::named;
+    Panel1 = named<QFrame>("Panel1", this);
     Panel1->setFixedHeight(41);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto *top = new QHBoxLayout(Panel1);
     top->setContentsMargins(4, 4, 4, 4);
 
-    ToolBar1 = new QToolBar(Panel1);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1 = named<QToolBar>("ToolBar1", Panel1);
     ToolBar1->setIconSize(QSize(18, 18));
     TLBtnTotal = addButton("TLBtnTotal", QStringLiteral("Hele pagina bekijken"), QStyle::SP_TitleBarMaxButton);
     TLBtn100 = addButton("TLBtn100", QStringLiteral("100 %"), QStyle::SP_FileDialogContentsView);
@@ -45,8 +45,7 @@ TVelquistPreviewForm::TVelquistPreviewForm(QWidget *parent)
     TLBtnNext = addButton("TLBtnNext", QStringLiteral("Volgende bladzijde"), QStyle::SP_MediaSeekForward);
     TLBtnLast = addButton("TLBtnLast", QStringLiteral("Laatste bladzijde"), QStyle::SP_MediaSkipForward);
     ToolBar1->addSeparator();
-    CloseBitBtn = new QPushButton(QStringLiteral("&Sluiten"), ToolBar1);
-    CloseBitBtn->setObjectName(QStringLiteral("CloseBitBtn"));
+    CloseBitBtn = named<QPushButton>("CloseBitBtn", QStringLiteral("&Sluiten"), ToolBar1);
     CloseBitBtn->setToolTip(QStringLiteral("Sluiten"));
     CloseBitBtn->setFixedWidth(75);
     ToolBar1->addWidget(CloseBitBtn);
@@ -54,13 +53,11 @@ TVelquistPreviewForm::TVelquistPreviewForm(QWidget *parent)
     top->addStretch();
     outer->addWidget(Panel1);
 
-    QRPreview1 = new report::PageView(this);
-    QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
+    QRPreview1 = named<report::PageView>("QRPreview1", this);
     QRPreview1->setZoom(100);
     outer->addWidget(QRPreview1, 1);
 
-    StatusProgressBar1 = new TStatusProgressBar(this);
-    StatusProgressBar1->setObjectName(QStringLiteral("StatusProgressBar1"));
+    StatusProgressBar1 = named<TStatusProgressBar>("StatusProgressBar1", this);
     StatusProgressBar1->addPanel(300);
     StatusProgressBar1->addPanel(200);
     StatusProgressBar1->addPanel(50);
@@ -88,8 +85,7 @@ TVelquistPreviewForm::~TVelquistPreviewForm()
 
 QToolButton *TVelquistPreviewForm::addButton(const char *name, const QString &hint, int icon)
 {
-    auto *b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromLatin1(name));
+    auto *b = controls::named<QToolButton>(name, ToolBar1);
     b->setToolTip(hint);
     b->setFixedSize(25, 24);
     b->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));

@@ -96,11 +96,10 @@ private:
 } // namespace
 
 TPrintersSelectForm::TPrintersSelectForm(settings::RegIniFile *regIni, QWidget *parent)
-    : QWidget(parent, Qt::Dialog), m_regIni(regIni ? *regIni : PrinterRegIni())
+    : controls::Form(parent, Qt::Dialog), m_regIni(regIni ? *regIni : PrinterRegIni())
 {
     setObjectName(QStringLiteral("PrintersSelectForm"));
     setWindowTitle(QStringLiteral("Printers selecteren"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto *outer = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -130,8 +129,7 @@ TPrintersSelectForm::TPrintersSelectForm(settings::RegIniFile *regIni, QWidget *
         connect(tray->lineEdit(), &QLineEdit::textEdited, this, [this, tray] { BakChange(tray); });
     }
     outer->addLayout(grid);
-    AfsluitenBitBtn = new QPushButton(QStringLiteral("&Afsluiten"), this);
-    AfsluitenBitBtn->setObjectName(QStringLiteral("AfsluitenBitBtn"));
+    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(AfsluitenBitBtn);

@@ -4,9 +4,10 @@
 // user picks a printer and a tray for each kind. The choices live in the
 // main window's registry store (section "Printer").
 
+#include "platform/controls/form.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <array>
 
@@ -51,7 +52,7 @@ void RapportPrinterInstellen(report::Report &report, const QString &kind, settin
 // list entry, 0 when none is selected.
 int BakNummer(const QString &trayText, int selectedIndex, const std::array<int, 10> &bakNummers);
 
-class TPrintersSelectForm : public QWidget {
+class TPrintersSelectForm : public controls::Form {
     Q_OBJECT
 public:
     // regIni null: PrinterRegIni().
