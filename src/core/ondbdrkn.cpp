@@ -138,8 +138,7 @@ const QString kLeegVraag =
 controls::DBEdit *veld(QWidget *parent, QFormLayout *lay, const char *naam, const QString &label,
                        const char *veldNaam, bool decimaal = false)
 {
-    auto *e = new controls::DBEdit(parent);
-    e->setObjectName(QString::fromLatin1(naam));
+    auto *e = controls::named<controls::DBEdit>(naam, parent);
     e->setDataSource(HoofdDataModule->BedrijfsKonstantenDS);
     e->setDataField(QString::fromLatin1(veldNaam));
     if (decimaal)
@@ -183,12 +182,10 @@ void TOnderhoudBedrijfsKonstantenForm::bouwScherm()
     auto *hoofd = new QVBoxLayout(this);
 
     auto *kop = new QHBoxLayout;
-    DBText1 = new controls::DBLabel(this);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1 = controls::named<controls::DBLabel>("DBText1", this);
     DBText1->setDataSource(ds);
     DBText1->setDataField(QStringLiteral("Nummer"));
-    DBText2 = new controls::DBLabel(this);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
+    DBText2 = controls::named<controls::DBLabel>("DBText2", this);
     DBText2->setDataSource(ds);
     DBText2->setDataField(QStringLiteral("Naam"));
     kop->addWidget(DBText1);
@@ -196,20 +193,17 @@ void TOnderhoudBedrijfsKonstantenForm::bouwScherm()
     hoofd->addLayout(kop);
 
     auto *knoppen = new QHBoxLayout;
-    BedrijfsKonstantenDBNavigator = new controls::DBNavigator(this);
-    BedrijfsKonstantenDBNavigator->setObjectName(QStringLiteral("BedrijfsKonstantenDBNavigator"));
+    BedrijfsKonstantenDBNavigator = controls::named<controls::DBNavigator>("BedrijfsKonstantenDBNavigator", this);
     BedrijfsKonstantenDBNavigator->setDataSource(ds);
     knoppen->addWidget(BedrijfsKonstantenDBNavigator);
     for (QPushButton *b : {NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, AfsluitenBitBtn, AnnulerenBitBtn, OpslaanBitBtn})
         knoppen->addWidget(b);
     hoofd->addLayout(knoppen);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = controls::named<QTabWidget>("PageControl1", this);
     hoofd->addWidget(PageControl1, 1);
 
-    AlgemeenTabSheet = new QWidget;
-    AlgemeenTabSheet->setObjectName(QStringLiteral("AlgemeenTabSheet"));
+    AlgemeenTabSheet = controls::named<QWidget>("AlgemeenTabSheet");
     auto *algemeen = new QVBoxLayout(AlgemeenTabSheet);
     auto *zoek = new QFormLayout;
     // The search field stands in for the record's own number field.
@@ -217,8 +211,7 @@ void TOnderhoudBedrijfsKonstantenForm::bouwScherm()
     ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
     zoek->addRow(QStringLiteral("Nummer"), ZoekEdit);
     algemeen->addLayout(zoek);
-    AlgemeenDataPanel = new QWidget(AlgemeenTabSheet);
-    AlgemeenDataPanel->setObjectName(QStringLiteral("AlgemeenDataPanel"));
+    AlgemeenDataPanel = controls::named<QWidget>("AlgemeenDataPanel", AlgemeenTabSheet);
     auto *a = new QFormLayout(AlgemeenDataPanel);
     a->setContentsMargins(0, 0, 0, 0);
     NaamDBEdit = veld(AlgemeenDataPanel, a, "NaamDBEdit", QStringLiteral("Naam"), "Naam");
@@ -235,11 +228,10 @@ void TOnderhoudBedrijfsKonstantenForm::bouwScherm()
     algemeen->addStretch();
     PageControl1->addTab(AlgemeenTabSheet, QStringLiteral("Algemeen"));
 
-    FinancieelTabSheet = new QWidget;
-    FinancieelTabSheet->setObjectName(QStringLiteral("FinancieelTabSheet"));
+    FinancieelTabSheet = controls::named<QWidget>("FinancieelTabSheet");
     auto *f = new QFormLayout(FinancieelTabSheet);
-    PrijsExclusiefBTWKeuzeDBComboBox = new controls::DBChoiceBox(FinancieelTabSheet);
-    PrijsExclusiefBTWKeuzeDBComboBox->setObjectName(QStringLiteral("PrijsExclusiefBTWKeuzeDBComboBox"));
+    PrijsExclusiefBTWKeuzeDBComboBox =
+        controls::named<controls::DBChoiceBox>("PrijsExclusiefBTWKeuzeDBComboBox", FinancieelTabSheet);
     PrijsExclusiefBTWKeuzeDBComboBox->setDataSource(ds);
     PrijsExclusiefBTWKeuzeDBComboBox->setDataField(QStringLiteral("PrijsExclusiefBTWKeuze"));
     PrijsExclusiefBTWKeuzeDBComboBox->setCheckOnChange(true);

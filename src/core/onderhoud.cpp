@@ -14,8 +14,7 @@ namespace {
 
 QPushButton *knop(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto *b = controls::named<QPushButton>(name, caption, parent);
     b->setAutoDefault(false);
     // A click does not leave the search field: its typed key must reach
     // "&Wijzigen" before leaving puts the current key back.
@@ -38,8 +37,7 @@ void TOnderhoudForm::Informatie(const QString &tekst)
 TOnderhoudForm::TOnderhoudForm(QWidget *owner) : controls::Form(owner)
 {
     setKeyPreview(true);
-    ZoekEdit = new QLineEdit(this);
-    ZoekEdit->setObjectName(QStringLiteral("ZoekEdit"));
+    ZoekEdit = controls::named<QLineEdit>("ZoekEdit", this);
     NieuwBitBtn = knop(this, "NieuwBitBtn", QStringLiteral("&Nieuw"));
     WijzigenBitBtn = knop(this, "WijzigenBitBtn", QStringLiteral("&Wijzigen"));
     VerwijderenBitBtn = knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));

@@ -287,8 +287,8 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     letterRij->addWidget(LetterTypeBitBtn);
     faktuur->addRow(QStringLiteral("Faktuur lettertype"), letterRij);
 
-    auto *productie = new QGroupBox(QStringLiteral("Productielijst opties"), DataPanel);
-    productie->setObjectName(QStringLiteral("ProductielijstGroupBox"));
+    auto *productie =
+        controls::named<QGroupBox>("ProductielijstGroupBox", QStringLiteral("Productielijst opties"), DataPanel);
     auto *p = new QFormLayout(productie);
     BaklijstNewPageProdgrpDBComboBox = keuze(p, "BaklijstNewPageProdgrpDBComboBox",
                                              QStringLiteral("Nieuwe pagina per produktiegroep"), "BaklijstNewPageProdgrp");
@@ -302,8 +302,8 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     p->addRow(QStringLiteral("Grondstof berekenen ?"), GrondstofBerekenenComboBox);
     panel->addWidget(productie);
 
-    auto *positie = new QGroupBox(QStringLiteral("Positie van logo en klantgegevens op faktuur"), DataPanel);
-    positie->setObjectName(QStringLiteral("PositieGroupBox"));
+    auto *positie = controls::named<QGroupBox>(
+        "PositieGroupBox", QStringLiteral("Positie van logo en klantgegevens op faktuur"), DataPanel);
     auto *q = new QFormLayout(positie);
     const QString cm = QStringLiteral("cm");
     BovenLogoDBEdit = edit(q, "BovenLogoDBEdit", QStringLiteral("Bedr. gegev. vanaf bovenkant"), "BovenLogo", cm);

@@ -6,7 +6,6 @@
 #include "core/hoofddm.h"
 #include "core/ondbdrkn.h"
 #include "core/programroot.h"
-#include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
@@ -32,13 +31,6 @@ namespace {
 
 constexpr int kHoogsteNummer = 32767;
 
-QPushButton *knop(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 db::Table &bedrijven() { return *HoofdDataModule->BedrijfsKonstantenTabel; }
 
 } // namespace
@@ -53,20 +45,17 @@ TSelectBedrijfForm::TSelectBedrijfForm(QWidget *owner)
     auto *lay = new QVBoxLayout(this);
     auto *nummerRij = new QHBoxLayout;
     nummerRij->addWidget(new QLabel(QStringLiteral("Bedrijfsnummer"), this));
-    BedrijfsnummerEdit = new QLineEdit(this);
-    BedrijfsnummerEdit->setObjectName(QStringLiteral("BedrijfsnummerEdit"));
+    BedrijfsnummerEdit = controls::named<QLineEdit>("BedrijfsnummerEdit", this);
     BedrijfsnummerEdit->setMaxLength(5);
     BedrijfsnummerEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), BedrijfsnummerEdit));
     nummerRij->addWidget(BedrijfsnummerEdit);
     auto *spin = new QVBoxLayout;
     spin->setSpacing(0);
-    SpinUpButton = new QToolButton(this);
-    SpinUpButton->setObjectName(QStringLiteral("SpinUpButton"));
+    SpinUpButton = controls::named<QToolButton>("SpinUpButton", this);
     SpinUpButton->setArrowType(Qt::UpArrow);
     SpinUpButton->setFocusPolicy(Qt::NoFocus);
-    SpinDownButton = new QToolButton(this);
-    SpinDownButton->setObjectName(QStringLiteral("SpinDownButton"));
+    SpinDownButton = controls::named<QToolButton>("SpinDownButton", this);
     SpinDownButton->setArrowType(Qt::DownArrow);
     SpinDownButton->setFocusPolicy(Qt::NoFocus);
     spin->addWidget(SpinUpButton);
@@ -75,14 +64,11 @@ TSelectBedrijfForm::TSelectBedrijfForm(QWidget *owner)
     nummerRij->addStretch();
     lay->addLayout(nummerRij);
 
-    auto *paneel = new QFrame(this);
-    paneel->setObjectName(QStringLiteral("Panel1"));
+    auto *paneel = controls::named<QFrame>("Panel1", this);
     paneel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto *velden = new QFormLayout(paneel);
-    BedrijfsnaamEdit = new QLineEdit(paneel);
-    BedrijfsnaamEdit->setObjectName(QStringLiteral("BedrijfsnaamEdit"));
-    PlaatsEdit = new QLineEdit(paneel);
-    PlaatsEdit->setObjectName(QStringLiteral("PlaatsEdit"));
+    BedrijfsnaamEdit = controls::named<QLineEdit>("BedrijfsnaamEdit", paneel);
+    PlaatsEdit = controls::named<QLineEdit>("PlaatsEdit", paneel);
     for (QLineEdit *e : {BedrijfsnaamEdit, PlaatsEdit}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
@@ -92,11 +78,12 @@ TSelectBedrijfForm::TSelectBedrijfForm(QWidget *owner)
     lay->addWidget(paneel);
 
     auto *knoppen = new QHBoxLayout;
-    SelecterenBitBtn = knop(this, "SelecterenBitBtn", QStringLiteral("&Selecteren"));
+    SelecterenBitBtn = controls::named<QPushButton>("SelecterenBitBtn", QStringLiteral("&Selecteren"), this);
     SelecterenBitBtn->setDefault(true);
     SelecterenBitBtn->setEnabled(false);
-    BedrijfsgegevensBitBtn = knop(this, "BedrijfsgegevensBitBtn", QStringLiteral("&Bedrijfsgegevens..."));
-    AfsluitenBitBtn = knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    BedrijfsgegevensBitBtn =
+        controls::named<QPushButton>("BedrijfsgegevensBitBtn", QStringLiteral("&Bedrijfsgegevens..."), this);
+    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
     knoppen->addWidget(SelecterenBitBtn);
     knoppen->addWidget(BedrijfsgegevensBitBtn);
     knoppen->addWidget(AfsluitenBitBtn);

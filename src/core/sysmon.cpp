@@ -152,8 +152,7 @@ TSysMonForm::TSysMonForm(QWidget *owner, db::Session *sessie)
     // Closing hides the window; the next use of the command makes a new one.
     setFreeOnClose(false);
 
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1 = controls::named<QMenuBar>("MainMenu1", this);
     // Keep the menu in the window on every platform.
     MainMenu1->setNativeMenuBar(false);
 
@@ -203,12 +202,10 @@ TSysMonForm::TSysMonForm(QWidget *owner, db::Session *sessie)
     connect(Databasedir1, &QAction::triggered, this, &TSysMonForm::Databasedir1Click);
     connect(Netdir1, &QAction::triggered, this, &TSysMonForm::Netdir1Click);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = controls::named<QPlainTextEdit>("Memo1", this);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    auto *onder = new QWidget(this);
-    onder->setObjectName(QStringLiteral("Panel2"));
+    auto *onder = controls::named<QWidget>("Panel2", this);
     auto *raster = new QGridLayout(onder);
     const char *namen[] = {"Edit1", "Edit2", "Edit3"};
     const char *labels[] = {"Paradox.lck", "Pdoxusrs.lck", "Pdoxusrs.net"};
@@ -230,8 +227,7 @@ TSysMonForm::TSysMonForm(QWidget *owner, db::Session *sessie)
     layout->addWidget(Memo1, 1);
     layout->addWidget(onder);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = controls::named<QTimer>("Timer1", this);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TSysMonForm::Timer1Timer);
 

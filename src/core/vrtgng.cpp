@@ -15,8 +15,7 @@ TVoortgangForm::TVoortgangForm(QWidget *owner)
     resize(320, 60);
     auto *lay = new QVBoxLayout(this);
     lay->addStretch();
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar = controls::named<QProgressBar>("ProgressBar1", this);
     ProgressBar->setTextVisible(false);
     lay->addWidget(ProgressBar);
     if (QScreen *s = QGuiApplication::primaryScreen())

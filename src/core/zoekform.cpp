@@ -116,20 +116,17 @@ TFormZoekenAlg::TFormZoekenAlg(QWidget *owner)
     setKeyPreview(true);
     resize(390, 436);
 
-    QueryZoek = new db::Query(this);
-    QueryZoek->setObjectName(QStringLiteral("QueryZoek"));
+    QueryZoek = controls::named<db::Query>("QueryZoek", this);
     if (HoofdDataModule)
         QueryZoek->setSession(HoofdDataModule->ZarnSession);
     QueryZoek->setFilterOptions(db::FilterCaseInsensitive);
-    DSQueryZoek = new db::DataSource(QueryZoek, this);
-    DSQueryZoek->setObjectName(QStringLiteral("DSQueryZoek"));
+    DSQueryZoek = controls::named<db::DataSource>("DSQueryZoek", QueryZoek, this);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    PanelKnop = new QWidget(this);
-    PanelKnop->setObjectName(QStringLiteral("PanelKnop"));
+    PanelKnop = controls::named<QWidget>("PanelKnop", this);
     for (int i = 0; i < 4; ++i) {
         LabelZoekveld[i] = new QLabel(QStringLiteral("Nummer"), PanelKnop);
         LabelZoekveld[i]->setObjectName(QStringLiteral("LabelZoekveld%1").arg(i));
@@ -154,24 +151,20 @@ TFormZoekenAlg::TFormZoekenAlg(QWidget *owner)
     PanelKnop->setFixedHeight(4 * 23 + 8);
     lay->addWidget(PanelKnop);
 
-    PanelGeg = new QWidget(this);
-    PanelGeg->setObjectName(QStringLiteral("PanelGeg"));
+    PanelGeg = controls::named<QWidget>("PanelGeg", this);
     auto *geg = new QVBoxLayout(PanelGeg);
     geg->setContentsMargins(10, 10, 10, 10);
-    PanelKnoppen = new QWidget(PanelGeg);
-    PanelKnoppen->setObjectName(QStringLiteral("PanelKnoppen"));
+    PanelKnoppen = controls::named<QWidget>("PanelKnoppen", PanelGeg);
     PanelKnoppen->setFixedHeight(35);
     auto *knoppen = new QHBoxLayout(PanelKnoppen);
     knoppen->setContentsMargins(0, 0, 0, 0);
-    ProjectHoofdgegevensDBNavigator = new controls::DBNavigator(PanelKnoppen);
-    ProjectHoofdgegevensDBNavigator->setObjectName(QStringLiteral("ProjectHoofdgegevensDBNavigator"));
+    ProjectHoofdgegevensDBNavigator =
+        controls::named<controls::DBNavigator>("ProjectHoofdgegevensDBNavigator", PanelKnoppen);
     ProjectHoofdgegevensDBNavigator->setDataSource(DSQueryZoek);
-    OpslaanBitBtn = new QPushButton(QStringLiteral("&Selecteren"), PanelKnoppen);
-    OpslaanBitBtn->setObjectName(QStringLiteral("OpslaanBitBtn"));
+    OpslaanBitBtn = controls::named<QPushButton>("OpslaanBitBtn", QStringLiteral("&Selecteren"), PanelKnoppen);
     OpslaanBitBtn->setToolTip(QStringLiteral("Opslaan"));
     OpslaanBitBtn->setAutoDefault(false);
-    AnnulerenBitBtn = new QPushButton(QStringLiteral("&Annuleren"), PanelKnoppen);
-    AnnulerenBitBtn->setObjectName(QStringLiteral("AnnulerenBitBtn"));
+    AnnulerenBitBtn = controls::named<QPushButton>("AnnulerenBitBtn", QStringLiteral("&Annuleren"), PanelKnoppen);
     AnnulerenBitBtn->setToolTip(QStringLiteral("Annuleren"));
     AnnulerenBitBtn->setAutoDefault(false);
     knoppen->addWidget(ProjectHoofdgegevensDBNavigator);
@@ -180,8 +173,7 @@ TFormZoekenAlg::TFormZoekenAlg(QWidget *owner)
     knoppen->addWidget(AnnulerenBitBtn);
     geg->addWidget(PanelKnoppen);
 
-    DBGridZoek = new controls::DBGrid(PanelGeg);
-    DBGridZoek->setObjectName(QStringLiteral("DBGridZoek"));
+    DBGridZoek = controls::named<controls::DBGrid>("DBGridZoek", PanelGeg);
     DBGridZoek->setOptions(controls::dgTitles | controls::dgIndicator | controls::dgColLines | controls::dgRowLines |
                            controls::dgTabs | controls::dgConfirmDelete | controls::dgCancelOnExit);
     DBGridZoek->setReadOnly(true);
