@@ -8,7 +8,6 @@
 #include "core/programroot.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QDir>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
@@ -170,8 +169,7 @@ void TSelectBedrijfForm::SelecterenBitBtnClick()
     HuidigBedrijfsNummer = t.fieldByName(QStringLiteral("Nummer")).asInteger();
     HuidigeBedrijfsNaam = t.fieldByName(QStringLiteral("Naam")).asString();
     t.close();
-    HoofdDataModule->ZetZarnDatabaseMap(
-        QDir(core::dataFolder(ProgrammaMap)).filePath(QString::number(HuidigBedrijfsNummer)));
+    HoofdDataModule->ZetZarnDatabaseMap(bedrijfsmap::BedrijfsMap(ProgrammaMap, QString::number(HuidigBedrijfsNummer)));
     if (HoofdForm)
         HoofdForm->MenuItemsEnable();
 }
