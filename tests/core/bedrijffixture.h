@@ -2,10 +2,12 @@
 // A program root on a fresh folder: Data with the company list, Data/Default
 // as the template with a few company tables, and the data module on it.
 // Companies are added with addCompany (with or without a folder).
+// VensterFixture<W> adds one window of the company area, opened by open().
 
 #include "core/coretables.h"
 #include "core/globals.h"
 #include "core/hoofddm.h"
+#include "core/onderhoud.h"
 #include "core/programroot.h"
 #include "core/tablecatalog.h"
 #include "platform/db/aliases.h"
@@ -16,11 +18,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 class BedrijfFixture : public ::testing::Test {
 public:
@@ -148,5 +152,39 @@ protected:
         ASSERT_TRUE(e) << name;
         e->setFocus();
         QTest::keyClicks(e, text);
+    }
+};
+
+// One window of type W on the fixture: open() makes and shows it; when the
+// test ends it is taken out of any mode and closed.
+template<class W>
+class VensterFixture : public BedrijfFixture {
+protected:
+    QPointer<W> form;
+
+    void TearDown() override
+    {
+        if (form) {
+            if constexpr (std::is_base_of_v<TOnderhoudForm, W>)
+                form->InvoegModus = form->WijzigModus = false;
+            form->close();
+        }
+        settle();
+        BedrijfFixture::TearDown();
+    }
+
+    W *open()
+    {
+        form = new W;
+        form->show();
+        settle();
+        return form;
+    }
+
+    // The company list and a field of one of its companies.
+    db::Table &tabel() { return *HoofdDataModule->BedrijfsKonstantenTabel; }
+    QVariant veld(int nummer, const char *naam)
+    {
+        return tabel().lookup(QStringLiteral("Nummer"), nummer, QString::fromLatin1(naam));
     }
 };

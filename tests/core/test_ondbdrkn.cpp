@@ -11,7 +11,6 @@
 #include "platform/controls/dbcontrols.h"
 
 #include <QFile>
-#include <QPointer>
 #include <QTabWidget>
 
 namespace {
@@ -19,29 +18,8 @@ namespace {
 const QString kToevoegen =
     QStringLiteral("Dit bedrijf komt nog niet voor in de Bedrijfskonstanten.\r\rWilt u deze nu toevoegen?");
 
-class OndBdrKn : public BedrijfFixture {
+class OndBdrKn : public VensterFixture<TOnderhoudBedrijfsKonstantenForm> {
 protected:
-    QPointer<TOnderhoudBedrijfsKonstantenForm> form;
-
-    void TearDown() override
-    {
-        if (form) {
-            form->InvoegModus = form->WijzigModus = false;
-            form->close();
-        }
-        BedrijfFixture::TearDown();
-    }
-
-    TOnderhoudBedrijfsKonstantenForm *open()
-    {
-        form = new TOnderhoudBedrijfsKonstantenForm;
-        form->show();
-        settle();
-        return form;
-    }
-
-    db::Table &tabel() { return *HoofdDataModule->BedrijfsKonstantenTabel; }
-
     void zoek(const QString &nummer)
     {
         form->ZoekEdit->setFocus();
@@ -54,11 +32,6 @@ protected:
         return !form->InvoegModus && !form->WijzigModus && form->NieuwBitBtn->isEnabled() &&
                form->AfsluitenBitBtn->isEnabled() && !form->OpslaanBitBtn->isEnabled() &&
                !form->AlgemeenDataPanel->isEnabled() && form->BedrijfsKonstantenDBNavigator->isEnabled();
-    }
-
-    QVariant veld(int nummer, const char *naam)
-    {
-        return tabel().lookup(QStringLiteral("Nummer"), nummer, QString::fromLatin1(naam));
     }
 };
 

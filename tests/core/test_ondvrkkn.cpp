@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QPointer>
 
 #include <sqlite3.h>
 
@@ -25,15 +24,14 @@ namespace {
 const QString kOngeldig = QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!");
 const QString kGroter = QStringLiteral("Waarde moet groter dan 0 zijn!");
 
-class OndVrkKn : public BedrijfFixture {
+class OndVrkKn : public VensterFixture<TOnderhoudVerkoopkonstantenForm> {
 protected:
-    QPointer<TOnderhoudVerkoopkonstantenForm> form;
     QString programma;
     QString ini;
 
     void SetUp() override
     {
-        BedrijfFixture::SetUp();
+        VensterFixture::SetUp();
         programma = testenv::freshDir(QStringLiteral("programma"));
         hfd::Environment::current().executable = programma + QStringLiteral("/facturering");
         ini = programma + QStringLiteral("/VizAved.ini");
@@ -41,33 +39,14 @@ protected:
 
     void TearDown() override
     {
-        if (form) {
-            form->InvoegModus = form->WijzigModus = false;
-            form->close();
-        }
+        VensterFixture::TearDown();
         hfd::Environment::current().executable.clear();
-        BedrijfFixture::TearDown();
-    }
-
-    TOnderhoudVerkoopkonstantenForm *open()
-    {
-        form = new TOnderhoudVerkoopkonstantenForm;
-        form->show();
-        settle();
-        return form;
     }
 
     void twoCompanies()
     {
         addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"), false);
         addCompany(2, QStringLiteral("Bakkerij Twee"), QStringLiteral("Gouda"), false);
-    }
-
-    db::Table &tabel() { return *HoofdDataModule->BedrijfsKonstantenTabel; }
-
-    QVariant veld(int nummer, const char *naam)
-    {
-        return tabel().lookup(QStringLiteral("Nummer"), nummer, QString::fromLatin1(naam));
     }
 
     bool browsing() const

@@ -9,31 +9,12 @@
 #include "core/sltbdr.h"
 #include "platform/controls/dbcontrols.h"
 
-#include <QPointer>
 #include <QToolButton>
 
 namespace {
 
-class SltBdr : public BedrijfFixture {
+class SltBdr : public VensterFixture<TSelectBedrijfForm> {
 protected:
-    QPointer<TSelectBedrijfForm> form;
-
-    void TearDown() override
-    {
-        if (form)
-            form->close();
-        settle();
-        BedrijfFixture::TearDown();
-    }
-
-    TSelectBedrijfForm *open()
-    {
-        form = new TSelectBedrijfForm;
-        form->show();
-        settle();
-        return form;
-    }
-
     void nummer(const QString &tekst)
     {
         form->BedrijfsnummerEdit->selectAll();
