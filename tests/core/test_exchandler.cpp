@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kTail = QStringLiteral("\r\rNeem contact op met uw softwareleverancier als het probleem zich blijft voordoen.");
@@ -46,32 +48,36 @@ struct Window {
 
 } // namespace
 
-TEST(ExceptionHandler, UnknownArticleCodeShowsTheMessageAndFocusesTheField)
+TEST(ExceptionHandler, FieldErrorsShowTheirMessageAndFocusTheControl)
 {
-    Window w;
-    TExceptionHandler h;
-    h.AppException(w.edit, UnknownArtKode());
-    QApplication::processEvents();
-    ASSERT_EQ(testenv::script().shown().size(), 1);
-    const dlg::Shown &s = testenv::script().shown().first();
-    EXPECT_EQ(s.text, QStringLiteral("Onbekende artikelkode!\rGeef een geldige artikelkode op!"));
-    EXPECT_EQ(s.icon, dlg::Icon::Error);
-    EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
-    EXPECT_EQ(QApplication::focusWidget(), w.edit);
-}
-
-TEST(ExceptionHandler, FieldValidationErrorShowsTheMessageAndFocusesTheControl)
-{
-    Window w;
-    TExceptionHandler h;
-    h.AppException(w.edit, controls::FieldValidationError(QStringLiteral("Prijs"), QStringLiteral("1,2,3"), w.edit));
-    QApplication::processEvents();
-    ASSERT_EQ(testenv::script().shown().size(), 1);
-    const dlg::Shown &s = testenv::script().shown().first();
-    EXPECT_EQ(s.text, QStringLiteral("Ongeldige waarde voor dit veld."));
-    EXPECT_EQ(s.icon, dlg::Icon::Error);
-    EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
-    EXPECT_EQ(QApplication::focusWidget(), w.edit);
+    const struct {
+        const char *what;
+        std::function<std::exception_ptr(QWidget *)> raise;
+        QString text;
+    } cases[] = {
+        {"unknown article code", [](QWidget *) { return std::make_exception_ptr(UnknownArtKode()); },
+         QStringLiteral("Onbekende artikelkode!\rGeef een geldige artikelkode op!")},
+        {"invalid field value",
+         [](QWidget *control) {
+             return std::make_exception_ptr(
+                 controls::FieldValidationError(QStringLiteral("Prijs"), QStringLiteral("1,2,3"), control));
+         },
+         QStringLiteral("Ongeldige waarde voor dit veld.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::script().clear();
+        Window w;
+        TExceptionHandler h;
+        h.AppException(w.edit, c.raise(w.edit));
+        QApplication::processEvents();
+        ASSERT_EQ(testenv::script().shown().size(), 1);
+        const dlg::Shown &s = testenv::script().shown().first();
+        EXPECT_EQ(s.text, c.text);
+        EXPECT_EQ(s.icon, dlg::Icon::Error);
+        EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
+        EXPECT_EQ(QApplication::focusWidget(), w.edit);
+    }
 }
 
 TEST(ExceptionHandler, UnknownArticleCodeWithAnotherMessageOnlyFocuses)
