@@ -32,6 +32,21 @@ namespace {
 const QString kVersieMelding =
     QStringLiteral("De Factureringd-module kan alleen werken met BDE versie 500 of hoger nodig!\rUw BDE-versie is ");
 
+// A check that passes shows nothing; one that fails shows exactly this text
+// in a plain message box (no icon, OK).
+void expectPlainMessageUnless(bool passes, const QString &text)
+{
+    if (passes) {
+        EXPECT_TRUE(testenv::script().shown().isEmpty());
+        return;
+    }
+    ASSERT_EQ(testenv::script().shown().size(), 1);
+    const dlg::Shown &s = testenv::script().shown().first();
+    EXPECT_EQ(s.text, text);
+    EXPECT_EQ(s.icon, dlg::Icon::None);
+    EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
+}
+
 // Every test gets its own folder of family registrations.
 class FamilyFolder {
 public:
@@ -135,16 +150,9 @@ TEST(StartupChecks, EngineVersion)
     };
     for (const auto &c : cases) {
         testenv::script().clear();
-        EXPECT_EQ(ControleerBDEVersie(c.version), c.passes) << c.version.toStdString();
-        if (c.passes) {
-            EXPECT_TRUE(testenv::script().shown().isEmpty());
-        } else {
-            ASSERT_EQ(testenv::script().shown().size(), 1);
-            const dlg::Shown &s = testenv::script().shown().first();
-            EXPECT_EQ(s.text, kVersieMelding + c.version);
-            EXPECT_EQ(s.icon, dlg::Icon::None);
-            EXPECT_EQ(s.buttons, QList<int>{dlg::IDOK});
-        }
+        SCOPED_TRACE(c.version.toStdString());
+        EXPECT_EQ(ControleerBDEVersie(c.version), c.passes);
+        expectPlainMessageUnless(c.passes, kVersieMelding + c.version);
     }
 }
 
@@ -169,18 +177,13 @@ TEST(StartupChecks, ScreenWidth)
     };
     for (const auto &c : cases) {
         testenv::script().clear();
-        EXPECT_EQ(ControleerSchermResolutie(c.screen), c.passes) << c.screen.width();
-        if (c.passes) {
-            EXPECT_TRUE(testenv::script().shown().isEmpty());
-        } else {
-            ASSERT_EQ(testenv::script().shown().size(), 1);
-            EXPECT_EQ(testenv::script().shown().first().text,
-                      QStringLiteral("Schermresolutie is: %1x%2\rSchermresolutie moet minstens 800x600 zijn.\r"
-                                     "De facturerings-module kan niet opgestart worden")
-                          .arg(c.screen.width())
-                          .arg(c.screen.height()));
-            EXPECT_EQ(testenv::script().shown().first().icon, dlg::Icon::None);
-        }
+        SCOPED_TRACE(c.screen.width());
+        EXPECT_EQ(ControleerSchermResolutie(c.screen), c.passes);
+        expectPlainMessageUnless(c.passes,
+                                 QStringLiteral("Schermresolutie is: %1x%2\rSchermresolutie moet minstens 800x600 zijn.\r"
+                                                "De facturerings-module kan niet opgestart worden")
+                                     .arg(c.screen.width())
+                                     .arg(c.screen.height()));
     }
 }
 
