@@ -5,30 +5,19 @@
 
 #include "core/hoofddm.h"
 #include "platform/db/aliases.h"
+#include "toolsfixture.h"
 
 #include <QAction>
 
 namespace {
 
-// A one-column table with the given values in a folder.
+// A one-column table with the given values in a folder, in that order.
 void makeTable(const QString &folder, const QString &name, const QString &field, const QStringList &values)
 {
-    db::Session session(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&session, QStringLiteral("Fixture"));
-    d.setPath(folder);
-    d.open();
-    db::TableDef def;
-    def.name = name;
-    def.fields = {{field, db::FieldType::String, 10, false, {}}};
-    d.createTable(def);
-    db::Table t(&d, name);
-    t.open();
-    for (const QString &v : values) {
-        t.append();
-        t.fieldByName(field).setAsString(v);
-        t.post();
-    }
-    t.close();
+    tools::Rows rows;
+    for (const QString &v : values)
+        rows << QVariantList{v};
+    tools::maakTabel(folder, tools::tabel(qPrintable(name), {tools::veld(qPrintable(field))}), rows);
 }
 
 } // namespace

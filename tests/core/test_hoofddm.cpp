@@ -6,6 +6,7 @@
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
 #include "testenv.h"
+#include "toolsfixture.h"
 
 #include <QDir>
 #include <QPointer>
@@ -42,28 +43,13 @@ struct Folders {
     }
 };
 
-// A small table with one text field, holding the given rows, in a folder.
-void makeTable(const QString &folder, const QString &name, const QString &keyField, const QStringList &rows)
+// A small table keyed on one text field, holding these values, in a folder.
+void makeTable(const QString &folder, const QString &name, const QString &keyField, const QStringList &values)
 {
-    db::Session session(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&session, QStringLiteral("Fixture"));
-    d.setPath(folder);
-    d.open();
-    db::TableDef def;
-    def.name = name;
-    def.fields = {{keyField, db::FieldType::String, 20, false, {}},
-                  {QStringLiteral("Omschrijving"), db::FieldType::String, 30, false, {}}};
-    def.primaryKey = {keyField};
-    d.createTable(def);
-    db::Table t(&d, name);
-    t.open();
-    for (const QString &r : rows) {
-        t.append();
-        t.fieldByName(keyField).setAsString(r);
-        t.fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("in ") + folder);
-        t.post();
-    }
-    t.close();
+    tools::Rows rows;
+    for (const QString &v : values)
+        rows << QVariantList{v};
+    tools::maakTabel(folder, tools::tabel(qPrintable(name), {tools::veld(qPrintable(keyField))}, {keyField}), rows);
 }
 
 QStringList keys(db::Table &t, const QString &field)
