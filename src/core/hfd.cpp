@@ -136,8 +136,9 @@ THoofdForm::THoofdForm(QWidget *parent) : QMainWindow(parent)
     // 4. Small screens get the compact layout.
     if (hfd::Environment::current().effectiveScreenWidth() <= 800)
         compactLayout();
-    // 5. The edition kind of the sibling program.
-    readEdition();
+    // 5. The edition kind of the sibling program: it only changes the
+    //    caption's brand, and stays empty without the sibling's table.
+    m_edition = hfd::platform::editionKind();
     // 6. and 7. The version in the caption.
     VersionInfo1->setFileName(exe);
     m_version = VersionInfo1->VersionText(acmRelease);
@@ -261,13 +262,6 @@ void THoofdForm::compactLayout()
     for (QLabel *l : m_labels)
         shift(l, -5, -65);
     shift(BedrijfNaamLabel, -205, -135);
-}
-
-void THoofdForm::readEdition()
-{
-    // The edition only changes the caption's brand; without the sibling
-    // program's table it stays empty.
-    m_edition = hfd::platform::editionKind();
 }
 
 QString THoofdForm::helpFile() const

@@ -12,6 +12,7 @@
 
 #include "core/hfdcommandlist.h"
 #include "core/hfdcommands.h"
+#include "platform/settings/settings.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -27,8 +28,6 @@ class QMenu;
 class QWindow;
 class TColorBtn;
 class TVersionInfo;
-
-#include "platform/settings/settings.h"
 
 namespace hfd {
 
@@ -62,7 +61,6 @@ public:
     // The staging folder of the table update, kept here for its window.
     QString TijdelijkeMap;
 
-    QString versionText() const { return m_version; }
     QString editionKind() const { return m_edition; }
 
     // Enables the menus "&Algemeen", "&Verkoop" and "&Mailing"; company
@@ -106,7 +104,6 @@ private:
     void buildControls();
     void buildMenu();
     void compactLayout();
-    void readEdition();
     void updateCommandStates();
     void openCommon(const QString &className);
     void openPlain(const QString &className);
@@ -134,11 +131,9 @@ private:
     QList<QFrame *> m_lines;
     QLabel *BedrijfNaamLabel = nullptr;
     QList<QAction *> m_commandItems;
-    QMenu *m_systeemMenu = nullptr;
     QMenu *m_algemeenMenu = nullptr;
     QMenu *m_verkoopMenu = nullptr;
     QMenu *m_mailingMenu = nullptr;
-    QMenu *m_helpMenu = nullptr;
 
     // Company selection opens on the first showing and when the user comes
     // back from a modeless window of the program, never after a modal one.

@@ -54,9 +54,8 @@ void THoofdForm::buildMenu()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    m_systeemMenu = topMenu(bar, QStringLiteral("&Systeem"), QStringLiteral("HoofdmenuSysteemMI"),
-                            QStringLiteral("Systeemfuncties van Zarn"));
-    QMenu *s = m_systeemMenu;
+    QMenu *s = topMenu(bar, QStringLiteral("&Systeem"), QStringLiteral("HoofdmenuSysteemMI"),
+                       QStringLiteral("Systeemfuncties van Zarn"));
     addItem(s, QStringLiteral("&Configuratiescherm"), QStringLiteral("HoofdmenuConfiguratieschermMIClick"));
     addItem(s, QStringLiteral("&Printer instellingen"), QStringLiteral("HoofdmenuPrinterinstellingenMIClick"));
     addItem(s, QStringLiteral("Formulieren printers"), QStringLiteral("SelecteerprintersMIClick"));
@@ -148,11 +147,11 @@ void THoofdForm::buildMenu()
     addItem(ma, QStringLiteral("Klanten..."), QStringLiteral("MailingAfdrukkenKlantenMIClick"));
     addItem(ma, QStringLiteral("Etiketten..."), QStringLiteral("MailingAfdrukkenEtikettenA4MIClick"));
 
-    m_helpMenu = topMenu(bar, QStringLiteral("&Help"), QStringLiteral("HelpMI"), QStringLiteral("Help bij Zarn"));
-    addItem(m_helpMenu, QStringLiteral("Help"), QStringLiteral("Helpfunctietoetsen1Click"))
+    QMenu *h = topMenu(bar, QStringLiteral("&Help"), QStringLiteral("HelpMI"), QStringLiteral("Help bij Zarn"));
+    addItem(h, QStringLiteral("Help"), QStringLiteral("Helpfunctietoetsen1Click"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    m_helpMenu->addSeparator();
-    addItem(m_helpMenu, QStringLiteral("Copyrights..."), QStringLiteral("Copyrights1Click"));
+    h->addSeparator();
+    addItem(h, QStringLiteral("Copyrights..."), QStringLiteral("Copyrights1Click"));
 }
 
 void THoofdForm::MenuItemsEnable()

@@ -69,13 +69,11 @@ void showHelpTopic(const QString &file, int context)
     shell::openDocument(file);
 }
 
-QString missingHelpText(const QString &file)
+void reportMissingHelp(const QString &file)
 {
-    return QStringLiteral("Het helpbestand \"") + QDir::toNativeSeparators(file) +
-           QStringLiteral("\" is niet gevonden.");
+    FoutMelding(QStringLiteral("Het helpbestand \"") + QDir::toNativeSeparators(file) +
+                QStringLiteral("\" is niet gevonden."));
 }
-
-void reportMissingHelp(const QString &file) { FoutMelding(missingHelpText(file)); }
 
 void openWebSite(const QString &url) { shell::openDocument(url); }
 

@@ -35,7 +35,4 @@ void openWebSite(const QString &url);
 // data module (at once, or when control is back in the event loop).
 void closeDataModule(bool freeNow);
 
-// The message shown when the help file is missing.
-QString missingHelpText(const QString &file);
-
 } // namespace hfd::platform

@@ -151,8 +151,6 @@ void TQelFact::freeDataModule() { VrijgevenHoofdDataModule(); }
 
 bool TQelFact::start(TApplication *app)
 {
-    m_app = app;
-
     if (!ControleerBDEVersie(engineVersion()))
         return false;
     ZetDatumFormaat();
@@ -165,9 +163,9 @@ bool TQelFact::start(TApplication *app)
         return false;
 
     m_handler = std::make_unique<TExceptionHandler>();
-    if (m_app) {
+    if (app) {
         TExceptionHandler *handler = m_handler.get();
-        m_app->setOnException([handler](QObject *sender, std::exception_ptr e) { handler->AppException(sender, e); });
+        app->setOnException([handler](QObject *sender, std::exception_ptr e) { handler->AppException(sender, e); });
     }
     QApplication::setApplicationDisplayName(kTitel);
     if (qApp)

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
 class TApplication;
 class TExceptionHandler;
 
@@ -89,7 +88,6 @@ private:
     bool openDataModule();
     void freeDataModule();
 
-    TApplication *m_app = nullptr;
     std::unique_ptr<TExceptionHandler> m_handler;
     std::unique_ptr<family::Registration> m_registration;
     QPointer<QWidget> m_mainWindow;
