@@ -101,8 +101,7 @@ void TCKDBGRID::keyDown(QKeyEvent *event)
     if (event->key() == Qt::Key_Down && !ctrl && ds->state() == db::DatasetState::Browse) {
         // The first Down on the last record only reaches the end; the next one appends.
         if (ds->eof()) {
-            if (ds->canModify() && !readOnly() && (options() & controls::dgEditing)
-                && !(m_exOptions & eoDisableInsert)) {
+            if (canEditRecords() && !(m_exOptions & eoDisableInsert)) {
                 datasetModel()->expectAppend();
                 ds->append();
             }
