@@ -339,21 +339,26 @@ void DBGrid::keyDown(QKeyEvent *event)
     default:
         break;
     }
-    const QString t = event->text();
-    if (OnKeyPress && t.size() == 1 && t.at(0).isPrint() && !ctrl) {
-        QChar c = t.at(0);
-        OnKeyPress(c);
-        if (c.isNull()) {
-            event->accept();
-            return;
-        }
-        if (c != t.at(0)) {
-            QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(c));
-            QTableView::keyPressEvent(&replaced);
-            return;
-        }
+    std::optional<QKeyEvent> replaced;
+    if (!passKeyPress(event, replaced)) {
+        event->accept();
+        return;
     }
-    QTableView::keyPressEvent(event);
+    QTableView::keyPressEvent(replaced ? &*replaced : event);
+}
+
+bool DBGrid::passKeyPress(const QKeyEvent *event, std::optional<QKeyEvent> &replaced)
+{
+    const QString t = event->text();
+    if (!OnKeyPress || t.size() != 1 || !t.at(0).isPrint() || (event->modifiers() & Qt::ControlModifier))
+        return true;
+    QChar c = t.at(0);
+    OnKeyPress(c);
+    if (c.isNull())
+        return false;
+    if (c != t.at(0))
+        replaced.emplace(event->type(), event->key(), event->modifiers(), QString(c));
+    return true;
 }
 
 bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -404,19 +409,17 @@ void DBGrid::mouseReleaseEvent(QMouseEvent *event)
 
 bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+    if (watched == m_editor && event->type() == QEvent::KeyPress && !m_replacing) {
         auto *k = static_cast<QKeyEvent *>(event);
-        const QString t = k->text();
-        if (OnKeyPress && t.size() == 1 && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
-            QChar c = t.at(0);
-            OnKeyPress(c);
-            if (c.isNull())
-                return true;
-            if (c != t.at(0)) {
-                QKeyEvent replaced(k->type(), k->key(), k->modifiers(), QString(c));
-                QCoreApplication::sendEvent(m_editor, &replaced);
-                return true;
-            }
+        std::optional<QKeyEvent> replaced;
+        if (!passKeyPress(k, replaced))
+            return true;
+        if (replaced) {
+            // The replacement reaches the editor without meeting the hook again.
+            m_replacing = true;
+            QCoreApplication::sendEvent(m_editor, &*replaced);
+            m_replacing = false;
+            return true;
         }
         // Up and Down leave the cell editor and move to another record.
         if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !(k->modifiers() & Qt::ControlModifier)) {

@@ -11,10 +11,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -145,6 +147,9 @@ private:
     void applyOptions();
     void applyColumns();
     GridCell cellAt(const QModelIndex &index, bool selected) const;
+    // Runs OnKeyPress on a typed character: false when it refused the key;
+    // `replaced` is set when it gave another character.
+    bool passKeyPress(const QKeyEvent *event, std::optional<QKeyEvent> &replaced);
 
     DatasetModel *m_model;
     QList<GridColumn> m_columns;
@@ -152,6 +157,7 @@ private:
     bool m_readOnly = false;
     bool m_defaultDrawing = true;
     bool m_following = false;
+    bool m_replacing = false;
     int m_lastColumn = -1;
     QPointer<QLineEdit> m_editor;
 };

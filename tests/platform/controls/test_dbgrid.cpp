@@ -196,7 +196,9 @@ TEST(DBGrid, AutomaticEditFromTheCellAndKeyPressHook)
 {
     Env env(QStringLiteral("autocell"));
     GridWindow w(env.source.get());
-    w.grid.OnKeyPress = [](QChar &c) {
+    QString hooked;  // each typed character meets the hook once
+    w.grid.OnKeyPress = [&hooked](QChar &c) {
+        hooked += c;
         if (c == QLatin1Char('.'))
             c = QLatin1Char(',');
         else if (!c.isDigit() && c != QLatin1Char(','))
@@ -205,8 +207,10 @@ TEST(DBGrid, AutomaticEditFromTheCellAndKeyPressHook)
     w.grid.setCurrentIndex(w.grid.model()->index(1, 2));
     QTest::keyClicks(&w.grid, QStringLiteral("4"));
     ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    hooked.clear();
     QTest::keyClicks(w.grid.inplaceEditor(), QStringLiteral("x.75"));
     EXPECT_EQ(w.grid.inplaceEditor()->text(), QStringLiteral("4,75"));
+    EXPECT_EQ(hooked, QStringLiteral("x.75"));
     QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Down);  // leaves the cell and the record
     EXPECT_EQ(env.table->state(), db::DatasetState::Browse);
     env.table->locate(QStringLiteral("Kode"), 2);
