@@ -82,7 +82,6 @@ void TAlignEdit::setWordWrap(bool on)
 
 void TAlignEdit::focusInEvent(QFocusEvent *event)
 {
-    m_focused = true;
     QLineEdit::focusInEvent(event);
     if (m_autoSelect && event->reason() != Qt::MouseFocusReason)
         selectAll();
@@ -94,7 +93,6 @@ void TAlignEdit::focusInEvent(QFocusEvent *event)
 
 void TAlignEdit::focusOutEvent(QFocusEvent *event)
 {
-    m_focused = false;
     QLineEdit::focusOutEvent(event);
     applyLook(false);
     emit exit();

@@ -58,5 +58,4 @@ private:
     bool m_multiLine = false;
     bool m_wordWrap = false;
     bool m_autoSelect = true;
-    bool m_focused = false;
 };
