@@ -72,6 +72,13 @@ RULER_SETTER(VRulerBkStyle, m_v, bkStyle, Qt::BrushStyle)
 // column's) pitch, its height plus the line.
 int TDBGridESC::lineWidth() const { return showGrid() ? 1 : 0; }
 
+// Where the data cells begin: right of the indicator, below the titles.
+QPoint TDBGridESC::dataOrigin() const
+{
+    return {verticalHeader()->isVisible() ? verticalHeader()->width() : 0,
+            horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0};
+}
+
 std::optional<controls::RulerRect> TDBGridESC::horizontalRulerRect() const
 {
     const int row = datasetModel()->currentRow();
@@ -81,10 +88,9 @@ std::optional<controls::RulerRect> TDBGridESC::horizontalRulerRect() const
     const int top = verticalHeader()->logicalIndexAt(0);
     if (top < 0 || row < top)
         return std::nullopt;
-    const int titles = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-    const int indicator = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
-    const int y = titles + rowViewportPosition(row);
-    const int xEnd = indicator + columnViewportPosition(cols - 1) + columnWidth(cols - 1);
+    const QPoint origin = dataOrigin();
+    const int y = origin.y() + rowViewportPosition(row);
+    const int xEnd = origin.x() + columnViewportPosition(cols - 1) + columnWidth(cols - 1);
     return controls::horizontalRuler(m_h.width, y, rowHeight(row) - lineWidth(), xEnd);
 }
 
@@ -97,16 +103,15 @@ std::optional<controls::RulerRect> TDBGridESC::verticalRulerRect() const
     const int left = horizontalHeader()->logicalIndexAt(0);
     if (left < 0 || col < left)
         return std::nullopt;
-    const int titles = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-    const int indicator = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
-    const int x = indicator + columnViewportPosition(col);
-    int yEnd = titles;
+    const QPoint origin = dataOrigin();
+    const int x = origin.x() + columnViewportPosition(col);
+    int yEnd = origin.y();
     if (rows > 0) {
         // Down to the last row on screen.
         int last = verticalHeader()->logicalIndexAt(viewport()->height() - 1);
         if (last < 0)
             last = rows - 1;
-        yEnd = titles + rowViewportPosition(last) + rowHeight(last);
+        yEnd = origin.y() + rowViewportPosition(last) + rowHeight(last);
     }
     return controls::verticalRuler(m_v.width, x, columnWidth(col) - lineWidth(), yEnd);
 }

@@ -65,6 +65,7 @@ private:
     friend class RulerOverlay;
     void repaintAll();
     int lineWidth() const;
+    QPoint dataOrigin() const;
 
     Ruler m_h, m_v;
     QWidget *m_overlay;
