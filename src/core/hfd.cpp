@@ -104,6 +104,8 @@ const Shortcut kShortcuts[] = {
 
 } // namespace
 
+QString THoofdForm::shortcutMethod(int row) { return QString::fromLatin1(kShortcuts[row].method); }
+
 THoofdForm::THoofdForm(QWidget *parent) : QMainWindow(parent)
 {
     HoofdForm = this;
@@ -213,8 +215,7 @@ void THoofdForm::buildControls()
         b->setButtonColor(TColorBtn::mainWindowColor());
         b->setMouseTracking(true);
         b->installEventFilter(this);
-        const QString method = QString::fromLatin1(s.method);
-        connect(b, &QPushButton::clicked, this, [this, method] { runCommand(method); });
+        connect(b, &QPushButton::clicked, this, [this, row] { runCommand(shortcutMethod(row)); });
         m_buttons << b;
 
         auto *l = new QLabel(QString::fromLatin1(s.caption), m_client);
@@ -222,7 +223,6 @@ void THoofdForm::buildControls()
         l->setFont(labelFont);
         l->setGeometry(64, top + 3, 180, 18);
         l->setMouseTracking(true);
-        l->setProperty("command", method);
         l->installEventFilter(this);
         m_labels << l;
 
@@ -397,7 +397,7 @@ bool THoofdForm::eventFilter(QObject *watched, QEvent *event)
         }
         const int i = m_labels.indexOf(qobject_cast<QLabel *>(watched));
         if (inside && i >= 0) {
-            runCommand(QString::fromLatin1(kShortcuts[i].method));
+            runCommand(shortcutMethod(i));
             return true;
         }
     }

@@ -102,6 +102,8 @@ protected:
 
 private:
     void buildControls();
+    // The menu command of a shortcut row (0 = top).
+    static QString shortcutMethod(int row);
     void buildMenu();
     void compactLayout();
     void updateCommandStates();

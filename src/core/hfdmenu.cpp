@@ -168,8 +168,7 @@ void THoofdForm::updateCommandStates()
         if (const hfd::CommandInfo *c = hfd::command(a->property("command").toString()))
             a->setEnabled(hfd::available(*c));
     for (int i = 0; i < m_buttons.size(); ++i) {
-        const QString method = m_labels[i]->property("command").toString();
-        if (const hfd::CommandInfo *c = hfd::command(method)) {
+        if (const hfd::CommandInfo *c = hfd::command(shortcutMethod(i))) {
             const bool on = hfd::available(*c);
             m_buttons[i]->setEnabled(on);
             m_labels[i]->setEnabled(on);
