@@ -249,12 +249,19 @@ TEST_F(HfdWindow, CopyrightsAndAboutBoxCloseWithAkkoord)
     const struct {
         void (THoofdForm::*command)();
         const char *caption;
-    } boxes[] = {{&THoofdForm::Copyrights1Click, "Copyrights"}, {&THoofdForm::About1Click, "Info"}};
+        const char *build; // the text of the build panel, if it has one
+    } boxes[] = {{&THoofdForm::Copyrights1Click, "Copyrights", "Build: 26-06-2008"},
+                 {&THoofdForm::About1Click, "Info", nullptr}};
     for (const auto &b : boxes) {
         SCOPED_TRACE(b.caption);
         QPointer<QWidget> box;
-        testenv::script().onModal([&box](QWidget *w) {
+        testenv::script().onModal([&box, &b](QWidget *w) {
             box = w;
+            auto *build = w->findChild<QLabel *>(QStringLiteral("BuildPanel"));
+            EXPECT_EQ(build != nullptr, b.build != nullptr);
+            if (build && b.build) {
+                EXPECT_EQ(build->text(), QString::fromLatin1(b.build));
+            }
             auto *akkoord = w->findChild<QAbstractButton *>(QStringLiteral("AkkoordBitBtn"));
             EXPECT_NE(akkoord, nullptr);
             if (akkoord) {
