@@ -243,12 +243,10 @@ bool Zarn4Conversie::Importeer(const QString &pad, const QString &tabel)
                 t.append();
                 for (int k = 0; k < velden.size(); ++k) {
                     db::Field *f = velden[k];
-                    QString w = Zarn4Waarde(regel, k + 1, isNumeriek(f->dataType()));
-                    if (w.isEmpty())
-                        continue;
-                    if (isNumeriek(f->dataType()) && (w.startsWith(QLatin1Char(',')) || w.startsWith(QLatin1String("-,"))))
-                        w.insert(w.indexOf(QLatin1Char(',')), QLatin1Char('0'));
-                    f->setAsString(w);
+                    // ",50" is read as 0,50 by the field itself.
+                    const QString w = Zarn4Waarde(regel, k + 1, isNumeriek(f->dataType()));
+                    if (!w.isEmpty())
+                        f->setAsString(w);
                 }
                 t.post();
             } catch (const db::DbError &) {
