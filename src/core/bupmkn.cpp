@@ -140,9 +140,7 @@ bool overslaan(const QString &relatief)
     // journals are part of the snapshot already.
     if (delen.contains(QStringLiteral("locks")))
         return true;
-    const QString naam = delen.last();
-    return naam.endsWith(QLatin1String("-wal")) || naam.endsWith(QLatin1String("-shm")) ||
-           naam.endsWith(QLatin1String("-journal"));
+    return db::Database::databaseSideFileNames().contains(delen.last());
 }
 
 } // namespace

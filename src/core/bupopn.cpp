@@ -99,8 +99,8 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
         const QString naar = QDir(data).filePath(rel);
         QDir().mkpath(QFileInfo(naar).absolutePath());
         if (fi.fileName() == dbNaam)
-            for (const char *ext : {"-wal", "-shm"})
-                QFile::remove(naar + QLatin1String(ext));
+            for (const QString &bij : db::Database::databaseSideFileNames())
+                QFile::remove(QFileInfo(naar).dir().filePath(bij));
         if ((QFileInfo::exists(naar) && !QFile::remove(naar)) || !QFile::copy(bestand, naar))
             return mislukt(kop + QStringLiteral("Kan ") + naar + QStringLiteral(" niet schrijven."));
     }

@@ -33,9 +33,9 @@ bool KopieerBestanden(const QString &bron, const QString &doel, const std::funct
     const QString db = db::Database::databaseFileName();
     // A database replaced without its journal must not meet the old one's.
     if (bestanden.contains(db))
-        for (const char *ext : {"-wal", "-shm"})
-            if (!bestanden.contains(db + QLatin1String(ext)))
-                QFile::remove(QDir(doel).filePath(db + QLatin1String(ext)));
+        for (const QString &bij : db::Database::databaseSideFileNames())
+            if (!bestanden.contains(bij))
+                QFile::remove(QDir(doel).filePath(bij));
     for (const QString &f : bestanden) {
         const QString naar = QDir(doel).filePath(f);
         if (QFileInfo::exists(naar) && !QFile::remove(naar))

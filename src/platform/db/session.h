@@ -88,6 +88,13 @@ class Database : public QObject
 public:
     // File name of the SQLite database inside a folder.
     static QString databaseFileName() { return QStringLiteral("data.sqlite"); }
+    // The files SQLite keeps beside it ("data.sqlite-wal", "-shm",
+    // "-journal"): part of the database, never to meet another copy of it.
+    static QStringList databaseSideFileNames()
+    {
+        const QString f = databaseFileName();
+        return {f + QStringLiteral("-wal"), f + QStringLiteral("-shm"), f + QStringLiteral("-journal")};
+    }
     // "art.DB" -> "art": the table name of a file-style name.
     static QString tableNameOf(const QString &fileStyleName);
 
