@@ -19,13 +19,11 @@
 #include <QFont>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TOnderhoudVerkoopkonstantenForm *OnderhoudVerkoopkonstantenForm = nullptr;
@@ -179,8 +177,7 @@ TOnderhoudVerkoopkonstantenForm::TOnderhoudVerkoopkonstantenForm(QWidget *owner)
     VoegDataPanelToe(DataPanel);
 
     adjustSize();
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen();
 }
 
 TOnderhoudVerkoopkonstantenForm::~TOnderhoudVerkoopkonstantenForm() = default;

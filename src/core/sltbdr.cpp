@@ -10,14 +10,12 @@
 
 #include <QFormLayout>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,8 +94,7 @@ TSelectBedrijfForm::TSelectBedrijfForm(QWidget *owner)
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TSelectBedrijfForm::AfsluitenBitBtnClick);
 
     adjustSize();
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen();
 
     ProgrammaMap = core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")));
     HuidigBedrijfsNummer = 0;

@@ -1,8 +1,6 @@
 #include "core/vrtgng.h"
 
-#include <QGuiApplication>
 #include <QProgressBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 controls::FormVariable<TVoortgangForm> VoortgangForm;
@@ -18,8 +16,7 @@ TVoortgangForm::TVoortgangForm(QWidget *owner)
     ProgressBar = controls::named<QProgressBar>("ProgressBar1", this);
     ProgressBar->setTextVisible(false);
     lay->addWidget(ProgressBar);
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen();
 }
 
 void TVoortgangForm::InitForm(const QString &caption, int maximum)

@@ -8,13 +8,11 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TFormZoekenAlg *FormZoekenAlg = nullptr;
@@ -350,8 +348,7 @@ bool TFormZoekenAlg::eventFilter(QObject *watched, QEvent *event)
 void TFormZoekenAlg::showEvent(QShowEvent *event)
 {
     controls::Form::showEvent(event);
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen();
     EditZoekVeld[0]->setFocus();
 }
 

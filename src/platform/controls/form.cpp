@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace controls {
 
@@ -19,6 +20,12 @@ void Form::setModalResult(int result) { dlg::done(this, result); }
 int Form::modalResult() const { return dlg::modalResultOf(this); }
 
 void Form::setFreeOnClose(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
+
+void Form::centreOnScreen()
+{
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
 
 bool Form::formKeyDown(QKeyEvent *) { return false; }
 

@@ -35,6 +35,10 @@ public:
     // The window frees itself when closed (on by default).
     void setFreeOnClose(bool on);
 
+    // Moves the window, at its present size, to the middle of the screen's
+    // free area.
+    void centreOnScreen();
+
     // The window's component of that object name, or null.
     template<class T = QWidget>
     T *component(const QString &name) const { return findChild<T *>(name); }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -136,6 +137,17 @@ TEST(Form, ModalResultEndsAModalShowing)
         return dlg::mrCancel;
     });
     EXPECT_EQ(dlg::execModal(f), dlg::mrOk);
+}
+
+TEST(Form, CentredOnTheScreensFreeArea)
+{
+    controls::Form f;
+    f.resize(300, 200);
+    f.centreOnScreen();
+    QScreen *s = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(f.geometry().center(), s->availableGeometry().center());
+    EXPECT_EQ(f.size(), QSize(300, 200));
 }
 
 } // namespace
