@@ -44,10 +44,7 @@ const QString kLockMap = QStringLiteral("locks");
 
 bool isDatabaseBijbestand(const QString &naam)
 {
-    const QString db = db::Database::databaseFileName();
-    return naam.compare(db + QStringLiteral("-wal"), Qt::CaseInsensitive) == 0 ||
-           naam.compare(db + QStringLiteral("-shm"), Qt::CaseInsensitive) == 0 ||
-           naam.compare(db + QStringLiteral("-journal"), Qt::CaseInsensitive) == 0;
+    return db::Database::databaseSideFileNames().contains(naam, Qt::CaseInsensitive);
 }
 
 // One consistent copy of a folder's database: a snapshot taken in one read,
