@@ -7,30 +7,9 @@
 
 namespace db {
 
-QVariant readTyped(const backend::Statement &st, int c, FieldType type)
-{
-    if (st.columnIsNull(c))
-        return {};
-    switch (type) {
-    case FieldType::String:
-    case FieldType::Memo: {
-        QString s = st.columnText(c);
-        return s.isEmpty() ? QVariant() : QVariant(std::move(s));
-    }
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc: return int(st.columnInt64(c));
-    case FieldType::Float:
-    case FieldType::Currency: return st.columnDouble(c);
-    case FieldType::Boolean: return st.columnInt64(c) != 0;
-    case FieldType::Bytes: return st.columnBlob(c);
-    default: return values::fromStorage(type, st.columnText(c));
-    }
-}
-
 KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
                            std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql)
-    : m_db(db), m_conn(db.connection()), m_table(table),
+    : m_db(db), m_conn(db.connection()),
       m_from(fromSql.isEmpty() ? m_conn.quoteIdentifier(table) : fromSql), m_fields(fields), m_order(std::move(order)),
       m_base(std::move(base)), m_blockSize(std::max(2, blockSize))
 {

@@ -35,9 +35,6 @@ struct Condition
     }
 };
 
-// Reads one column of a row into the field type's typed value.
-QVariant readTyped(const backend::Statement &st, int column, FieldType type);
-
 // Rows of a block as stored cells, converted to typed values only for the
 // record a caller looks at.
 struct Block
@@ -97,16 +94,14 @@ public:
     // After the current row was deleted: stand on its successor (true), or
     // on the new last row (false; also when empty).
     bool removedCurrent();
-    void clear() { m_block.clear(); m_single.reset(); m_pos = -1; ++m_gen; }
     bool has() const { return m_single || (m_pos >= 0 && m_pos < m_block.size()); }
     qint64 currentId() const { return m_single ? m_single->rowId : m_block.ids[size_t(m_pos)]; }
     // Called after a write through this cursor's own dataset.
     void sawOwnWrite();
-    QString selectList() const { return m_select; }
-    QString orderSql(bool forward) const;
-    QString columnSql(const OrderColumn &c) const;
 
 private:
+    QString orderSql(bool forward) const;
+    QString columnSql(const OrderColumn &c) const;
     backend::Statement &stmt(const QString &sql);
     // Appends up to limit rows to out; returns how many.
     int fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out);
@@ -128,7 +123,6 @@ private:
 
     Database &m_db;
     backend::Connection &m_conn;
-    QString m_table;
     QString m_from;
     QList<FieldDef> m_fields;
     std::vector<FieldType> m_types;

@@ -119,11 +119,8 @@ void Dataset::setState(DatasetState s)
 
 void Dataset::notifyRecordChanged()
 {
-    if (m_disabled) {
-        m_pendingNotify = true;
-        return;
-    }
-    emit recordChanged();
+    if (!m_disabled)
+        emit recordChanged();
 }
 
 void Dataset::scrolled()
@@ -639,7 +636,6 @@ void Dataset::enableControls()
         return;
     if (--m_disabled == 0) {
         emit stateChanged(m_state);
-        m_pendingNotify = false;
         emit recordChanged();
     }
 }

@@ -143,7 +143,7 @@ public:
     bool controlsDisabled() const { return m_disabled > 0; }
 
     // Cached updates (changes held until applied in a transaction): set
-    // while closed. Not available yet: applying throws.
+    // while closed. Applying on a dataset without them throws.
     void setCachedUpdates(bool on);
     bool cachedUpdates() const { return m_cachedUpdates; }
     virtual void applyUpdates();
@@ -248,10 +248,8 @@ private:
     QVector<bool> m_changed;
     bool m_modified = false;
     int m_disabled = 0;
-    bool m_pendingNotify = false;
     bool m_cachedUpdates = false;
     bool m_readOnly = false;
-    bool m_locked = false;
 };
 
 } // namespace db

@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -108,6 +107,12 @@ QString loginName()
         return QString::fromLocal8Bit(pw->pw_name);
     const QString env = qEnvironmentVariable("USER");
     return env.isEmpty() ? QStringLiteral("?") : env;
+}
+
+// The holder named by a row of session id, (holder), user, host, pid.
+LockHolder holderAt(sqlite3_stmt *s)
+{
+    return LockHolder{colText(s, 0), colText(s, 2), colText(s, 3), sqlite3_column_int64(s, 4)};
 }
 
 // Resets a statement when it leaves scope, whatever path is taken.
@@ -409,17 +414,6 @@ void LockRegistry::purgeDeadSessions()
     }
 }
 
-bool LockRegistry::holderOf(sqlite3_stmt *s, LockHolder *other)
-{
-    if (other) {
-        other->sessionId = colText(s, 0);
-        other->user = colText(s, 2);
-        other->host = colText(s, 3);
-        other->pid = sqlite3_column_int64(s, 4);
-    }
-    return true;
-}
-
 void LockRegistry::writeMirror(int which)
 {
     const int fd = m_mirrorFd[which];
@@ -446,10 +440,10 @@ void LockRegistry::writeMirror(int which)
         rec += '\n';
         out += rec;
     }
+    // A mirror that cannot be written only shows a wrong size.
     if (!out.empty() && pwrite(fd, out.data(), out.size(), 0) != ssize_t(out.size()))
         return;
-    if (ftruncate(fd, off_t(out.size())) != 0)
-        return;
+    (void)ftruncate(fd, off_t(out.size()));
 }
 
 bool LockRegistry::lockRecord(const QString &table, const QString &key, std::uint64_t holder, LockHolder *other)
@@ -467,8 +461,7 @@ bool LockRegistry::lockRecord(const QString &table, const QString &key, std::uin
                 break;
             if (rc != SQLITE_ROW)
                 fail("locks");
-            LockHolder who;
-            holderOf(s, &who);
+            const LockHolder who = holderAt(s);
             const bool mine = who.sessionId == m_sessionId &&
                               std::uint64_t(sqlite3_column_int64(s, 1)) == holder;
             sqlite3_reset(s);
@@ -536,7 +529,7 @@ bool LockRegistry::recordLockedByOther(const QString &table, const QString &key,
         bindText(s, 2, key);
         if (sqlite3_step(s) != SQLITE_ROW)
             return false;
-        holderOf(s, &who);
+        who = holderAt(s);
         if (who.sessionId == m_sessionId && std::uint64_t(sqlite3_column_int64(s, 1)) == holder)
             return false;
     }
@@ -571,9 +564,7 @@ bool LockRegistry::openTable(const QString &table, bool exclusive, std::uint64_t
             bindText(s, 1, tbl);
             bindText(s, 2, m_sessionId);
             while (sqlite3_step(s) == SQLITE_ROW) {
-                Other o{colText(s, 0), sqlite3_column_int(s, 1) != 0, {}};
-                holderOf(s, &o.who);
-                others.push_back(o);
+                others.push_back(Other{colText(s, 0), sqlite3_column_int(s, 1) != 0, holderAt(s)});
             }
         }
         bool purged = false;
@@ -652,9 +643,7 @@ QList<LockHolder> LockRegistry::sessions()
                                nullptr) != SQLITE_OK)
             fail("sessions");
         while (sqlite3_step(s) == SQLITE_ROW) {
-            LockHolder h;
-            holderOf(s, &h);
-            out << h;
+            out << holderAt(s);
         }
         sqlite3_finalize(s);
         commit();

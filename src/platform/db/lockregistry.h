@@ -106,7 +106,6 @@ private:
     bool isAlive(const QString &sessionId);
     void removeSession(const QString &sessionId);
     void purgeDeadSessions();
-    bool holderOf(sqlite3_stmt *select, LockHolder *other);
     void writeMirror(int which);
     [[noreturn]] void fail(const char *what);
 

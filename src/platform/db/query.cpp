@@ -1,6 +1,5 @@
 #include "platform/db/query.h"
 
-#include "platform/db/cursor.h"
 #include "platform/db/datasource.h"
 #include "platform/db/filter.h"
 #include "platform/db/session.h"
@@ -12,8 +11,8 @@ namespace {
 
 bool identChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-// Walks SQL text outside quoted strings; calls f for each stretch of plain
-// text and each double-quoted identifier.
+// File-style table names ("art.db", "\"Debavl.DB\"") become table names;
+// quoted strings are copied as they are.
 QString resolveNames(const QString &sql)
 {
     QString out;
@@ -161,9 +160,8 @@ QVariant Query::paramValue(const QString &name) const
     return {};
 }
 
-void Query::bindParams(backend::Statement &st, const QStringList &names) const
+void Query::bindParams(backend::Statement &st) const
 {
-    Q_UNUSED(names);
     for (int i = 1; i <= st.parameterCount(); ++i) {
         const QString n = st.parameterName(i);
         if (n.size() > 1 && (n[0] == QLatin1Char(':') || n[0] == QLatin1Char('@') || n[0] == QLatin1Char('$')))
@@ -178,7 +176,7 @@ void Query::run()
     db.othersChanged();
     const QString sql = resolvedSql();
     auto plain = conn.prepare(sql);
-    bindParams(*plain, {});
+    bindParams(*plain);
     QList<FieldDef> defs;
     std::vector<bool> inferred;
     for (int c = 0; c < plain->columnCount(); ++c) {
@@ -221,17 +219,19 @@ void Query::run()
     } else {
         st = std::move(plain);
     }
-    bindParams(*st, {});
+    bindParams(*st);
     int pos = st->parameterCount() - int(filterValues.size()) + 1;
     for (const QVariant &v : filterValues)
         st->bind(pos++, v);
+    std::vector<FieldType> types;
+    for (const FieldDef &d : defs)
+        types.push_back(d.type);
     m_rows.clear();
     while (st->step()) {
         Row r;
         r.rowId = qint64(m_rows.size()) + 1;
         r.values.resize(defs.size());
-        for (int c = 0; c < defs.size(); ++c)
-            r.values[c] = readTyped(*st, c, defs[c].type);
+        st->readTyped(0, types.data(), int(types.size()), r.values.data());
         m_rows.push_back(std::move(r));
     }
 }
@@ -348,7 +348,7 @@ void Query::execSql()
     backend::Connection &conn = db.connection();
     WriteScope w(db);
     auto st = conn.prepare(resolvedSql());
-    bindParams(*st, {});
+    bindParams(*st);
     while (st->step()) {
     }
     m_rowsAffected = conn.changes();

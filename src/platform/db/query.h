@@ -94,7 +94,7 @@ protected:
 private:
     void parseParams();
     void run();
-    void bindParams(backend::Statement &st, const QStringList &names) const;
+    void bindParams(backend::Statement &st) const;
     QVariant paramValue(const QString &name) const;
 
     QString m_sql;

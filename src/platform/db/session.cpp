@@ -135,7 +135,6 @@ void Database::close()
     m_datasets.clear();
     if (m_conn->inTransaction())
         m_conn->rollback();
-    m_txDepth = 0;
     m_stmtCache.clear();
     m_conn.reset();
     emit connectedChanged(false);

@@ -176,7 +176,6 @@ private:
     QList<QPointer<Dataset>> m_datasets;
     quint64 m_changeCount = 0;
     quint64 m_dataVersion = 0;
-    int m_txDepth = 0;
 };
 
 // Runs a write in a write transaction of its own unless one is open.

@@ -5,8 +5,6 @@
 #include "platform/db/errors.h"
 #include "platform/db/values.h"
 
-#include <QRegularExpression>
-
 #include <sqlite3.h>
 
 namespace db::backend {
@@ -267,7 +265,6 @@ public:
             sqlite3_close_v2(m_h);
             m_h = nullptr;
         }
-        m_tx = false;
     }
     bool isOpen() const override { return m_h != nullptr; }
     QString file() const override { return m_file; }
@@ -305,18 +302,15 @@ public:
     void beginWrite() override
     {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
-        m_tx = true;
     }
     void commit() override
     {
         exec(QStringLiteral("COMMIT"));
-        m_tx = false;
     }
     void rollback() override
     {
         if (!sqlite3_get_autocommit(m_h))
             exec(QStringLiteral("ROLLBACK"));
-        m_tx = false;
     }
     bool inTransaction() const override { return m_h && !sqlite3_get_autocommit(m_h); }
 
@@ -484,7 +478,6 @@ private:
 
     sqlite3 *m_h = nullptr;
     QString m_file;
-    bool m_tx = false;
     std::unique_ptr<Statement> m_dataVersionStmt;
 };
 

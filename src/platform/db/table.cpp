@@ -152,7 +152,6 @@ void Table::doOpen()
         m_cache.reset();
         throw;
     }
-    linkMaster();
 }
 
 void Table::doClose()
@@ -610,8 +609,6 @@ QVariantList Table::masterValues() const
         out << m->fieldByName(f.trimmed()).value();
     return out;
 }
-
-void Table::linkMaster() {}
 
 void Table::masterChanged()
 {

@@ -124,7 +124,6 @@ private:
     void rebuildCursor(bool keepPosition);
     void masterChanged();
     QVariantList masterValues() const;
-    void linkMaster();
     void reposition(const std::optional<Row> &row);
 
     QString m_tableName;
