@@ -103,6 +103,8 @@ public:
     ~Database() override;
 
     Session *session() const { return m_session; }
+    // The session's lock manager; nullptr when there is none.
+    LockManager *lockManager() const { return m_session ? m_session->lockManager() : nullptr; }
     QString databaseName() const { return m_name; }
     QString aliasName() const { return m_alias; }
     void setAliasName(const QString &alias);

@@ -139,14 +139,14 @@ void Table::doOpen()
         throw;
     }
     setFieldDefs(m_def.fields);
-    if (LockManager *lm = db.session() ? db.session()->lockManager() : nullptr)
+    if (LockManager *lm = db.lockManager())
         lm->tableOpened(db, m_def.name, m_exclusive, this);
     try {
         if (cachedUpdates())
             m_cache = std::make_unique<UpdateCache>(db, m_def);
         rebuildCursor(false);
     } catch (...) {
-        if (LockManager *lm = db.session() ? db.session()->lockManager() : nullptr)
+        if (LockManager *lm = db.lockManager())
             lm->tableClosed(db, m_def.name, this);
         m_cursor.reset();
         m_cache.reset();
@@ -160,7 +160,7 @@ void Table::doClose()
     m_insertStmt.reset();
     m_cache.reset(); // unapplied changes go with the close
     if (Database *db = database())
-        if (LockManager *lm = db->session() ? db->session()->lockManager() : nullptr)
+        if (LockManager *lm = db->lockManager())
             lm->tableClosed(*db, m_def.name, this);
 }
 
@@ -431,7 +431,7 @@ void Table::doLock()
     if (m_cache)
         return; // cached changes hold no record lock: they are stored only when applied
     Database &db = requireDatabase();
-    LockManager *lm = db.session() ? db.session()->lockManager() : nullptr;
+    LockManager *lm = db.lockManager();
     const Row *cur = m_cursor ? m_cursor->current() : nullptr;
     if (!lm || !cur)
         return;
@@ -444,7 +444,7 @@ void Table::doUnlock()
     if (!m_lockedRow)
         return;
     Database &db = requireDatabase();
-    if (LockManager *lm = db.session() ? db.session()->lockManager() : nullptr)
+    if (LockManager *lm = db.lockManager())
         lm->unlockRecord(db, m_def.name, m_lockedRow, this);
     m_lockedRow = 0;
 }

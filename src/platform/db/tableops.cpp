@@ -17,7 +17,7 @@ namespace {
 // same check as an exclusive open, taken for the moment of the operation.
 void requireNotInUse(Database &db, const QString &table)
 {
-    LockManager *locks = db.session() ? db.session()->lockManager() : nullptr;
+    LockManager *locks = db.lockManager();
     if (!locks)
         return;
     const int token = 0;
