@@ -3,6 +3,8 @@
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
+#include <utility>
+
 namespace db {
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
     throw DbError(ErrorKind::DatasetClosed, QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 } // namespace
+
+void Dataset::readOnlyError()
+{
+    throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
+}
 
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
 
@@ -384,7 +391,7 @@ void Dataset::edit()
     if (m_state == DatasetState::SetKey)
         setState(DatasetState::Browse);
     if (m_readOnly)
-        throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
+        readOnlyError();
     if (!doCurrent()) {
         insert();
         return;
@@ -409,7 +416,7 @@ void Dataset::insert()
     requireActive();
     checkBrowseMode();
     if (m_readOnly)
-        throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
+        readOnlyError();
     fire(beforeInsert);
     m_edit = Row();
     m_edit.values = QVector<QVariant>(m_defs.size());
@@ -477,7 +484,7 @@ void Dataset::deleteRecord()
     if (m_state == DatasetState::SetKey)
         setState(DatasetState::Browse);
     if (m_readOnly)
-        throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
+        readOnlyError();
     if (!doCurrent())
         throw DbError(ErrorKind::General, QStringLiteral("Cannot perform this operation on an empty dataset"));
     fire(beforeDelete);
@@ -527,23 +534,26 @@ void Dataset::resync()
     notifyRecordChanged();
 }
 
+void Dataset::applyFilterChange(const std::function<void()> &undo)
+{
+    checkBrowseMode();
+    try {
+        doFilterChanged();
+    } catch (...) {
+        undo();
+        doFilterChanged();
+        throw;
+    }
+    first();
+}
+
 void Dataset::setFilter(const QString &text)
 {
     if (text == m_filterText)
         return;
-    const QString old = m_filterText;
-    m_filterText = text;
-    if (active() && m_filtered) {
-        checkBrowseMode();
-        try {
-            doFilterChanged();
-        } catch (...) {
-            m_filterText = old;
-            doFilterChanged();
-            throw;
-        }
-        first();
-    }
+    const QString old = std::exchange(m_filterText, text);
+    if (active() && m_filtered)
+        applyFilterChange([&] { m_filterText = old; });
 }
 
 void Dataset::setFiltered(bool on)
@@ -551,36 +561,17 @@ void Dataset::setFiltered(bool on)
     if (on == m_filtered)
         return;
     m_filtered = on;
-    if (active()) {
-        checkBrowseMode();
-        try {
-            doFilterChanged();
-        } catch (...) {
-            m_filtered = !on;
-            doFilterChanged();
-            throw;
-        }
-        first();
-    }
+    if (active())
+        applyFilterChange([&] { m_filtered = !on; });
 }
 
 void Dataset::setFilterOptions(FilterOptions o)
 {
     if (o == m_filterOptions)
         return;
-    const FilterOptions old = m_filterOptions;
-    m_filterOptions = o;
-    if (active() && m_filtered) {
-        checkBrowseMode();
-        try {
-            doFilterChanged();
-        } catch (...) {
-            m_filterOptions = old;
-            doFilterChanged();
-            throw;
-        }
-        first();
-    }
+    const FilterOptions old = std::exchange(m_filterOptions, o);
+    if (active() && m_filtered)
+        applyFilterChange([&] { m_filterOptions = old; });
 }
 
 bool Dataset::locate(const QString &fields, const QVariant &values, LocateOptions options)

@@ -235,8 +235,13 @@ protected:
     FilterOptions m_filterOptions = 0;
     Row m_keyBuffer;
 
+    [[noreturn]] static void readOnlyError();
+
 private:
     void scrolled();
+    // Puts a changed filter into effect on the open dataset and moves to the
+    // first record; when the new filter is refused, undo() restores the old.
+    void applyFilterChange(const std::function<void()> &undo);
 
     Database *m_db = nullptr;
     QString m_databaseName;

@@ -404,4 +404,13 @@ Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options
     return out;
 }
 
+Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
+            const backend::Connection &conn)
+{
+    const auto tree = parse(text, fields, options);
+    return toSql(
+        tree.get(), fields, options, [&](const QString &n) { return conn.quoteIdentifier(n); },
+        conn.caseInsensitiveCollation());
+}
+
 } // namespace db::filter

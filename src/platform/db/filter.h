@@ -51,4 +51,8 @@ struct Sql
 Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options,
           const std::function<QString(const QString &)> &quote, const QString &nocase);
 
+// parse() and toSql() in the connection's dialect; no condition for a blank text.
+Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
+            const backend::Connection &conn);
+
 } // namespace db::filter

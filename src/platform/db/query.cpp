@@ -208,11 +208,8 @@ void Query::run()
 
     std::unique_ptr<backend::Statement> st;
     QVariantList filterValues;
-    if (filtered() && !filter().trimmed().isEmpty()) {
-        auto tree = filter::parse(filter(), defs, filterOptions());
-        filter::Sql f = filter::toSql(
-            tree.get(), defs, filterOptions(), [&](const QString &n) { return conn.quoteIdentifier(n); },
-            conn.caseInsensitiveCollation());
+    const filter::Sql f = filtered() ? filter::compile(filter(), defs, filterOptions(), conn) : filter::Sql();
+    if (!f.where.isEmpty()) {
         // The filter's values are bound by position after the query's own.
         st = conn.prepare(QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(sql, f.where));
         filterValues = f.values;
@@ -240,8 +237,7 @@ void Query::doOpen()
 {
     if (m_sql.trimmed().isEmpty())
         throw DbError(ErrorKind::General, QStringLiteral("No SQL statement available"));
-    run();
-    m_pos = m_rows.empty() ? -1 : 0;
+    runFromFirst();
 }
 
 void Query::doClose()
@@ -293,17 +289,9 @@ void Query::doRefresh()
 int Query::doCount() { return int(m_rows.size()); }
 int Query::doRecNo() { return m_pos + 1; }
 
-Row Query::doReadForEdit()
-{
-    throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
-}
-
-void Query::doPost(bool, Row &, const QVector<bool> &)
-{
-    throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset"));
-}
-
-void Query::doDelete() { throw DbError(ErrorKind::General, QStringLiteral("Cannot modify a read-only dataset")); }
+Row Query::doReadForEdit() { readOnlyError(); }
+void Query::doPost(bool, Row &, const QVector<bool> &) { readOnlyError(); }
+void Query::doDelete() { readOnlyError(); }
 
 bool Query::doLocate(const QVector<int> &fields, const QVariantList &vals, LocateOptions o, bool move, Row *found)
 {
@@ -334,7 +322,9 @@ bool Query::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
     return false;
 }
 
-void Query::doFilterChanged()
+void Query::doFilterChanged() { runFromFirst(); }
+
+void Query::runFromFirst()
 {
     run();
     m_pos = m_rows.empty() ? -1 : 0;
@@ -365,8 +355,7 @@ void Query::setDataSource(DataSource *master)
         m_masterConn = connect(master, &DataSource::dataChanged, this, [this] {
             if (!active())
                 return;
-            run();
-            m_pos = m_rows.empty() ? -1 : 0;
+            runFromFirst();
             m_bof = true;
             m_eof = m_pos < 0;
             notifyRecordChanged();

@@ -94,6 +94,8 @@ protected:
 private:
     void parseParams();
     void run();
+    // Runs the query again and stands on its first row.
+    void runFromFirst();
     void bindParams(backend::Statement &st) const;
     QVariant paramValue(const QString &name) const;
 

@@ -256,11 +256,8 @@ void Table::rebuildCursor(bool keepPosition)
         for (int i = 0; i < mv.size(); ++i)
             base.add(colSql(i) + QStringLiteral(" IS ?") + coll(i), {typed(i, mv[i])});
     }
-    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
-        auto tree = filter::parse(m_filterText, m_def.fields, m_filterOptions);
-        filter::Sql f = filter::toSql(
-            tree.get(), m_def.fields, m_filterOptions, [&](const QString &n) { return conn.quoteIdentifier(n); },
-            conn.caseInsensitiveCollation());
+    if (m_filtered) {
+        const filter::Sql f = filter::compile(m_filterText, m_def.fields, m_filterOptions, conn);
         base.add(f.where, f.values);
     }
 
