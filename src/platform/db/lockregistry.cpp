@@ -330,8 +330,7 @@ void LockRegistry::open()
             fail("sessions");
     }
     purgeDeadSessions();
-    for (int i = 0; i < 3; ++i)
-        writeMirror(i);
+    writeMirrors();
     commit();
 }
 
@@ -341,8 +340,7 @@ void LockRegistry::close()
         return;
     begin();
     removeSession(m_sessionId);
-    for (int i = 0; i < 3; ++i)
-        writeMirror(i);
+    writeMirrors();
     commit();
     const QByteArray sesPath = QDir(m_lockDir).filePath(m_sessionId + QStringLiteral(".ses")).toLocal8Bit();
     ::unlink(sesPath.constData());
@@ -412,6 +410,12 @@ void LockRegistry::purgeDeadSessions()
         if (!ids.contains(id))
             isAlive(id);
     }
+}
+
+void LockRegistry::writeMirrors()
+{
+    for (int which : {MirrorOfSessions, MirrorOfOpens, MirrorOfLocks})
+        writeMirror(which);
 }
 
 void LockRegistry::writeMirror(int which)
@@ -541,8 +545,7 @@ bool LockRegistry::recordLockedByOther(const QString &table, const QString &key,
     begin();
     try {
         removeSession(who.sessionId);
-        for (int i = 0; i < 3; ++i)
-            writeMirror(i);
+        writeMirrors();
         commit();
     } catch (...) {
         rollback();
@@ -575,8 +578,7 @@ bool LockRegistry::openTable(const QString &table, bool exclusive, std::uint64_t
                 if (other)
                     *other = o.who;
                 if (purged) {
-                    for (int i = 0; i < 3; ++i)
-                        writeMirror(i);
+                    writeMirrors();
                     commit();
                 } else {
                     rollback();
@@ -594,11 +596,10 @@ bool LockRegistry::openTable(const QString &table, bool exclusive, std::uint64_t
         sqlite3_bind_int(ins, 4, exclusive ? 1 : 0);
         if (sqlite3_step(ins) != SQLITE_DONE)
             fail("opens");
-        if (purged) {
-            writeMirror(MirrorOfSessions);
-            writeMirror(MirrorOfLocks);
-        }
-        writeMirror(MirrorOfOpens);
+        if (purged)
+            writeMirrors();
+        else
+            writeMirror(MirrorOfOpens);
         commit();
         return true;
     } catch (...) {
@@ -636,8 +637,7 @@ QList<LockHolder> LockRegistry::sessions()
     QList<LockHolder> out;
     try {
         purgeDeadSessions();
-        for (int i = 0; i < 3; ++i)
-            writeMirror(i);
+        writeMirrors();
         sqlite3_stmt *s = nullptr;
         if (sqlite3_prepare_v2(m_db, "SELECT id, 0, user, host, pid FROM sessions ORDER BY started, id", -1, &s,
                                nullptr) != SQLITE_OK)

@@ -107,6 +107,7 @@ private:
     void removeSession(const QString &sessionId);
     void purgeDeadSessions();
     void writeMirror(int which);
+    void writeMirrors();
     [[noreturn]] void fail(const char *what);
 
     QString m_folder;

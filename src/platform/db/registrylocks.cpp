@@ -13,10 +13,15 @@ namespace {
 
 std::uint64_t holderOf(const void *owner) { return std::uint64_t(reinterpret_cast<quintptr>(owner)); }
 
+// The locks an owner holds on a table are kept under this prefix + row id.
+QString heldPrefix(const void *owner, const QString &table)
+{
+    return QString::number(quintptr(owner), 16) + QLatin1Char('/') + table.toLower() + QLatin1Char('/');
+}
+
 QString heldKey(const void *owner, const QString &table, qint64 rowId)
 {
-    return QString::number(quintptr(owner), 16) + QLatin1Char('/') + table.toLower() + QLatin1Char('/') +
-           QString::number(rowId);
+    return heldPrefix(owner, table) + QString::number(rowId);
 }
 
 // Registry failures reach callers as the engine's own errors.
@@ -61,7 +66,7 @@ void RegistryLockManager::tableClosed(Database &db, const QString &table, const 
 {
     auto reg = registryOf(db);
     guarded([&] { reg->closeTable(table, holderOf(owner)); });
-    const QString prefix = QString::number(quintptr(owner), 16) + QLatin1Char('/') + table.toLower() + QLatin1Char('/');
+    const QString prefix = heldPrefix(owner, table);
     for (auto it = m_held.begin(); it != m_held.end();)
         it = it.key().startsWith(prefix) ? m_held.erase(it) : std::next(it);
 }
