@@ -76,6 +76,12 @@ QDateTime parseDateTime(const QString &s)
     return QDateTime(d, tm);
 }
 
+// Whether an integer fits a SmallInt (16-bit) or another integer field (32-bit).
+bool fitsInteger(FieldType t, qlonglong v)
+{
+    return t == FieldType::SmallInt ? v >= -32768 && v <= 32767 : v >= INT32_MIN && v <= INT32_MAX;
+}
+
 QString numberText(double v)
 {
     QString s = QString::number(v, 'g', 15);
@@ -113,9 +119,7 @@ QVariant parseText(FieldType type, int size, const QString &text)
     case FieldType::AutoInc: {
         bool ok = false;
         const qlonglong v = text.trimmed().toLongLong(&ok);
-        if (!ok)
-            invalid(type, text);
-        if (type == FieldType::SmallInt ? (v < -32768 || v > 32767) : (v < INT32_MIN || v > INT32_MAX))
+        if (!ok || !fitsInteger(type, v))
             invalid(type, text);
         return int(v);
     }
@@ -196,7 +200,7 @@ QVariant coerce(FieldType type, int size, const QVariant &v)
             return int(v.toBool());
         bool ok = false;
         const qlonglong x = v.toLongLong(&ok);
-        if (!ok || (type == FieldType::SmallInt ? (x < -32768 || x > 32767) : (x < INT32_MIN || x > INT32_MAX)))
+        if (!ok || !fitsInteger(type, x))
             invalid(type, v.toString());
         return int(x);
     }
