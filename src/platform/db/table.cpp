@@ -264,9 +264,7 @@ void Table::rebuildCursor(bool keepPosition)
     m_orderIdx.clear();
     for (const OrderColumn &c : order)
         m_orderIdx << c.field;
-    std::optional<Row> keep;
-    if (keepPosition && m_cursor && m_cursor->current())
-        keep = *m_cursor->current();
+    const std::optional<Row> keep = keepPosition ? currentCopy() : std::nullopt;
     m_cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
                                               m_blockSize, m_cache ? m_cache->fromSql() : QString());
     if (keep) {
@@ -483,23 +481,30 @@ void Table::cancelRange()
     }
 }
 
-bool Table::findKey(const QVariantList &keyValues)
+QVariantList Table::typedKey(const QVariantList &keyValues) const
 {
-    requireActive();
-    checkBrowseMode();
     if (keyValues.size() > m_orderIdx.size() || keyValues.isEmpty())
         throw DbError(ErrorKind::General, QStringLiteral("Key has more values than the index has fields"));
     QVariantList vals;
     vals.reserve(keyValues.size());
     for (int i = 0; i < keyValues.size(); ++i) {
         const FieldDef &f = m_def.fields[m_orderIdx[i]];
-        try {
-            vals << values::coerce(f.type, f.size, keyValues[i]);
-        } catch (const DbError &e) {
-            if (e.kind() == ErrorKind::InvalidValue)
-                return false; // a value the field cannot hold matches nothing
-            throw;
-        }
+        vals << values::coerce(f.type, f.size, keyValues[i]);
+    }
+    return vals;
+}
+
+bool Table::findKey(const QVariantList &keyValues)
+{
+    requireActive();
+    checkBrowseMode();
+    QVariantList vals;
+    try {
+        vals = typedKey(keyValues);
+    } catch (const DbError &e) {
+        if (e.kind() == ErrorKind::InvalidValue)
+            return false; // a value the field cannot hold matches nothing
+        throw;
     }
     fire(beforeScroll);
     if (!m_cursor->seekKey(vals))
@@ -514,14 +519,7 @@ void Table::findNearest(const QVariantList &keyValues)
 {
     requireActive();
     checkBrowseMode();
-    const QStringList of = orderFields();
-    if (keyValues.size() > of.size() || keyValues.isEmpty())
-        throw DbError(ErrorKind::General, QStringLiteral("Key has more values than the index has fields"));
-    QVariantList key;
-    for (int i = 0; i < keyValues.size(); ++i) {
-        const FieldDef &f = m_def.fields[indexOfField(of[i])];
-        key << values::coerce(f.type, f.size, keyValues[i]);
-    }
+    const QVariantList key = typedKey(keyValues);
     fire(beforeScroll);
     if (auto row = m_cursor->findNearest(key)) {
         m_cursor->setCurrent(*row);
@@ -661,9 +659,7 @@ void Table::commitUpdates()
     if (!m_cache)
         return Dataset::commitUpdates();
     checkBrowseMode();
-    std::optional<Row> cur;
-    if (const Row *r = m_cursor->current())
-        cur = *r;
+    const std::optional<Row> cur = currentCopy();
     m_cache->commit();
     reposition(cur);
 }
@@ -673,11 +669,16 @@ void Table::cancelUpdates()
     if (!m_cache)
         return Dataset::cancelUpdates();
     cancel();
-    std::optional<Row> cur;
-    if (const Row *r = m_cursor->current())
-        cur = *r;
+    const std::optional<Row> cur = currentCopy();
     m_cache->cancel();
     reposition(cur);
+}
+
+std::optional<Row> Table::currentCopy() const
+{
+    if (const Row *r = doCurrent())
+        return *r;
+    return std::nullopt;
 }
 
 bool Table::updatesPending() const { return m_cache && m_cache->pending(); }

@@ -125,6 +125,9 @@ private:
     void masterChanged();
     QVariantList masterValues() const;
     void reposition(const std::optional<Row> &row);
+    std::optional<Row> currentCopy() const;
+    // Key values typed for the first fields of the current order.
+    QVariantList typedKey(const QVariantList &keyValues) const;
 
     QString m_tableName;
     QString m_indexFieldNames;
