@@ -1,5 +1,6 @@
 // The record-lock probe against a record that another process edits.
 
+#include "../platform/db/fixtures.h"
 #include "../platform/db/peer.h"
 
 #include "core/recordlock.h"
@@ -23,13 +24,7 @@ protected:
         database.open();
         db::TableDef rts;
         rts.name = QStringLiteral("rts");
-        db::FieldDef kode;
-        kode.name = QStringLiteral("Kode");
-        kode.type = db::FieldType::Integer;
-        db::FieldDef oms;
-        oms.name = QStringLiteral("Omschrijving");
-        oms.size = 30;
-        rts.fields = {kode, oms};
+        rts.fields = {dbtest::fld("Kode", db::FieldType::Integer), dbtest::fld("Omschrijving", db::FieldType::String, 30)};
         rts.primaryKey = {QStringLiteral("Kode")};
         database.createTable(rts);
         database.execSql(QStringLiteral("INSERT INTO rts VALUES (1, 'Noord'), (2, 'Zuid')"));
