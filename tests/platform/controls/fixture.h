@@ -1,8 +1,8 @@
 #pragma once
-// A small article table in a fresh folder, for the data-aware controls.
+// A small article table in a fresh folder, for the data-aware controls
+// and grids.
 
-#include "platform/db/db.h"
-#include "testenv.h"
+#include "../db/fixtures.h"
 
 #include <QApplication>
 #include <QTest>
@@ -12,32 +12,18 @@
 
 namespace ctltest {
 
-inline db::FieldDef fld(const char *name, db::FieldType t, int size = 0)
-{
-    db::FieldDef f;
-    f.name = QString::fromLatin1(name);
-    f.type = t;
-    f.size = size;
-    return f;
-}
-
-struct Env {
-    explicit Env(const QString &name, int rows = 3)
+// The engine tests' session and database, with the tables "art" (three
+// articles unless told) and "artgpn".
+struct Env : dbtest::Env {
+    explicit Env(const QString &name, int rows = 3) : dbtest::Env(name)
     {
-        auto aliases = std::make_unique<db::MemoryAliasConfig>();
-        folder = testenv::freshDir(name);
-        aliases->setPath(QStringLiteral("ZarnDatabase"), folder);
-        session = std::make_unique<db::Session>(std::move(aliases));
-        database = std::make_unique<db::Database>(session.get(), QStringLiteral("ZarnDatabase"),
-                                                  QStringLiteral("ZarnDatabase"));
-        database->open();
+        using dbtest::fld;
         db::TableDef d;
         d.name = QStringLiteral("art");
-        d.fields = {fld("Kode", db::FieldType::Integer),   fld("Omschrijving", db::FieldType::String, 30),
+        d.fields = {fld("Kode", db::FieldType::Integer, 0, true), fld("Omschrijving", db::FieldType::String, 30),
                     fld("Verkoopprijs", db::FieldType::Float), fld("Datum", db::FieldType::Date),
-                    fld("Actief", db::FieldType::Boolean),   fld("Etiket", db::FieldType::Memo),
-                    fld("BTW", db::FieldType::String, 1),     fld("Groep", db::FieldType::String, 6)};
-        d.fields[0].required = true;
+                    fld("Actief", db::FieldType::Boolean), fld("Etiket", db::FieldType::Memo),
+                    fld("BTW", db::FieldType::String, 1), fld("Groep", db::FieldType::String, 6)};
         d.primaryKey = {QStringLiteral("Kode")};
         database->createTable(d);
 
@@ -66,9 +52,6 @@ struct Env {
     }
     QString value(const char *field) const { return table->fieldByName(QString::fromLatin1(field)).asString(); }
 
-    QString folder;
-    std::unique_ptr<db::Session> session;
-    std::unique_ptr<db::Database> database;
     std::unique_ptr<db::Table> table;
     std::unique_ptr<db::DataSource> source;
 };
