@@ -14,15 +14,14 @@ db::Dataset *DatasetModel::dataSet() const { return m_source ? m_source->dataSet
 
 void DatasetModel::setDataSource(db::DataSource *source)
 {
-    for (const auto &c : m_conns)
-        disconnect(c);
-    m_conns.clear();
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        m_conns << connect(source, &db::DataSource::dataChanged, this, &DatasetModel::sync);
-        m_conns << connect(source, &db::DataSource::stateChanged, this, &DatasetModel::stateChanged);
-        m_conns << connect(source, &db::DataSource::fieldChanged, this, &DatasetModel::fieldChanged);
-        m_conns << connect(source, &db::DataSource::dataSetChanged, this, &DatasetModel::reload);
+        connect(source, &db::DataSource::dataChanged, this, &DatasetModel::sync);
+        connect(source, &db::DataSource::stateChanged, this, &DatasetModel::stateChanged);
+        connect(source, &db::DataSource::fieldChanged, this, &DatasetModel::fieldChanged);
+        connect(source, &db::DataSource::dataSetChanged, this, &DatasetModel::reload);
     }
     reload();
 }

@@ -84,7 +84,6 @@ private:
     int dataRow(int row) const;  // view row to cached row (the insert row skipped)
 
     QPointer<db::DataSource> m_source;
-    QList<QMetaObject::Connection> m_conns;
     QStringList m_names;
     QStringList m_titles;
     QList<bool> m_readOnlyColumns;

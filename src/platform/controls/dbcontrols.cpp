@@ -494,13 +494,12 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
 
 void DBNavigator::setDataSource(db::DataSource *source)
 {
-    for (const auto &c : m_conns)
-        disconnect(c);
-    m_conns.clear();
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        m_conns << connect(source, &db::DataSource::dataChanged, this, &DBNavigator::updateButtons);
-        m_conns << connect(source, &db::DataSource::stateChanged, this, &DBNavigator::updateButtons);
+        connect(source, &db::DataSource::dataChanged, this, &DBNavigator::updateButtons);
+        connect(source, &db::DataSource::stateChanged, this, &DBNavigator::updateButtons);
     }
     updateButtons();
 }

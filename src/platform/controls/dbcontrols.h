@@ -205,7 +205,6 @@ protected:
 private:
     void updateButtons();
     QPointer<db::DataSource> m_source;
-    QList<QMetaObject::Connection> m_conns;
     QToolButton *m_buttons[4];
 };
 

@@ -17,6 +17,8 @@ void FieldLink::setDataSource(db::DataSource *source)
 {
     if (m_source == source)
         return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     connectSource();
     if (showField)
@@ -32,17 +34,14 @@ void FieldLink::setFieldName(const QString &name)
 
 void FieldLink::connectSource()
 {
-    for (const auto &c : m_conns)
-        disconnect(c);
-    m_conns.clear();
     if (!m_source)
         return;
-    m_conns << connect(m_source, &db::DataSource::dataChanged, this, [this] {
+    connect(m_source, &db::DataSource::dataChanged, this, [this] {
         m_modified = false;
         if (showField)
             showField();
     });
-    m_conns << connect(m_source, &db::DataSource::fieldChanged, this, [this](db::Field *f) {
+    connect(m_source, &db::DataSource::fieldChanged, this, [this](db::Field *f) {
         // Our own write comes back as a field change: the control already shows it.
         if (m_writing || !f || f->fieldName().compare(m_fieldName, Qt::CaseInsensitive) != 0)
             return;
@@ -50,12 +49,11 @@ void FieldLink::connectSource()
         if (showField)
             showField();
     });
-    m_conns << connect(m_source, &db::DataSource::updateData, this, [this] {
+    connect(m_source, &db::DataSource::updateData, this, [this] {
         if (m_modified && updateRecord)
             updateRecord();
     });
-    m_conns << connect(m_source, &QObject::destroyed, this, [this] {
-        m_conns.clear();
+    connect(m_source, &QObject::destroyed, this, [this] {
         if (showField)
             showField();
     });

@@ -68,7 +68,6 @@ private:
     QWidget *m_control;
     QPointer<db::DataSource> m_source;
     QString m_fieldName;
-    QList<QMetaObject::Connection> m_conns;
     bool m_modified = false;
     bool m_writing = false;
 };
