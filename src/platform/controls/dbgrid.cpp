@@ -381,8 +381,8 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 void DBGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
-    if (!property("_inside").toBool()) {
-        setProperty("_inside", true);
+    if (!m_inside) {
+        m_inside = true;
         doEnter();
     }
 }
@@ -395,7 +395,7 @@ void DBGrid::focusOutEvent(QFocusEvent *event)
         return;  // into the grid's own cell editor
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
-    setProperty("_inside", false);
+    m_inside = false;
     doExit();
 }
 

@@ -158,6 +158,7 @@ private:
     bool m_defaultDrawing = true;
     bool m_following = false;
     bool m_replacing = false;
+    bool m_inside = false;  // the focus is on the grid or its cell editor
     int m_lastColumn = -1;
     QPointer<QLineEdit> m_editor;
 };
