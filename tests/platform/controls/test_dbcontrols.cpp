@@ -331,6 +331,31 @@ TEST(DBChoiceBox, OneLetterBoundToAField)
     EXPECT_EQ(env.value("BTW"), QStringLiteral("L"));
 }
 
+TEST(DBLabelAndNavigator, ANewDataSourceReplacesTheOldOne)
+{
+    Env env(QStringLiteral("resource"));
+    db::Table other(env.database.get(), QStringLiteral("art.DB"));
+    other.open();
+    other.last();
+    db::DataSource otherDS(&other);
+    Window win;
+    auto *l = win.add<controls::DBLabel>("DBText1", env.source.get(), "Omschrijving");
+    auto *nav = new controls::DBNavigator;
+    nav->setDataSource(env.source.get());
+    win.layout->addWidget(nav);
+    win.show();
+    l->setDataSource(&otherDS);
+    nav->setDataSource(&otherDS);
+    EXPECT_EQ(l->text(), QStringLiteral("Artikel 3"));
+    EXPECT_FALSE(nav->button(controls::DBNavigator::Next)->isEnabled());
+    env.table->next();  // the old source no longer reaches them
+    EXPECT_EQ(l->text(), QStringLiteral("Artikel 3"));
+    EXPECT_FALSE(nav->button(controls::DBNavigator::Next)->isEnabled());
+    other.first();
+    EXPECT_EQ(l->text(), QStringLiteral("Artikel 1"));
+    EXPECT_TRUE(nav->button(controls::DBNavigator::Next)->isEnabled());
+}
+
 TEST(DBLabelAndNavigator, FollowTheRecord)
 {
     Env env(QStringLiteral("nav"));
