@@ -1,13 +1,12 @@
 #include "core/copyrights.h"
 
 #include "core/hfdpictures.h"
+#include "platform/controls/form.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 TCopyrightsForm *CopyrightsForm = nullptr;
 
@@ -49,8 +48,7 @@ TCopyrightsForm::TCopyrightsForm(QWidget *owner)
     AkkoordBitBtn->setDefault(true);
     connect(AkkoordBitBtn, &QPushButton::clicked, this, &TCopyrightsForm::AkkoordBitBtnClick);
 
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    controls::centreOnScreen(this);
 }
 
 void TCopyrightsForm::AkkoordBitBtnClick() { dlg::done(this, dlg::mrOk); }

@@ -1,13 +1,12 @@
 #include "core/info.h"
 
 #include "core/hfdpictures.h"
+#include "platform/controls/form.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 TInfoForm *InfoForm = nullptr;
 
@@ -50,8 +49,7 @@ TInfoForm::TInfoForm(QWidget *owner) : QWidget(owner, Qt::Dialog | Qt::Frameless
     AkkoordBitBtn->setDefault(true);
     connect(AkkoordBitBtn, &QPushButton::clicked, this, &TInfoForm::AkkoordBitBtnClick);
 
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    controls::centreOnScreen(this);
 }
 
 void TInfoForm::AkkoordBitBtnClick() { dlg::done(this, dlg::mrOk); }

@@ -21,10 +21,12 @@ int Form::modalResult() const { return dlg::modalResultOf(this); }
 
 void Form::setFreeOnClose(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
 
-void Form::centreOnScreen()
+void Form::centreOnScreen() { controls::centreOnScreen(this); }
+
+void centreOnScreen(QWidget *window)
 {
     if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+        window->move(s->availableGeometry().center() - window->rect().center());
 }
 
 bool Form::formKeyDown(QKeyEvent *) { return false; }

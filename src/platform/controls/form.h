@@ -60,6 +60,10 @@ private:
     QPointer<QObject> m_lastReceiver;
 };
 
+// Moves a window, at its present size, to the middle of the screen's free
+// area (Form::centreOnScreen for the program's own windows).
+void centreOnScreen(QWidget *window);
+
 // A window's global variable: it forgets the window when the window is freed.
 template<class T>
 using FormVariable = QPointer<T>;
