@@ -5,7 +5,7 @@
 #include "core/hfdcommands.h"
 #include "core/hoofddm.h"
 #include "core/ondbdrkn.h"
-#include "core/programroot.h"
+#include "core/qelfact.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFormLayout>
@@ -96,7 +96,7 @@ TSelectBedrijfForm::TSelectBedrijfForm(QWidget *owner)
     adjustSize();
     centreOnScreen();
 
-    ProgrammaMap = core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")));
+    ProgrammaMap = BepaalProgrammaMap();
     HuidigBedrijfsNummer = 0;
     eersteBedrijf();
 }
