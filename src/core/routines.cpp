@@ -65,7 +65,7 @@ int StartProgramma(const QString &bestand, const QStringList &parameters, const 
 
 double RondRealAf(double waarde, int decimalen)
 {
-    const std::optional<double> r = fmt::roundDecimal(waarde, decimalen, 10);
+    const std::optional<double> r = fmt::roundAsWritten(waarde, decimalen, 10);
     if (!r) {
         FoutMelding(QStringLiteral("FUNCTION RondRealAf\rEr is een fout opgetreden tijdens het afronden van een getal"));
         return 0;

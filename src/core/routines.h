@@ -31,12 +31,12 @@ int BepaalWeekNummer(const QDateTime &datum);
 // call did) and 0 when it did not; no caller needs to look.
 int StartProgramma(const QString &bestand, const QStringList &parameters, const QString &map, int toonOpdracht);
 
-// The value rounded decimally to that many decimals, on the exact value held,
-// a half away from zero, keeping at most 10 significant digits in all:
-// 0.125 gives 0.13, 2.5 with 0 decimals 3, 0.015 gives 0.01 (it is held just
-// below). A value that cannot be rounded (not a number, infinite) gives the
-// error message "FUNCTION RondRealAf\rEr is een fout opgetreden tijdens het
-// afronden van een getal" and 0.
+// The value rounded to that many decimals as it is written
+// (fmt::roundAsWritten), a half away from zero, keeping at most 10
+// significant digits in all: 0.125 gives 0.13, 2.5 with 0 decimals 3, 0.015
+// gives 0.02. A value that cannot be rounded (not a number, infinite) gives
+// the error message "FUNCTION RondRealAf\rEr is een fout opgetreden tijdens
+// het afronden van een getal" and 0.
 double RondRealAf(double waarde, int decimalen);
 
 // The nearest whole number, a half going to the even neighbour: 2.5 gives 2,

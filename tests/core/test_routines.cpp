@@ -73,9 +73,12 @@ TEST(Routines, RondRealAfRoundsAHalfAwayFromZero)
         {0.125, 2, 0.13},
         {2.5, 0, 3},             // where Afronden gives 2
         {-2.5, 0, -3},
-        {0.015, 2, 0.01},        // held just below 0.015
+        {0.015, 2, 0.02},        // rounded as written, though held just below 0.015
         {-0.125, 2, -0.13},
-        {1.005, 2, 1.0},         // held just below 1.005
+        {1.005, 2, 1.01},        // held just below 1.005
+        {2.675, 2, 2.68},        // held just below 2.675
+        {0.215, 2, 0.22},
+        {1.0049999999, 2, 1.0},
         {19.995, 2, 20.0},       // held just above
         {12.3456, 3, 12.346},
         {12345678.126, 2, 12345678.13},
@@ -83,15 +86,21 @@ TEST(Routines, RondRealAfRoundsAHalfAwayFromZero)
         {123456789012.5, 2, 123456789000},
         {7, 2, 7},
         {-0.001, 2, 0},
+        {1e300, 2, 1e300},
+        {-1e300, 0, -1e300},
+        {std::numeric_limits<double>::max(), 2, std::numeric_limits<double>::max()},
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(RondRealAf(c.value, c.decimals), c.expected) << c.value << " / " << c.decimals;
+        EXPECT_EQ(RondRealAf(c.value, c.decimals), c.expected) << c.value << " / " << c.decimals;
+    for (double zero : {-0.0, -0.001})
+        EXPECT_FALSE(std::signbit(RondRealAf(zero, 2))) << zero;
     EXPECT_TRUE(testenv::script().shown().isEmpty());
 }
 
 TEST(Routines, RondRealAfReportsAValueItCannotRound)
 {
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()}) {
         dlg::Script &s = testenv::script();
         s.clear();
         EXPECT_EQ(RondRealAf(bad, 2), 0.0);

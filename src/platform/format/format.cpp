@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace fmt {
@@ -94,7 +95,10 @@ struct Decimal {
             return negative ? -0.0 : 0.0;
         std::string s = (negative ? "-0." : "0.") + digits + "e" + std::to_string(point);
         double v = 0;
-        std::from_chars(s.data(), s.data() + s.size(), v);
+        // Beyond the largest double from_chars leaves v alone; say so with
+        // an infinity rather than a zero.
+        if (std::from_chars(s.data(), s.data() + s.size(), v).ec == std::errc::result_out_of_range && point > 0)
+            v = negative ? -HUGE_VAL : HUGE_VAL;
         return v;
     }
 };
@@ -130,6 +134,20 @@ Decimal exactDecimal(double value)
     d.digits = text.substr(lead);
     d.point = point - int(lead);
     d.trimTrailingZeros();
+    return d;
+}
+
+// The value as it is written: its shortest decimal text that reads back as
+// the same double, with at most 15 significant digits (0.015 rather than
+// the 0.01499999999999999944... held). Rounding the exact value to 15
+// digits gives just that text whenever one of at most 15 digits reads back,
+// because half a unit in the 15th digit is wider than half a binary step.
+// All rounding for display and amounts starts from here, so 1.005 is
+// treated as the 1,005 the user typed or read.
+Decimal writtenDecimal(double value)
+{
+    Decimal d = exactDecimal(value);
+    d.roundToDigits(15);
     return d;
 }
 
@@ -446,7 +464,7 @@ QString formatFloat(const QString &picture, double value)
     if (sections.isEmpty() || sections.first().empty)
         return floatToStr(value);
 
-    Decimal d = exactDecimal(value);
+    const Decimal d = writtenDecimal(value);
     Decimal rounded = d;
     rounded.roundToDecimals(sections.first().decimals);
     int which = 0;
@@ -495,8 +513,7 @@ QString floatToStr(double value)
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    Decimal d = exactDecimal(value);
-    d.roundToDigits(15);
+    const Decimal d = writtenDecimal(value);
     if (d.isZero())
         return QStringLiteral("0");
     QString out;
@@ -523,15 +540,17 @@ QString floatToStr(double value)
     return out;
 }
 
-std::optional<double> roundDecimal(double value, int decimals, int maxSignificant)
+std::optional<double> roundAsWritten(double value, int decimals, int maxSignificant)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    Decimal d = exactDecimal(value);
+    Decimal d = writtenDecimal(value);
     d.roundToDecimals(qBound(0, decimals, 18), maxSignificant);
     const double r = d.toDouble();
+    // The written text of the largest doubles (1.79769313486232E308) lies
+    // beyond them; such a value has no decimals to round.
     if (!std::isfinite(r))
-        return std::nullopt;
+        return std::copysign(std::numeric_limits<double>::max(), value);
     return r == 0 ? 0.0 : r;
 }
 

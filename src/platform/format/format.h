@@ -60,8 +60,8 @@ double parseNumber(const QString &text, bool *ok = nullptr, Grouping grouping = 
 // that rounds to zero uses the zero section; a negative value uses the
 // negative section without a minus sign of its own. An empty negative or
 // zero section falls back to the first. An empty picture gives floatToStr.
-// Rounding is decimal on the exact value held, a half away from zero
-// (0.125 with "0.00" gives "0,13", 0.015 gives "0,01": it is held below).
+// Rounding is that of roundAsWritten: 0.125 with "0.00" gives "0,13", 0.015
+// "0,02", 0.215 "0,22".
 QString formatFloat(const QString &picture, double value);
 
 // Fixed number of decimals, no thousands points: formatFixed(1234.5, 2) = "1234,50".
@@ -73,10 +73,16 @@ QString formatNumber(double value, int decimals);
 // value.
 QString floatToStr(double value);
 
-// Rounds decimally on the exact value held, a half away from zero, to at
-// most `decimals` decimals (0..18) and, when maxSignificant > 0, to at most
-// that many significant digits in all. Empty for NaN and infinities.
-std::optional<double> roundDecimal(double value, int decimals, int maxSignificant = 0);
+// The one rounding of amounts: rounds the number as it is written, not the
+// binary value held. It takes the value's shortest decimal text that reads
+// back as the same value (at most 15 significant digits; 1.005 is held as
+// 1.00499999999999989..., written "1,005") and rounds that text decimally, a
+// half away from zero, to at most `decimals` decimals (0..18) and, when
+// maxSignificant > 0, to at most that many significant digits in all:
+// 0.015 gives 0.02, 1.005 1.01, 2.5 with 0 decimals 3, -0.125 -0.13.
+// A result of zero has no minus sign; one beyond the largest double stays
+// the largest double. Empty for NaN and infinities.
+std::optional<double> roundAsWritten(double value, int decimals, int maxSignificant = 0);
 
 // ---- Typing numbers -------------------------------------------------------
 

@@ -117,17 +117,15 @@ TEST(Format, PicturesOfTheReports)
         {ThousandsTwoDecimals, 1234567.891, "1.234.567,89"},
         {ThousandsTwoDecimals, 5, "5,00"},
         {ThousandsTwoDecimals, 0.5, "0,50"},
-        {ThousandsTwoDecimals, 999.995, "1.000,00"},   // held as 999.995000000000004547...
+        {ThousandsTwoDecimals, 999.995, "1.000,00"},
         {ThousandsTwoDecimals, -1234.5, "-1.234,50"},
         {ThousandsTwoDecimals, 123, "123,00"},
-        {ThreeDecimals, 1.0005, "1,000"},             // held just below the half
+        {ThreeDecimals, 1.0005, "1,001"},             // held just below the half, written 1,0005
         {ThreeDecimals, 2.5, "2,500"},
         {ThreeDecimals, 0, "0,000"},
         {TwoDecimals, 0.125, "0,13"},                 // an exact half goes up
-        {TwoDecimals, 0.015, "0,01"},                 // held just below the half
-        {TwoDecimals, 2.675, "2,67"},
-        {TwoDecimals, -0.125, "-0,13"},
         {TwoDecimals, -0.001, "0,00"},                // no minus on a rounded zero
+        {TwoDecimals, -0.0, "0,00"},
         {"0", 2.5, "3"},
         {"0", -2.5, "-3"},
         {"###,###,##0", 1234567, "1.234.567"},
@@ -146,10 +144,32 @@ TEST(Format, PicturesOfTheReports)
         {"\"EUR \"0.00", 3, "EUR 3,00"},
         {"", 1.5, "1,5"},
         {"0", 12345, "12345"},
+        // Rounded as written, not as held (0.015 is held as 0.01499999999999999944...).
+        {TwoDecimals, 0.015, "0,02"},
+        {TwoDecimals, 1.005, "1,01"},
+        {TwoDecimals, 2.675, "2,68"},
+        {TwoDecimals, 0.215, "0,22"},
+        {TwoDecimals, -0.125, "-0,13"},
+        {TwoDecimals, -0.015, "-0,02"},
+        {TwoDecimals, 1.0049999999, "1,00"},
+        {TwoDecimals, 1.00499999999999, "1,00"},     // fifteen digits are kept as written
+        {TwoDecimals, 0.1 + 0.2, "0,30"},
+        {ThousandsTwoDecimals, 1234.565, "1.234,57"},
+        {ThousandsTwoDecimals, -1234.565, "-1.234,57"},
+        {ThreeDecimals, 2.0005, "2,001"},
+        {"0.00;(0.00);'nul'", -0.015, "(0,02)"},
+        {"0.00;(0.00);'nul'", -0.0, "nul"},
+        {ThousandsTwoDecimals, 1e20, "100.000.000.000.000.000.000,00"},
+        {"0", -1e16, "-10000000000000000"},
+        {"0", std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {"0.00", std::numeric_limits<double>::infinity(), "INF"},
+        {"0.00", -std::numeric_limits<double>::infinity(), "-INF"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(formatFloat(QString::fromUtf8(c.picture), c.value), QString::fromUtf8(c.expected))
             << c.picture << " " << c.value;
+    // A huge value prints the digits it is written with, then zeros.
+    EXPECT_EQ(formatFloat("0", 1e300), QString(u'1') + QString(300, u'0'));
 }
 
 TEST(Format, FixedAndGroupedDecimals)
@@ -184,20 +204,29 @@ TEST(Format, GeneralFormReadsBackAsTheValue)
         EXPECT_DOUBLE_EQ(parseNumber(floatToStr(v)), v);
 }
 
-TEST(Format, DecimalRoundingOnTheExactValue)
+TEST(Format, RoundAsWrittenRoundsTheDecimalText)
 {
+    const double maxDouble = std::numeric_limits<double>::max();
     struct Case {
         double value;
         int decimals;
         int significant;
         double expected;
     } cases[] = {
+        {0.015, 2, 0, 0.02},       // held as 0.01499999999999999944...
+        {1.005, 2, 0, 1.01},       // 1.00499999999999989...
+        {2.675, 2, 0, 2.68},       // 2.67499999999999982...
+        {0.215, 2, 0, 0.22},
+        {0.125, 2, 0, 0.13},
+        {-0.125, 2, 0, -0.13},
+        {2.5, 0, 0, 3},
+        {-2.5, 0, 0, -3},
+        {1.0049999999, 2, 0, 1.0},
+        {1.00499999999999, 2, 0, 1.0},
+        {1.235, 2, 0, 1.24},       // 1.23500000000000009...
+        {0.1 + 0.2, 17, 0, 0.3},   // 0.30000000000000004: fifteen digits at most
         {0.125, 2, 10, 0.13},
-        {2.5, 0, 10, 3},
-        {-2.5, 0, 10, -3},
-        {0.015, 2, 10, 0.01},
-        {1.005, 2, 10, 1.0},       // 1.00499999999999989...
-        {1.235, 2, 10, 1.24},      // 1.23500000000000009...
+        {0.015, 2, 10, 0.02},
         {12345678.126, 2, 10, 12345678.13},
         {123456789.126, 2, 10, 123456789.1},
         {123456789012.5, 2, 10, 123456789000},
@@ -206,15 +235,21 @@ TEST(Format, DecimalRoundingOnTheExactValue)
         {-0.004, 2, 10, 0},
         {7, 2, 10, 7},
         {1e300, 2, 0, 1e300},
+        {-1e300, 2, 10, -1e300},
+        {maxDouble, 2, 0, maxDouble},    // written 1,79769313486232E308, beyond it
+        {-maxDouble, 0, 0, -maxDouble},
+        {maxDouble, 2, 10, maxDouble},      // 1,797693135E308 lies beyond it too
     };
     for (const Case &c : cases) {
-        const auto r = roundDecimal(c.value, c.decimals, c.significant);
+        const auto r = roundAsWritten(c.value, c.decimals, c.significant);
         ASSERT_TRUE(r.has_value()) << c.value;
-        EXPECT_DOUBLE_EQ(*r, c.expected) << c.value << " " << c.decimals;
+        EXPECT_EQ(*r, c.expected) << c.value << " " << c.decimals << " " << c.significant;
     }
-    EXPECT_FALSE(std::signbit(*roundDecimal(-0.004, 2)));
-    EXPECT_FALSE(roundDecimal(std::numeric_limits<double>::quiet_NaN(), 2).has_value());
-    EXPECT_FALSE(roundDecimal(std::numeric_limits<double>::infinity(), 2).has_value());
+    for (double zero : {-0.004, -0.0})
+        EXPECT_FALSE(std::signbit(*roundAsWritten(zero, 2))) << zero;
+    EXPECT_FALSE(roundAsWritten(std::numeric_limits<double>::quiet_NaN(), 2).has_value());
+    EXPECT_FALSE(roundAsWritten(std::numeric_limits<double>::infinity(), 2).has_value());
+    EXPECT_FALSE(roundAsWritten(-std::numeric_limits<double>::infinity(), 2).has_value());
 }
 
 TEST(Format, ResultsDoNotDependOnTheMachinesLocale)
