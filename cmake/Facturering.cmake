@@ -26,12 +26,13 @@ function(fact_test name)
 endfunction()
 
 # fact_subsystem(<name> [DEPENDS <subsystem>...])
-# The library of a subsystem folder: every .cpp and .h of the folder, linked
+# The library of a subsystem folder: every .cpp and .h of the folder and of
+# its area subfolders (core/start, core/beheer, ...), linked
 # with the subsystems it builds on and with every platform layer there is.
 # A folder without sources makes no library.
 function(fact_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
@@ -45,15 +46,17 @@ function(fact_subsystem name)
 endfunction()
 
 # fact_subsystem_tests(<name>)
-# One test program <name>_test_<unit> per test_*.cpp of the folder, linked
-# with the subsystem's library (when it exists).
+# One test program <name>_test_<unit> per test_*.cpp of the folder and its
+# area subfolders, linked with the subsystem's library (when it exists). The
+# folder's shared fixtures are found from every subfolder by their plain name.
 function(fact_subsystem_tests name)
   if(NOT TARGET ${name})
     return()
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   foreach(src IN LISTS tests)
     get_filename_component(stem ${src} NAME_WE)
     fact_test(${name}_${stem} SOURCES ${src} LIBS ${name})
+    target_include_directories(${name}_${stem} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 #include "app/alltables.h"
 
 #include "catalogue/catalogtables.h"
-#include "core/coretables.h"
+#include "core/tabellen/kerntabellen.h"
 #include "invoicing/invoicetables.h"
 #include "orders/ordertables.h"
 #include "production/productiontables.h"

@@ -2,7 +2,7 @@
 // Every subsystem's tables in one catalogue. Only this library sees all
 // subsystems; core and the subsystems see the catalogue through core.
 
-#include "core/tablecatalog.h"
+#include "core/tabellen/tabelcatalogus.h"
 
 namespace app {
 

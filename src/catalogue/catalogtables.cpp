@@ -1,6 +1,6 @@
 #include "catalogue/catalogtables.h"
 
-#include "core/tablecatalog.h"
+#include "core/tabellen/tabelcatalogus.h"
 
 namespace catalogue {
 

@@ -1,6 +1,6 @@
 #include "invoicing/invoicetables.h"
 
-#include "core/tablecatalog.h"
+#include "core/tabellen/tabelcatalogus.h"
 
 namespace invoicing {
 

@@ -1,6 +1,6 @@
 #include "orders/ordertables.h"
 
-#include "core/tablecatalog.h"
+#include "core/tabellen/tabelcatalogus.h"
 
 namespace orders {
 

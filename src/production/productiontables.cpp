@@ -1,6 +1,6 @@
 #include "production/productiontables.h"
 
-#include "core/tablecatalog.h"
+#include "core/tabellen/tabelcatalogus.h"
 
 namespace production {
 

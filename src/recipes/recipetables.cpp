@@ -1,6 +1,6 @@
 #include "recipes/recipetables.h"
 
-#include "core/tablecatalog.h"
+#include "core/tabellen/tabelcatalogus.h"
 
 namespace recipes {
 

@@ -4,12 +4,12 @@
 // Companies are added with addCompany (with or without a folder).
 // VensterFixture<W> adds one window of the company area, opened by open().
 
-#include "core/coretables.h"
-#include "core/globals.h"
-#include "core/hoofddm.h"
-#include "core/onderhoud.h"
-#include "core/programroot.h"
-#include "core/tablecatalog.h"
+#include "core/tabellen/kerntabellen.h"
+#include "core/bedrijven/huidigbedrijf.h"
+#include "core/start/hoofddatamodule.h"
+#include "core/vensters/onderhoud.h"
+#include "core/start/programmamap.h"
+#include "core/tabellen/tabelcatalogus.h"
 #include "platform/db/aliases.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"

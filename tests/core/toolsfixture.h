@@ -3,8 +3,8 @@
 // list in Data, the template Data/Default, company folders, and the data
 // module over them. Small tables are built in code.
 
-#include "core/globals.h"
-#include "core/hoofddm.h"
+#include "core/bedrijven/huidigbedrijf.h"
+#include "core/start/hoofddatamodule.h"
 #include "platform/db/aliases.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"

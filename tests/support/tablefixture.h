@@ -3,8 +3,8 @@
 // its definitions, a fresh company folder with its tables, and appending rows
 // that may be refused.
 
-#include "core/programroot.h"
-#include "core/tablecatalog.h"
+#include "core/start/programmamap.h"
+#include "core/tabellen/tabelcatalogus.h"
 #include "platform/db/db.h"
 
 #include "testenv.h"

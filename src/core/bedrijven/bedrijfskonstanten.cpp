@@ -1,0 +1,342 @@
+#include "core/bedrijven/bedrijfskonstanten.h"
+#include "platform/db/tableops.h"
+
+#include "core/bedrijven/huidigbedrijf.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/start/hoofddatamodule.h"
+#include "core/start/programmamap.h"
+#include "core/algemeen/routines.h"
+#include "core/bedrijven/voortgang.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/db/aliases.h"
+#include "platform/db/errors.h"
+#include "platform/db/session.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TOnderhoudBedrijfsKonstantenForm *OnderhoudBedrijfsKonstantenForm = nullptr;
+
+void registreerOnderhoudBedrijfsKonstanten()
+{
+    hfd::registerForm<TOnderhoudBedrijfsKonstantenForm>(OnderhoudBedrijfsKonstantenForm);
+}
+
+// --- The company's folder ----------------------------------------------------
+
+namespace bedrijfsmap {
+
+namespace {
+
+// The engine keeps a folder's tables in one database file, with its
+// write-ahead files beside it, and the record locks in a folder of its own.
+const QString kLockMap = QStringLiteral("locks");
+
+bool isDatabaseBijbestand(const QString &naam)
+{
+    return db::Database::databaseSideFileNames().contains(naam, Qt::CaseInsensitive);
+}
+
+// One consistent copy of a folder's database: a snapshot taken in one read,
+// so a writer elsewhere never leaves a half-written copy.
+bool kopieerDatabase(const QString &vanMap, const QString &naarMap)
+{
+    const QString doel = QDir(naarMap).filePath(db::Database::databaseFileName());
+    if (QFileInfo::exists(doel) && !QFile::remove(doel))
+        return false;
+    try {
+        db::snapshotFolderDatabase(vanMap, doel);
+        return QFileInfo::exists(doel);
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString MapNaam(const QString &nummerTekst)
+{
+    bool ok = false;
+    const qlonglong n = nummerTekst.trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : QString();
+}
+
+QString BedrijfsMap(const QString &programmaMap, const QString &nummerTekst)
+{
+    return QDir(core::dataFolder(programmaMap)).filePath(MapNaam(nummerTekst));
+}
+
+Aanmaak MaakBedrijfsMap(const QString &sjabloonMap, const QString &map, const std::function<void()> &stap)
+{
+    if (QFileInfo::exists(map) || !QDir().mkdir(map))
+        return Aanmaak::MapBestaat;
+    const QFileInfoList bestanden = QDir(sjabloonMap).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &f : bestanden) {
+        const QString naam = f.fileName();
+        if (isDatabaseBijbestand(naam))
+            continue; // goes with the database itself
+        bool gelukt;
+        if (naam.compare(db::Database::databaseFileName(), Qt::CaseInsensitive) == 0) {
+            gelukt = kopieerDatabase(sjabloonMap, map);
+        } else {
+            const QString doel = QDir(map).filePath(naam);
+            QFile::remove(doel);
+            gelukt = QFile::copy(f.filePath(), doel);
+        }
+        if (!gelukt)
+            return Aanmaak::KopieMislukt;
+        if (stap)
+            stap();
+    }
+    return Aanmaak::Gelukt;
+}
+
+bool VerwijderBedrijfsMap(const QString &map)
+{
+    QDir dir(map);
+    bool doorgaan = true;
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!QFile::remove(f.filePath())) {
+            doorgaan = false;
+            break;
+        }
+    }
+    if (doorgaan) {
+        QDir locks(dir.filePath(kLockMap));
+        if (locks.exists())
+            locks.removeRecursively();
+    }
+    dir.rmdir(map);
+    return !QFileInfo::exists(map);
+}
+
+} // namespace bedrijfsmap
+
+// --- The window --------------------------------------------------------------
+
+namespace {
+
+const QString kToevoegenVraag =
+    QStringLiteral("Dit bedrijf komt nog niet voor in de Bedrijfskonstanten.\r\rWilt u deze nu toevoegen?");
+const QString kLeegVraag =
+    QStringLiteral("Er zijn nog geen bedrijven ingevoerd in de Bedrijfskonstanten.\r\rWilt u nu toevoegen?");
+
+
+controls::DBEdit *veld(QWidget *parent, QFormLayout *lay, const char *naam, const QString &label,
+                       const char *veldNaam, bool decimaal = false)
+{
+    auto *e = controls::named<controls::DBEdit>(naam, parent);
+    e->setDataSource(HoofdDataModule->BedrijfsKonstantenDS);
+    e->setDataField(QString::fromLatin1(veldNaam));
+    if (decimaal)
+        e->setKeyFilter(controls::DBEdit::KeyFilter::NumberKeys);
+    lay->addRow(label, e);
+    return e;
+}
+
+} // namespace
+
+TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owner) : TOnderhoudForm(owner)
+{
+    setObjectName(QStringLiteral("OnderhoudBedrijfsKonstantenForm"));
+    setWindowTitle(QStringLiteral("Onderhouden stamgegevens"));
+    SjabloonMap = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
+    ProgrammaMap = core::programRootOfTemplate(SjabloonMap);
+    bouwScherm();
+
+    OnderhoudOpties o;
+    o.numeriekeSleutel = true;
+    o.vraagVoorToevoegen = true;
+    o.toevoegenVraag = kToevoegenVraag;
+    o.leegVraag = kLeegVraag;
+    o.verwijderVraag =
+        QStringLiteral("Wilt U het bedrijf verwijderen ? (Alle informatie van dit bedrijf wordt verwijderd!)");
+    o.dubbeleSleutelMelding = QStringLiteral(
+        "Er bestaat reeds een record met het door u opgegeven bedrijfsnummer . Type een ander bedrijfsnummer in.");
+    o.elkeDatabaseFoutIsDubbel = true;
+    ZetOnderhoud(HoofdDataModule->BedrijfsKonstantenTabel, QStringLiteral("Nummer"), o);
+    ZetNavigator(BedrijfsKonstantenDBNavigator);
+    VoegDataPanelToe(AlgemeenDataPanel);
+    VoegDataPanelToe(FinancieelTabSheet);
+    PageControl1->setCurrentWidget(AlgemeenTabSheet);
+}
+
+TOnderhoudBedrijfsKonstantenForm::~TOnderhoudBedrijfsKonstantenForm() = default;
+
+void TOnderhoudBedrijfsKonstantenForm::bouwScherm()
+{
+    db::DataSource *ds = HoofdDataModule->BedrijfsKonstantenDS;
+    auto *hoofd = new QVBoxLayout(this);
+
+    auto *kop = new QHBoxLayout;
+    DBText1 = controls::named<controls::DBLabel>("DBText1", this);
+    DBText1->setDataSource(ds);
+    DBText1->setDataField(QStringLiteral("Nummer"));
+    DBText2 = controls::named<controls::DBLabel>("DBText2", this);
+    DBText2->setDataSource(ds);
+    DBText2->setDataField(QStringLiteral("Naam"));
+    kop->addWidget(DBText1);
+    kop->addWidget(DBText2, 1);
+    hoofd->addLayout(kop);
+
+    auto *knoppen = new QHBoxLayout;
+    BedrijfsKonstantenDBNavigator = controls::named<controls::DBNavigator>("BedrijfsKonstantenDBNavigator", this);
+    BedrijfsKonstantenDBNavigator->setDataSource(ds);
+    knoppen->addWidget(BedrijfsKonstantenDBNavigator);
+    for (QPushButton *b : {NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, AfsluitenBitBtn, AnnulerenBitBtn, OpslaanBitBtn})
+        knoppen->addWidget(b);
+    hoofd->addLayout(knoppen);
+
+    PageControl1 = controls::named<QTabWidget>("PageControl1", this);
+    hoofd->addWidget(PageControl1, 1);
+
+    AlgemeenTabSheet = controls::named<QWidget>("AlgemeenTabSheet");
+    auto *algemeen = new QVBoxLayout(AlgemeenTabSheet);
+    auto *zoek = new QFormLayout;
+    // The search field stands in for the record's own number field.
+    ZoekEdit->setMaxLength(6);
+    ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
+    zoek->addRow(QStringLiteral("Nummer"), ZoekEdit);
+    algemeen->addLayout(zoek);
+    AlgemeenDataPanel = controls::named<QWidget>("AlgemeenDataPanel", AlgemeenTabSheet);
+    auto *a = new QFormLayout(AlgemeenDataPanel);
+    a->setContentsMargins(0, 0, 0, 0);
+    NaamDBEdit = veld(AlgemeenDataPanel, a, "NaamDBEdit", QStringLiteral("Naam"), "Naam");
+    AdresDBEdit = veld(AlgemeenDataPanel, a, "AdresDBEdit", QStringLiteral("Adres"), "Adres");
+    PostcodeDBEdit = veld(AlgemeenDataPanel, a, "PostcodeDBEdit", QStringLiteral("Postcode"), "Postcode");
+    WoonplaatsDBEdit = veld(AlgemeenDataPanel, a, "WoonplaatsDBEdit", QStringLiteral("Woonplaats"), "Woonplaats");
+    TelefoonDBEdit = veld(AlgemeenDataPanel, a, "TelefoonDBEdit", QStringLiteral("Telefoon"), "TelefoonNummer");
+    FaxDBEdit = veld(AlgemeenDataPanel, a, "FaxDBEdit", QStringLiteral("Fax"), "FaxNummer");
+    LaatsteFaktuurNummerDBEdit = veld(AlgemeenDataPanel, a, "LaatsteFaktuurNummerDBEdit",
+                                      QStringLiteral("Laatste Factuurnummer"), "LaatsteFaktuurNummer");
+    LaatsteOrderNummerDBEdit = veld(AlgemeenDataPanel, a, "LaatsteOrderNummerDBEdit",
+                                    QStringLiteral("Laatste ordernummer"), "LaatsteOrderNummer");
+    algemeen->addWidget(AlgemeenDataPanel);
+    algemeen->addStretch();
+    PageControl1->addTab(AlgemeenTabSheet, QStringLiteral("Algemeen"));
+
+    FinancieelTabSheet = controls::named<QWidget>("FinancieelTabSheet");
+    auto *f = new QFormLayout(FinancieelTabSheet);
+    PrijsExclusiefBTWKeuzeDBComboBox =
+        controls::named<controls::DBChoiceBox>("PrijsExclusiefBTWKeuzeDBComboBox", FinancieelTabSheet);
+    PrijsExclusiefBTWKeuzeDBComboBox->setDataSource(ds);
+    PrijsExclusiefBTWKeuzeDBComboBox->setDataField(QStringLiteral("PrijsExclusiefBTWKeuze"));
+    PrijsExclusiefBTWKeuzeDBComboBox->setCheckOnChange(true);
+    f->addRow(QStringLiteral("Prijs excl. BTW?"), PrijsExclusiefBTWKeuzeDBComboBox);
+    BTWHoogDBEdit = veld(FinancieelTabSheet, f, "BTWHoogDBEdit", QStringLiteral("BTW hoog"), "BTWHoog", true);
+    BTWLaagDBEdit = veld(FinancieelTabSheet, f, "BTWLaagDBEdit", QStringLiteral("BTW laag"), "BTWLaag", true);
+    ProduktieLoonPerMinuutDBEdit = veld(FinancieelTabSheet, f, "ProduktieLoonPerMinuutDBEdit",
+                                        QStringLiteral("Produktieloon per minuut"), "ProduktieLoonPerMinuut", true);
+    GBNummerKasDBEdit = veld(FinancieelTabSheet, f, "GBNummerKasDBEdit", QStringLiteral("Grootboekrek. Debiteuren"),
+                             "GBNummerKas", true);
+    GBNummerBTWHoogDBEdit = veld(FinancieelTabSheet, f, "GBNummerBTWHoogDBEdit",
+                                 QStringLiteral("Grootboekrek. Btw Hoog"), "GBNummerBTWHoog", true);
+    GBNummerBTWLaagDBEdit = veld(FinancieelTabSheet, f, "GBNummerBTWLaagDBEdit",
+                                 QStringLiteral("Grootboekrek. Btw Laag"), "GBNummerBTWLaag", true);
+    PageControl1->addTab(FinancieelTabSheet, QStringLiteral("Financieel"));
+}
+
+void TOnderhoudBedrijfsKonstantenForm::showEvent(QShowEvent *event)
+{
+    TOnderhoudForm::showEvent(event);
+    if (m_getoond)
+        return;
+    m_getoond = true;
+    if (HuidigBedrijfsNummer != 0 && !InModus() && Tabel()->active())
+        Tabel()->locate(QStringLiteral("Nummer"), HuidigBedrijfsNummer);
+    ZoekEdit->setFocus();
+}
+
+QWidget *TOnderhoudBedrijfsKonstantenForm::EersteVeld()
+{
+    if (PageControl1->currentWidget() == FinancieelTabSheet)
+        return PrijsExclusiefBTWKeuzeDBComboBox;
+    return NaamDBEdit;
+}
+
+void TOnderhoudBedrijfsKonstantenForm::BijNieuw(bool sleutelBehouden)
+{
+    if (!sleutelBehouden)
+        PageControl1->setCurrentWidget(AlgemeenTabSheet);
+    TOnderhoudForm::BijNieuw(sleutelBehouden);
+}
+
+bool TOnderhoudBedrijfsKonstantenForm::Controleer()
+{
+    if (ZoekEdit->text().trimmed().isEmpty()) {
+        Informatie(QStringLiteral("U moet een nummer invullen!"));
+        PageControl1->setCurrentWidget(AlgemeenTabSheet);
+        ZoekEdit->setFocus();
+        return false;
+    }
+    const QString keuze = PrijsExclusiefBTWKeuzeDBComboBox->currentText().toUpper();
+    if (keuze != PrijsExclusiefBTWKeuzeDBComboBox->currentText())
+        PrijsExclusiefBTWKeuzeDBComboBox->setEditText(keuze);
+    if (!keuze.isEmpty() && keuze != QLatin1String("J") && keuze != QLatin1String("N")) {
+        dlg::messageDlg(QStringLiteral("U kunt heeft een verkeerde waarde ingevuld. U mag alleen \"J\" of \"N\" invullen"),
+                        dlg::MsgType::Warning, dlg::mbOK);
+        PageControl1->setCurrentWidget(FinancieelTabSheet);
+        PrijsExclusiefBTWKeuzeDBComboBox->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TOnderhoudBedrijfsKonstantenForm::VoorOpslaan()
+{
+    Tabel()->fieldByName(QStringLiteral("ZarnDirectory"))
+        .setAsString(QDir::toNativeSeparators(bedrijfsmap::BedrijfsMap(ProgrammaMap, ZoekEdit->text())));
+}
+
+void TOnderhoudBedrijfsKonstantenForm::NaOpslaan(bool nieuw)
+{
+    if (nieuw)
+        maakNieuwBedrijf();
+}
+
+void TOnderhoudBedrijfsKonstantenForm::maakNieuwBedrijf()
+{
+    auto *voortgang = new TVoortgangForm(this);
+    VoortgangForm = voortgang;
+    voortgang->InitForm(QStringLiteral("Initialiseren database"), 126);
+    voortgang->show();
+    voortgang->repaint();
+    const QString map = bedrijfsmap::BedrijfsMap(ProgrammaMap, ZoekEdit->text());
+    const bedrijfsmap::Aanmaak r =
+        bedrijfsmap::MaakBedrijfsMap(SjabloonMap, map, [voortgang] { voortgang->IncProgress(); });
+    voortgang->close();
+    if (r == bedrijfsmap::Aanmaak::MapBestaat)
+        Informatie(QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!"));
+    else if (r == bedrijfsmap::Aanmaak::KopieMislukt)
+        FoutMelding(QStringLiteral("Aanmaken van nieuwe database voor dit bedrijf is niet goed gegaan."));
+}
+
+bool TOnderhoudBedrijfsKonstantenForm::MagVerwijderen()
+{
+    if (Tabel()->fieldByName(QStringLiteral("Nummer")).asInteger() == HuidigBedrijfsNummer) {
+        Informatie(QStringLiteral("U probeert het bedrijf te verwijderen waar u op dit moment mee werkt. Dit wordt "
+                                  "niet toegestaan."));
+        return false;
+    }
+    return true;
+}
+
+void TOnderhoudBedrijfsKonstantenForm::VoorVerwijderen()
+{
+    const QString nummer = Tabel()->fieldByName(QStringLiteral("Nummer")).asString();
+    if (!bedrijfsmap::VerwijderBedrijfsMap(bedrijfsmap::BedrijfsMap(ProgrammaMap, nummer)))
+        FoutMelding(QStringLiteral("Er is geprobeerd de data van het te verwijderen bedrijf van de harde-schijf te "
+                                   "wissen. Dit is niet (volledig) gelukt. In de toekomst zullen nieuw aan te maken "
+                                   "bedrijven met nummer ") +
+                    nummer + QStringLiteral(" niet geaccepteerd worden"));
+}

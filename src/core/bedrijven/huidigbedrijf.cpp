@@ -1,0 +1,4 @@
+#include "core/bedrijven/huidigbedrijf.h"
+
+int HuidigBedrijfsNummer = 0;
+QString HuidigeBedrijfsNaam;

@@ -1,0 +1,243 @@
+#include "core/beheer/backupmaken.h"
+#include "platform/db/tableops.h"
+
+#include "core/bedrijven/huidigbedrijf.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/start/hoofddatamodule.h"
+#include "core/start/programmamap.h"
+#include "core/start/opstarten.h"
+#include "core/algemeen/routines.h"
+#include "core/beheer/mapkeuze.h"
+#include "platform/db/aliases.h"
+#include "platform/db/errors.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/shell/archiver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TBackupMakenForm *BackupMakenForm = nullptr;
+
+namespace {
+
+QList<BackupLocatie> g_locaties;
+
+QString toon(QChar letter, const QString &pad, const QString &naam)
+{
+    QString t = QString(letter) + QStringLiteral(":  ") + pad;
+    if (!naam.isEmpty() && naam != pad)
+        t += QStringLiteral(" (") + naam + QLatin1Char(')');
+    return t;
+}
+
+} // namespace
+
+QList<BackupLocatie> BackupLocatiesVan(const QList<Volume> &volumes, const QString &home)
+{
+    QList<Volume> los, vast;
+    for (const Volume &v : volumes) {
+        if (v.alleenLezen || v.root.isEmpty())
+            continue;
+        if (VerwisselbaarVolume(v.root))
+            los << v;
+        else if (!SysteemVolume(v.root))
+            vast << v;
+    }
+    auto opRoot = [](const Volume &a, const Volume &b) { return a.root < b.root; };
+    std::sort(los.begin(), los.end(), opRoot);
+    std::sort(vast.begin(), vast.end(), opRoot);
+
+    QList<BackupLocatie> out;
+    for (int i = 0; i < los.size() && i < 2; ++i)
+        out.append({QChar(u'A' + i), los[i].root, toon(QChar(u'A' + i), los[i].root, los[i].naam)});
+    out.append({QChar(u'C'), home, toon(QChar(u'C'), home, QString())});
+    QList<Volume> verder = vast;
+    for (int i = 2; i < los.size(); ++i)
+        verder << los[i];
+    for (int i = 0; i < verder.size() && i < 23; ++i) {
+        const QChar l(u'D' + i);
+        out.append({l, verder[i].root, toon(l, verder[i].root, verder[i].naam)});
+    }
+    return out;
+}
+
+QList<BackupLocatie> BackupLocaties()
+{
+    if (!g_locaties.isEmpty())
+        return g_locaties;
+    QList<Volume> volumes;
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady())
+            volumes.append({v.rootPath(), v.displayName(), v.isReadOnly()});
+    return BackupLocatiesVan(volumes, QDir::homePath());
+}
+
+void ZetBackupLocaties(const QList<BackupLocatie> &locaties) { g_locaties = locaties; }
+
+void VulBackupDriveBox(QComboBox *box, const QString &letter)
+{
+    box->clear();
+    const QList<BackupLocatie> l = BackupLocaties();
+    int kies = -1, c = -1;
+    const QChar gevraagd = letter.isEmpty() ? QChar() : letter.at(0).toUpper();
+    for (int i = 0; i < l.size(); ++i) {
+        box->addItem(l[i].naam, l[i].pad);
+        box->setItemData(i, QString(l[i].letter), Qt::UserRole + 1);
+        if (l[i].letter == QLatin1Char('C'))
+            c = i;
+        if (!gevraagd.isNull() && l[i].letter == gevraagd)
+            kies = i;
+    }
+    box->setCurrentIndex(kies >= 0 ? kies : c >= 0 ? c : (l.isEmpty() ? -1 : 0));
+}
+
+QString StandaardBackupLetter()
+{
+    if (!HoofdDataModule || HuidigBedrijfsNummer == 0)
+        return QString();
+    db::Table *t = HoofdDataModule->BedrijfsKonstantenTabel;
+    const QString veld = QStringLiteral("StdBackupDriveletter");
+    try {
+        if (t->active())
+            return t->lookup(QStringLiteral("Nummer"), HuidigBedrijfsNummer, veld).toString();
+        db::Table eigen(HoofdDataModule->ZarnBedrijfDatabase, QStringLiteral("bdrksn.DB"));
+        eigen.open();
+        return eigen.lookup(QStringLiteral("Nummer"), HuidigBedrijfsNummer, veld).toString();
+    } catch (const db::DbError &) {
+        return QString();
+    }
+}
+
+QString ArchiverMelding(const QString &uitvoer)
+{
+    QStringList regels;
+    for (const QString &r : uitvoer.split(QLatin1Char('\n'))) {
+        const QString t = r.trimmed();
+        if (!t.isEmpty())
+            regels << t;
+    }
+    return regels.mid(std::max<qsizetype>(0, regels.size() - 4)).join(QLatin1Char('\r'));
+}
+
+namespace {
+
+bool overslaan(const QString &relatief)
+{
+    const QStringList delen = relatief.split(QLatin1Char('/'));
+    // The lock registry's files belong to the running programs, and the
+    // journals are part of the snapshot already.
+    if (delen.contains(QStringLiteral("locks")))
+        return true;
+    return db::Database::databaseSideFileNames().contains(delen.last());
+}
+
+} // namespace
+
+bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fout)
+{
+    const QString data = core::dataFolder(programmaMap);
+    const QString archief = QDir(plaats).filePath(BackupArchiefNaam);
+    auto mislukt = [&](const QString &waarom) {
+        if (fout)
+            *fout = QStringLiteral("Het maken van de backup ") + archief + QStringLiteral(" is mislukt.\r") + waarom;
+        return false;
+    };
+    if (!QDir(data).exists())
+        return mislukt(QStringLiteral("De map ") + data + QStringLiteral(" bestaat niet."));
+    if (!QDir(plaats).exists())
+        return mislukt(QStringLiteral("De map ") + plaats + QStringLiteral(" bestaat niet."));
+    QTemporaryDir kopie;
+    if (!kopie.isValid())
+        return mislukt(kopie.errorString());
+    try {
+        QDirIterator it(data, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString bestand = it.next();
+            const QFileInfo fi(bestand);
+            if (fi.isSymLink())
+                continue;
+            const QString rel = QDir(data).relativeFilePath(bestand);
+            if (overslaan(rel))
+                continue;
+            const QString naar = QDir(kopie.path()).filePath(rel);
+            QDir().mkpath(QFileInfo(naar).absolutePath());
+            if (fi.fileName() == db::Database::databaseFileName())
+                db::snapshotFolderDatabase(fi.absolutePath(), naar);
+            else if (!QFile::copy(bestand, naar))
+                return mislukt(QStringLiteral("Kan ") + bestand + QStringLiteral(" niet lezen."));
+        }
+    } catch (const db::DbError &e) {
+        return mislukt(e.message());
+    }
+    const shell::ArchiveRun r = shell::createArchive(archief, kopie.path());
+    if (!r.ok())
+        return mislukt(ArchiverMelding(r.output));
+    return true;
+}
+
+// ------------------------------------------------------------ the dialog
+
+TBackupVenster::TBackupVenster(QWidget *owner, const char *naam, const QString &titel, const QString &label,
+                               const QString &knop)
+    : controls::Form(owner, Qt::Dialog)
+{
+    setObjectName(QString::fromLatin1(naam));
+    setWindowTitle(titel);
+    auto *lay = new QVBoxLayout(this);
+    Label1 = controls::named<QLabel>("Label1", label);
+    BackupDriveComboBox = controls::named<QComboBox>("BackupDriveComboBox");
+    lay->addWidget(Label1);
+    lay->addWidget(BackupDriveComboBox);
+    auto *knoppen = new QHBoxLayout;
+    BackupBitBtn = controls::named<QPushButton>("BackupBitBtn", knop);
+    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    knoppen->addWidget(BackupBitBtn);
+    knoppen->addWidget(AfsluitenBitBtn);
+    lay->addLayout(knoppen);
+    connect(BackupBitBtn, &QPushButton::clicked, this, &TBackupVenster::BackupBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
+    ProgrammaMap = BepaalProgrammaMap();
+    VulBackupDriveBox(BackupDriveComboBox, StandaardBackupLetter());
+}
+
+void TBackupVenster::BackupBitBtnClick()
+{
+    const QString plaats = BackupDriveComboBox->currentData().toString();
+    QString fout;
+    bool gelukt;
+    {
+        dlg::WaitCursor wacht;
+        gelukt = Uitvoeren(plaats, &fout);
+    }
+    if (gelukt)
+        dlg::messageDlg(GeluktMelding(plaats), dlg::MsgType::Information, dlg::mbOK);
+    else
+        FoutMelding(fout);
+}
+
+TBackupMakenForm::TBackupMakenForm(QWidget *owner)
+    : TBackupVenster(owner, "BackupMakenForm", QStringLiteral("Een backup van de database maken"),
+                     QStringLiteral("Backup maken op drive"), QStringLiteral("&Backup maken"))
+{
+}
+
+bool TBackupMakenForm::Uitvoeren(const QString &plaats, QString *fout) { return MaakBackup(ProgrammaMap, plaats, fout); }
+
+QString TBackupMakenForm::GeluktMelding(const QString &plaats) const
+{
+    return QStringLiteral("De backup is gemaakt: ") + QDir(plaats).filePath(BackupArchiefNaam);
+}
+
+void registreerBackupMaken() { hfd::registerForm<TBackupMakenForm>(BackupMakenForm); }

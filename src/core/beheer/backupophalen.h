@@ -1,0 +1,35 @@
+#pragma once
+// Restore of the backup archive "zarnback.arj" from a place the user picks
+// (the lettered places of backupmaken.h) into the folder "Data" of the program
+// root.
+//
+// Nothing lands outside "Data": an archive with a member that is absolute
+// or climbs out with ".." is refused before anything is written, and only
+// plain files are put in place. The program's databases are closed while
+// their files are replaced and opened again afterwards.
+
+#include "core/beheer/backupmaken.h"
+
+#include <QString>
+
+// The archive at the place: "zarnback.arj" in any case of its letters;
+// empty when there is none.
+QString VindBackupArchief(const QString &plaats);
+
+// Restores the archive at `plaats` into the program root's "Data". False
+// with a message in *fout when it failed or was refused.
+bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout);
+
+class TBackupOphalenForm : public TBackupVenster {
+    Q_OBJECT
+public:
+    explicit TBackupOphalenForm(QWidget *owner = nullptr);
+
+protected:
+    bool Uitvoeren(const QString &plaats, QString *fout) override;
+    QString GeluktMelding(const QString &plaats) const override;
+};
+
+extern TBackupOphalenForm *BackupOphalenForm;
+
+void registreerBackupOphalen();

@@ -1,0 +1,495 @@
+#include "core/beheer/tabelupdate.h"
+
+#include "core/algemeen/doorzoekmap.h"
+#include "core/start/foutafhandeling.h"
+#include "core/bedrijven/huidigbedrijf.h"
+#include "core/hoofdvenster/hoofdvenster.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/start/hoofddatamodule.h"
+#include "core/start/opstarten.h"
+#include "core/algemeen/routines.h"
+#include "core/beheer/mapkeuze.h"
+#include "platform/db/aliases.h"
+#include "platform/db/errors.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tableops.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TUpdataTabelForm *UpdataTabelForm = nullptr;
+
+
+namespace {
+
+QString fieldList(const QStringList &fields) { return fields.join(QLatin1Char(';')); }
+
+const db::IndexDef *indexOf(const db::TableDef &def, const QString &name)
+{
+    for (const db::IndexDef &i : def.indexes)
+        if (i.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
+}
+
+QString withSlash(const QString &map)
+{
+    QString m = QDir::fromNativeSeparators(map);
+    if (!m.endsWith(QLatin1Char('/')))
+        m += QLatin1Char('/');
+    return m;
+}
+
+int g_databaseNumber = 0;
+
+std::unique_ptr<db::Database> openFolder(db::Session *session, const QString &folder)
+{
+    auto d = std::make_unique<db::Database>(session, QStringLiteral("TabelUpdate%1").arg(++g_databaseNumber));
+    d->setPath(folder);
+    d->open();
+    return d;
+}
+
+} // namespace
+
+bool TabellenVerschillen(db::Table &A, db::Table &B)
+{
+    struct Sluit {
+        db::Table &a, &b;
+        ~Sluit()
+        {
+            a.close();
+            b.close();
+        }
+    } sluit{A, B};
+    A.open();
+    B.open();
+    const db::TableDef a = A.structure();
+    const db::TableDef b = B.structure();
+
+    if (a.primaryKey.size() != b.primaryKey.size())
+        return true;
+    for (const QString &k : b.primaryKey)
+        if (!a.field(k))
+            return true;
+    if (a.indexes.size() != b.indexes.size())
+        return true;
+    for (const db::IndexDef &ia : a.indexes) {
+        const db::IndexDef *ib = indexOf(b, ia.name);
+        if (!ib || fieldList(ia.fields).compare(fieldList(ib->fields), Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    if (a.fields.size() != b.fields.size())
+        return true;
+    for (int j = 0; j < b.fields.size(); ++j) {
+        if (!a.field(b.fields[j].name))
+            return true;
+        const db::FieldDef &fa = a.fields[j];
+        const db::FieldDef *fb = b.field(fa.name);
+        if (!fb || fa.type != fb->type || fa.size != fb->size || fa.required != fb->required)
+            return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------ TabelUpdate
+
+TabelUpdate::TabelUpdate(db::Session *session, const QString &dataMap, const QString &tijdelijkeMap)
+    : m_session(session), m_dataMap(withSlash(dataMap)), m_tijdelijkeMap(withSlash(tijdelijkeMap)),
+      // The staging folder is this update's alone: no locks kept there, so
+      // nothing of it stays behind when the folder is removed.
+      m_stagingSessie(std::make_unique<db::Session>(std::make_unique<db::MemoryAliasConfig>()))
+{
+}
+
+TabelUpdate::~TabelUpdate() = default;
+
+QStringList TabelUpdate::TabelBestanden(const QString &tijdelijkeMap)
+{
+    return QDir(tijdelijkeMap).entryList({QStringLiteral("*.Db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void TabelUpdate::Log(const QString &regel)
+{
+    if (log)
+        log(regel);
+}
+
+void TabelUpdate::LaadTabellen(const QStringList &bestanden)
+{
+    if (!m_staging)
+        m_staging = openFolder(m_stagingSessie.get(), m_tijdelijkeMap);
+    m_bestanden = bestanden;
+    for (const QString &f : bestanden) {
+        // The engine reads a database as a folder's file; the staged file is
+        // read through a copy under that name.
+        QTemporaryDir tmp;
+        if (!tmp.isValid() || !QFile::copy(m_tijdelijkeMap + f, tmp.filePath(db::Database::databaseFileName())))
+            throw db::DbError(db::ErrorKind::General, QStringLiteral("Cannot read ") + m_tijdelijkeMap + f);
+        db::Session leesSessie(std::make_unique<db::MemoryAliasConfig>());
+        db::Database bron(&leesSessie, QStringLiteral("UpdateBestand"));
+        bron.setPath(tmp.path());
+        bron.open();
+        const QString naam = db::Database::tableNameOf(f);
+        QString gevonden;
+        const QStringList tabellen = bron.tableNames();
+        for (const QString &t : tabellen)
+            if (t.compare(naam, Qt::CaseInsensitive) == 0)
+                gevonden = t;
+        if (gevonden.isEmpty() && tabellen.size() == 1)
+            gevonden = tabellen.first();
+        if (gevonden.isEmpty())
+            throw db::DbError(db::ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + f);
+        db::copyTable(bron, gevonden, *m_staging, naam);
+        bron.close();
+    }
+}
+
+bool TabelUpdate::Start(const QList<int> &bedrijven)
+{
+    m_fout = false;
+    if (!m_staging)
+        m_staging = openFolder(m_stagingSessie.get(), m_tijdelijkeMap);
+    if (!m_template)
+        m_template = openFolder(m_session, m_dataMap + QStringLiteral("Default"));
+    for (int nummer : bedrijven) {
+        const QString n = QString::number(nummer);
+        Log(QStringLiteral("Start met update van bedrijfnummer ") + n);
+        Log(QString(75, QLatin1Char('*')));
+        Log(QString(75, QLatin1Char(' ')));
+
+        std::unique_ptr<db::Database> bedrijf = openFolder(m_session, m_dataMap + n);
+        if (!Controleer(*bedrijf)) {
+            m_fout = true;
+            return false;
+        }
+        for (const QString &f : std::as_const(m_bestanden))
+            Converteer(*bedrijf, nummer, f);
+
+        Log(QString(44, QLatin1Char(' ')));
+        Log(QStringLiteral("Einde update van bedrijf ") + n);
+        Log(QString(50, QLatin1Char('=')));
+    }
+    return true;
+}
+
+bool TabelUpdate::Controleer(db::Database &bedrijf)
+{
+    // The engine keeps no referential-integrity checks, so only a table that
+    // cannot be opened stops the run here.
+    bool goed = true;
+    for (const QString &f : std::as_const(m_bestanden)) {
+        if (!bedrijf.tableExists(f))
+            continue;
+        db::Table t(&bedrijf, f);
+        try {
+            t.open();
+            t.structure();
+        } catch (const std::exception &e) {
+            dlg::messageDlg(QStringLiteral("Volgende fout ondekt bij het openen van tabel ") + f + QStringLiteral("\r") +
+                                exceptionMessage(e) + QStringLiteral("\r") + QStringLiteral("Update wordt afgebroken"),
+                            dlg::MsgType::Error, dlg::mbOK);
+            goed = false;
+        }
+        t.close();
+    }
+    return goed;
+}
+
+void TabelUpdate::Converteer(db::Database &bedrijf, int nummer, const QString &f)
+{
+    const QString n = QString::number(nummer);
+    // The template folder gets the new table as it is.
+    db::copyTable(*m_staging, f, *m_template, f);
+
+    if (!bedrijf.tableExists(f)) {
+        db::copyTable(*m_staging, f, bedrijf, f);
+        Log(QStringLiteral("Nieuwe tabel: ") + f + QStringLiteral(" is toegevoegd aan bedrijf ") + n);
+        return;
+    }
+
+    bool verschillen = false;
+    try {
+        db::Table a(&bedrijf, f);
+        db::Table b(m_staging.get(), f);
+        verschillen = TabellenVerschillen(a, b);
+        if (verschillen) {
+            // The staged table starts empty, so no other company's records
+            // can reach this one; the move itself is all or nothing.
+            db::emptyTable(*m_staging, f);
+            db::batchMoveAppend(bedrijf, f, *m_staging, f);
+        }
+    } catch (const std::exception &e) {
+        Log(QStringLiteral("Update ") + f + QStringLiteral(" met bedrijfnummer ") + n + QStringLiteral(" is mislukt !!!"));
+        Log(QStringLiteral("Foutmelding: ") + exceptionMessage(e));
+        m_fout = true;
+        db::emptyTable(*m_staging, f);
+        return;
+    }
+    if (!verschillen) {
+        Log(QStringLiteral("Update ") + f + QStringLiteral(" is niet nodig"));
+        return;
+    }
+
+    // The converted table replaces the company's in one transaction: a copy
+    // that fails leaves the old table in place.
+    bool gelukt = false;
+    try {
+        bedrijf.startTransaction();
+        db::copyTable(*m_staging, f, bedrijf, f);
+        bedrijf.commit();
+        gelukt = true;
+    } catch (const std::exception &) {
+        if (bedrijf.inTransaction())
+            bedrijf.rollback();
+    }
+    if (gelukt) {
+        Log(QStringLiteral("Update van tabel ") + f + QStringLiteral(" met bedrijfnummer ") + n +
+            QStringLiteral(" is succesvol!"));
+    } else {
+        Log(QStringLiteral("Hellaas er is iets mis gegegaan! \rHet maken van een update van tabel ") + f +
+            QStringLiteral(" met bedrijfnummer ") + n + QStringLiteral(" is mislukt!!!"));
+        m_fout = true;
+    }
+    db::emptyTable(*m_staging, f);
+}
+
+// ------------------------------------------------------------ the staging folder
+
+QString UpdateTijdelijkeMap(const QString &programmaMap)
+{
+    return QDir(programmaMap).filePath(QStringLiteral("ZarnTemp"));
+}
+
+void VerwijderTijdelijkeMap(const QString &tijdelijkeMap, const QString &andereHuidigeMap)
+{
+    const QDir d(tijdelijkeMap);
+    if (tijdelijkeMap.isEmpty() || d.dirName() != QLatin1String("ZarnTemp") || !d.exists())
+        return;
+    VoorElkBestand(tijdelijkeMap, QStringLiteral("*.*"), VerwijderBestandCallback);
+    if (QDir::current().absolutePath() == d.absolutePath())
+        QDir::setCurrent(andereHuidigeMap);
+    // Only empty folders go: whatever could not be deleted keeps its folder.
+    QStringList mappen;
+    QDirIterator it(d.absolutePath(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        mappen << it.next();
+    std::sort(mappen.begin(), mappen.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &m : mappen)
+        QDir().rmdir(m);
+    QDir().rmdir(d.absolutePath());
+}
+
+namespace {
+
+bool heeftBestanden(const QString &map)
+{
+    return !QDir(map).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+}
+
+} // namespace
+
+void StartUpdateTabellen()
+{
+    if (!HoofdDataModule)
+        return;
+    const QString aliasPad = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
+    const QString programmaMap =
+        HoofdForm && !HoofdForm->ProgrammaMap.isEmpty() ? HoofdForm->ProgrammaMap : BepaalProgrammaMap();
+    // 1. The folder with the new tables.
+    {
+        auto *picker = new TUpdateDirForm;
+        UpdateDirForm = picker;
+        const QString update = QDir(programmaMap).filePath(QStringLiteral("update"));
+        picker->Kiezer->setDirectory(QDir(update).exists() ? update : programmaMap);
+        QPointer<TUpdateDirForm> p(picker);
+        dlg::execModal(picker);
+        if (p && !p->testAttribute(Qt::WA_DeleteOnClose))
+            p->deleteLater();
+        UpdateDirForm = nullptr;
+    }
+    // 2. A fresh staging folder.
+    const QString tijdelijk = UpdateTijdelijkeMap(programmaMap);
+    if (HoofdForm)
+        HoofdForm->TijdelijkeMap = tijdelijk;
+    VerwijderTijdelijkeMap(tijdelijk, aliasPad);
+    QDir().mkpath(tijdelijk);
+    // 3. The update folder must hold files.
+    while (!heeftBestanden(UpdateDirectory)) {
+        if (dlg::messageDlg(GeenUpdateTabellenMelding, dlg::MsgType::Error, dlg::mbOK | dlg::mbCancel) == dlg::mrCancel)
+            return;
+    }
+    // 4. Staged copies; the first that fails ends the copying.
+    const QDir bron(UpdateDirectory);
+    for (const QString &f : bron.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString doel = QDir(tijdelijk).filePath(f);
+        QFile::remove(doel);
+        if (!QFile::copy(bron.filePath(f), doel))
+            break;
+    }
+    // 5. The update window.
+    auto *w = new TUpdataTabelForm;
+    UpdataTabelForm = w;
+    w->TijdelijkeMap = tijdelijk;
+    dlg::execModal(w);
+}
+
+// ------------------------------------------------------------ the window
+
+TUpdataTabelForm::TUpdataTabelForm(QWidget *owner)
+    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("UpdataTabelForm"));
+    setWindowTitle(QStringLiteral("Updaten van tabellen"));
+    auto *lay = new QVBoxLayout(this);
+    auto *lijsten = new QHBoxLayout;
+    auto *links = new QVBoxLayout;
+    links->addWidget(new QLabel(QStringLiteral("Te Update tabellen")));
+    FileListBox = controls::named<QListWidget>("FileListBox");
+    links->addWidget(FileListBox);
+    auto *rechts = new QVBoxLayout;
+    auto *kop = new QHBoxLayout;
+    kop->addWidget(new QLabel(QStringLiteral("Resultaat")));
+    kop->addStretch();
+    SpeedButton1 = controls::named<QToolButton>("SpeedButton1");
+    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1->setToolTip(QStringLiteral("Opslaan foutoverzicht"));
+    SpeedButton1->setEnabled(false);
+    kop->addWidget(SpeedButton1);
+    rechts->addLayout(kop);
+    Memo = controls::named<QPlainTextEdit>("Memo");
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rechts->addWidget(Memo);
+    lijsten->addLayout(links, 1);
+    lijsten->addLayout(rechts, 2);
+    lay->addLayout(lijsten, 1);
+    auto *knoppen = new QHBoxLayout;
+    BitBtn1 = controls::named<QPushButton>("BitBtn1", QStringLiteral("Start"));
+    BitBtn2 = controls::named<QPushButton>("BitBtn2", QStringLiteral("&Afsluiten"));
+    knoppen->addStretch();
+    knoppen->addWidget(BitBtn1);
+    knoppen->addWidget(BitBtn2);
+    lay->addLayout(knoppen);
+    connect(BitBtn1, &QPushButton::clicked, this, &TUpdataTabelForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TUpdataTabelForm::SpeedButton1Click);
+
+    BedrijfTabel = controls::named<db::Table>("BedrijfTabel", this);
+    if (HoofdDataModule) {
+        BedrijfTabel->setSession(HoofdDataModule->ZarnSession);
+        BedrijfTabel->setDatabase(HoofdDataModule->ZarnBedrijfDatabase);
+        DataMap = HoofdDataModule->ZarnBedrijfDatabase->directory();
+        if (HoofdForm)
+            TijdelijkeMap = HoofdForm->TijdelijkeMap;
+    }
+    BedrijfTabel->setTableName(QStringLiteral("bdrksn.DB"));
+    BedrijfTabel->setIndexFieldNames(QStringLiteral("Nummer"));
+    resize(640, 420);
+}
+
+TUpdataTabelForm::~TUpdataTabelForm()
+{
+    if (UpdataTabelForm == this)
+        UpdataTabelForm = nullptr;
+}
+
+void TUpdataTabelForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TUpdataTabelForm::FormShow()
+{
+    FileListBox->clear();
+    FileListBox->addItems(TabelUpdate::TabelBestanden(TijdelijkeMap));
+    dlg::messageDlg(MaakBackupMelding, dlg::MsgType::Warning, dlg::mbOK);
+    BedrijfTabel->open();
+}
+
+void TUpdataTabelForm::BitBtn1Click()
+{
+    QList<int> bedrijven;
+    if (dlg::messageDlg(AlleBedrijvenVraag, dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) == dlg::mrYes) {
+        for (BedrijfTabel->first(); !BedrijfTabel->eof(); BedrijfTabel->next())
+            bedrijven << BedrijfTabel->fieldByName(QStringLiteral("Nummer")).asInteger();
+    } else {
+        bedrijven << HuidigBedrijfsNummer;
+    }
+    Memo->clear();
+    QStringList bestanden;
+    for (int i = 0; i < FileListBox->count(); ++i)
+        bestanden << FileListBox->item(i)->text();
+
+    BitBtn1->setEnabled(false);
+    BitBtn2->setEnabled(false);
+    SpeedButton1->setEnabled(false);
+    bool fout = false;
+    {
+        dlg::WaitCursor wacht;
+        try {
+            TabelUpdate u(BedrijfTabel->database() ? BedrijfTabel->database()->session() : nullptr, DataMap,
+                          TijdelijkeMap);
+            u.log = [this](const QString &regel) { Memo->appendPlainText(regel); };
+            u.LaadTabellen(bestanden);
+            u.Start(bedrijven);
+            fout = u.FoutOpgetreden();
+        } catch (const std::exception &) {
+            fout = true;
+            TExceptionHandler().AppException(this, std::current_exception());
+        }
+    }
+    BitBtn1->setEnabled(true);
+    BitBtn2->setEnabled(true);
+    SpeedButton1->setEnabled(true);
+    dlg::messageDlg(fout ? UpdateFoutMelding : UpdateKlaarMelding, dlg::MsgType::Information, dlg::mbOK);
+}
+
+void TUpdataTabelForm::SpeedButton1Click()
+{
+    const QString naam = dlg::saveFileName(this, QString(), QStringLiteral("UpdateLog.txt"), QStringLiteral("Tekstbestand (*.txt)"));
+    if (naam.isEmpty())
+        return;
+    QString pad = naam;
+    if (QFileInfo(pad).suffix().isEmpty())
+        pad += QStringLiteral(".txt");
+    QFile f(pad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        FoutMelding(QStringLiteral("Kan ") + pad + QStringLiteral(" niet schrijven."));
+        return;
+    }
+    QTextStream out(&f);
+    out << Memo->toPlainText() << '\n';
+}
+
+void TUpdataTabelForm::formClose()
+{
+    const QString alias = HoofdDataModule ? HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")) : QString();
+    BedrijfTabel->close();
+    VerwijderTijdelijkeMap(TijdelijkeMap, DataMap.isEmpty() ? alias : DataMap);
+}
+
+void registreerUpdataTabel()
+{
+    hfd::registerAction(QStringLiteral("Updatetabellen1Click"), [] { StartUpdateTabellen(); });
+}

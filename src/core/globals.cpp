@@ -1,4 +1,0 @@
-#include "core/globals.h"
-
-int HuidigBedrijfsNummer = 0;
-QString HuidigeBedrijfsNaam;

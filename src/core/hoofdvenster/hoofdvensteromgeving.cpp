@@ -1,0 +1,96 @@
+#include "core/hoofdvenster/hoofdvensteromgeving.h"
+
+#include "core/start/hoofddatamodule.h"
+#include "core/algemeen/routines.h"
+#include "platform/settings/settings.h"
+#include "platform/shell/shell.h"
+
+#include <QDir>
+
+namespace hfd::platform {
+
+QString companyNameFromIni(const QString &folder)
+{
+    const settings::IniFile ini(QDir(folder).filePath(QStringLiteral("Zarn.ini")));
+    return ini.readString(QStringLiteral("BEDRIJF"), QStringLiteral("BEDRIJFSNAAM"), QString());
+}
+
+std::unique_ptr<settings::RegIniFile> createRegIni()
+{
+    return std::make_unique<settings::RegIniFile>(QStringLiteral("Software\\velquist\\zarn5"));
+}
+
+QString editionKind()
+{
+    if (!HoofdDataModule || !HoofdDataModule->SysteemTable)
+        return QString();
+    db::Table *t = HoofdDataModule->SysteemTable;
+    QString kind;
+    try {
+        t->open();
+        t->first();
+        if (!t->eof())
+            if (db::Field *f = t->findField(QStringLiteral("Soort")))
+                kind = f->asString();
+    } catch (...) {
+        // No sibling program on this machine: the plain edition.
+        kind.clear();
+    }
+    try {
+        if (t->active())
+            t->close();
+    } catch (...) {
+    }
+    return kind;
+}
+
+QString findFile(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (!dir.exists(name)) {
+        const QStringList all = dir.entryList(QDir::Files);
+        for (const QString &f : all)
+            if (f.compare(name, Qt::CaseInsensitive) == 0)
+                return dir.filePath(f);
+    }
+    return dir.filePath(name);
+}
+
+void startProgram(const QString &file, Show show)
+{
+    StartProgramma(file, {}, QString(), show == Show::Maximized ? shell::SW_SHOWMAXIMIZED : shell::SW_SHOWNORMAL);
+}
+
+void showHelpTopic(const QString &file, int context)
+{
+    // The desktop's help viewer opens the file at its start; it knows no
+    // topic numbers.
+    Q_UNUSED(context);
+    shell::openDocument(file);
+}
+
+void reportMissingHelp(const QString &file)
+{
+    FoutMelding(QStringLiteral("Het helpbestand \"") + QDir::toNativeSeparators(file) +
+                QStringLiteral("\" is niet gevonden."));
+}
+
+void openWebSite(const QString &url) { shell::openDocument(url); }
+
+void closeDataModule(bool freeNow)
+{
+    if (freeNow) {
+        VrijgevenHoofdDataModule();
+        return;
+    }
+    // Inside a dialog's own event loop the dialog may still be running code
+    // of its handler; the module goes once control is back in the event loop.
+    THoofddatamodule *dm = HoofdDataModule;
+    if (!dm)
+        return;
+    dm->SluitAlles();
+    HoofdDataModule = nullptr;
+    dm->deleteLater();
+}
+
+} // namespace hfd::platform

@@ -1,0 +1,108 @@
+#include "core/start/programmamap.h"
+
+#include "platform/db/aliases.h"
+#include "platform/db/errors.h"
+#include "platform/db/session.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace core {
+
+namespace {
+
+const QString zarnDatabase = QStringLiteral("ZarnDatabase");
+const QString zarnBedrijven = QStringLiteral("ZarnBedrijven");
+
+bool makeFolder(const QString &path, QStringList &made)
+{
+    if (QDir(path).exists())
+        return true;
+    if (!QDir().mkpath(path))
+        return false;
+    made << path;
+    return true;
+}
+
+QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFolder kind)
+{
+    db::Session session(std::make_unique<db::MemoryAliasConfig>());
+    db::Database database(&session, QStringLiteral("ProgramRoot"));
+    database.setPath(folder);
+    database.open();
+    QStringList made = createMissingTables(database, catalog, kind);
+    database.close();
+    return made;
+}
+
+} // namespace
+
+QString defaultProgramRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/facturering");
+}
+
+QString dataFolder(const QString &root)
+{
+    return QDir::cleanPath(root + QStringLiteral("/Data"));
+}
+
+QString templateFolder(const QString &root)
+{
+    return QDir::cleanPath(root + QStringLiteral("/Data/Default"));
+}
+
+QString programRootOfTemplate(const QString &templateFolder)
+{
+    QString pad = templateFolder;
+    pad.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    pad = QDir::cleanPath(pad);
+    // "/Data/Default" is 13 characters.
+    return pad.size() > 13 ? pad.chopped(13) : QString();
+}
+
+QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder)
+{
+    QStringList made;
+    for (const CatalogTable *t : catalog.tables(folder)) {
+        if (database.tableExists(t->def.name))
+            continue;
+        database.createTable(t->def);
+        made << t->def.name;
+    }
+    return made;
+}
+
+ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &catalog, const QString &root)
+{
+    ProgramRoot result;
+    if (aliases.contains(zarnDatabase)) {
+        result.root = programRootOfTemplate(aliases.path(zarnDatabase));
+        return result;
+    }
+
+    result.firstStart = true;
+    result.root = QDir::cleanPath(root.isEmpty() ? defaultProgramRoot() : root);
+    const QString data = dataFolder(result.root);
+    const QString templ = templateFolder(result.root);
+    for (const QString &folder : {result.root, data, templ, result.root + QStringLiteral("/bin"),
+                                  result.root + QStringLiteral("/EXPORT"), result.root + QStringLiteral("/update")}) {
+        if (!makeFolder(folder, result.madeFolders))
+            throw db::DbError(db::ErrorKind::General, QStringLiteral("Cannot create folder ") + folder);
+    }
+
+    for (const QString &t : createIn(data, catalog, TableFolder::CompanyList))
+        result.madeTables << QStringLiteral("Data/") + t;
+    for (const QString &t : createIn(templ, catalog, TableFolder::Company))
+        result.madeTables << QStringLiteral("Data/Default/") + t;
+
+    // The aliases last: a start that failed half-way is a first start again.
+    aliases.setPath(zarnDatabase, templ);
+    if (!aliases.contains(zarnBedrijven))
+        aliases.setPath(zarnBedrijven, data);
+    return result;
+}
+
+} // namespace core

@@ -1,0 +1,58 @@
+#pragma once
+// The program root: the folder that holds "Data" (the company list), its
+// "Default" (the template every new company is copied from, with every
+// company table, empty), "bin", "EXPORT" and "update".
+//
+// A first start, with no alias "ZarnDatabase" configured, makes it under the
+// XDG data folder and points "ZarnDatabase" at Data/Default and
+// "ZarnBedrijven" at Data. A later start finds the root through the alias and
+// makes or changes nothing.
+//
+//   db::IniAliasConfig aliases;
+//   core::ProgramRoot root = core::prepareProgramRoot(aliases, app::allTables());
+
+#include "core/tabellen/tabelcatalogus.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class AliasConfig;
+class Database;
+} // namespace db
+
+namespace core {
+
+// <XDG data folder>/facturering
+QString defaultProgramRoot();
+
+// Names under the program root.
+QString dataFolder(const QString &root);     // root/Data
+QString templateFolder(const QString &root); // root/Data/Default
+
+// The program root of its template folder root/Data/Default, as the alias
+// "ZarnDatabase" names it: the path made clean ("\\" read as "/", no trailing
+// separator) less its last 13 characters, "/Data/Default" in any case.
+// Empty for a path shorter than that.
+QString programRootOfTemplate(const QString &templateFolder);
+
+struct ProgramRoot {
+    QString root;
+    bool firstStart = false;
+    QStringList madeFolders; // what this call made, full paths
+    QStringList madeTables;  // "Data/bdrksn", "Data/Default/art", ...
+};
+
+// On a first start makes the program root at `root` (default:
+// defaultProgramRoot()), its folders and the empty company list and template
+// tables, leaving whatever is there already; then sets the aliases that are
+// not set. Throws db::DbError when a table cannot be made.
+ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &catalog,
+                               const QString &root = QString());
+
+// Creates, in an open database, every table of the catalogue that belongs to
+// the given folder kind and does not exist yet; existing tables are left as
+// they are. Returns the names of the tables made.
+QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder);
+
+} // namespace core

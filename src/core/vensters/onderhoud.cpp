@@ -1,0 +1,415 @@
+#include "core/vensters/onderhoud.h"
+
+#include "core/algemeen/recordingebruik.h"
+#include "core/algemeen/routines.h"
+#include "platform/db/errors.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QPushButton *knop(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = controls::named<QPushButton>(name, caption, parent);
+    b->setAutoDefault(false);
+    // A click does not leave the search field: its typed key must reach
+    // "&Wijzigen" before leaving puts the current key back.
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+bool vraag(const QString &tekst)
+{
+    return dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) == dlg::mrYes;
+}
+
+} // namespace
+
+void TOnderhoudForm::Informatie(const QString &tekst)
+{
+    dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK);
+}
+
+TOnderhoudForm::TOnderhoudForm(QWidget *owner) : controls::Form(owner)
+{
+    setKeyPreview(true);
+    ZoekEdit = controls::named<QLineEdit>("ZoekEdit", this);
+    NieuwBitBtn = knop(this, "NieuwBitBtn", QStringLiteral("&Nieuw"));
+    WijzigenBitBtn = knop(this, "WijzigenBitBtn", QStringLiteral("&Wijzigen"));
+    VerwijderenBitBtn = knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
+    OpslaanBitBtn = knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"));
+    AnnulerenBitBtn = knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"));
+    AfsluitenBitBtn = knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    ZoekenBitBtn = knop(this, "ZoekenBitBtn", QStringLiteral("&Zoeken"));
+    ZoekenBitBtn->hide();
+
+    connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::NieuwBitBtnClick);
+    connect(WijzigenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::WijzigenBitBtnClick);
+    connect(VerwijderenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::VerwijderenBitBtnClick);
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::OpslaanBitBtnClick);
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::AnnulerenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::AfsluitenBitBtnClick);
+    connect(ZoekenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::ZoekenBitBtnClick);
+    connect(ZoekEdit, &QLineEdit::textEdited, this, &TOnderhoudForm::zoekTekstGewijzigd);
+}
+
+TOnderhoudForm::~TOnderhoudForm() = default;
+
+void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld, const OnderhoudOpties &opties)
+{
+    m_tabel = tabel;
+    m_sleutel = sleutelVeld;
+    m_opties = opties;
+    ZoekenBitBtn->setVisible(opties.zoekenKnop);
+    if (!tabel->active())
+        tabel->open();
+    tabel->refresh();
+    // Every move to another record shows its key.
+    connect(tabel, &db::Dataset::recordChanged, this, [this] {
+        if (InModus())
+            return;
+        if (!m_typend)
+            ToonSleutel();
+        RecordGewijzigd();
+    });
+    ZetModus(false);
+    ToonSleutel();
+}
+
+void TOnderhoudForm::ZetNavigator(QWidget *navigator)
+{
+    m_navigator = navigator;
+    if (navigator)
+        navigator->setEnabled(!InModus());
+}
+
+void TOnderhoudForm::VoegDataPanelToe(QWidget *panel)
+{
+    m_panels << panel;
+    panel->setEnabled(InModus());
+}
+
+void TOnderhoudForm::ZetModus(bool inModus)
+{
+    for (QPushButton *b : {NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, ZoekenBitBtn, AfsluitenBitBtn})
+        b->setEnabled(!inModus);
+    OpslaanBitBtn->setEnabled(inModus);
+    AnnulerenBitBtn->setEnabled(inModus);
+    if (m_navigator)
+        m_navigator->setEnabled(!inModus);
+    for (const QPointer<QWidget> &p : std::as_const(m_panels))
+        if (p)
+            p->setEnabled(inModus);
+    if (m_opties.zoekVeldUitBijWijzigen)
+        ZoekEdit->setEnabled(!(inModus && WijzigModus));
+    ModusGewijzigd();
+}
+
+QString TOnderhoudForm::HuidigeSleutel() const
+{
+    if (!m_tabel || !m_tabel->active() || m_tabel->isEmpty())
+        return QString();
+    return m_tabel->fieldByName(m_sleutel).asString();
+}
+
+void TOnderhoudForm::ToonSleutel()
+{
+    if (m_tabel && m_tabel->active())
+        ZoekEdit->setText(HuidigeSleutel());
+}
+
+void TOnderhoudForm::ZetSleutel(const QString &tekst)
+{
+    db::Field &f = m_tabel->fieldByName(m_sleutel);
+    if (tekst.trimmed().isEmpty())
+        f.clear();
+    else
+        f.setAsString(tekst.trimmed());
+}
+
+void TOnderhoudForm::BijNieuw(bool sleutelBehouden)
+{
+    if (!sleutelBehouden) {
+        ZoekEdit->clear();
+        ZoekEdit->setFocus();
+    }
+}
+
+void TOnderhoudForm::focusEersteVeld()
+{
+    if (QWidget *w = EersteVeld())
+        w->setFocus();
+}
+
+void TOnderhoudForm::startNieuw(bool sleutelBehouden)
+{
+    InvoegModus = true;
+    WijzigModus = false;
+    ZetModus(true);
+    m_tabel->insert();
+    BijNieuw(sleutelBehouden);
+    if (sleutelBehouden)
+        focusEersteVeld();
+}
+
+void TOnderhoudForm::NieuwBitBtnClick()
+{
+    if (InModus() || !m_tabel)
+        return;
+    startNieuw(false);
+}
+
+void TOnderhoudForm::WijzigenBitBtnClick()
+{
+    if (InModus() || !m_tabel)
+        return;
+    const QString tekst = ZoekEdit->text().trimmed();
+    if (m_tabel->isEmpty() && !m_opties.leegVraag.isEmpty()) {
+        if (vraag(m_opties.leegVraag))
+            startNieuw(false);
+        return;
+    }
+    bool gevonden = false;
+    if (!tekst.isEmpty()) {
+        try {
+            if (m_opties.numeriekeSleutel) {
+                bool ok = false;
+                const qlonglong n = tekst.toLongLong(&ok);
+                gevonden = ok && m_tabel->locate(m_sleutel, n);
+            } else {
+                gevonden = m_tabel->locate(m_sleutel, tekst);
+            }
+        } catch (const db::DbError &) {
+            gevonden = false; // text that does not fit the key field
+        }
+    }
+    if (!gevonden) {
+        if (!m_opties.vraagVoorToevoegen || m_opties.toevoegenVraag.isEmpty() || vraag(m_opties.toevoegenVraag)) {
+            startNieuw(true);
+            ZoekEdit->setText(tekst);
+        } else {
+            AnnulerenBitBtnClick();
+        }
+        return;
+    }
+    StartWijzigen();
+}
+
+void TOnderhoudForm::StartWijzigen()
+{
+    if (RecordInGebruik(*m_tabel))
+        return;
+    try {
+        m_tabel->edit();
+    } catch (const db::DbError &) {
+        // Taken by another user right after the probe: ask once more, which
+        // tells the user who has it.
+        RecordInGebruik(*m_tabel);
+        return;
+    }
+    WijzigModus = true;
+    InvoegModus = false;
+    ZetModus(true);
+    focusEersteVeld();
+}
+
+bool TOnderhoudForm::MeldLegeTabel()
+{
+    if (!m_tabel->isEmpty())
+        return false;
+    Informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+    return true;
+}
+
+void TOnderhoudForm::VerwijderenBitBtnClick()
+{
+    if (InModus() || !m_tabel)
+        return;
+    if (MeldLegeTabel())
+        return;
+    if (RecordInGebruik(*m_tabel))
+        return;
+    if (!MagVerwijderen())
+        return;
+    if (!m_opties.verwijderVraag.isEmpty() && !vraag(m_opties.verwijderVraag))
+        return;
+    VoorVerwijderen();
+    try {
+        m_tabel->deleteRecord();
+    } catch (const db::DbError &e) {
+        FoutMelding(e.message());
+        return;
+    }
+    m_tabel->refresh();
+    if (!m_tabel->isEmpty())
+        m_tabel->first();
+    ToonSleutel();
+}
+
+void TOnderhoudForm::OpslaanBitBtnClick()
+{
+    if (!InModus() || !m_tabel)
+        return;
+    try {
+        ZetSleutel(ZoekEdit->text());
+    } catch (const db::DbError &) {
+        // A key that does not fit its field: the checks or the save tell.
+    }
+    if (!Controleer())
+        return;
+    VoorOpslaan();
+    try {
+        m_tabel->post();
+    } catch (const db::DbError &e) {
+        const bool dubbel = e.kind() == db::ErrorKind::KeyViolation || m_opties.elkeDatabaseFoutIsDubbel;
+        FoutMelding(dubbel && !m_opties.dubbeleSleutelMelding.isEmpty() ? m_opties.dubbeleSleutelMelding
+                                                                         : m_opties.opslaanFoutMelding);
+        return;
+    } catch (const std::exception &) {
+        FoutMelding(m_opties.opslaanFoutMelding);
+        return;
+    }
+    const bool nieuw = InvoegModus;
+    InvoegModus = false;
+    WijzigModus = false;
+    ZetModus(false);
+    ToonSleutel();
+    NaOpslaan(nieuw);
+    ZoekEdit->setFocus();
+}
+
+void TOnderhoudForm::AnnulerenBitBtnClick()
+{
+    if (!m_tabel)
+        return;
+    const bool wasInModus = InModus();
+    InvoegModus = false;
+    WijzigModus = false;
+    ZetModus(false);
+    if (wasInModus)
+        m_tabel->cancel();
+    ToonSleutel();
+    ZoekEdit->setFocus();
+}
+
+void TOnderhoudForm::AfsluitenBitBtnClick()
+{
+    if (InModus()) {
+        Informatie(m_opties.sluitWeigering);
+        return;
+    }
+    close();
+}
+
+void TOnderhoudForm::ZoekenBitBtnClick()
+{
+    if (InModus() || !m_opties.zoekenKnop)
+        return;
+    Zoeken();
+}
+
+bool TOnderhoudForm::formCloseQuery()
+{
+    if (InModus()) {
+        Informatie(m_opties.sluitWeigering);
+        return false;
+    }
+    return true;
+}
+
+void TOnderhoudForm::formClose()
+{
+    if (m_tabel && !m_afgesloten)
+        m_tabel->close();
+    m_afgesloten = true;
+}
+
+bool TOnderhoudForm::isBeschikbaar(QPushButton *b) const { return !b->isHidden() && b->isEnabled(); }
+
+bool TOnderhoudForm::formKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (InModus()) {
+        if (key == Qt::Key_Escape) {
+            AnnulerenBitBtnClick();
+            return true;
+        }
+        if (m_opties.enterNaarVolgendVeld && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        return false;
+    }
+    if (!m_tabel || !m_tabel->active())
+        return false;
+    switch (key) {
+    case Qt::Key_F2:
+        if (isBeschikbaar(ZoekenBitBtn))
+            ZoekenBitBtnClick();
+        return true;
+    case Qt::Key_Up:
+        m_tabel->next();
+        return true;
+    case Qt::Key_Down:
+        m_tabel->prior();
+        return true;
+    case Qt::Key_Insert:
+        if (isBeschikbaar(NieuwBitBtn))
+            NieuwBitBtnClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isBeschikbaar(WijzigenBitBtn))
+            WijzigenBitBtnClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TOnderhoudForm::zoekTekstGewijzigd(const QString &tekst)
+{
+    if (InModus() || !m_tabel || !m_tabel->active())
+        return;
+    const QString t = tekst.trimmed();
+    if (t.isEmpty())
+        return;
+    // The user's text stays as typed while the table follows it.
+    m_typend = true;
+    struct Klaar {
+        bool &vlag;
+        ~Klaar() { vlag = false; }
+    } klaar{m_typend};
+    if (m_opties.numeriekeSleutel) {
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok) {
+            ZoekEdit->clear();
+            return;
+        }
+        m_tabel->locate(m_sleutel, n);
+        return;
+    }
+    try {
+        m_tabel->locate(m_sleutel, t);
+    } catch (const db::DbError &) {
+        // text that does not fit the key field finds nothing
+    }
+}
+
+void TOnderhoudForm::zoekVeldVerlaten()
+{
+    if (!InvoegModus)
+        ToonSleutel();
+}
+
+bool TOnderhoudForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ZoekEdit && event->type() == QEvent::FocusOut)
+        zoekVeldVerlaten();
+    return controls::Form::eventFilter(watched, event);
+}

@@ -1,0 +1,137 @@
+// Company selection: the number field shows name and town, the spin and
+// arrow keys, choosing a company points the company database at its folder,
+// and the company-constants window from "&Bedrijfsgegevens...".
+
+#include "bedrijffixture.h"
+
+#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/bedrijven/bedrijfskonstanten.h"
+#include "core/bedrijven/bedrijfselectie.h"
+#include "platform/controls/dbcontrols.h"
+
+#include <QToolButton>
+
+namespace {
+
+class SltBdr : public VensterFixture<TSelectBedrijfForm> {
+protected:
+    void nummer(const QString &tekst)
+    {
+        form->BedrijfsnummerEdit->selectAll();
+        QTest::keyClicks(form->BedrijfsnummerEdit, tekst);
+        if (tekst.isEmpty())
+            QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key_Backspace);
+    }
+};
+
+TEST_F(SltBdr, ChoosingCompany12MakesTablesOpenedAfterwardsReadFolder12)
+{
+    addCompany(3, QStringLiteral("Bakkerij Drie"), QStringLiteral("Delft"));
+    addCompany(12, QStringLiteral("Banketbakkerij Twaalf"), QStringLiteral("Gouda"));
+    makeTable(companyFolder(12), QStringLiteral("titaan"), {QStringLiteral("T12")});
+    makeTable(companyFolder(3), QStringLiteral("titaan"), {QStringLiteral("T3")});
+    HuidigBedrijfsNummer = 3;
+    open();
+    EXPECT_EQ(HuidigBedrijfsNummer, 0);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kies uw bedrijf"));
+    EXPECT_EQ(form->BedrijfsnummerEdit->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->BedrijfsnaamEdit->text(), QStringLiteral("Bakkerij Drie"));
+    EXPECT_TRUE(form->BedrijfsnummerEdit->hasFocus());
+
+    nummer(QStringLiteral("12"));
+    EXPECT_EQ(form->BedrijfsnaamEdit->text(), QStringLiteral("Banketbakkerij Twaalf"));
+    EXPECT_EQ(form->PlaatsEdit->text(), QStringLiteral("Gouda"));
+    ASSERT_TRUE(form->SelecterenBitBtn->isEnabled());
+    click(form, "SelecterenBitBtn");
+    settle();
+
+    EXPECT_EQ(HuidigBedrijfsNummer, 12);
+    EXPECT_EQ(HuidigeBedrijfsNaam, QStringLiteral("Banketbakkerij Twaalf"));
+    EXPECT_FALSE(HoofdDataModule->BedrijfsKonstantenTabel->active());
+    EXPECT_EQ(QDir::cleanPath(HoofdDataModule->ZarnDatabase->directory()), companyFolder(12));
+    db::Table &t = *HoofdDataModule->TitulatuurEnAanhefTabel;
+    t.open();
+    t.first();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Kode")).asString(), QStringLiteral("T12"));
+    t.close();
+}
+
+TEST_F(SltBdr, ANumberThatDoesNotExistClearsNameAndTown)
+{
+    addCompany(3, QStringLiteral("Bakkerij Drie"), QStringLiteral("Delft"));
+    open();
+    ASSERT_TRUE(form->SelecterenBitBtn->isEnabled());
+    struct Geval {
+        const char *tekst;
+        const char *naam;
+    } gevallen[] = {{"4", ""}, {"", ""}, {"3", "Bakkerij Drie"}, {"00003", "Bakkerij Drie"}, {"30", ""}};
+    for (const Geval &g : gevallen) {
+        nummer(QString::fromLatin1(g.tekst));
+        EXPECT_EQ(form->BedrijfsnaamEdit->text(), QString::fromLatin1(g.naam)) << g.tekst;
+        EXPECT_EQ(form->SelecterenBitBtn->isEnabled(), *g.naam != 0) << g.tekst;
+        EXPECT_EQ(form->PlaatsEdit->text().isEmpty(), *g.naam == 0) << g.tekst;
+    }
+}
+
+TEST_F(SltBdr, SpinAndArrowKeysStayBetween0And32767)
+{
+    open();
+    struct Geval {
+        const char *start;
+        int toets;
+        const char *na;
+    } gevallen[] = {{"0", Qt::Key_Down, "0"},   {"", Qt::Key_Down, ""},       {"", Qt::Key_Up, "1"},
+                    {"5", Qt::Key_Down, "4"},   {"32767", Qt::Key_Up, "32767"}, {"32766", Qt::Key_Up, "32767"}};
+    for (const Geval &g : gevallen) {
+        nummer(QString::fromLatin1(g.start));
+        QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key(g.toets));
+        EXPECT_EQ(form->BedrijfsnummerEdit->text(), QString::fromLatin1(g.na)) << g.start;
+    }
+    nummer(QStringLiteral("7"));
+    QTest::mouseClick(form->SpinUpButton, Qt::LeftButton);
+    EXPECT_EQ(form->BedrijfsnummerEdit->text(), QStringLiteral("8"));
+    QTest::mouseClick(form->SpinDownButton, Qt::LeftButton);
+    QTest::mouseClick(form->SpinDownButton, Qt::LeftButton);
+    EXPECT_EQ(form->BedrijfsnummerEdit->text(), QStringLiteral("6"));
+}
+
+TEST_F(SltBdr, AnEmptyListLetsTheUserCreateTheFirstCompany)
+{
+    open();
+    EXPECT_TRUE(form->BedrijfsnummerEdit->text().isEmpty());
+    EXPECT_FALSE(form->SelecterenBitBtn->isEnabled());
+
+    testenv::script().onModal([this](QWidget *w) {
+        auto *venster = qobject_cast<TOnderhoudBedrijfsKonstantenForm *>(w);
+        EXPECT_TRUE(venster);
+        if (!venster)
+            return int(dlg::mrCancel);
+        EXPECT_EQ(venster->parentWidget(), form.data());
+        testenv::script().answer(dlg::IDYES);
+        click(venster, "WijzigenBitBtn");
+        QTest::keyClicks(venster->ZoekEdit, QStringLiteral("4"));
+        type(venster, "NaamDBEdit", QStringLiteral("Bakkerij Vier"));
+        click(venster, "OpslaanBitBtn");
+        click(venster, "AfsluitenBitBtn");
+        return int(dlg::mrCancel);
+    });
+    click(form, "BedrijfsgegevensBitBtn");
+    settle();
+    EXPECT_TRUE(QFileInfo(companyFolder(4)).isDir());
+    EXPECT_EQ(form->BedrijfsnummerEdit->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->BedrijfsnaamEdit->text(), QStringLiteral("Bakkerij Vier"));
+    EXPECT_TRUE(form->SelecterenBitBtn->isEnabled());
+}
+
+TEST_F(SltBdr, TheMainWindowFindsTheDialogOnceRegistered)
+{
+    registreerSelectBedrijf();
+    QWidget *w = hfd::createWindow(QStringLiteral("TSelectBedrijfForm"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(SelectBedrijfForm, w);
+    form = qobject_cast<TSelectBedrijfForm *>(w);
+    EXPECT_TRUE(form);
+    hfd::unregisterWindow(QStringLiteral("TSelectBedrijfForm"));
+}
+
+} // namespace

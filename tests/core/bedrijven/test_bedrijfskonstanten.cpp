@@ -1,0 +1,353 @@
+// The company-constants window, driven as a user would: creating a company
+// with its folder filled from the template, the J/N checks, deleting a
+// company with its folder and the refusal to delete the open one.
+
+#include "bedrijffixture.h"
+
+#include "core/bedrijven/bedrijfskonstanten.h"
+#include "platform/db/registrylocks.h"
+#include "../../platform/db/peer.h"
+#include "platform/controls/choicebox.h"
+#include "platform/controls/dbcontrols.h"
+
+#include <QFile>
+#include <QTabWidget>
+
+namespace {
+
+const QString kToevoegen =
+    QStringLiteral("Dit bedrijf komt nog niet voor in de Bedrijfskonstanten.\r\rWilt u deze nu toevoegen?");
+
+class OndBdrKn : public VensterFixture<TOnderhoudBedrijfsKonstantenForm> {
+protected:
+    void zoek(const QString &nummer)
+    {
+        form->ZoekEdit->setFocus();
+        form->ZoekEdit->selectAll();
+        QTest::keyClicks(form->ZoekEdit, nummer);
+    }
+
+    bool browsing() const
+    {
+        return !form->InvoegModus && !form->WijzigModus && form->NieuwBitBtn->isEnabled() &&
+               form->AfsluitenBitBtn->isEnabled() && !form->OpslaanBitBtn->isEnabled() &&
+               !form->AlgemeenDataPanel->isEnabled() && form->BedrijfsKonstantenDBNavigator->isEnabled();
+    }
+};
+
+struct NieuwGeval {
+    const char *getypt;
+    int nummer;
+};
+
+class NieuwBedrijf : public OndBdrKn, public ::testing::WithParamInterface<NieuwGeval> {};
+
+TEST_P(NieuwBedrijf, FromWijzigenWithItsFolderFilledFromTheTemplate)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    open();
+    zoek(QString::fromLatin1(GetParam().getypt));
+    testenv::script().answer(dlg::IDYES);
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{kToevoegen});
+    ASSERT_TRUE(form->InvoegModus);
+    EXPECT_EQ(form->ZoekEdit->text(), QString::fromLatin1(GetParam().getypt));
+    EXPECT_TRUE(form->NaamDBEdit->hasFocus());
+    EXPECT_FALSE(form->AfsluitenBitBtn->isEnabled());
+    EXPECT_FALSE(form->BedrijfsKonstantenDBNavigator->isEnabled());
+    QTest::keyClicks(form->NaamDBEdit, QStringLiteral("Banketbakkerij Twaalf"));
+    type(form, "WoonplaatsDBEdit", QStringLiteral("Gouda"));
+    click(form, "OpslaanBitBtn");
+
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(texts(), QStringList{kToevoegen}); // nothing went wrong
+    const QString map = companyFolder(GetParam().nummer);
+    ASSERT_TRUE(QFileInfo(map).isDir()) << map.toStdString();
+    EXPECT_EQ(tablesIn(map), tablesIn(templ));
+    EXPECT_EQ(tablesIn(map), templateTables());
+    EXPECT_EQ(veld(GetParam().nummer, "Naam").toString(), QStringLiteral("Banketbakkerij Twaalf"));
+    EXPECT_EQ(QDir::fromNativeSeparators(veld(GetParam().nummer, "ZarnDirectory").toString()), map);
+    EXPECT_EQ(form->ZoekEdit->text(), QString::number(GetParam().nummer));
+    EXPECT_TRUE(form->ZoekEdit->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Nummers, NieuwBedrijf, ::testing::Values(NieuwGeval{"12", 12}, NieuwGeval{"0012", 12}));
+
+TEST_F(OndBdrKn, NoToTheQuestionCancelsAndAddsNothing)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    open();
+    zoek(QStringLiteral("12"));
+    testenv::script().answer(dlg::IDNO);
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(tabel().recordCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(companyFolder(12)));
+}
+
+TEST_F(OndBdrKn, EmptyListAsksToAddTheFirstCompany)
+{
+    open();
+    testenv::script().answer(dlg::IDYES);
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Er zijn nog geen bedrijven ingevoerd in de Bedrijfskonstanten.\r\rWilt u nu toevoegen?")});
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_TRUE(form->ZoekEdit->text().isEmpty());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->AlgemeenTabSheet);
+}
+
+TEST_F(OndBdrKn, SavingWithoutNumberIsRefused)
+{
+    open();
+    click(form, "NieuwBitBtn");
+    ASSERT_TRUE(form->InvoegModus);
+    form->PageControl1->setCurrentWidget(form->FinancieelTabSheet);
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("U moet een nummer invullen!")});
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->AlgemeenTabSheet);
+    EXPECT_EQ(tabel().recordCount(), 0);
+}
+
+TEST_F(OndBdrKn, PrijsExclusiefBTWKeuzeTakesOnlyJOrN)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    open();
+    zoek(QStringLiteral("1"));
+    form->PageControl1->setCurrentWidget(form->FinancieelTabSheet);
+    click(form, "WijzigenBitBtn");
+    ASSERT_TRUE(form->WijzigModus);
+    auto *keuze = form->PrijsExclusiefBTWKeuzeDBComboBox;
+    EXPECT_TRUE(keuze->hasFocus());
+
+    // A wrong letter is refused as it is typed, and again on saving; the
+    // tab comes forward.
+    keuze->setEditText(QString());
+    QTest::keyClicks(keuze->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(keuze->currentText(), QStringLiteral("X"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!")});
+    EXPECT_TRUE(keuze->hasFocus());
+    testenv::script().clear();
+    form->PageControl1->setCurrentWidget(form->AlgemeenTabSheet);
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "U kunt heeft een verkeerde waarde ingevuld. U mag alleen \"J\" of \"N\" invullen")});
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Warning);
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->FinancieelTabSheet);
+
+    // Leaving the box with it is refused as well; a double click steps it.
+    testenv::script().clear();
+    form->BTWHoogDBEdit->setFocus();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!")});
+    keuze->setEditText(QString());
+    QTest::keyClicks(keuze->lineEdit(), QStringLiteral("j"));
+    EXPECT_EQ(keuze->currentText(), QStringLiteral("J"));
+    QTest::mouseDClick(keuze->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(keuze->currentText(), QStringLiteral("N"));
+    QTest::mouseDClick(keuze->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(keuze->currentText(), QStringLiteral("J"));
+
+    testenv::script().clear();
+    QTest::keyClicks(form->BTWHoogDBEdit, QStringLiteral("21.5"));
+    click(form, "OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(veld(1, "PrijsExclusiefBTWKeuze").toString(), QStringLiteral("J"));
+    EXPECT_DOUBLE_EQ(veld(1, "BTWHoog").toDouble(), 21.5);
+}
+
+TEST_F(OndBdrKn, TheOpenCompanyCannotBeDeleted)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    HuidigBedrijfsNummer = 1;
+    open();
+    click(form, "VerwijderenBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("U probeert het bedrijf te verwijderen waar u op dit moment mee "
+                                                  "werkt. Dit wordt niet toegestaan.")});
+    EXPECT_EQ(tabel().recordCount(), 1);
+    EXPECT_TRUE(QFileInfo(companyFolder(1)).isDir());
+    EXPECT_TRUE(browsing());
+}
+
+TEST_F(OndBdrKn, DeletingAnotherCompanyAsksThenRemovesItsFolderAndRecord)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    addCompany(2, QStringLiteral("Bakkerij Twee"), QStringLiteral("Gouda"));
+    QFile extra(QDir(companyFolder(2)).filePath(QStringLiteral("Brief1.DOC")));
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.close();
+    HuidigBedrijfsNummer = 1;
+    open();
+    zoek(QStringLiteral("2"));
+    ASSERT_EQ(tabel().fieldByName(QStringLiteral("Nummer")).asInteger(), 2);
+
+    testenv::script().answer(dlg::IDNO);
+    click(form, "VerwijderenBitBtn");
+    EXPECT_EQ(tabel().recordCount(), 2);
+    EXPECT_TRUE(QFileInfo(companyFolder(2)).isDir());
+
+    testenv::script().clear();
+    testenv::script().answer(dlg::IDYES);
+    click(form, "VerwijderenBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Wilt U het bedrijf verwijderen ? (Alle informatie van dit bedrijf wordt verwijderd!)")});
+    EXPECT_EQ(tabel().recordCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(companyFolder(2)));
+    EXPECT_TRUE(QFileInfo(companyFolder(1)).isDir());
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("1"));
+    EXPECT_TRUE(browsing());
+}
+
+TEST_F(OndBdrKn, ANewCompanyWhoseFolderExistsIsSavedWithTheInUseMessage)
+{
+    QDir().mkpath(companyFolder(7));
+    open();
+    click(form, "NieuwBitBtn");
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("7"));
+    type(form, "NaamDBEdit", QStringLiteral("Zeven"));
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!")});
+    EXPECT_EQ(veld(7, "Naam").toString(), QStringLiteral("Zeven"));
+    EXPECT_TRUE(browsing());
+}
+
+TEST_F(OndBdrKn, ADuplicateNumberIsRefusedAndTheWindowStaysInItsMode)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    open();
+    click(form, "NieuwBitBtn");
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("1"));
+    type(form, "NaamDBEdit", QStringLiteral("Dubbel"));
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Er bestaat reeds een record met het door u opgegeven "
+                                                  "bedrijfsnummer . Type een ander bedrijfsnummer in.")});
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(veld(1, "Naam").toString(), QStringLiteral("Bakkerij Bol"));
+}
+
+TEST_F(OndBdrKn, InAModeTheWindowDoesNotCloseAndEscCancels)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    open();
+    zoek(QStringLiteral("1"));
+    click(form, "WijzigenBitBtn");
+    ASSERT_TRUE(form->WijzigModus);
+    QTest::keyClicks(form->NaamDBEdit, QStringLiteral(" en Zonen"));
+    form->AfsluitenBitBtnClick();
+    form->close();
+    settle();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("U heeft het Record niet opgeslagen"),
+                                    QStringLiteral("U heeft het Record niet opgeslagen")}));
+    QTest::keyClick(form->NaamDBEdit, Qt::Key_Escape);
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(veld(1, "Naam").toString(), QStringLiteral("Bakkerij Bol"));
+    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Bakkerij Bol"));
+    click(form, "AfsluitenBitBtn");
+    settle();
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(tabel().active());
+}
+
+TEST_F(OndBdrKn, LeadingZerosFindTheCompanyToChange)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    addCompany(5, QStringLiteral("Vijf"), QStringLiteral("Delft"));
+    open();
+    zoek(QStringLiteral("0005"));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Vijf"));
+    click(form, "AnnulerenBitBtn");
+}
+
+TEST_F(OndBdrKn, TheWindowOpensOnTheCurrentCompany)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    addCompany(5, QStringLiteral("Vijf"), QStringLiteral("Delft"));
+    HuidigBedrijfsNummer = 5;
+    open();
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->DBText2->text(), QStringLiteral("Vijf"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Onderhouden stamgegevens"));
+}
+
+TEST(BedrijfsMap, TheFolderIsTheNumberAsAnInteger)
+{
+    EXPECT_EQ(bedrijfsmap::MapNaam(QStringLiteral("0012")), QStringLiteral("12"));
+    EXPECT_EQ(bedrijfsmap::MapNaam(QStringLiteral("7")), QStringLiteral("7"));
+    EXPECT_EQ(bedrijfsmap::MapNaam(QStringLiteral("")), QString());
+    EXPECT_EQ(bedrijfsmap::BedrijfsMap(QStringLiteral("/r"), QStringLiteral("0012")), QStringLiteral("/r/Data/12"));
+}
+
+TEST_F(OndBdrKn, TheTemplateCopyTakesEveryPlainFileButNoFolderOrHiddenFile)
+{
+    QFile doc(QDir(templ).filePath(QStringLiteral("Brief1.DOC")));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("brief");
+    doc.close();
+    QFile verborgen(QDir(templ).filePath(QStringLiteral(".verborgen")));
+    ASSERT_TRUE(verborgen.open(QIODevice::WriteOnly));
+    verborgen.close();
+    QDir().mkpath(QDir(templ).filePath(QStringLiteral("sub")));
+    makeTable(templ, QStringLiteral("titaan"), {QStringLiteral("HR")});
+    int stappen = 0;
+    const QString map = companyFolder(30);
+    EXPECT_EQ(bedrijfsmap::MaakBedrijfsMap(templ, map, [&stappen] { ++stappen; }), bedrijfsmap::Aanmaak::Gelukt);
+    EXPECT_EQ(stappen, 2); // the database and the letter
+    EXPECT_TRUE(QFileInfo::exists(QDir(map).filePath(QStringLiteral("Brief1.DOC"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(map).filePath(QStringLiteral(".verborgen"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(map).filePath(QStringLiteral("sub"))));
+    EXPECT_EQ(tablesIn(map), tablesIn(templ));
+    db::Session s(std::make_unique<db::MemoryAliasConfig>());
+    db::Database d(&s, QStringLiteral("Kopie"));
+    d.setPath(map);
+    d.open();
+    db::Table t(&d, QStringLiteral("titaan"));
+    t.open();
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(bedrijfsmap::MaakBedrijfsMap(templ, map), bedrijfsmap::Aanmaak::MapBestaat);
+}
+
+TEST_F(OndBdrKn, ACompanyThatAnotherUserEditsCannotBeChangedOrDeleted)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    addCompany(2, QStringLiteral("Bakkerij Twee"), QStringLiteral("Gouda"));
+    HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
+    Peer ander;
+    ASSERT_TRUE(ander.started());
+    ASSERT_EQ(ander.ask(QStringLiteral("user Jansen")), QStringLiteral("ok"));
+    ASSERT_EQ(ander.ask(QStringLiteral("db ") + data), QStringLiteral("ok"));
+    ASSERT_EQ(ander.ask(QStringLiteral("edit bdrksn 1")), QStringLiteral("ok"));
+
+    open();
+    const QString bezet = QStringLiteral("Scherm is in gebruik door: Jansen.\rProbeer het later nog eens");
+    zoek(QStringLiteral("1"));
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{bezet});
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(tabel().state(), db::DatasetState::Browse);
+    click(form, "VerwijderenBitBtn");
+    EXPECT_EQ(texts(), (QStringList{bezet, bezet}));
+    EXPECT_EQ(tabel().recordCount(), 2);
+    EXPECT_TRUE(QFileInfo(companyFolder(1)).isDir());
+
+    // Another company is free, and so is this one once the other user is done.
+    zoek(QStringLiteral("2"));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(form->WijzigModus);
+    click(form, "AnnulerenBitBtn");
+    ASSERT_EQ(ander.ask(QStringLiteral("cancel bdrksn")), QStringLiteral("ok"));
+    zoek(QStringLiteral("1"));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_EQ(texts().size(), 2);
+    click(form, "AnnulerenBitBtn");
+    HoofdDataModule->ZarnSession->setLockManager(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Backup and restore: the lettered places of the drive box, a round trip
+// with the real archiver, a hostile archive refused, failures reported.
+
+#include "core/beheer/backupmaken.h"
+#include "core/beheer/backupophalen.h"
+
+#include "platform/shell/archiver.h"
+#include "toolsfixture.h"
+
+#include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tools;
+
+namespace {
+
+db::TableDef art() { return tabel("art", {veld("Kode"), veld("Omschrijving")}, {QStringLiteral("Kode")}); }
+
+struct Plaatsen {
+    QString a = testenv::freshDir(QStringLiteral("stick"));
+    QString c = testenv::freshDir(QStringLiteral("thuis"));
+    QString d = testenv::freshDir(QStringLiteral("schijf d"));
+    Plaatsen()
+    {
+        ZetBackupLocaties({{QChar(u'A'), a, QStringLiteral("A:  stick")},
+                           {QChar(u'C'), c, QStringLiteral("C:  thuis")},
+                           {QChar(u'D'), d, QStringLiteral("D:  schijf d")}});
+    }
+    ~Plaatsen() { ZetBackupLocaties({}); }
+};
+
+} // namespace
+
+TEST(BackupLocaties, LettersForTheMachinesPlaces)
+{
+    const QList<Volume> volumes = {
+        {QStringLiteral("/"), QStringLiteral("root"), false},
+        {QStringLiteral("/boot/efi"), QString(), false},
+        {QStringLiteral("/run/user/1000"), QString(), false},
+        {QStringLiteral("/mnt/backup"), QStringLiteral("backup"), false},
+        {QStringLiteral("/media/jan/STICK2"), QStringLiteral("STICK2"), false},
+        {QStringLiteral("/media/jan/CDROM"), QStringLiteral("CDROM"), true},
+        {QStringLiteral("/run/media/jan/STICK1"), QStringLiteral("STICK1"), false},
+        {QStringLiteral("/data"), QString(), false},
+        {QStringLiteral("/media/jan/STICK3"), QString(), false},
+    };
+    const QList<BackupLocatie> l = BackupLocatiesVan(volumes, QStringLiteral("/home/jan"));
+    QStringList got;
+    for (const BackupLocatie &b : l)
+        got << QString(b.letter) + QLatin1Char('=') + b.pad;
+    EXPECT_EQ(got, QStringList({QStringLiteral("A=/media/jan/STICK2"), QStringLiteral("B=/media/jan/STICK3"),
+                                QStringLiteral("C=/home/jan"), QStringLiteral("D=/data"), QStringLiteral("E=/mnt/backup"),
+                                QStringLiteral("F=/run/media/jan/STICK1")}));
+    EXPECT_EQ(l[0].naam, QStringLiteral("A:  /media/jan/STICK2 (STICK2)"));
+    // Without removable volumes the home folder still is "C".
+    const QList<BackupLocatie> alleen = BackupLocatiesVan({}, QStringLiteral("/home/jan"));
+    ASSERT_EQ(alleen.size(), 1);
+    EXPECT_EQ(alleen[0].letter, QChar(u'C'));
+}
+
+TEST(BackupDialogs, ProposeTheCompanysStandardLetter)
+{
+    const struct {
+        const char *letter;
+        int index;
+    } cases[] = {{"", 1}, {"A", 0}, {"d", 2}, {"Q", 1}};
+    Plaatsen p;
+    for (const auto &c : cases) {
+        Root r({1}, QString::fromLatin1(c.letter));
+        TBackupMakenForm maken;
+        TBackupOphalenForm ophalen;
+        EXPECT_EQ(maken.BackupDriveComboBox->currentIndex(), c.index) << c.letter;
+        EXPECT_EQ(ophalen.BackupDriveComboBox->currentIndex(), c.index) << c.letter;
+        EXPECT_EQ(maken.windowTitle(), QStringLiteral("Een backup van de database maken"));
+        EXPECT_EQ(ophalen.windowTitle(), QStringLiteral("Een backup van de database ophalen"));
+        EXPECT_EQ(maken.BackupBitBtn->text(), QStringLiteral("&Backup maken"));
+        EXPECT_EQ(ophalen.BackupBitBtn->text(), QStringLiteral("&Backup ophalen"));
+    }
+}
+
+TEST(Backup, RoundTripWithTheArchiver)
+{
+    ASSERT_FALSE(shell::archiverProgram().isEmpty());
+    Plaatsen p;
+    Root r({1, 2}, QStringLiteral("D"));
+    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
+    maakTabel(r.bedrijf(2), art(), {{QStringLiteral("B1"), QStringLiteral("Bol")}});
+    // The company's table is open and holds a write not yet checkpointed.
+    r.dm->ArtikelTabel->open();
+    r.dm->ArtikelTabel->append();
+    r.dm->ArtikelTabel->fieldByName(QStringLiteral("Kode")).setAsString(QStringLiteral("A2"));
+    r.dm->ArtikelTabel->post();
+
+    TBackupMakenForm maken;
+    QTest::mouseClick(maken.BackupBitBtn, Qt::LeftButton);
+    const QString archief = QDir(p.d).filePath(QStringLiteral("zarnback.arj"));
+    ASSERT_TRUE(QFile::exists(archief)) << testenv::script().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("De backup is gemaakt: ") + archief});
+    QStringList leden;
+    ASSERT_TRUE(shell::listArchive(archief, &leden).ok());
+    for (const QString &l : leden)
+        EXPECT_FALSE(l.endsWith(QStringLiteral("-wal")) || l.endsWith(QStringLiteral("-shm"))) << l.toStdString();
+    EXPECT_TRUE(leden.contains(QStringLiteral("1/data.sqlite")));
+    EXPECT_TRUE(leden.contains(QStringLiteral("data.sqlite")));
+
+    // Later work is lost again by the restore.
+    maakTabel(r.bedrijf(2), art(), {{QStringLiteral("X"), QStringLiteral("later")}});
+    r.dm->ArtikelTabel->first();
+    r.dm->ArtikelTabel->deleteRecord();
+
+    testenv::script().clear();
+    TBackupOphalenForm ophalen;
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("De backup is teruggezet.")});
+    EXPECT_TRUE(r.dm->ZarnDatabase->connected());
+    EXPECT_TRUE(r.dm->ZarnBedrijfDatabase->connected());
+    EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}),
+              Rows({{QStringLiteral("A1")}, {QStringLiteral("A2")}}));
+    EXPECT_EQ(lees(r.bedrijf(2), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("B1")}}));
+    EXPECT_FALSE(QDir(r.root).entryList({QStringLiteral("ZarnHerstel-*")}, QDir::Dirs).size());
+}
+
+TEST(Backup, HostileArchiveIsRefusedAndNothingWritten)
+{
+    // Archives whose member climbs out of the folder it is read into; the
+    // second name has a line break before its ".." parts.
+    const struct {
+        const char *folder; // made in the working folder
+        const char *name;   // as stored, from the working folder
+    } cases[] = {
+        {"", "../boos.txt"},
+        {"a\nb", "a\nb/../../boos.txt"},
+    };
+    for (const auto &c : cases) {
+        Plaatsen p;
+        Root r({1});
+        testenv::script().clear();
+        maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
+        const QString werk = QDir(p.a).filePath(QStringLiteral("werk"));
+        QDir().mkpath(QDir(werk).filePath(QString::fromLatin1(c.folder)));
+        QFile boos(QDir(p.a).filePath(QStringLiteral("boos.txt")));
+        ASSERT_TRUE(boos.open(QIODevice::WriteOnly));
+        boos.write("boos");
+        boos.close();
+        const QString name = QString::fromLatin1(c.name);
+        QProcess arj;
+        arj.setWorkingDirectory(werk);
+        arj.start(shell::archiverProgram(), {QStringLiteral("a"), QStringLiteral("-y"), QStringLiteral("-jf"),
+                                             QStringLiteral("../Zarnback.arj"), name});
+        arj.closeWriteChannel();
+        ASSERT_TRUE(arj.waitForFinished());
+
+        TBackupOphalenForm ophalen;
+        ophalen.BackupDriveComboBox->setCurrentIndex(0);
+        QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+        const QStringList t = testenv::script().texts();
+        ASSERT_EQ(t.size(), 1) << c.name;
+        EXPECT_TRUE(t[0].contains(QStringLiteral("bevat een bestand buiten de map Data: ") + name)) << t[0].toStdString();
+        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+        EXPECT_FALSE(QFile::exists(QDir(r.root).filePath(QStringLiteral("boos.txt")))) << c.name;
+        EXPECT_FALSE(QFile::exists(QDir(r.data).filePath(QStringLiteral("boos.txt")))) << c.name;
+        EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
+    }
+}
+
+TEST(Backup, ArchiverFailuresAreReported)
+{
+    Plaatsen p;
+    Root r({1});
+    // No archive at the place, and then one that is no archive.
+    TBackupOphalenForm ophalen;
+    ophalen.BackupDriveComboBox->setCurrentIndex(2);
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    QFile f(QDir(p.d).filePath(QStringLiteral("zarnback.arj")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("geen archief");
+    f.close();
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    // No archiver to run.
+    shell::setArchiverProgram(QStringLiteral("/nonexistent/arj"));
+    TBackupMakenForm maken;
+    QTest::mouseClick(maken.BackupBitBtn, Qt::LeftButton);
+    shell::setArchiverProgram(QString());
+
+    const QStringList t = testenv::script().texts();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_EQ(t[0], QStringLiteral("Er staat geen backup zarnback.arj in ") + p.d + QLatin1Char('.'));
+    EXPECT_TRUE(t[1].startsWith(QStringLiteral("Het ophalen van de backup "))) << t[1].toStdString();
+    EXPECT_TRUE(t[1].contains(QStringLiteral("not an ARJ archive"))) << t[1].toStdString();
+    EXPECT_TRUE(t[2].startsWith(QStringLiteral("Het maken van de backup "))) << t[2].toStdString();
+    for (const dlg::Shown &s : testenv::script().shown())
+        EXPECT_EQ(s.icon, dlg::Icon::Error);
+}

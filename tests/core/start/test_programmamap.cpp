@@ -1,0 +1,206 @@
+// First start: the program root with the company list and the template of
+// every company table; a second start keeps what is there.
+
+#include "core/start/programmamap.h"
+
+#include "app/alltables.h"
+#include "platform/db/db.h"
+
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace core;
+
+namespace {
+
+const TableCatalog &all() { return app::allTables(); }
+
+// A database of its own on one folder, for reading back what was made.
+struct Folder {
+    db::Session session{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database database{&session, QStringLiteral("Check")};
+    explicit Folder(const QString &path)
+    {
+        database.setPath(path);
+        database.open();
+    }
+};
+
+QStringList lower(QStringList names)
+{
+    for (QString &n : names)
+        n = n.toLower();
+    names.sort();
+    return names;
+}
+
+QStringList tableNamesOf(const TableCatalog &c, TableFolder folder)
+{
+    QStringList names;
+    for (const CatalogTable *t : c.tables(folder))
+        names << t->def.name;
+    return lower(names);
+}
+
+QString describe(const db::FieldDef &f)
+{
+    return QStringLiteral("%1:%2:%3:%4").arg(f.name).arg(int(f.type)).arg(f.size).arg(f.required);
+}
+
+// The structure as the engine reads it back, compared with the definition.
+void expectSameStructure(const db::TableDef &def, const db::TableDef &made)
+{
+    SCOPED_TRACE(def.name.toStdString());
+    ASSERT_EQ(made.fields.size(), def.fields.size());
+    for (qsizetype i = 0; i < def.fields.size(); ++i)
+        EXPECT_EQ(describe(made.fields[i]), describe(def.fields[i]));
+    EXPECT_EQ(lower(made.primaryKey), lower(def.primaryKey));
+    ASSERT_EQ(made.indexes.size(), def.indexes.size());
+    for (const db::IndexDef &i : def.indexes) {
+        const db::IndexDef *m = made.index(i.name);
+        ASSERT_NE(m, nullptr) << i.name.toStdString();
+        EXPECT_EQ(lower(m->fields), lower(i.fields)) << i.name.toStdString();
+        EXPECT_EQ(m->caseInsensitive, i.caseInsensitive) << i.name.toStdString();
+    }
+}
+
+} // namespace
+
+TEST(ProgramRoot, FirstStartMakesTheFoldersUnderTheXdgDataFolderAndPointsTheAliases)
+{
+    db::MemoryAliasConfig aliases;
+    const ProgramRoot r = prepareProgramRoot(aliases, all());
+    EXPECT_TRUE(r.firstStart);
+    EXPECT_EQ(r.root, QDir::cleanPath(testenv::home() + "/data/facturering"));
+    for (const char *sub : {"Data", "Data/Default", "bin", "EXPORT", "update"})
+        EXPECT_TRUE(QDir(r.root + "/" + sub).exists()) << sub;
+    EXPECT_EQ(QDir::cleanPath(aliases.path("ZarnDatabase")), r.root + "/Data/Default");
+    EXPECT_EQ(QDir::cleanPath(aliases.path("zarnbedrijven")), r.root + "/Data");
+    // Start-up finds the root again from the template alias.
+    EXPECT_EQ(programRootOfTemplate(aliases.path("ZarnDatabase")), r.root);
+}
+
+TEST(ProgramRoot, TheTemplateHoldsEveryCompanyTableAsDefinedAndEmpty)
+{
+    const QString root = testenv::freshDir("template");
+    db::MemoryAliasConfig aliases;
+    prepareProgramRoot(aliases, all(), root);
+
+    Folder templ(templateFolder(root));
+    EXPECT_EQ(lower(templ.database.tableNames()), tableNamesOf(all(), TableFolder::Company));
+    for (const CatalogTable *t : all().tables(TableFolder::Company)) {
+        expectSameStructure(t->def, templ.database.tableDef(t->def.name));
+        db::Table table(&templ.database, t->def.name);
+        table.open();
+        EXPECT_TRUE(table.isEmpty()) << t->def.name.toStdString();
+    }
+    // Work tables are made by their windows, not by the template.
+    for (const CatalogWorkTable &w : all().workTables())
+        EXPECT_FALSE(templ.database.tableExists(w.name)) << w.name.toStdString();
+
+    Folder data(dataFolder(root));
+    EXPECT_EQ(lower(data.database.tableNames()), tableNamesOf(all(), TableFolder::CompanyList));
+    expectSameStructure(*all().table("bdrksn"), data.database.tableDef("bdrksn.DB"));
+}
+
+TEST(ProgramRoot, TheNamedSamplesReadBackFromTheTemplate)
+{
+    const QString root = testenv::freshDir("samples");
+    db::MemoryAliasConfig aliases;
+    prepareProgramRoot(aliases, all(), root);
+    Folder templ(templateFolder(root));
+
+    const db::TableDef art = templ.database.tableDef("Art.DB");
+    EXPECT_EQ(art.fields.size(), 47);
+    EXPECT_EQ(art.primaryKey, QStringList{"Kode"});
+    ASSERT_NE(art.index("OpOmschrijving"), nullptr);
+    EXPECT_EQ(templ.database.tableDef("DEBAVL.DB").fields.size(), 47);
+
+    const db::TableDef ordhg = templ.database.tableDef("ordhg.DB");
+    EXPECT_EQ(ordhg.primaryKey, QStringList{"OrderNummer"});
+    for (const char *name : {"OpStatusFaktuurDebOrder", "OpStatusFaktuurDebiteur", "OpRoute"})
+        EXPECT_NE(ordhg.index(name), nullptr) << name;
+    EXPECT_EQ(templ.database.tableDef("ordrg.DB").primaryKey,
+              (QStringList{"OrderNummer", "RegelNummer", "ArtikelKode"}));
+}
+
+TEST(ProgramRoot, ASecondStartKeepsFoldersTablesAndData)
+{
+    const QString root = testenv::freshDir("second");
+    db::MemoryAliasConfig aliases;
+    prepareProgramRoot(aliases, all(), root);
+    {
+        Folder data(dataFolder(root));
+        db::Table companies(&data.database, "bdrksn.DB");
+        companies.open();
+        companies.append();
+        companies.fieldByName("Nummer").setAsInteger(1);
+        companies.fieldByName("Naam").setAsString("Bakkerij De Korenbloem");
+        companies.post();
+    }
+    QFile marker(root + "/EXPORT/SELECTIE.TXT");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write("\"Aanhef\"\r\n");
+    marker.close();
+
+    const ProgramRoot again = prepareProgramRoot(aliases, all(), root);
+    EXPECT_FALSE(again.firstStart);
+    EXPECT_EQ(again.root, QDir::cleanPath(root));
+    EXPECT_TRUE(again.madeFolders.isEmpty());
+    EXPECT_TRUE(again.madeTables.isEmpty());
+    EXPECT_TRUE(QFile::exists(root + "/EXPORT/SELECTIE.TXT"));
+
+    Folder data(dataFolder(root));
+    db::Table companies(&data.database, "bdrksn.DB");
+    companies.open();
+    ASSERT_TRUE(companies.locate("Nummer", 1));
+    EXPECT_EQ(companies.fieldByName("Naam").asString(), "Bakkerij De Korenbloem");
+}
+
+TEST(ProgramRoot, AConfiguredAliasIsUsedAndNothingIsMadeElsewhere)
+{
+    const QString elsewhere = testenv::freshDir("moved");
+    db::MemoryAliasConfig aliases;
+    aliases.setPath("ZarnDatabase", elsewhere + "/Data/Default/");
+    aliases.setPath("ZarnBedrijven", elsewhere + "/Data");
+    const QString unused = testenv::freshDir("unused") + "/root";
+
+    const ProgramRoot r = prepareProgramRoot(aliases, all(), unused);
+    EXPECT_FALSE(r.firstStart);
+    EXPECT_EQ(r.root, QDir::cleanPath(elsewhere));
+    EXPECT_FALSE(QDir(unused).exists());
+    EXPECT_EQ(aliases.path("ZarnBedrijven"), elsewhere + "/Data");
+}
+
+TEST(ProgramRoot, AFirstStartKeepsTablesThatAreAlreadyThere)
+{
+    // A root left by an earlier, interrupted start: its tables and rows stay.
+    const QString root = testenv::freshDir("partial");
+    QDir().mkpath(templateFolder(root));
+    {
+        Folder templ(templateFolder(root));
+        templ.database.createTable(*all().table("rts"));
+        db::Table routes(&templ.database, "rts.db");
+        routes.open();
+        routes.append();
+        routes.fieldByName("Kode").setAsInteger(7);
+        routes.fieldByName("Omschrijving").setAsString("Centrum");
+        routes.post();
+    }
+    db::MemoryAliasConfig aliases;
+    const ProgramRoot r = prepareProgramRoot(aliases, all(), root);
+    EXPECT_TRUE(r.firstStart);
+    EXPECT_FALSE(r.madeTables.contains("Data/Default/rts"));
+    EXPECT_TRUE(r.madeTables.contains("Data/Default/art"));
+
+    Folder templ(templateFolder(root));
+    db::Table routes(&templ.database, "rts.db");
+    routes.open();
+    ASSERT_TRUE(routes.locate("Kode", 7));
+    EXPECT_EQ(routes.fieldByName("Omschrijving").asString(), "Centrum");
+}

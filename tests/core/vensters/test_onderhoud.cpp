@@ -1,0 +1,282 @@
+// The behaviour every maintenance window shares, on a small window over a
+// table of routes: the enabled controls per state, the keys, the search
+// field, adding a key without asking, the checks and deleting the last
+// record.
+
+#include "bedrijffixture.h"
+
+#include "core/vensters/onderhoud.h"
+#include "platform/controls/dbcontrols.h"
+
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window as the later ones are made: a numeric key, a description that
+// must be filled, "&Zoeken", and no question before adding.
+class TTestOnderhoudForm : public TOnderhoudForm {
+public:
+    explicit TTestOnderhoudForm(db::Table *tabel, db::DataSource *ds, bool vraag = false) : TOnderhoudForm(nullptr)
+    {
+        auto *lay = new QVBoxLayout(this);
+        lay->addWidget(ZoekEdit);
+        Paneel = new QWidget(this);
+        Paneel->setObjectName(QStringLiteral("GegevensPanel"));
+        auto *p = new QVBoxLayout(Paneel);
+        Omschrijving = new controls::DBEdit(Paneel);
+        Omschrijving->setObjectName(QStringLiteral("OmschrijvingDBEdit"));
+        Omschrijving->setDataSource(ds);
+        Omschrijving->setDataField(QStringLiteral("Omschrijving"));
+        p->addWidget(Omschrijving);
+        lay->addWidget(Paneel);
+        Navigator = new controls::DBNavigator(this);
+        Navigator->setObjectName(QStringLiteral("RoutesDBNavigator"));
+        Navigator->setDataSource(ds);
+        lay->addWidget(Navigator);
+        for (QPushButton *b : {NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn,
+                               AfsluitenBitBtn, ZoekenBitBtn})
+            lay->addWidget(b);
+        OnderhoudOpties o;
+        o.numeriekeSleutel = true;
+        o.vraagVoorToevoegen = vraag;
+        o.toevoegenVraag = vraag ? QStringLiteral("Toevoegen?") : QString();
+        o.zoekenKnop = true;
+        o.verwijderVraag = QStringLiteral("Wilt U deze Route verwijderen ?");
+        ZetOnderhoud(tabel, QStringLiteral("Kode"), o);
+        ZetNavigator(Navigator);
+        VoegDataPanelToe(Paneel);
+    }
+
+    QWidget *Paneel = nullptr;
+    controls::DBEdit *Omschrijving = nullptr;
+    controls::DBNavigator *Navigator = nullptr;
+    int gezocht = 0;
+
+protected:
+    bool Controleer() override
+    {
+        if (Omschrijving->text().trimmed().isEmpty()) {
+            dlg::messageDlg(QStringLiteral("U moet een omschrijving invullen!"), dlg::MsgType::Information,
+                            dlg::mbOK);
+            Omschrijving->setFocus();
+            return false;
+        }
+        return true;
+    }
+    QWidget *EersteVeld() override { return Omschrijving; }
+    void Zoeken() override { ++gezocht; }
+};
+
+class Onderhoud : public BedrijfFixture {
+protected:
+    std::unique_ptr<db::Table> tabel;
+    std::unique_ptr<db::DataSource> ds;
+    QPointer<TTestOnderhoudForm> form;
+
+    void SetUp() override
+    {
+        BedrijfFixture::SetUp();
+        db::Database &zarn = *HoofdDataModule->ZarnDatabase;
+        db::TableDef def;
+        def.name = QStringLiteral("routes");
+        def.fields = {{QStringLiteral("Kode"), db::FieldType::Integer, 0, false, {}},
+                      {QStringLiteral("Omschrijving"), db::FieldType::String, 30, false, {}}};
+        def.primaryKey = {QStringLiteral("Kode")};
+        zarn.createTable(def);
+        tabel = std::make_unique<db::Table>(&zarn, QStringLiteral("routes"));
+        tabel->open();
+        for (int k : {1, 2, 3}) {
+            tabel->append();
+            tabel->fieldByName(QStringLiteral("Kode")).setAsInteger(k);
+            tabel->fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Route %1").arg(k));
+            tabel->post();
+        }
+        tabel->close();
+        ds = std::make_unique<db::DataSource>(tabel.get());
+    }
+
+    void TearDown() override
+    {
+        if (form) {
+            form->InvoegModus = form->WijzigModus = false;
+            form->close();
+        }
+        settle();
+        ds.reset();
+        tabel.reset();
+        BedrijfFixture::TearDown();
+    }
+
+    TTestOnderhoudForm *open(bool vraag = false)
+    {
+        form = new TTestOnderhoudForm(tabel.get(), ds.get(), vraag);
+        form->show();
+        form->ZoekEdit->setFocus();
+        settle();
+        return form;
+    }
+
+    // The enabled state as the user sees it, one letter per control:
+    // Nieuw Wijzigen Verwijderen Zoeken Opslaan Annuleren Afsluiten navigator panel.
+    QString staat() const
+    {
+        QString s;
+        for (QWidget *w : std::initializer_list<QWidget *>{form->NieuwBitBtn, form->WijzigenBitBtn,
+                                                           form->VerwijderenBitBtn, form->ZoekenBitBtn,
+                                                           form->OpslaanBitBtn, form->AnnulerenBitBtn,
+                                                           form->AfsluitenBitBtn, form->Navigator, form->Paneel})
+            s += w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+    const QString browsing = QStringLiteral("111100110");
+    const QString inMode = QStringLiteral("000011001");
+
+    int kode() const { return tabel->fieldByName(QStringLiteral("Kode")).asInteger(); }
+    void zoek(const QString &t)
+    {
+        form->ZoekEdit->setFocus();
+        form->ZoekEdit->selectAll();
+        QTest::keyClicks(form->ZoekEdit, t);
+    }
+};
+
+TEST_F(Onderhoud, ControlsPerStateAndBackWithEsc)
+{
+    open();
+    EXPECT_EQ(staat(), browsing);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("1"));
+
+    zoek(QStringLiteral("2"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Return); // Enter acts as "&Wijzigen"
+    ASSERT_TRUE(form->WijzigModus);
+    EXPECT_FALSE(form->InvoegModus);
+    EXPECT_EQ(staat(), inMode);
+    EXPECT_TRUE(form->Omschrijving->hasFocus());
+    QTest::keyClicks(form->Omschrijving, QStringLiteral(" oost"));
+    // The navigator does nothing in a mode.
+    QTest::mouseClick(form->Navigator->button(controls::DBNavigator::Next), Qt::LeftButton);
+    EXPECT_EQ(kode(), 2);
+    QTest::keyClick(form->Omschrijving, Qt::Key_Escape);
+    EXPECT_FALSE(form->InModus());
+    EXPECT_EQ(staat(), browsing);
+    EXPECT_EQ(tabel->fieldByName(QStringLiteral("Omschrijving")).asString(), QStringLiteral("Route 2"));
+    EXPECT_TRUE(form->ZoekEdit->hasFocus());
+
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Insert); // Insert acts as "&Nieuw"
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(staat(), inMode);
+    EXPECT_TRUE(form->ZoekEdit->text().isEmpty());
+    EXPECT_TRUE(form->ZoekEdit->hasFocus());
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Escape);
+    EXPECT_EQ(staat(), browsing);
+    EXPECT_EQ(tabel->recordCount(), 3);
+}
+
+TEST_F(Onderhoud, UpMovesToTheNextRecordAndDownToThePrevious)
+{
+    open();
+    const struct {
+        int toets;
+        int kode;
+    } stappen[] = {{Qt::Key_Up, 2}, {Qt::Key_Up, 3}, {Qt::Key_Up, 3}, {Qt::Key_Down, 2}, {Qt::Key_Down, 1}};
+    for (const auto &s : stappen) {
+        QTest::keyClick(form->ZoekEdit, Qt::Key(s.toets));
+        EXPECT_EQ(kode(), s.kode);
+        EXPECT_EQ(form->ZoekEdit->text(), QString::number(s.kode));
+    }
+    QTest::mouseClick(form->Navigator->button(controls::DBNavigator::Last), Qt::LeftButton);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("3"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_F2);
+    EXPECT_EQ(form->gezocht, 1);
+}
+
+TEST_F(Onderhoud, TheSearchFieldFollowsTypingAndIsPutBackOnLeaving)
+{
+    open();
+    zoek(QStringLiteral("3"));
+    EXPECT_EQ(kode(), 3);
+    zoek(QStringLiteral("x"));
+    EXPECT_TRUE(form->ZoekEdit->text().isEmpty()); // no number
+    zoek(QStringLiteral("9"));
+    EXPECT_EQ(kode(), 3);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("9"));
+    form->Navigator->setFocus();
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("3"));
+}
+
+TEST_F(Onderhoud, AKeyThatIsNotThereIsAddedWithoutAskingWhenTheWindowSaysSo)
+{
+    open();
+    zoek(QStringLiteral("7"));
+    QTest::mouseClick(form->WijzigenBitBtn, Qt::LeftButton);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    ASSERT_TRUE(form->InvoegModus);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("7"));
+    EXPECT_TRUE(form->Omschrijving->hasFocus());
+
+    // The check keeps the window in its mode.
+    QTest::mouseClick(form->OpslaanBitBtn, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("U moet een omschrijving invullen!")});
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_TRUE(form->Omschrijving->hasFocus());
+
+    QTest::keyClicks(form->Omschrijving, QStringLiteral("Route zeven"));
+    QTest::mouseClick(form->OpslaanBitBtn, Qt::LeftButton);
+    EXPECT_EQ(staat(), browsing);
+    EXPECT_EQ(tabel->recordCount(), 4);
+    EXPECT_EQ(tabel->lookup(QStringLiteral("Kode"), 7, QStringLiteral("Omschrijving")).toString(),
+              QStringLiteral("Route zeven"));
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("7"));
+}
+
+TEST_F(Onderhoud, AWindowThatAsksAddsOnlyOnYes)
+{
+    open(true);
+    zoek(QStringLiteral("8"));
+    testenv::script().answer(dlg::IDNO);
+    QTest::mouseClick(form->WijzigenBitBtn, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("Toevoegen?")});
+    EXPECT_EQ(staat(), browsing);
+    testenv::script().answer(dlg::IDYES);
+    zoek(QStringLiteral("8"));
+    QTest::mouseClick(form->WijzigenBitBtn, Qt::LeftButton);
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("8"));
+}
+
+TEST_F(Onderhoud, ClosingInAModeIsRefused)
+{
+    open();
+    QTest::mouseClick(form->NieuwBitBtn, Qt::LeftButton);
+    form->AfsluitenBitBtnClick();
+    form->close();
+    settle();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(testenv::script().texts(), (QStringList{QStringLiteral("U heeft het Record niet opgeslagen"),
+                                                      QStringLiteral("U heeft het Record niet opgeslagen")}));
+    QTest::mouseClick(form->AnnulerenBitBtn, Qt::LeftButton);
+    QTest::mouseClick(form->AfsluitenBitBtn, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(tabel->active());
+}
+
+TEST_F(Onderhoud, DeletingTheLastRecordLeavesAnEmptyTableAndTheWindowBrowsing)
+{
+    open();
+    for (int i = 0; i < 3; ++i) {
+        testenv::script().answer(dlg::IDYES);
+        QTest::mouseClick(form->VerwijderenBitBtn, Qt::LeftButton);
+    }
+    EXPECT_EQ(testenv::script().texts(), QStringList(3, QStringLiteral("Wilt U deze Route verwijderen ?")));
+    EXPECT_TRUE(tabel->isEmpty());
+    EXPECT_EQ(staat(), browsing);
+    EXPECT_TRUE(form->ZoekEdit->text().isEmpty());
+    testenv::script().clear();
+    QTest::mouseClick(form->VerwijderenBitBtn, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("Er zijn geen gegevens ingevoerd")});
+}
+
+} // namespace
