@@ -20,9 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TSelectBedrijfForm *SelectBedrijfForm = nullptr;
+controls::FormVariable<TSelectBedrijfForm> SelectBedrijfForm;
 
-void registreerSelectBedrijf() { hfd::registerForm<TSelectBedrijfForm>(SelectBedrijfForm); }
 
 namespace {
 

@@ -47,7 +47,5 @@ private:
     int nummer() const;
 };
 
-extern TSelectBedrijfForm *SelectBedrijfForm;
+extern controls::FormVariable<TSelectBedrijfForm> SelectBedrijfForm;
 
-// Lets the main window open the dialog.
-void registreerSelectBedrijf();

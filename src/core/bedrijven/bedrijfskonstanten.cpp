@@ -25,12 +25,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TOnderhoudBedrijfsKonstantenForm *OnderhoudBedrijfsKonstantenForm = nullptr;
+controls::FormVariable<TOnderhoudBedrijfsKonstantenForm> OnderhoudBedrijfsKonstantenForm;
 
-void registreerOnderhoudBedrijfsKonstanten()
-{
-    hfd::registerForm<TOnderhoudBedrijfsKonstantenForm>(OnderhoudBedrijfsKonstantenForm);
-}
 
 // --- The company's folder ----------------------------------------------------
 

@@ -95,7 +95,5 @@ private:
     bool m_getoond = false;
 };
 
-extern TOnderhoudBedrijfsKonstantenForm *OnderhoudBedrijfsKonstantenForm;
+extern controls::FormVariable<TOnderhoudBedrijfsKonstantenForm> OnderhoudBedrijfsKonstantenForm;
 
-// Lets the main menu open the window.
-void registreerOnderhoudBedrijfsKonstanten();

@@ -28,7 +28,7 @@
 
 #include <algorithm>
 
-TBackupMakenForm *BackupMakenForm = nullptr;
+controls::FormVariable<TBackupMakenForm> BackupMakenForm;
 
 namespace {
 
@@ -240,4 +240,3 @@ QString TBackupMakenForm::GeluktMelding(const QString &plaats) const
     return QStringLiteral("De backup is gemaakt: ") + QDir(plaats).filePath(BackupArchiefNaam);
 }
 
-void registreerBackupMaken() { hfd::registerForm<TBackupMakenForm>(BackupMakenForm); }

@@ -92,6 +92,5 @@ protected:
     QString GeluktMelding(const QString &plaats) const override;
 };
 
-extern TBackupMakenForm *BackupMakenForm;
+extern controls::FormVariable<TBackupMakenForm> BackupMakenForm;
 
-void registreerBackupMaken();

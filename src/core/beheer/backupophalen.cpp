@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-TBackupOphalenForm *BackupOphalenForm = nullptr;
+controls::FormVariable<TBackupOphalenForm> BackupOphalenForm;
 
 QString VindBackupArchief(const QString &plaats)
 {
@@ -117,4 +117,3 @@ bool TBackupOphalenForm::Uitvoeren(const QString &plaats, QString *fout) { retur
 
 QString TBackupOphalenForm::GeluktMelding(const QString &) const { return QStringLiteral("De backup is teruggezet."); }
 
-void registreerBackupOphalen() { hfd::registerForm<TBackupOphalenForm>(BackupOphalenForm); }

@@ -30,6 +30,5 @@ protected:
     QString GeluktMelding(const QString &plaats) const override;
 };
 
-extern TBackupOphalenForm *BackupOphalenForm;
+extern controls::FormVariable<TBackupOphalenForm> BackupOphalenForm;
 
-void registreerBackupOphalen();

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 QString UpdateDirectory;
-TUpdateDirForm *UpdateDirForm = nullptr;
+controls::FormVariable<TUpdateDirForm> UpdateDirForm;
 
 bool VerwisselbaarVolume(const QString &root)
 {

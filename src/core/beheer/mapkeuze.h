@@ -81,4 +81,4 @@ protected:
     void formClose() override;
 };
 
-extern TUpdateDirForm *UpdateDirForm;
+extern controls::FormVariable<TUpdateDirForm> UpdateDirForm;

@@ -23,9 +23,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-TSysMonForm *SysMonForm = nullptr;
+controls::FormVariable<TSysMonForm> SysMonForm;
 
-void registreerSysMon() { hfd::registerForm<TSysMonForm>(SysMonForm); }
 
 namespace sysmon {
 

@@ -109,7 +109,5 @@ private:
     QPointer<db::Session> m_sessie;
 };
 
-extern TSysMonForm *SysMonForm;
+extern controls::FormVariable<TSysMonForm> SysMonForm;
 
-// Lets the main window's hidden command open the window.
-void registreerSysMon();

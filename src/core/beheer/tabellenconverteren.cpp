@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TConverterenTabellenForm *ConverterenTabellenForm = nullptr;
+controls::FormVariable<TConverterenTabellenForm> ConverterenTabellenForm;
 
 const Zarn4Bestand Zarn4Bestanden[13] = {
     {"BAG.ASC", "artgpn.db"}, {"BPR.ASC", "prdgpn.DB"}, {"BAR.ASC", "art.DB"},    {"BAK.ASC", "debkrtag.db"},
@@ -370,4 +370,3 @@ void TConverterenTabellenForm::CancelBitBtnClick()
     close();
 }
 
-void registreerConverterenTabellen() { hfd::registerForm<TConverterenTabellenForm>(ConverterenTabellenForm); }

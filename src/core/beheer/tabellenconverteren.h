@@ -91,7 +91,5 @@ public:
     void DirectoryExit();
 };
 
-extern TConverterenTabellenForm *ConverterenTabellenForm;
+extern controls::FormVariable<TConverterenTabellenForm> ConverterenTabellenForm;
 
-// Registers the window with the main window's commands.
-void registreerConverterenTabellen();

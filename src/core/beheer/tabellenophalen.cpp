@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TOphalenZarn5TabellenForm *OphalenZarn5TabellenForm = nullptr;
+controls::FormVariable<TOphalenZarn5TabellenForm> OphalenZarn5TabellenForm;
 
 bool KopieerBestanden(const QString &bron, const QString &doel, const std::function<void()> &perBestand)
 {
@@ -137,4 +137,3 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
     close();
 }
 
-void registreerOphalenZarn5Tabellen() { hfd::registerForm<TOphalenZarn5TabellenForm>(OphalenZarn5TabellenForm); }

@@ -53,7 +53,5 @@ public:
     void SpeedButton1Click();
 };
 
-extern TOphalenZarn5TabellenForm *OphalenZarn5TabellenForm;
+extern controls::FormVariable<TOphalenZarn5TabellenForm> OphalenZarn5TabellenForm;
 
-// Registers the window with the main window's commands.
-void registreerOphalenZarn5Tabellen();

@@ -31,7 +31,7 @@
 
 #include <algorithm>
 
-TUpdataTabelForm *UpdataTabelForm = nullptr;
+controls::FormVariable<TUpdataTabelForm> UpdataTabelForm;
 
 
 namespace {
@@ -487,9 +487,4 @@ void TUpdataTabelForm::formClose()
     const QString alias = HoofdDataModule ? HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")) : QString();
     BedrijfTabel->close();
     VerwijderTijdelijkeMap(TijdelijkeMap, DataMap.isEmpty() ? alias : DataMap);
-}
-
-void registreerUpdataTabel()
-{
-    hfd::registerAction(QStringLiteral("Updatetabellen1Click"), [] { StartUpdateTabellen(); });
 }

@@ -130,7 +130,5 @@ private:
     bool m_shown = false;
 };
 
-extern TUpdataTabelForm *UpdataTabelForm;
+extern controls::FormVariable<TUpdataTabelForm> UpdataTabelForm;
 
-// Registers the command "Update tabellen" with the main window.
-void registreerUpdataTabel();

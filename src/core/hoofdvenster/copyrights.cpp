@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TCopyrightsForm *CopyrightsForm = nullptr;
+controls::FormVariable<TCopyrightsForm> CopyrightsForm;
 
 TCopyrightsForm::TCopyrightsForm(QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

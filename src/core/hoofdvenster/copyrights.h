@@ -2,6 +2,8 @@
 // TCopyrightsForm: the product's copyright notice with the build date;
 // "&Akkoord" closes it. It frees itself when it closes.
 
+#include "platform/controls/form.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -22,4 +24,4 @@ private:
     QPushButton *AkkoordBitBtn;
 };
 
-extern TCopyrightsForm *CopyrightsForm;
+extern controls::FormVariable<TCopyrightsForm> CopyrightsForm;

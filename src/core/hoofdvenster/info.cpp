@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TInfoForm *InfoForm = nullptr;
+controls::FormVariable<TInfoForm> InfoForm;
 
 namespace {
 // A picture in a raised panel inside a lowered one.

@@ -2,6 +2,8 @@
 // TInfoForm: the about box, two pictures and "&Akkoord". It frees itself
 // when it closes.
 
+#include "platform/controls/form.h"
+
 #include <QWidget>
 
 class QPushButton;
@@ -17,4 +19,4 @@ private:
     QPushButton *AkkoordBitBtn;
 };
 
-extern TInfoForm *InfoForm;
+extern controls::FormVariable<TInfoForm> InfoForm;

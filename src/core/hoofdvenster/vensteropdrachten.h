@@ -6,19 +6,18 @@
 // registers how it is created. A command whose window nobody registered is
 // shown disabled.
 //
-//   // in the unit of the window, called once at start-up:
-//   TOnderhoudArtikelenForm *OnderhoudArtikelenForm = nullptr;
-//   void registreerOnderhoudArtikelen()
-//   {
-//       hfd::registerForm<TOnderhoudArtikelenForm>(OnderhoudArtikelenForm);
-//   }
+//   // in the unit of the window, its global variable:
+//   controls::FormVariable<TOnderhoudArtikelenForm> OnderhoudArtikelenForm;
+//   // in the subsystem's registerWindows() (catalogue/vensterregistratie.cpp):
+//   hfd::registerForm(OnderhoudArtikelenForm);
 //
 // Company selection is registered the same way, under "TSelectBedrijfForm";
 // the main window opens it on its first showing, on every return from a
 // modeless window and on F3. After a choice it calls
 // HoofdForm->MenuItemsEnable(); its "&Afsluiten" calls HoofdForm->close().
 //
-// Nothing registers itself: start-up calls each unit's registration once,
+// Nothing registers itself: each subsystem lists its windows in its own
+// registerWindows(), and start-up calls app::registerAllWindows() once,
 // before or after the main window exists (the menu follows at once).
 //
 // A command with steps of its own (the table update, the turnover clean-up,
@@ -29,6 +28,8 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+
+#include "platform/controls/form.h"
 
 #include <functional>
 
@@ -78,31 +79,27 @@ signals:
 
 // The factory of a window class whose constructor takes the owner (nullptr:
 // without owner). The global variable holds the window while it exists and
-// is cleared when the window is destroyed.
+// forgets it when the window is freed.
 template <class T>
-WindowFactory formFactory(T *&globalVariable)
+WindowFactory formFactory(controls::FormVariable<T> &globalVariable)
 {
-    T **slot = &globalVariable;
+    controls::FormVariable<T> *slot = &globalVariable;
     return [slot]() -> QWidget * {
         T *w = new T(nullptr);
         *slot = w;
-        QObject::connect(w, &QObject::destroyed, [slot, w] {
-            if (*slot == w)
-                *slot = nullptr;
-        });
         return w;
     };
 }
 
 template <class T>
-void registerForm(const QString &className, T *&globalVariable)
+void registerForm(const QString &className, controls::FormVariable<T> &globalVariable)
 {
     registerWindow(className, formFactory<T>(globalVariable));
 }
 
 // As above, with the class name taken from the class itself.
 template <class T>
-void registerForm(T *&globalVariable)
+void registerForm(controls::FormVariable<T> &globalVariable)
 {
     registerForm<T>(QString::fromLatin1(T::staticMetaObject.className()), globalVariable);
 }

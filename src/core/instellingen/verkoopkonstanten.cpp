@@ -26,12 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TOnderhoudVerkoopkonstantenForm *OnderhoudVerkoopkonstantenForm = nullptr;
+controls::FormVariable<TOnderhoudVerkoopkonstantenForm> OnderhoudVerkoopkonstantenForm;
 
-void registreerOnderhoudVerkoopkonstanten()
-{
-    hfd::registerForm<TOnderhoudVerkoopkonstantenForm>(OnderhoudVerkoopkonstantenForm);
-}
 
 // --- VizAved.ini -------------------------------------------------------------
 

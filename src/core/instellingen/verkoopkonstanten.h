@@ -118,7 +118,5 @@ private:
     bool m_getoond = false;
 };
 
-extern TOnderhoudVerkoopkonstantenForm *OnderhoudVerkoopkonstantenForm;
+extern controls::FormVariable<TOnderhoudVerkoopkonstantenForm> OnderhoudVerkoopkonstantenForm;
 
-// Lets the main menu open the window.
-void registreerOnderhoudVerkoopkonstanten();

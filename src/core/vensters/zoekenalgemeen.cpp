@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormZoekenAlg *FormZoekenAlg = nullptr;
+controls::FormVariable<TFormZoekenAlg> FormZoekenAlg;
 
 namespace zoeken {
 

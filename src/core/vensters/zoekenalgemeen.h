@@ -112,4 +112,4 @@ private:
     QString m_resultaat;
 };
 
-extern TFormZoekenAlg *FormZoekenAlg;
+extern controls::FormVariable<TFormZoekenAlg> FormZoekenAlg;

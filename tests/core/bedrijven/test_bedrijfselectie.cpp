@@ -125,7 +125,7 @@ TEST_F(SltBdr, AnEmptyListLetsTheUserCreateTheFirstCompany)
 
 TEST_F(SltBdr, TheMainWindowFindsTheDialogOnceRegistered)
 {
-    registreerSelectBedrijf();
+    hfd::registerForm(SelectBedrijfForm);
     QWidget *w = hfd::createWindow(QStringLiteral("TSelectBedrijfForm"));
     ASSERT_TRUE(w);
     EXPECT_EQ(SelectBedrijfForm, w);

@@ -358,7 +358,7 @@ TEST_F(SysMon, FolderChoicesMoveWhereTheLockFilesAreRead)
 
 TEST_F(SysMon, TheHiddenCommandMakesANewWindowEachTime)
 {
-    registreerSysMon();
+    hfd::registerForm(SysMonForm);
     ASSERT_TRUE(hfd::hasWindow(QStringLiteral("TSysMonForm")));
     QPointer<QWidget> a = hfd::createWindow(QStringLiteral("TSysMonForm"));
     QPointer<QWidget> b = hfd::createWindow(QStringLiteral("TSysMonForm"));

@@ -1,6 +1,7 @@
 // The fetch of a folder of tables into the open company.
 
 #include "core/beheer/tabellenophalen.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
 
 #include "hoofdvensterfixture.h"
 #include "toolsfixture.h"
@@ -102,7 +103,7 @@ class OphalenCommandTest : public HfdFixture {};
 TEST_F(OphalenCommandTest, WithoutAnOpenCompanyNothingOpens)
 {
     Root r{{1}};
-    registreerOphalenZarn5Tabellen();
+    hfd::registerForm(OphalenZarn5TabellenForm);
     registered << QStringLiteral("TOphalenZarn5TabellenForm");
     chooseCompany(0, QString());
     openMainWindow();

@@ -18,7 +18,7 @@ public:
     explicit TTestVensterForm(QWidget *owner) : QWidget(owner) { setAttribute(Qt::WA_DeleteOnClose); }
 };
 
-TTestVensterForm *TestVensterForm = nullptr;
+controls::FormVariable<TTestVensterForm> TestVensterForm;
 
 class HfdWindow : public HfdFixture {};
 
@@ -100,7 +100,7 @@ TEST_F(HfdWindow, CommonOpeningShowsTheHourglassAndKeepsTheWindowInItsVariable)
     testenv::script().onModal([&](QWidget *w) {
         during = form->cursor().shape();
         shown = w;
-        EXPECT_EQ(TestVensterForm, w);
+        EXPECT_EQ(TestVensterForm.data(), w);
         EXPECT_EQ(w->parentWidget(), nullptr);
         return int(dlg::mrOk);
     });
@@ -110,7 +110,7 @@ TEST_F(HfdWindow, CommonOpeningShowsTheHourglassAndKeepsTheWindowInItsVariable)
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
     // The window freed itself on closing, and its variable no longer points at it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(TestVensterForm, nullptr);
+    EXPECT_TRUE(TestVensterForm.isNull());
 }
 
 TEST_F(HfdWindow, AFailingWindowOnlyResetsTheCursor)

@@ -471,7 +471,7 @@ TEST_F(OndVrkKn, ACompanyThatAnotherUserEditsCannotBeChanged)
 TEST_F(OndVrkKn, TheMainMenuOpensTheWindowOnceRegistered)
 {
     twoCompanies();
-    registreerOnderhoudVerkoopkonstanten();
+    hfd::registerForm(OnderhoudVerkoopkonstantenForm);
     const hfd::CommandInfo *c = hfd::command(QStringLiteral("VerkoopOnderhoudVerkoopKonstantenMIClick"));
     ASSERT_TRUE(c);
     EXPECT_TRUE(hfd::available(*c));
