@@ -5,6 +5,8 @@
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -169,8 +171,30 @@ void Query::bindParams(backend::Statement &st) const
     }
 }
 
+namespace {
+// Rows kept behind the newest row read: a report steps back one row for a
+// group footer, a grid reads a block ahead and comes back.
+constexpr int kKeepBehind = 256;
+} // namespace
+
+std::unique_ptr<backend::Statement> Query::prepareRun(const QString &sql)
+{
+    auto st = requireDatabase().connection().prepare(sql);
+    bindParams(*st);
+    int pos = st->parameterCount() - int(m_filterValues.size()) + 1;
+    for (const QVariant &v : m_filterValues)
+        st->bind(pos++, v);
+    return st;
+}
+
 void Query::run()
 {
+    releaseStatement();
+    m_window.clear();
+    m_base = 0;
+    m_count = -1;
+    m_keepAll = false;
+    m_pos = -1;
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
     db.othersChanged();
@@ -206,30 +230,104 @@ void Query::run()
     plain->reset();
     setFieldDefs(defs);
 
-    std::unique_ptr<backend::Statement> st;
-    QVariantList filterValues;
     const filter::Sql f = filtered() ? filter::compile(filter(), defs, filterOptions(), conn) : filter::Sql();
+    m_filterValues.clear();
     if (!f.where.isEmpty()) {
         // The filter's values are bound by position after the query's own.
-        st = conn.prepare(QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(sql, f.where));
-        filterValues = f.values;
+        m_runSql = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(sql, f.where);
+        m_filterValues = f.values;
+        m_stmt = prepareRun(m_runSql);
     } else {
-        st = std::move(plain);
+        m_runSql = sql;
+        m_stmt = std::move(plain);
     }
-    bindParams(*st);
-    int pos = st->parameterCount() - int(filterValues.size()) + 1;
-    for (const QVariant &v : filterValues)
-        st->bind(pos++, v);
-    std::vector<FieldType> types;
+    m_types.clear();
     for (const FieldDef &d : defs)
-        types.push_back(d.type);
-    m_rows.clear();
-    while (st->step()) {
-        Row r;
-        r.rowId = qint64(m_rows.size()) + 1;
-        r.values.resize(defs.size());
-        st->readTyped(0, types.data(), int(types.size()), r.values.data());
-        m_rows.push_back(std::move(r));
+        m_types.push_back(d.type);
+    m_atEnd = false;
+    if (!m_writeConn)
+        m_writeConn = connect(&db, &Database::aboutToWrite, this, [this] {
+            if (m_stmt)
+                drain();
+        });
+}
+
+void Query::releaseStatement()
+{
+    // Resetting ends the statement's read of the database at once, also
+    // when the object itself lives on.
+    if (m_stmt)
+        m_stmt->reset();
+    m_stmt.reset();
+}
+
+bool Query::stepOne()
+{
+    if (m_atEnd || !m_stmt)
+        return false;
+    if (!m_stmt->step()) {
+        m_atEnd = true;
+        m_count = m_base + int(m_window.size());
+        releaseStatement();
+        return false;
+    }
+    // Forget the rows far behind the newest one (never the current row);
+    // the row let go is filled anew, which spares its allocations.
+    const int index = m_base + int(m_window.size());
+    const int behindNewest = index + 1 - kKeepBehind;
+    const int keepFrom = m_pos < 0 ? behindNewest : std::min(m_pos, behindNewest);
+    Row r;
+    if (!m_keepAll && int(m_window.size()) >= 2 * kKeepBehind && m_base < keepFrom) {
+        r = std::move(m_window.front());
+        m_window.pop_front();
+        ++m_base;
+    } else {
+        r.values.resize(qsizetype(m_types.size()));
+    }
+    r.rowId = qint64(index) + 1;
+    m_stmt->readTyped(0, m_types.data(), int(m_types.size()), r.values.data());
+    m_window.push_back(std::move(r));
+    while (!m_keepAll && int(m_window.size()) > 2 * kKeepBehind && m_base < keepFrom) {
+        m_window.pop_front();
+        ++m_base;
+    }
+    return true;
+}
+
+void Query::restartAt(int skip)
+{
+    releaseStatement();
+    m_window.clear();
+    m_base = 0;
+    m_atEnd = false;
+    m_stmt = prepareRun(m_runSql);
+    while (m_base < skip) {
+        if (!m_stmt->step()) {
+            m_atEnd = true;
+            m_count = m_base;
+            releaseStatement();
+            return;
+        }
+        ++m_base;
+    }
+}
+
+bool Query::fetch(int index)
+{
+    if (index < 0 || (m_count >= 0 && index >= m_count))
+        return false;
+    if (index < m_base)
+        restartAt(std::max(0, index - kKeepBehind / 2));
+    while (index >= m_base + int(m_window.size()))
+        if (!stepOne())
+            return false;
+    return true;
+}
+
+void Query::drain()
+{
+    m_keepAll = true;
+    while (stepOne()) {
     }
 }
 
@@ -242,25 +340,43 @@ void Query::doOpen()
 
 void Query::doClose()
 {
-    m_rows.clear();
+    releaseStatement();
+    disconnect(m_writeConn);
+    m_writeConn = {};
+    m_window.clear();
+    m_window.shrink_to_fit();
+    m_base = 0;
+    m_count = -1;
+    m_atEnd = true;
     m_pos = -1;
 }
 
 bool Query::doFirst()
 {
-    m_pos = m_rows.empty() ? -1 : 0;
+    m_pos = fetch(0) ? 0 : -1;
     return m_pos >= 0;
 }
 
 bool Query::doLast()
 {
-    m_pos = int(m_rows.size()) - 1;
-    return m_pos >= 0;
+    // The walk to the end sets m_pos aside: the rows behind it may go.
+    const int keep = m_pos;
+    m_pos = -1;
+    while (stepOne()) {
+    }
+    m_pos = keep;
+    const int last = m_base + int(m_window.size()) - 1;
+    if (last < 0 || !fetch(last)) {
+        m_pos = -1;
+        return false;
+    }
+    m_pos = last;
+    return true;
 }
 
 bool Query::doNext()
 {
-    if (m_pos + 1 >= int(m_rows.size()))
+    if (m_pos < 0 || !fetch(m_pos + 1))
         return false;
     ++m_pos;
     return true;
@@ -268,7 +384,7 @@ bool Query::doNext()
 
 bool Query::doPrior()
 {
-    if (m_pos <= 0)
+    if (m_pos <= 0 || !fetch(m_pos - 1))
         return false;
     --m_pos;
     return true;
@@ -276,17 +392,36 @@ bool Query::doPrior()
 
 const Row *Query::doCurrent() const
 {
-    return m_pos >= 0 && m_pos < int(m_rows.size()) ? &m_rows[size_t(m_pos)] : nullptr;
+    if (m_pos < m_base || m_pos >= m_base + int(m_window.size()))
+        return nullptr;
+    return &m_window[size_t(m_pos - m_base)];
 }
 
 void Query::doRefresh()
 {
     const int keep = m_pos;
     run();
-    m_pos = m_rows.empty() ? -1 : std::clamp(keep, 0, int(m_rows.size()) - 1);
+    if (keep < 0 || fetch(keep)) {
+        m_pos = keep < 0 ? (fetch(0) ? 0 : -1) : keep;
+        return;
+    }
+    m_pos = -1;
+    doLast();
 }
 
-int Query::doCount() { return int(m_rows.size()); }
+int Query::doCount()
+{
+    if (m_count < 0) {
+        if (m_atEnd || m_keepAll) {
+            m_count = m_base + int(m_window.size());
+        } else {
+            auto st = prepareRun(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_runSql));
+            m_count = st->step() ? int(st->columnInt64(0)) : 0;
+        }
+    }
+    return m_count;
+}
+
 int Query::doRecNo() { return m_pos + 1; }
 
 Row Query::doReadForEdit() { readOnlyError(); }
@@ -296,11 +431,11 @@ void Query::doDelete() { readOnlyError(); }
 bool Query::doLocate(const QVector<int> &fields, const QVariantList &vals, LocateOptions o, bool move, Row *found)
 {
     const QList<FieldDef> defs = fieldDefs();
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        bool match = true;
-        for (int i = 0; match && i < fields.size(); ++i) {
-            const QVariant &have = m_rows[r].values[fields[i]];
+    auto matches = [&](const Row &row) {
+        for (int i = 0; i < fields.size(); ++i) {
+            const QVariant &have = row.values[fields[i]];
             const QVariant &want = vals[i];
+            bool match;
             if (want.isNull() || have.isNull()) {
                 match = want.isNull() && have.isNull();
             } else if (values::isText(defs[fields[i]].type)) {
@@ -310,16 +445,44 @@ bool Query::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
             } else {
                 match = have == want;
             }
+            if (!match)
+                return false;
         }
-        if (match) {
-            if (found)
-                *found = m_rows[r];
-            if (move)
-                m_pos = int(r);
-            return true;
+        return true;
+    };
+    int at = -1;
+    Row hit;
+    if (m_base == 0 && (m_atEnd || m_keepAll)) {
+        // The whole result is held.
+        for (size_t r = 0; r < m_window.size() && at < 0; ++r)
+            if (matches(m_window[r])) {
+                at = int(r);
+                hit = m_window[r];
+            }
+    } else {
+        // A walk of its own from the first row, leaving this one's in place.
+        auto st = prepareRun(m_runSql);
+        Row r;
+        r.values.resize(qsizetype(m_types.size()));
+        for (int i = 0; st->step(); ++i) {
+            st->readTyped(0, m_types.data(), int(m_types.size()), r.values.data());
+            if (matches(r)) {
+                at = i;
+                r.rowId = i + 1;
+                hit = r;
+                break;
+            }
         }
     }
-    return false;
+    if (at < 0)
+        return false;
+    if (found)
+        *found = hit;
+    if (move) {
+        m_pos = -1;   // the walk to the row found may let the current one go
+        m_pos = fetch(at) ? at : -1;
+    }
+    return true;
 }
 
 void Query::doFilterChanged() { runFromFirst(); }
@@ -327,7 +490,7 @@ void Query::doFilterChanged() { runFromFirst(); }
 void Query::runFromFirst()
 {
     run();
-    m_pos = m_rows.empty() ? -1 : 0;
+    m_pos = fetch(0) ? 0 : -1;
 }
 
 void Query::execSql()

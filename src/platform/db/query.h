@@ -8,13 +8,19 @@
 //   q.paramByName("van").setValue(10);
 //   q.open();
 //
-// The result rows are read when the query opens; a filter on the query
-// narrows them like a table's. Parameters that have no value are taken from
+// The result rows are read as they are walked, from one statement that
+// steps forward; a window of recent rows is kept, so stepping back a little
+// costs nothing and stepping back far runs the statement again up to that
+// row. Before anything writes through the same database, the rest of the
+// result is read, so the walk still sees the rows as they were when it
+// opened. A filter on the query narrows the rows like a table's. Parameters that have no value are taken from
 // the master data source's current record (field of the same name), and the
 // query runs again when the master moves.
 
 #include "platform/db/backend.h"
 #include "platform/db/dataset.h"
+
+#include <deque>
 
 namespace db {
 
@@ -98,11 +104,32 @@ private:
     void runFromFirst();
     void bindParams(backend::Statement &st) const;
     QVariant paramValue(const QString &name) const;
+    // A fresh statement over the run's SQL with every value bound.
+    std::unique_ptr<backend::Statement> prepareRun(const QString &sql);
+    // Makes row `index` (0-based) one of the rows held; false when the
+    // result has fewer rows.
+    bool fetch(int index);
+    bool stepOne();
+    // Runs the statement again from the start, skipping `skip` rows.
+    void restartAt(int skip);
+    // Reads the rest of the result and lets go of the statement.
+    void drain();
+    void releaseStatement();
 
     QString m_sql;
     std::vector<Param> m_params;
-    std::vector<Row> m_rows;
+    // The run: its SQL (with the filter), filter values, field types.
+    QString m_runSql;
+    QVariantList m_filterValues;
+    std::vector<FieldType> m_types;
+    std::unique_ptr<backend::Statement> m_stmt;   // stepping forward; null when done
+    std::deque<Row> m_window;                     // rows m_base .. m_base + size - 1
+    int m_base = 0;
+    bool m_atEnd = true;
+    bool m_keepAll = false;   // drained: every row from m_base on is held
+    int m_count = -1;         // rows of the run, -1 until known
     int m_pos = -1;
+    QMetaObject::Connection m_writeConn;
     int m_rowsAffected = 0;
     QPointer<DataSource> m_master;
     QMetaObject::Connection m_masterConn;

@@ -174,6 +174,7 @@ void Database::startTransaction()
 {
     if (inTransaction())
         throw DbError(ErrorKind::General, QStringLiteral("A transaction is already active"));
+    emit aboutToWrite();
     connection().beginWrite();
 }
 
@@ -253,6 +254,7 @@ void Database::unregisterDataset(Dataset *ds) { m_datasets.removeAll(ds); }
 
 WriteScope::WriteScope(Database &db) : m_db(db)
 {
+    emit db.aboutToWrite();
     if (!db.inTransaction()) {
         db.connection().beginWrite();
         m_own = true;

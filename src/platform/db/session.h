@@ -166,6 +166,9 @@ public:
 
 signals:
     void connectedChanged(bool connected);
+    // A write is about to begin (a write scope or a transaction): readers
+    // that hold a statement open on the connection finish reading first.
+    void aboutToWrite();
 
 private:
     friend class Session;

@@ -177,3 +177,129 @@ TEST_F(QueryTest, DataSourceSignalsAndAutoEdit)
 }
 
 } // namespace
+
+namespace {
+
+// A query over many rows: 1 .. n in a table of their own.
+struct LongQuery : QueryTest
+{
+    static constexpr int n = 3000;
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        db::TableDef r;
+        r.name = "reeks";
+        r.fields = {fld("Nr", FieldType::Integer, 0, true), fld("Tekst", FieldType::String, 20)};
+        r.primaryKey = {"Nr"};
+        env.database->createTable(r);
+        env.database->execSql(QStringLiteral("WITH RECURSIVE t(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM t WHERE x < %1)"
+                                             " INSERT INTO reeks SELECT x, 'r' || x FROM t")
+                                  .arg(n));
+    }
+    static int nr(db::Query &q) { return q.fieldByName("Nr").asInteger(); }
+};
+
+} // namespace
+
+TEST_F(LongQuery, WalksForwardAndBackAnyDistance)
+{
+    db::Query q(env.database.get(), "SELECT Nr, Tekst FROM reeks.db WHERE Nr >= :van ORDER BY Nr");
+    q.paramByName("van").setAsInteger(1);
+    q.open();
+    EXPECT_EQ(q.recordCount(), n);   // counted without walking
+    EXPECT_EQ(nr(q), 1);
+    int seen = 0, sum = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        ++seen;
+        sum += nr(q);
+        EXPECT_EQ(q.recNo(), seen);
+        if (seen == 2000) {
+            // A report's group footer steps back one row, a grid a block.
+            q.prior();
+            EXPECT_EQ(nr(q), 1999);
+            EXPECT_EQ(q.moveBy(-150), -150);
+            EXPECT_EQ(nr(q), 1849);
+            EXPECT_EQ(q.moveBy(151), 151);
+        }
+    }
+    EXPECT_EQ(seen, n);
+    EXPECT_EQ(sum, n * (n + 1) / 2);
+    // Far back: the rows read long ago are found again.
+    q.first();
+    EXPECT_EQ(nr(q), 1);
+    EXPECT_EQ(q.moveBy(10), 10);
+    EXPECT_EQ(q.fieldByName("Tekst").asString(), "r11");
+    q.last();
+    EXPECT_EQ(nr(q), n);
+    EXPECT_EQ(q.recNo(), n);
+    q.prior();
+    EXPECT_EQ(nr(q), n - 1);
+
+    // Locate and lookup walk on their own; lookup leaves the row in place.
+    EXPECT_EQ(q.lookup("Nr", 2500, "Tekst").toString(), "r2500");
+    EXPECT_EQ(nr(q), n - 1);
+    EXPECT_TRUE(q.locate("Tekst", "r2222"));
+    EXPECT_EQ(nr(q), 2222);
+    EXPECT_EQ(q.recNo(), 2222);
+    EXPECT_FALSE(q.locate("Tekst", "r0"));
+    EXPECT_EQ(nr(q), 2222);
+
+    // New parameters: a new result from its first row.
+    q.close();
+    q.paramByName("van").setAsInteger(n - 1);
+    q.open();
+    EXPECT_EQ(column(q, "Nr").join(','), QStringLiteral("%1,%2").arg(n - 1).arg(n));
+    EXPECT_EQ(q.recordCount(), 2);
+}
+
+TEST_F(LongQuery, AWriteDuringTheWalkDoesNotChangeWhatItSees)
+{
+    db::Query q(env.database.get(), "SELECT Nr, Tekst FROM reeks ORDER BY Nr");
+    q.open();
+    for (int i = 1; i < 100; ++i)
+        q.next();
+    ASSERT_EQ(nr(q), 100);
+    // A write through the same database while the query is half read: the
+    // walk still sees the rows as they were, all of them, once.
+    env.database->execSql("UPDATE reeks SET Tekst = 'nieuw' WHERE Nr > 50");
+    env.database->execSql("DELETE FROM reeks WHERE Nr > 2000");
+    env.database->execSql("INSERT INTO reeks VALUES (0, 'eerste')");
+    int seen = 100;
+    for (q.next(); !q.eof(); q.next()) {
+        ++seen;
+        ASSERT_EQ(nr(q), seen);
+        ASSERT_EQ(q.fieldByName("Tekst").asString(), QStringLiteral("r%1").arg(seen));
+    }
+    EXPECT_EQ(seen, n);
+    EXPECT_EQ(q.recordCount(), n);
+    // Opened again it reads the new rows.
+    q.close();
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2001);
+    EXPECT_EQ(q.fieldByName("Tekst").asString(), "eerste");
+    // A transaction begun while a query is open works as before.
+    q.next();
+    env.database->startTransaction();
+    env.database->execSql("UPDATE reeks SET Tekst = 'weer' WHERE Nr = 2");
+    env.database->commit();
+    q.next();
+    EXPECT_EQ(nr(q), 2);
+    EXPECT_EQ(q.fieldByName("Tekst").asString(), "r2");
+}
+
+TEST_F(LongQuery, FilterAndRefreshOnAStreamedResult)
+{
+    db::Query q(env.database.get(), "SELECT Nr, Tekst FROM reeks ORDER BY Nr DESC");
+    q.open();
+    q.setFilter("Tekst = 'r2*'");
+    q.setFiltered(true);
+    EXPECT_EQ(q.recordCount(), 1111);   // 2, 20-29, 200-299, 2000-2999
+    EXPECT_EQ(nr(q), 2999);
+    EXPECT_EQ(q.moveBy(1000), 1000);
+    EXPECT_EQ(nr(q), 299);
+    env.database->execSql("UPDATE reeks SET Tekst = 'x' WHERE Nr = 299");
+    q.refresh();
+    EXPECT_EQ(q.recNo(), 1001);
+    EXPECT_EQ(nr(q), 298);
+    EXPECT_EQ(q.recordCount(), 1110);
+}
