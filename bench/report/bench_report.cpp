@@ -1,40 +1,80 @@
-// Prints a 1,000-page list (50 rows a page, a group footer with a sum per
-// 50 rows) to text and to PDF and reports pages per second, next to a plain
-// loop that formats the same values without the report layer.
+// A long list (48 rows a page, a group with a sum per page, page header and
+// footer) run to PDF and to the capture folder, against a loop that paints
+// the same elements with QPainter straight into a PDF; and the peak memory
+// of a long job against a short one. Each job runs in a process of its own
+// (this program started again), so its peak resident size is its own. The
+// rows are computed, not held, so only the report's own memory counts.
 //
-//   bench_report [pages] [pdf-path]
+//   bench_report [pages]      (default 10,000; the short job has 100)
 
 #include "platform/report/format.h"
 #include "platform/report/report.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 
 using namespace report;
 
-int main(int argc, char **argv)
+namespace {
+
+constexpr int kRowsPerPage = 48;
+
+long peakKb()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    QTemporaryDir tmp;
-    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.filePath(QStringLiteral("lijst.pdf"));
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
 
-    // 297 mm - 2 x 10 margins - 12 header - 8 footer = 257 mm of body:
-    // 48 rows of 5 mm and a 6 mm group footer, one group a page.
-    const int rowsPerPage = 48;
-    ListCursor data({QStringLiteral("Kode"), QStringLiteral("Omschrijving"), QStringLiteral("Groep"),
-                     QStringLiteral("Prijs")});
-    for (int i = 0; i < pages * rowsPerPage; ++i)
-        data.addRow({i + 1, QStringLiteral("Artikel %1").arg(i + 1), i / rowsPerPage, 1.25 + (i % 97) * 0.5});
+QVariant kode(int i) { return i + 1; }
+QString omschrijving(int i) { return QStringLiteral("Artikel %1").arg(i + 1); }
+double prijs(int i) { return 1.25 + (i % 97) * 0.5; }
 
-    Report r;
+// Rows computed from their number.
+class Rows : public Cursor {
+public:
+    explicit Rows(int n) : m_n(n) {}
+    void first() override { m_i = 0; }
+    void next() override { ++m_i; }
+    void prior() override { m_i = std::max(0, m_i - 1); }
+    bool eof() const override { return m_i >= m_n; }
+    QVariant value(const QString &f) const override
+    {
+        if (eof())
+            return {};
+        if (f == QLatin1String("Kode"))
+            return kode(m_i);
+        if (f == QLatin1String("Omschrijving"))
+            return omschrijving(m_i);
+        if (f == QLatin1String("Groep"))
+            return m_i / kRowsPerPage;
+        if (f == QLatin1String("Prijs"))
+            return prijs(m_i);
+        return {};
+    }
+    int count() const override { return m_n; }
+    int recNo() const override { return m_i + 1; }
+
+private:
+    int m_n;
+    int m_i = 0;
+};
+
+// 297 mm - 2 x 10 margins - 12 header - 8 footer = 257 mm of body:
+// 48 rows of 5 mm and a 6 mm group footer, one group a page.
+void layout(Report &r, Cursor *data)
+{
     r.setTitle(QStringLiteral("Overzicht artikelen"));
-    r.setDataSet(&data);
+    r.setDataSet(data);
     r.setMargins(10, 10, 10, 10);
     Band *ph = r.addBand(BandType::PageHeader, QStringLiteral("Kop"), 12);
     ph->addLabel("t", "Overzicht artikelen", QRectF(60, 0, 80, 7))->setFontSize(14);
@@ -50,36 +90,127 @@ int main(int argc, char **argv)
     gf->addSum("s", "Prijs", QRectF(150, 0, 30, 5), "#,###0.00")->alignRight();
     Band *pf = r.addBand(BandType::PageFooter, QStringLiteral("Voet"), 8);
     pf->addSysData("p", SysData::PageNumber, QRectF(80, 2, 30, 5), "Pagina ")->alignCenter();
+}
 
+// The same page elements painted straight into a PDF.
+bool paintLoop(int pages, const QString &path)
+{
+    QPdfWriter w(path);
+    w.setResolution(300);
+    QPageLayout full(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    full.setMode(QPageLayout::FullPageMode);
+    w.setPageLayout(full);
+    QPainter p;
+    if (!p.begin(&w))
+        return false;
+    const double mm = 300 / 25.4;
+    auto rect = [&](double x, double y, double wd, double h) { return QRectF(x * mm, y * mm, wd * mm, h * mm); };
+    QFont base(QStringLiteral("Arial"), 10);
+    QFont title = base;
+    title.setPointSizeF(14);
+    const QString date = formatValue(QDate::currentDate());
+    const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            w.newPage();
+        p.setPen(Qt::black);
+        p.setFont(title);
+        p.drawText(rect(70, 10, 80, 7), topLeft, QStringLiteral("Overzicht artikelen"));
+        p.setFont(base);
+        p.drawText(rect(170, 10, 30, 5), topLeft, date);
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(1.0, 0.2 * mm));
+        p.setPen(pen);
+        p.drawLine(rect(10, 20, 190, 0).topLeft(), rect(10, 20, 190, 0).bottomRight());
+        p.setPen(Qt::black);
+        double y = 22, sum = 0;
+        for (int r = 0; r < kRowsPerPage; ++r, y += 5) {
+            const int i = page * kRowsPerPage + r;
+            sum += prijs(i);
+            p.drawText(rect(10, y, 20, 5), topLeft, formatValue(kode(i)));
+            p.drawText(rect(35, y, 80, 5), topLeft, omschrijving(i));
+            p.drawText(rect(160, y, 30, 5), Qt::AlignRight | Qt::AlignTop,
+                       formatValue(prijs(i), QStringLiteral("#,###0.00")));
+        }
+        p.drawText(rect(160, y, 30, 5), Qt::AlignRight | Qt::AlignTop, formatValue(sum, QStringLiteral("#,###0.00")));
+        p.drawText(rect(90, 281, 30, 5), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Pagina %1").arg(page + 1));
+    }
+    return p.end();
+}
+
+// One job; prints "seconds peak-kb pages".
+int job(const QString &kind, int pages, const QString &folder)
+{
     QElapsedTimer t;
     t.start();
-    r.prepare();
-    QString text = r.text();
-    const double textSec = t.nsecsElapsed() / 1e9;
-    const int made = r.pageCount();
-
-    t.restart();
-    QString error;
-    const bool ok = r.exportPdf(pdf, &error);
-    const double pdfSec = t.nsecsElapsed() / 1e9;
-
-    // The same values formatted in a plain loop, without bands or pages.
-    t.restart();
-    QString plain;
-    data.first();
-    while (!data.eof()) {
-        plain += formatValue(data.value(QStringLiteral("Kode"))) + u'\t'
-            + formatValue(data.value(QStringLiteral("Omschrijving"))) + u'\t'
-            + formatValue(data.value(QStringLiteral("Prijs")), QStringLiteral("#,###0.00")) + u'\n';
-        data.next();
+    int made = 0;
+    bool ok = false;
+    if (kind == QLatin1String("loop")) {
+        ok = paintLoop(pages, folder + QStringLiteral("/loop.pdf"));
+        made = pages;
+    } else {
+        Rows rows(pages * kRowsPerPage);
+        Report r;
+        layout(r, &rows);
+        r.showProgress = false;
+        QString error;
+        if (kind == QLatin1String("pdf")) {
+            ok = r.exportPdf(folder + QStringLiteral("/lijst.pdf"), &error);
+        } else {
+            qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(folder + QStringLiteral("/afdrukken")));
+            ok = r.print(&error);
+        }
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+        made = r.pageCount();
     }
-    const double plainSec = t.nsecsElapsed() / 1e9;
+    std::printf("%.4f %ld %d\n", t.nsecsElapsed() / 1e9, peakKb(), ok ? made : -1);
+    return ok ? 0 : 1;
+}
 
-    std::printf("pages: %d (rows %d)%s\n", made, pages * rowsPerPage, ok ? "" : " PDF FAILED");
-    if (!ok)
-        std::printf("  %s\n", qPrintable(error));
-    std::printf("to text: %.3f s, %.0f pages/s (plain formatting loop %.3f s, ratio %.1f)\n", textSec,
-                made / textSec, plainSec, textSec / plainSec);
-    std::printf("to PDF:  %.3f s, %.0f pages/s (run and write)\n", pdfSec, made / pdfSec);
-    return ok && made == pages && text.size() > plain.size() / 2 ? 0 : 1;
+struct Result {
+    double sec = 0;
+    long kb = 0;
+    int pages = 0;
+};
+
+Result child(const char *kind, int pages)
+{
+    QTemporaryDir tmp;
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--job"), QLatin1String(kind), QString::number(pages), tmp.path()});
+    p.waitForFinished(-1);
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(u' ');
+    if (f.size() < 3)
+        return {};
+    return {f[0].toDouble(), f[1].toLong(), f[2].trimmed().toInt()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QLatin1String("--job"))
+        return job(args[2], args[3].toInt(), args[4]);
+
+    const int pages = args.size() > 1 ? args[1].toInt() : 10000;
+    const Result loop = child("loop", pages);
+    const Result loopSmall = child("loop", 100);
+    bool ok = loop.pages == pages;
+    for (const char *kind : {"pdf", "capture"}) {
+        const Result big = child(kind, pages);
+        const Result small = child(kind, 100);
+        ok = ok && big.pages == pages && small.pages == 100;
+        std::printf("%-7s %d pages: %.2f s, %.0f pages/s; QPainter loop %.2f s, %.0f pages/s; time ratio %.2f "
+                    "(want <= 1.5)\n",
+                    kind, big.pages, big.sec, big.pages / big.sec, loop.sec, pages / loop.sec, big.sec / loop.sec);
+        std::printf("        peak resident: %d pages %ld KB, 100 pages %ld KB, ratio %.2f (want <= 2); loop %ld / %ld KB\n",
+                    pages, big.kb, small.kb, double(big.kb) / double(small.kb), loop.kb, loopSmall.kb);
+    }
+    return ok ? 0 : 1;
 }

@@ -39,6 +39,8 @@ int main(int argc, char **argv)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A capture folder of the caller's would take the prints the tests read.
+    unsetenv("FACTURERING_RAPPORT_MAP");
     testenv::setHome(home.path());
 
     QApplication app(argc, argv);

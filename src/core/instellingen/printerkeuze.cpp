@@ -2,6 +2,7 @@
 
 #include "core/hoofdvenster/hoofdvensteromgeving.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/capture.h"
 #include "platform/report/printsystem.h"
 #include "platform/report/report.h"
 #include "platform/settings/settings.h"
@@ -46,7 +47,9 @@ int GetPrinterIndex(settings::RegIniFile &regIni, const QString &kind)
             index = i;
             break;
         }
-    if (index < 0 && name != StandaardPrinter)
+    // A captured run prints on no printer: nothing to warn about, and no
+    // message may hold the run up.
+    if (index < 0 && name != StandaardPrinter && report::captureFolder().isEmpty())
         dlg::messageDlg(PrinterNietGevondenMelding, dlg::MsgType::Information, dlg::mbOK);
     return index;
 }

@@ -1,8 +1,8 @@
 #include "platform/report/document.h"
 
-#include <QFile>
+#include <QDataStream>
+#include <QIODevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -147,39 +147,88 @@ QImage pageImage(const Page &page, const QPageLayout &layout, double dpi)
     return img;
 }
 
-bool writePdf(const QList<Page> &pages, const QPageLayout &layout, const QString &path,
-              const QString &title, QString *error, const std::function<void(int)> &onPage)
+QByteArray packPage(const Page &page)
 {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = probe.errorString();
-        return false;
+    QByteArray out;
+    QDataStream ds(&out, QIODevice::WriteOnly);
+    // Fonts and colours repeat on every row: each is written once, items
+    // refer to it by number.
+    QList<QFont> fonts;
+    QList<QImage> images;
+    auto fontNo = [&](const QFont &f) {
+        qsizetype i = fonts.indexOf(f);
+        if (i < 0) {
+            fonts << f;
+            i = fonts.size() - 1;
+        }
+        return quint16(i);
+    };
+    QByteArray body;
+    QDataStream bs(&body, QIODevice::WriteOnly);
+    bs << qint32(page.number) << qint32(page.bands.size());
+    for (const PrintedBand &b : page.bands) {
+        bs << b.name << qint8(b.type) << b.top << b.height << qint32(b.items.size());
+        for (const Item &it : b.items) {
+            bs << qint8(it.kind) << float(it.rect.left()) << float(it.rect.top()) << float(it.rect.width())
+               << float(it.rect.height()) << it.text << fontNo(it.font) << qint32(it.alignment) << it.wordWrap
+               << it.color.rgba() << it.fill.isValid() << it.fill.rgba() << float(it.penWidth);
+            if (it.kind == Item::Image) {
+                images << it.image;
+                bs << quint16(images.size() - 1);
+            }
+        }
     }
-    probe.close();
-    QPdfWriter writer(path);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Facturering"));
-    writer.setResolution(300);
-    QPageLayout full = layout;
-    full.setMode(QPageLayout::FullPageMode);
-    full.setMargins(QMarginsF(0, 0, 0, 0));
-    writer.setPageLayout(full);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error)
-            *error = QStringLiteral("PDF kan niet worden geschreven: ") + path;
-        return false;
+    ds << fonts << images << body;
+    return out;
+}
+
+Page unpackPage(const QByteArray &packed)
+{
+    QDataStream ds(packed);
+    QList<QFont> fonts;
+    QList<QImage> images;
+    QByteArray body;
+    ds >> fonts >> images >> body;
+    QDataStream bs(body);
+    Page page;
+    qint32 number = 0, bands = 0;
+    bs >> number >> bands;
+    page.number = number;
+    for (int i = 0; i < bands && bs.status() == QDataStream::Ok; ++i) {
+        PrintedBand b;
+        qint8 type = 0;
+        qint32 items = 0;
+        bs >> b.name >> type >> b.top >> b.height >> items;
+        b.type = BandType(type);
+        for (int j = 0; j < items && bs.status() == QDataStream::Ok; ++j) {
+            Item it;
+            qint8 kind = 0;
+            float l = 0, t = 0, w = 0, h = 0, pen = 0;
+            quint16 font = 0;
+            qint32 align = 0;
+            QRgb colour = 0, fill = 0;
+            bool hasFill = false;
+            bs >> kind >> l >> t >> w >> h >> it.text >> font >> align >> it.wordWrap >> colour >> hasFill >> fill
+                >> pen;
+            it.kind = Item::Kind(kind);
+            it.rect = QRectF(l, t, w, h);
+            it.font = font < fonts.size() ? fonts[font] : QFont();
+            it.alignment = align;
+            it.color = QColor::fromRgba(colour);
+            if (hasFill)
+                it.fill = QColor::fromRgba(fill);
+            it.penWidth = pen;
+            if (it.kind == Item::Image) {
+                quint16 img = 0;
+                bs >> img;
+                if (img < images.size())
+                    it.image = images[img];
+            }
+            b.items << it;
+        }
+        page.bands << b;
     }
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintPage(painter, pages[i]);
-        if (onPage)
-            onPage(i + 1);
-    }
-    painter.end();
-    return true;
+    return page;
 }
 
 } // namespace report

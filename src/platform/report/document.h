@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 class QPainter;
 
@@ -69,16 +68,15 @@ struct Page {
     QList<const PrintedBand *> bandsNamed(const QString &name) const;
 };
 
+// A page packed small (its fonts once, its texts and boxes in a byte
+// string) and unpacked again; a preview keeps its pages so.
+QByteArray packPage(const Page &page);
+Page unpackPage(const QByteArray &packed);
+
 // Paints one page on a painter whose device is the paper (origin at the
 // paper's top left corner, its logical DPI the device's resolution).
 void paintPage(QPainter &painter, const Page &page);
 // A page as a picture at a resolution in dots per inch.
 QImage pageImage(const Page &page, const QPageLayout &layout, double dpi);
-
-// Writes the pages as a PDF; returns false with a reason when it cannot.
-// `onPage` is told the number of each page written.
-bool writePdf(const QList<Page> &pages, const QPageLayout &layout, const QString &path,
-              const QString &title, QString *error = nullptr,
-              const std::function<void(int page)> &onPage = {});
 
 } // namespace report

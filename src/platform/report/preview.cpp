@@ -2,15 +2,18 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/printjob.h"
+#include "platform/report/printsystem.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QLabel>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace report {
 
@@ -113,23 +116,57 @@ void PageView::resizeEvent(QResizeEvent *event)
 
 void showStandardPreview(PrintJob &job, const QString &printer)
 {
-    QPrinter qprinter(QPrinter::HighResolution);
-    if (!printer.isEmpty())
-        qprinter.setPrinterName(printer);
-    qprinter.setFullPage(true);
-    qprinter.setPageLayout(job.pageLayout());
-    qprinter.setDocName(job.title());
-    QPrintPreviewDialog dialog(&qprinter);
+    // Our own dialog over the page view: it paints only the page shown, from
+    // the job's packed pages, so a long job costs no more than a short one.
+    QDialog dialog;
     dialog.setObjectName(QStringLiteral("StandardPreview"));
     dialog.setWindowTitle(job.title().isEmpty() ? QStringLiteral("Afdrukvoorbeeld") : job.title());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&job](QPrinter *p) {
-        QPainter painter(p);
-        for (int i = 1; i <= job.pageCount(); ++i) {
-            if (i > 1)
-                p->newPage();
-            paintPage(painter, job.page(i));
-        }
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *bar = new QToolBar(&dialog);
+    auto *view = new PageView(&dialog);
+    view->setObjectName(QStringLiteral("PreviewPages"));
+    auto *counter = new QLabel(&dialog);
+    counter->setObjectName(QStringLiteral("PreviewCounter"));
+    layout->addWidget(bar);
+    layout->addWidget(view, 1);
+    layout->addWidget(counter);
+    auto count = [&] {
+        counter->setText(QStringLiteral("Pagina %1 van %2").arg(view->pageNumber()).arg(job.pageCount()));
+    };
+    auto action = [&](const char *name, const QString &text, std::function<void()> run) {
+        QAction *a = bar->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, &dialog, [run, count] {
+            run();
+            count();
+        });
+    };
+    action("PreviewFirst", QStringLiteral("Eerste"), [&] { view->setPageNumber(1); });
+    action("PreviewPrior", QStringLiteral("Vorige"), [&] { view->setPageNumber(view->pageNumber() - 1); });
+    action("PreviewNext", QStringLiteral("Volgende"), [&] { view->setPageNumber(view->pageNumber() + 1); });
+    action("PreviewLast", QStringLiteral("Laatste"), [&] { view->setPageNumber(job.pageCount()); });
+    bar->addSeparator();
+    action("PreviewWholePage", QStringLiteral("Hele pagina"), [&] { view->zoomToFit(); });
+    action("PreviewPageWidth", QStringLiteral("Paginabreedte"), [&] { view->zoomToWidth(); });
+    action("Preview100", QStringLiteral("100 %"), [&] { view->setZoom(100); });
+    bar->addSeparator();
+    action("PreviewPrint", QStringLiteral("Afdrukken"), [&] {
+        QString error;
+        auto sink = printSystem().startPrint(job.pageLayout(), printer, 0, job.title(), &error);
+        bool ok = bool(sink);
+        for (int p = 1; ok && p <= job.pageCount(); ++p)
+            ok = sink->addPage(job.page(p), &error);
+        if (ok)
+            ok = sink->finish(&error);
+        else if (sink)
+            sink->abort();
+        if (!ok)
+            dlg::messageBox(&dialog, QStringLiteral("Afdrukken"), error, dlg::MB_OK | dlg::MB_ICONERROR);
     });
+    action("PreviewClose", QStringLiteral("Sluiten"), [&] { dialog.accept(); });
+    view->setJob(&job);
+    view->zoomToFit();
+    count();
     dialog.setWindowState(Qt::WindowMaximized);
     dlg::execModal(&dialog);
     job.close();

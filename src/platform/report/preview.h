@@ -1,7 +1,6 @@
 #pragma once
 // Showing a print job on screen: a page view that windows embed (zoom, page
-// number), and the standard preview, the platform's print preview dialog
-// over a job's pages.
+// number), and the standard preview, a dialog over a job's pages.
 
 #include <QPointer>
 #include <QScrollArea>
@@ -51,9 +50,9 @@ private:
     ZoomMode m_mode = ZoomMode::Percent;
 };
 
-// The standard preview over a finished job: the platform's print preview,
-// from which the user may also print (to the given printer; the tray is
-// chosen in the platform's print dialog).
+// The standard preview over a finished job: a dialog over a page view with
+// page and zoom buttons, from which the user may also print (to the given
+// printer, from its own tray). Only the page shown is painted.
 void showStandardPreview(PrintJob &job, const QString &printer = QString());
 
 } // namespace report

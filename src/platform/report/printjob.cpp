@@ -16,6 +16,11 @@ PrintJob::PrintJob(QObject *parent)
 const Page &PrintJob::page(int number) const
 {
     static const Page empty;
+    if (m_keep == Keep::Packed && number >= 1 && number <= m_packed.size()) {
+        if (m_unpacked.number != number)
+            m_unpacked = unpackPage(m_packed[number - 1]);
+        return m_unpacked;
+    }
     if (number < 1 || number > m_pages.size())
         return empty;
     return m_pages[number - 1];
@@ -28,9 +33,22 @@ QImage PrintJob::pageImage(int number, double dpi) const
 
 void PrintJob::addPage(const Page &page)
 {
-    m_pages.append(page);
-    m_pages.last().number = int(m_pages.size());
-    emit pageAdded(int(m_pages.size()));
+    ++m_count;
+    switch (m_keep) {
+    case Keep::All:
+        m_pages.append(page);
+        m_pages.last().number = m_count;
+        break;
+    case Keep::Packed: {
+        Page numbered = page;
+        numbered.number = m_count;
+        m_packed.append(packPage(numbered));
+        break;
+    }
+    case Keep::None:
+        break;
+    }
+    emit pageAdded(m_count);
 }
 
 void PrintJob::setProgress(int percent)

@@ -2,6 +2,10 @@
 // A running or finished print: the pages a report has produced so far, with
 // signals as pages arrive and as the report progresses. A preview window
 // attaches to it and may look at the pages while the report still runs.
+// What a job keeps of its pages depends on where they go: a job for the
+// printer or a file keeps none (they are handed over as they are made), a
+// preview keeps each page packed small and unpacks the one it shows, a
+// prepared job (for tests and callers that read the pages) keeps them all.
 
 #include "platform/report/document.h"
 
@@ -13,15 +17,21 @@ namespace report {
 class PrintJob : public QObject {
     Q_OBJECT
 public:
+    enum class Keep { All, Packed, None };
     explicit PrintJob(QObject *parent = nullptr);
+
+    Keep keep() const { return m_keep; }
+    void setKeep(Keep keep) { m_keep = keep; }
 
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
     const QPageLayout &pageLayout() const { return m_layout; }
     void setPageLayout(const QPageLayout &layout) { m_layout = layout; }
 
-    int pageCount() const { return int(m_pages.size()); }
-    const Page &page(int number) const;       // 1-based
+    int pageCount() const { return m_count; }
+    // 1-based; an empty page when the job did not keep it.
+    const Page &page(int number) const;
+    // Every page, for a job that keeps them all (empty otherwise).
     const QList<Page> &pages() const { return m_pages; }
     QImage pageImage(int number, double dpi) const;
     int progress() const { return m_progress; }
@@ -47,7 +57,11 @@ signals:
 private:
     QString m_title;
     QPageLayout m_layout;
+    Keep m_keep = Keep::All;
+    int m_count = 0;
     QList<Page> m_pages;
+    QList<QByteArray> m_packed;
+    mutable Page m_unpacked;
     int m_progress = 0;
     bool m_finished = false;
     bool m_closed = false;

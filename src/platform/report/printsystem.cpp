@@ -68,16 +68,92 @@ bool QtPrintSystem::trays(const QString &printer, QList<Tray> *out) const
     return readable;
 }
 
-bool QtPrintSystem::print(const QList<Page> &pages, const QPageLayout &layout, const QString &printerName,
-                          int tray, const QString &title, QString *error)
+namespace {
+
+// A QPrinter job: pages are painted as they come; CUPS gets the job when it
+// ends.
+class QtPrintSink : public PageSink {
+public:
+    QPrinter printer{QPrinter::HighResolution};
+    QPainter painter;
+    int pages = 0;
+
+    bool lost(QString *error)
+    {
+        if (printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted)
+            return false;
+        if (error)
+            *error = printerLostError(printer.printerName(), pages);
+        return true;
+    }
+    bool addPage(const Page &page, QString *error) override
+    {
+        if (pages > 0 && !printer.newPage()) {
+            if (!lost(error) && error)
+                *error = printerLostError(printer.printerName(), pages);
+            return false;
+        }
+        paintPage(painter, page);
+        ++pages;
+        return !lost(error);
+    }
+    bool finish(QString *error) override
+    {
+        if (!painter.isActive())
+            return true;
+        if (!painter.end() || lost(error)) {
+            if (error && error->isEmpty())
+                *error = printerLostError(printer.printerName(), pages);
+            return false;
+        }
+        return true;
+    }
+    ~QtPrintSink() override
+    {
+        if (painter.isActive()) {
+            printer.abort();
+            painter.end();
+        }
+    }
+};
+
+} // namespace
+
+QString printerError(const QString &printer)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    return QStringLiteral("Afdrukken op ") + printer + QStringLiteral(" is mislukt.");
+}
+
+QString printerLostError(const QString &printer, int page)
+{
+    return QStringLiteral("Afdrukken op %1 is mislukt na %2 pagina('s): de printer is niet meer beschikbaar.")
+        .arg(printer)
+        .arg(page);
+}
+
+bool PrintSystem::print(const QList<Page> &pages, const QPageLayout &layout, const QString &printer, int tray,
+                        const QString &title, QString *error)
+{
+    auto sink = startPrint(layout, printer, tray, title, error);
+    if (!sink)
+        return false;
+    for (const Page &p : pages)
+        if (!sink->addPage(p, error))
+            return false;
+    return sink->finish(error);
+}
+
+std::unique_ptr<PageSink> QtPrintSystem::startPrint(const QPageLayout &layout, const QString &printerName, int tray,
+                                                    const QString &title, QString *error)
+{
+    auto sink = std::make_unique<QtPrintSink>();
+    QPrinter &printer = sink->printer;
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     if (!printer.isValid()) {
         if (error)
             *error = QStringLiteral("Printer niet beschikbaar: ") + printerName;
-        return false;
+        return nullptr;
     }
     printer.setDocName(title);
     printer.setFullPage(true);
@@ -89,20 +165,40 @@ bool QtPrintSystem::print(const QList<Page> &pages, const QPageLayout &layout, c
             printer.printEngine()->setProperty(kCupsOptions,
                                                QStringList{QStringLiteral("InputSlot"), list[tray - 1].keyword});
     }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!sink->painter.begin(&printer)) {
         if (error)
-            *error = QStringLiteral("Afdrukken op ") + printer.printerName() + QStringLiteral(" is mislukt.");
-        return false;
+            *error = printerError(printer.printerName());
+        return nullptr;
     }
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        paintPage(painter, pages[i]);
-    }
-    painter.end();
-    return true;
+    return sink;
 }
+
+// Records the job when it is complete; fails when its printer is removed
+// while the job runs.
+class StaticPrintSystem::Sink : public PageSink {
+public:
+    Sink(StaticPrintSystem &system, PrintedJob job) : m_system(system), m_job(std::move(job)) {}
+    bool addPage(const Page &page, QString *error) override
+    {
+        if (!m_system.printers().contains(m_job.printer)) {
+            if (error)
+                *error = printerLostError(m_job.printer, m_job.pageCount);
+            return false;
+        }
+        if (m_job.pageCount++ == 0)
+            m_job.firstPageText = page.text();
+        return true;
+    }
+    bool finish(QString *) override
+    {
+        m_system.m_jobs.append(m_job);
+        return true;
+    }
+
+private:
+    StaticPrintSystem &m_system;
+    PrintedJob m_job;
+};
 
 StaticPrintSystem::StaticPrintSystem() : m_previous(g_system) { g_system = this; }
 
@@ -141,18 +237,14 @@ bool StaticPrintSystem::trays(const QString &printer, QList<Tray> *out) const
     return false;
 }
 
-bool StaticPrintSystem::print(const QList<Page> &pages, const QPageLayout &, const QString &printer, int tray,
-                              const QString &title, QString *)
+std::unique_ptr<PageSink> StaticPrintSystem::startPrint(const QPageLayout &, const QString &printer, int tray,
+                                                        const QString &title, QString *)
 {
     PrintedJob job;
     job.printer = printer.isEmpty() ? m_default : printer;
     job.tray = tray;
     job.title = title;
-    job.pageCount = int(pages.size());
-    if (!pages.isEmpty())
-        job.firstPageText = pages.first().text();
-    m_jobs.append(job);
-    return true;
+    return std::make_unique<Sink>(*this, job);
 }
 
 } // namespace report

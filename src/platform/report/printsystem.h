@@ -4,10 +4,13 @@
 // fixed list and read back what was printed.
 
 #include "platform/report/document.h"
+#include "platform/report/output.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace report {
 
@@ -33,11 +36,20 @@ public:
     // The trays of a printer in the driver's order; false when they cannot
     // be read (no such printer, or a driver that does not tell).
     virtual bool trays(const QString &printer, QList<Tray> *out) const = 0;
-    // Prints pages on a printer (empty name: the default) from a tray
-    // (0: the printer's own choice). False with a reason on failure.
-    virtual bool print(const QList<Page> &pages, const QPageLayout &layout, const QString &printer,
-                       int tray, const QString &title, QString *error) = 0;
+    // Starts a print on a printer (empty name: the default) from a tray
+    // (0: the printer's own choice); the pages follow one by one. Null with
+    // a reason when the printer cannot be used.
+    virtual std::unique_ptr<PageSink> startPrint(const QPageLayout &layout, const QString &printer, int tray,
+                                                 const QString &title, QString *error) = 0;
+    // Prints pages that are at hand (a preview's).
+    bool print(const QList<Page> &pages, const QPageLayout &layout, const QString &printer, int tray,
+               const QString &title, QString *error);
 };
+
+// The message for a printer that cannot take a job, or that failed while
+// taking it.
+QString printerError(const QString &printer);
+QString printerLostError(const QString &printer, int page);
 
 // The print system in use: Qt's unless a test installed another.
 PrintSystem &printSystem();
@@ -50,13 +62,14 @@ class QtPrintSystem : public PrintSystem {
 public:
     QStringList printers() const override;
     bool trays(const QString &printer, QList<Tray> *out) const override;
-    bool print(const QList<Page> &pages, const QPageLayout &layout, const QString &printer, int tray,
-               const QString &title, QString *error) override;
+    std::unique_ptr<PageSink> startPrint(const QPageLayout &layout, const QString &printer, int tray,
+                                         const QString &title, QString *error) override;
 };
 
 // A fixed set of printers and trays that records what it is asked to print;
-// the first printer added is the default printer. Installs itself for its
-// lifetime.
+// the first printer added is the default printer. A printer removed while a
+// job prints on it fails that job at its next page, as a printer that went
+// away. Installs itself for its lifetime.
 class StaticPrintSystem : public PrintSystem {
 public:
     StaticPrintSystem();
@@ -70,10 +83,11 @@ public:
 
     QStringList printers() const override;
     bool trays(const QString &printer, QList<Tray> *out) const override;
-    bool print(const QList<Page> &pages, const QPageLayout &layout, const QString &printer, int tray,
-               const QString &title, QString *error) override;
+    std::unique_ptr<PageSink> startPrint(const QPageLayout &layout, const QString &printer, int tray,
+                                         const QString &title, QString *error) override;
 
 private:
+    class Sink;
     struct Entry {
         QString name;
         QList<Tray> trays;

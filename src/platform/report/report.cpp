@@ -1,7 +1,9 @@
 #include "platform/report/report.h"
 
+#include "platform/report/capture.h"
 #include "platform/report/format.h"
 #include "platform/report/preview.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/report/printsystem.h"
 
 #include <QApplication>
@@ -70,14 +72,6 @@ public:
     {
         if (m_dialog)
             QObject::connect(&job, &PrintJob::progressChanged, m_dialog.get(), [this](int v) { set(v); });
-    }
-    void writing(int pages)
-    {
-        if (!m_dialog)
-            return;
-        m_dialog->setLabelText(QStringLiteral("Het rapport wordt weggeschreven..."));
-        m_dialog->setRange(0, std::max(1, pages));
-        m_dialog->setValue(0);
     }
     void set(int v)
     {
@@ -430,40 +424,99 @@ PrintJob *Report::prepare(ProgressWindow *progress)
     return m_job.get();
 }
 
-bool Report::print(QString *error)
+bool Report::runInto(PageSink *sink, QString *error)
 {
     ProgressWindow progress(showProgress, m_title);
-    PrintJob *job = prepare(&progress);
-    if (!job || job->pageCount() == 0)
+    if (!startJob())
         return true;
-    return printSystem().print(job->pages(), m_layout, printerName(), m_tray, m_title, error);
+    m_job->setKeep(PrintJob::Keep::None);
+    progress.follow(*m_job);
+    m_sink = sink;
+    m_failed = false;
+    m_error.clear();
+    run(false);
+    m_sink = nullptr;
+    if (!m_failed && !sink->finish(&m_error))
+        m_failed = true;
+    if (m_failed) {
+        sink->abort();
+        if (error)
+            *error = m_error;
+    }
+    return !m_failed;
+}
+
+bool Report::capture(QString *error)
+{
+    CaptureSink sink(captureFolder(), documentKind(), m_layout, m_title);
+    return runInto(&sink, error);
+}
+
+bool Report::print(QString *error)
+{
+    if (!captureFolder().isEmpty())
+        return capture(error);
+    // The printer is asked for at the first page: an empty report sends
+    // nothing.
+    class PrinterOnDemand : public PageSink {
+    public:
+        explicit PrinterOnDemand(Report &r) : m_r(r) {}
+        bool addPage(const Page &page, QString *error) override
+        {
+            if (!m_sink)
+                m_sink = printSystem().startPrint(m_r.m_layout, m_r.printerName(), m_r.m_tray, m_r.m_title, error);
+            return m_sink && m_sink->addPage(page, error);
+        }
+        bool finish(QString *error) override { return !m_sink || m_sink->finish(error); }
+        void abort() override { m_sink.reset(); }
+
+    private:
+        Report &m_r;
+        std::unique_ptr<PageSink> m_sink;
+    } printer(*this);
+    return runInto(&printer, error);
 }
 
 bool Report::exportPdf(const QString &path, QString *error)
 {
-    ProgressWindow progress(showProgress, m_title);
-    PrintJob *job = prepare(&progress);
-    if (!job || job->pageCount() == 0) {
+    PdfFileSink pdf(path, m_layout, m_title);
+    if (!runInto(&pdf, error))
+        return false;
+    if (pdf.pageCount() == 0) {
         if (error)
             *error = QStringLiteral("Het rapport bevat geen pagina's.");
         return false;
     }
-    progress.writing(job->pageCount());
-    return writePdf(job->pages(), m_layout, path, m_title, error, [&](int page) { progress.set(page); });
+    return true;
 }
+
+bool Report::output(PageSink &sink, QString *error) { return runInto(&sink, error); }
 
 void Report::preview()
 {
+    if (!captureFolder().isEmpty()) {
+        // The capture takes the preview's job, and the run goes on as if
+        // the user had looked and closed it.
+        QString error;
+        if (!capture(&error))
+            dlg::messageBox(nullptr, QStringLiteral("Afdrukvoorbeeld"), error, dlg::MB_OK | dlg::MB_ICONERROR);
+        return;
+    }
     if (m_previewHandler) {
         if (!startJob())
             return;
+        m_job->setKeep(PrintJob::Keep::Packed);
         m_previewHandler(*m_job);
         run(true);
         m_job->waitClosed();
     } else {
         ProgressWindow progress(showProgress, m_title);
-        if (prepare(&progress))
-            showStandardPreview(*m_job, printerName());
+        if (!startJob())
+            return;
+        m_job->setKeep(PrintJob::Keep::Packed);
+        progress.follow(*m_job);
+        run(false);
+        showStandardPreview(*m_job, printerName());
     }
 }
 
@@ -490,8 +543,10 @@ void Report::run(bool incremental)
         startPage();
         if (!empty)
             printRows();
-        printBand(band(BandType::Summary));
-        endPage(true);
+        if (!m_failed) {
+            printBand(band(BandType::Summary));
+            endPage(true);
+        }
     }
     m_running = false;
     m_job->setProgress(100);
@@ -507,7 +562,7 @@ void Report::printRows()
     int done = 0;
     const int n = int(m_groups.size());
     int level = 0;
-    while (!c->eof()) {
+    while (!c->eof() && !m_failed) {
         for (int i = level; i < n; ++i)
             printBand(m_groups[i]->header());
         printDetail();
@@ -715,7 +770,10 @@ void Report::endPage(bool last)
     }
     m_inPageBand = false;
     m_pageOpen = false;
+    if (m_sink && !m_failed && !m_sink->addPage(m_page, &m_error))
+        m_failed = true;   // the run stops at the next row
     m_job->addPage(m_page);
+    m_page = Page();
     if (m_incremental)
         QCoreApplication::processEvents();
 }

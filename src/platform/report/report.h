@@ -9,6 +9,7 @@
 
 #include "platform/report/cursor.h"
 #include "platform/report/document.h"
+#include "platform/report/output.h"
 #include "platform/report/printjob.h"
 
 #include <QFont>
@@ -242,6 +243,10 @@ public:
     // --- Layout ---------------------------------------------------------
     QString title() const { return m_title; }
     void setTitle(const QString &t) { m_title = t; }
+    // The kind of document ("Faktuur"), naming the files of a captured job;
+    // the title when not set.
+    QString documentKind() const { return m_kind.isEmpty() ? m_title : m_kind; }
+    void setDocumentKind(const QString &kind) { m_kind = kind; }
     void setPageSize(QPageSize::PageSizeId id);
     void setOrientation(QPageLayout::Orientation o);
     void setMargins(double left, double top, double right, double bottom);   // mm
@@ -285,12 +290,15 @@ public:
     bool isRunning() const { return m_running; }
 
     // --- Output ---------------------------------------------------------
-    // Runs the report into a new print job and returns it (owned by the
-    // report until the next run). Null when beforePrint cancelled.
+    // Runs the report into a new print job that keeps every page, and
+    // returns it (owned by the report until the next run). Null when
+    // beforePrint cancelled.
     PrintJob *prepare();
     PrintJob *job() const { return m_job.get(); }
+    // The pages of the last run when it kept them (prepare); a print or a
+    // PDF keeps none.
     const QList<Page> &pages() const;
-    int pageCount() const { return int(pages().size()); }
+    int pageCount() const { return m_job ? m_job->pageCount() : 0; }
     QString text() const;   // every page's text, pages separated by a form feed
 
     // Printer by index in the print system's list (-1: the default printer)
@@ -305,8 +313,15 @@ public:
     // and written (not with a custom preview, which shows its own).
     bool showProgress = true;
 
+    // Printing and the PDF hand every page over as it is finished. A job
+    // that fails halfway stops there and tells why; a PDF is written under
+    // a temporary name and takes its own name only when complete. With
+    // FACTURERING_RAPPORT_MAP set, print() and preview() write the job into
+    // that folder instead (see capture.h).
     bool print(QString *error = nullptr);
     bool exportPdf(const QString &path, QString *error = nullptr);
+    // Runs the report into a sink of one's own.
+    bool output(PageSink &sink, QString *error = nullptr);
     // A custom preview (the report's preview event): gets the job before
     // the pages are made and is expected to show it; preview() returns when
     // the job is closed. Without one the standard preview is shown.
@@ -317,6 +332,10 @@ private:
     // A fresh job; false (and no job) when beforePrint cancelled.
     bool startJob();
     PrintJob *prepare(ProgressWindow *progress);
+    // Runs into the sink (none: the job keeps what its mode says); false
+    // with the sink's reason when it failed.
+    bool runInto(PageSink *sink, QString *error);
+    bool capture(QString *error);
     void run(bool incremental);
     void printRows();
     void startPage();
@@ -329,6 +348,7 @@ private:
     void accumulateSums(Band *printed);
 
     QString m_title;
+    QString m_kind;
     QPageLayout m_layout;
     QFont m_font;
     Cursor *m_cursor = nullptr;
@@ -353,6 +373,9 @@ private:
     double m_pendingY = -1;
     Page m_page;
     int m_lastProgress = -1;
+    PageSink *m_sink = nullptr;
+    bool m_failed = false;
+    QString m_error;
 };
 
 } // namespace report

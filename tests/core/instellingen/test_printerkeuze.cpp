@@ -10,6 +10,7 @@
 #include "testenv.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -218,6 +219,19 @@ TEST(PrinterPerKind, MissingPrinterGivesTheMessageAndFallsBackToTheDefault)
     EXPECT_EQ(rep.r.printerIndex(), -1);
     ASSERT_EQ(env.printers.jobs().size(), 1);
     EXPECT_EQ(env.printers.jobs()[0].printer, "Kantoor");
+}
+
+TEST(PrinterPerKind, ACapturedRunGivesNoMissingPrinterMessage)
+{
+    Env env;
+    env.regIni->writeString(QStringLiteral("Printer"), QStringLiteral("FactuurPrinter"), QStringLiteral("Weg"));
+    qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(testenv::freshDir(QStringLiteral("afdrukken"))));
+    KindReport rep(QStringLiteral("FactuurPrinter"));
+    const bool printed = rep.r.print();
+    qunsetenv("FACTURERING_RAPPORT_MAP");
+    ASSERT_TRUE(printed);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_TRUE(env.printers.jobs().isEmpty());
 }
 
 TEST(PrinterPerKind, KindOfATrayChoiceByName)

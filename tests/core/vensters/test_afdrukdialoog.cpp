@@ -10,6 +10,8 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -166,6 +168,30 @@ TEST(AfdrukDialoog, NaarSchermPreviewsAndAfsluitenFreesTheDialog)
     d->AfsluitenBitBtn->click();
     flushDeletes();
     EXPECT_TRUE(d.isNull());
+}
+
+TEST(AfdrukDialoog, WithACaptureFolderPrinterAndScreenGoThere)
+{
+    // FACTURERING_RAPPORT_MAP: what the dialog prints lands in the folder,
+    // and neither the printer nor a preview window sees it.
+    const QString folder = testenv::freshDir(QStringLiteral("afdrukken"));
+    qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(folder));
+    RouteRun run;
+    run.d.show();
+    run.uitvoeren("1", "7");
+    run.d.SchermRadioButton->setChecked(true);
+    run.d.UitvoerenBitBtn->click();
+    qunsetenv("FACTURERING_RAPPORT_MAP");
+    EXPECT_TRUE(run.ps.jobs().isEmpty());
+    EXPECT_EQ(testenv::script().last(), nullptr);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"0001-Routes.pdf", "0001-Routes.txt", "0002-Routes.pdf", "0002-Routes.txt"}));
+    for (const char *name : {"0001-Routes.txt", "0002-Routes.txt"}) {
+        QFile f(folder + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "1\n2\n7");
+    }
+    EXPECT_EQ(run.d.routes.count(), 3);   // filter taken back
 }
 
 TEST(AfdrukDialoog, HerstelTakesBackInReverseOrder)

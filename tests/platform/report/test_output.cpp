@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -156,4 +157,139 @@ TEST(ReportOutput, PageImagesHaveThePaperSize)
     const QImage img = job->pageImage(1, 254);   // 10 dots a millimetre
     EXPECT_NEAR(img.width(), 1050, 2);
     EXPECT_NEAR(img.height(), 1480, 2);
+}
+
+TEST(ReportOutput, PrintAndPdfKeepNoPageBehind)
+{
+    StaticPrintSystem ps;
+    ps.addPrinter(QStringLiteral("Kantoor"));
+    Numbers n(120);
+    ASSERT_TRUE(n.r.print());
+    EXPECT_EQ(n.r.pageCount(), 3);
+    EXPECT_TRUE(n.r.pages().isEmpty());
+    EXPECT_EQ(n.r.job()->keep(), PrintJob::Keep::None);
+    EXPECT_EQ(ps.jobs()[0].pageCount, 3);
+    EXPECT_EQ(ps.jobs()[0].firstPageText.split(u'\n').last(), "Pagina 1");
+    const QString path = testenv::freshDir(QStringLiteral("pdf-keep")) + QStringLiteral("/lijst.pdf");
+    ASSERT_TRUE(n.r.exportPdf(path));
+    EXPECT_TRUE(n.r.pages().isEmpty());
+    EXPECT_EQ(pdfPages(path), 3);
+}
+
+TEST(ReportOutput, PrinterGoneHalfwayStopsTheJobWithAMessage)
+{
+    StaticPrintSystem ps;
+    ps.addPrinter(QStringLiteral("Kantoor"));
+    ps.addPrinter(QStringLiteral("Magazijn"));
+    Numbers n(400);   // 8 pages
+    int rowsPrinted = 0;
+    n.r.band(BandType::Detail)->afterPrint([&](Band &, bool) {
+        if (++rowsPrinted == 60)   // on page 2
+            ps.removePrinter(QStringLiteral("Magazijn"));
+    });
+    n.r.setPrinterIndex(1);
+    QString error;
+    EXPECT_FALSE(n.r.print(&error));
+    EXPECT_EQ(error, "Afdrukken op Magazijn is mislukt na 1 pagina('s): de printer is niet meer beschikbaar.");
+    EXPECT_TRUE(ps.jobs().isEmpty());
+    EXPECT_LT(rowsPrinted, 160);   // the run stopped instead of making all pages
+}
+
+namespace {
+
+// A disk that takes `room` bytes and then refuses.
+class FullDisk : public QIODevice {
+public:
+    FullDisk(QIODevice *file, qint64 room) : m_file(file), m_room(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        if (len > m_room)
+            return -1;
+        m_room -= len;
+        return m_file->write(data, len);
+    }
+
+private:
+    QIODevice *m_file;
+    qint64 m_room;
+};
+
+} // namespace
+
+TEST(ReportOutput, PdfThatCannotBeWrittenLeavesNoHalfFile)
+{
+    const struct {
+        const char *name;
+        qint64 room;
+        bool earlierFile;
+    } cases[] = {
+        {"no room at all", 0, false},
+        {"full after some pages", 20000, false},
+        {"full, over an earlier file", 20000, true},
+    };
+    for (const auto &c : cases) {
+        const QString dir = testenv::freshDir(QStringLiteral("pdf-full"));
+        const QString path = dir + QStringLiteral("/lijst.pdf");
+        if (c.earlierFile) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("vorige lijst");
+        }
+        Numbers n(2000);   // 39 pages
+        PdfFileSink sink(path, n.r.pageLayout(), n.r.title(),
+                         [&](QIODevice *file) { return std::make_unique<FullDisk>(file, c.room); });
+        QString error;
+        EXPECT_FALSE(n.r.output(sink, &error)) << c.name;
+        EXPECT_EQ(error, pdfWriteError(path)) << c.name;
+        EXPECT_LT(n.r.pageCount(), 39) << c.name;
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), c.earlierFile ? QStringList{"lijst.pdf"} : QStringList{})
+            << c.name;
+        if (c.earlierFile) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "vorige lijst");
+        }
+    }
+    EXPECT_EQ(pdfWriteError(QStringLiteral("/data/lijst.pdf")),
+              "Het PDF-bestand /data/lijst.pdf kon niet worden geschreven: de schijf is vol of de map is niet "
+              "beschrijfbaar.");
+}
+
+TEST(ReportOutput, PdfIntoAMissingFolderIsRefused)
+{
+    Numbers n(3);
+    const QString path = testenv::freshDir(QStringLiteral("pdf-missing")) + QStringLiteral("/weg/lijst.pdf");
+    QString error;
+    EXPECT_FALSE(n.r.exportPdf(path, &error));
+    EXPECT_EQ(error, pdfWriteError(path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(ReportOutput, PreviewKeepsPagesPackedAndShowsThemAsMade)
+{
+    Numbers n(200);
+    n.r.prepare();
+    QList<Page> made = n.r.pages();
+    PrintJob *seen = nullptr;
+    n.r.setPreviewHandler([&](PrintJob &job) { seen = &job; });
+    n.r.preview();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->keep(), PrintJob::Keep::Packed);
+    ASSERT_EQ(seen->pageCount(), made.size());
+    EXPECT_TRUE(n.r.pages().isEmpty());
+    for (int p = made.size(); p >= 1; --p) {
+        const Page &page = seen->page(p);
+        EXPECT_EQ(page.number, p);
+        EXPECT_EQ(page.text(), made[p - 1].text());
+        ASSERT_EQ(page.bands.size(), made[p - 1].bands.size());
+        for (int b = 0; b < page.bands.size(); ++b) {
+            EXPECT_EQ(page.bands[b].name, made[p - 1].bands[b].name);
+            EXPECT_DOUBLE_EQ(page.bands[b].top, made[p - 1].bands[b].top);
+            EXPECT_EQ(page.bands[b].items.first().font, made[p - 1].bands[b].items.first().font);
+        }
+    }
+    EXPECT_EQ(seen->pageImage(1, 50), pageImage(made[0], n.r.pageLayout(), 50));
 }
