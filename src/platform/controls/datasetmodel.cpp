@@ -61,6 +61,11 @@ db::Field *DatasetModel::field(int column) const
 
 void DatasetModel::reload()
 {
+    // What the dataset reports while the model reads it anew (counting the
+    // rows of a changed filter, say) is read in this same reset.
+    if (m_reloading)
+        return;
+    m_reloading = true;
     beginResetModel();
     m_rows.clear();
     m_fieldIndex.clear();
@@ -85,6 +90,7 @@ void DatasetModel::reload()
         }
     }
     endResetModel();
+    m_reloading = false;
     emit currentRowChanged(m_current);
 }
 
@@ -149,7 +155,7 @@ void DatasetModel::fetchTo(int rows, bool notify)
 
 void DatasetModel::sync()
 {
-    if (m_self)
+    if (m_self || m_reloading)
         return;
     db::Dataset *ds = dataSet();
     const bool active = ds && ds->active() && m_source->enabled();
@@ -213,7 +219,7 @@ void DatasetModel::sync()
 
 void DatasetModel::stateChanged(db::DatasetState s)
 {
-    if (m_self)
+    if (m_self || m_reloading)
         return;
     m_dirty = true;
     if (s == db::DatasetState::Insert && m_insertRow < 0 && m_active) {
@@ -253,9 +259,13 @@ void DatasetModel::fieldChanged(db::Field *f)
 bool DatasetModel::isEditRow(int row) const
 {
     db::Dataset *ds = dataSet();
-    if (!ds || row != m_current)
+    if (!ds)
         return false;
-    return ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert;
+    // A new record is shown only once its row is there: until then every
+    // row still shows what it held (views ask while the row is inserted).
+    if (ds->state() == db::DatasetState::Insert)
+        return m_insertRow >= 0 && row == m_insertRow;
+    return ds->state() == db::DatasetState::Edit && row == m_current;
 }
 
 int DatasetModel::dataRow(int row) const

@@ -96,6 +96,7 @@ private:
     int m_block = 100;
     bool m_active = false;
     bool m_self = false;
+    bool m_reloading = false;
     bool m_appendNext = false;
     bool m_dirty = false;  // the data may have changed since the last sync
     bool m_editable = true;
