@@ -281,7 +281,10 @@ TEST_F(Cached, EditingCachedRowsTakesNoRecordLock)
     Table plain(&db(), QStringLiteral("ordrg"));
     plain.open();
     plain.first();
-    plain.edit(); // the cached edit holds nothing until it is applied
+    // The cached edit holds nothing until it is applied: a plain edit of the
+    // same row is not refused as locked.
+    EXPECT_NO_THROW(plain.edit());
+    EXPECT_EQ(plain.state(), db::DatasetState::Edit);
     plain.cancel();
     t->cancel();
 }
