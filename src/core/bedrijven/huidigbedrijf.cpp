@@ -2,3 +2,5 @@
 
 int HuidigBedrijfsNummer = 0;
 QString HuidigeBedrijfsNaam;
+
+QVariant HuidigBedrijf() { return HuidigBedrijfsNummer != 0 ? QVariant(HuidigBedrijfsNummer) : QVariant(); }

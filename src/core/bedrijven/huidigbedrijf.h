@@ -3,6 +3,11 @@
 // has been chosen. Company selection sets both.
 
 #include <QString>
+#include <QVariant>
 
 extern int HuidigBedrijfsNummer;
 extern QString HuidigeBedrijfsNaam;
+
+// The current company's number as a key to go to; invalid while none is open
+// (for a maintenance window's first showing).
+QVariant HuidigBedrijf();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -65,6 +66,11 @@ void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld
     m_sleutel = sleutelVeld;
     m_opties = opties;
     ZoekenBitBtn->setVisible(opties.zoekenKnop);
+    if (opties.alleenWijzigen) {
+        ZoekEdit->hide();
+        NieuwBitBtn->hide();
+        VerwijderenBitBtn->hide();
+    }
     if (!tabel->active())
         tabel->open();
     tabel->refresh();
@@ -93,10 +99,21 @@ void TOnderhoudForm::VoegDataPanelToe(QWidget *panel)
     panel->setEnabled(InModus());
 }
 
+QList<QWidget *> TOnderhoudForm::DataPanels() const
+{
+    QList<QWidget *> panels;
+    for (const QPointer<QWidget> &p : m_panels)
+        if (p)
+            panels << p;
+    return panels;
+}
+
 void TOnderhoudForm::ZetModus(bool inModus)
 {
     for (QPushButton *b : {NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, ZoekenBitBtn, AfsluitenBitBtn})
         b->setEnabled(!inModus);
+    if (m_opties.afsluitenInModus)
+        AfsluitenBitBtn->setEnabled(true);
     OpslaanBitBtn->setEnabled(inModus);
     AnnulerenBitBtn->setEnabled(inModus);
     if (m_navigator)
@@ -135,7 +152,7 @@ void TOnderhoudForm::BijNieuw(bool sleutelBehouden)
 {
     if (!sleutelBehouden) {
         ZoekEdit->clear();
-        ZoekEdit->setFocus();
+        GaNaar(ZoekEdit);
     }
 }
 
@@ -167,6 +184,11 @@ void TOnderhoudForm::WijzigenBitBtnClick()
 {
     if (InModus() || !m_tabel)
         return;
+    if (m_opties.alleenWijzigen) {
+        if (!MeldLegeTabel())
+            StartWijzigen();
+        return;
+    }
     const QString tekst = ZoekEdit->text().trimmed();
     if (m_tabel->isEmpty() && !m_opties.leegVraag.isEmpty()) {
         if (vraag(m_opties.leegVraag))
@@ -254,10 +276,12 @@ void TOnderhoudForm::OpslaanBitBtnClick()
 {
     if (!InModus() || !m_tabel)
         return;
-    try {
-        ZetSleutel(ZoekEdit->text());
-    } catch (const db::DbError &) {
-        // A key that does not fit its field: the checks or the save tell.
+    if (!m_opties.alleenWijzigen) {
+        try {
+            ZetSleutel(ZoekEdit->text());
+        } catch (const db::DbError &) {
+            // A key that does not fit its field: the checks or the save tell.
+        }
     }
     if (!Controleer())
         return;
@@ -266,11 +290,14 @@ void TOnderhoudForm::OpslaanBitBtnClick()
         m_tabel->post();
     } catch (const db::DbError &e) {
         const bool dubbel = e.kind() == db::ErrorKind::KeyViolation || m_opties.elkeDatabaseFoutIsDubbel;
-        FoutMelding(dubbel && !m_opties.dubbeleSleutelMelding.isEmpty() ? m_opties.dubbeleSleutelMelding
-                                                                         : m_opties.opslaanFoutMelding);
+        if (dubbel && !m_opties.dubbeleSleutelMelding.isEmpty())
+            FoutMelding(m_opties.dubbeleSleutelMelding);
+        else
+            FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? e.message() : m_opties.opslaanFoutMelding);
         return;
-    } catch (const std::exception &) {
-        FoutMelding(m_opties.opslaanFoutMelding);
+    } catch (const std::exception &e) {
+        FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? QString::fromLocal8Bit(e.what())
+                                                          : m_opties.opslaanFoutMelding);
         return;
     }
     const bool nieuw = InvoegModus;
@@ -279,7 +306,8 @@ void TOnderhoudForm::OpslaanBitBtnClick()
     ZetModus(false);
     ToonSleutel();
     NaOpslaan(nieuw);
-    ZoekEdit->setFocus();
+    if (ZoekEdit->isVisibleTo(this))
+        ZoekEdit->setFocus();
 }
 
 void TOnderhoudForm::AnnulerenBitBtnClick()
@@ -290,10 +318,13 @@ void TOnderhoudForm::AnnulerenBitBtnClick()
     InvoegModus = false;
     WijzigModus = false;
     ZetModus(false);
-    if (wasInModus)
+    if (wasInModus) {
         m_tabel->cancel();
+        NaAnnuleren();
+    }
     ToonSleutel();
-    ZoekEdit->setFocus();
+    if (ZoekEdit->isVisibleTo(this))
+        ZoekEdit->setFocus();
 }
 
 void TOnderhoudForm::AfsluitenBitBtnClick()
@@ -412,4 +443,21 @@ bool TOnderhoudForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == ZoekEdit && event->type() == QEvent::FocusOut)
         zoekVeldVerlaten();
     return controls::Form::eventFilter(watched, event);
+}
+
+void TOnderhoudForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    if (m_getoond)
+        return;
+    m_getoond = true;
+    // The first showing goes to the record of the moment (the current
+    // company, say); after that the user's own choice stays.
+    if (m_opties.beginSleutel && m_tabel && m_tabel->active() && !InModus()) {
+        const QVariant sleutel = m_opties.beginSleutel();
+        if (sleutel.isValid() && !sleutel.isNull())
+            m_tabel->locate(m_sleutel, sleutel);
+    }
+    if (m_opties.beginSleutel && ZoekEdit->isVisibleTo(this))
+        ZoekEdit->setFocus();
 }

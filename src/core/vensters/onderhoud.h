@@ -2,8 +2,8 @@
 // TOnderhoudForm: what every maintenance window shares. The user finds a
 // record by its key in ZoekEdit, then changes, deletes or adds one, always
 // in a mode (InvoegModus or WijzigModus) that ends with "&Opslaan" or
-// "&Annuleren". A window derives from it, lays out the components made here
-// next to its own data panel and fills in the hooks for its differences:
+// "&Annuleren". A window states its options, its rows and its checks; the
+// base builds the controls, the navigator and the buttons:
 //
 //   TOnderhoudRoutesForm::TOnderhoudRoutesForm(QWidget *owner) : TOnderhoudForm(owner)
 //   {
@@ -12,25 +12,35 @@
 //       o.vraagVoorToevoegen = false;
 //       o.zoekenKnop = true;
 //       o.verwijderVraag = QStringLiteral("Wilt U deze Route verwijderen ?");
+//       o.navigatorNaam = QStringLiteral("RoutesDBNavigator");
 //       ZetOnderhoud(HoofdDataModule->RoutesTabel, QStringLiteral("Kode"), o);
-//       ... build algemeenDataPanel with DBEdits, ZetNavigator(nav),
-//       VoegDataPanelToe(algemeenDataPanel), place NieuwBitBtn ... and ZoekEdit
+//       BouwVenster(HoofdDataModule->RoutesDS, {
+//           onderhoud::Sleutel(QStringLiteral("Kode")),
+//           onderhoud::Edit(QStringLiteral("Omschrijving"), "RouteOmschrijvingDBEdit", QStringLiteral("Omschrijving")),
+//       });
 //   }
 //   bool Controleer() override { ... "U moet een omschrijving invullen!" ... }
-//   QWidget *EersteVeld() override { return RouteOmschrijvingDBEdit; }
 //
-// The table is opened and refreshed by ZetOnderhoud and closed by
-// "&Afsluiten" (or when the window closes).
+// The rows are described in onderhoudrijen.h. The table is opened and
+// refreshed by ZetOnderhoud and closed by "&Afsluiten" (or when the window
+// closes).
 
+#include "core/vensters/onderhoudrijen.h"
 #include "platform/controls/form.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 // How one window differs from the common behaviour.
 struct OnderhoudOpties {
@@ -54,6 +64,7 @@ struct OnderhoudOpties {
     QString dubbeleSleutelMelding;
     // Every database error on saving counts as a duplicate key.
     bool elkeDatabaseFoutIsDubbel = false;
+    // Empty: the database's own message.
     QString opslaanFoutMelding = QStringLiteral("Kan record niet opslaan.");
     // "&Afsluiten" in a mode.
     QString sluitWeigering = QStringLiteral("U heeft het Record niet opgeslagen");
@@ -62,6 +73,24 @@ struct OnderhoudOpties {
     // In a mode, Enter moves to the next control and Shift+Enter to the
     // previous one.
     bool enterNaarVolgendVeld = false;
+    // The window changes the current record only: "&Wijzigen", "&Opslaan",
+    // "&Annuleren" and "&Afsluiten", no search field, "&Nieuw" or
+    // "&Verwijderen". "&Wijzigen" on an empty table tells so.
+    bool alleenWijzigen = false;
+    // "&Afsluiten" stays enabled in a mode (where it refuses).
+    bool afsluitenInModus = false;
+    // When the window is first shown the table goes to the record with this
+    // key (an invalid value leaves it where it is), and the search field
+    // gets the focus.
+    std::function<QVariant()> beginSleutel;
+
+    // The frame that BouwVenster makes: the component name of the record
+    // navigator (none when empty), of the tab control, and whether the
+    // navigator and the buttons stand in a column beside the rows instead
+    // of in a row below the header.
+    QString navigatorNaam;
+    QString tabsNaam = QStringLiteral("PageControl1");
+    bool knoppenOpzij = false;
 };
 
 class TOnderhoudForm : public controls::Form {
@@ -90,6 +119,10 @@ public:
     db::Dataset *Tabel() const { return m_tabel; }
     QString SleutelVeld() const { return m_sleutel; }
     const OnderhoudOpties &Opties() const { return m_opties; }
+    // The record navigator and the data panels, as ZetNavigator and
+    // VoegDataPanelToe (or BouwVenster) were given them.
+    QWidget *Navigator() const { return m_navigator; }
+    QList<QWidget *> DataPanels() const;
 
     // The handlers of the buttons, as a click runs them. A window without a
     // search field replaces the three that work from it.
@@ -109,6 +142,17 @@ protected:
     // (enabled only in a mode).
     void ZetNavigator(QWidget *navigator);
     void VoegDataPanelToe(QWidget *panel);
+    // Builds the window from its rows over the data source of the table:
+    // the header, the navigator and the buttons, the tabs, groups and data
+    // panels, the controls with their component names and the tab order.
+    void BouwVenster(db::DataSource *bron, const QList<onderhoud::Rij> &rijen);
+    db::DataSource *Bron() const { return m_bron; }
+    // A control of the window by its component name.
+    template<class T = QWidget>
+    T *Veld(const char *naam) const { return component<T>(QString::fromLatin1(naam)); }
+    // Brings the tab that holds the control forward and focuses it (for the
+    // checks: the first that fails shows its field).
+    void GaNaar(QWidget *veld);
 
     // Hooks. The defaults are the common behaviour.
     // The search field's text becomes the record's key.
@@ -128,7 +172,8 @@ protected:
     virtual void VoorVerwijderen() {}
     // The control that gets the focus when a mode starts (for "&Nieuw" with
     // a typed key as well).
-    virtual QWidget *EersteVeld() { return nullptr; }
+    // By default the first field of the tab showing (or of the window).
+    virtual QWidget *EersteVeld();
     // "&Nieuw": prepare the search field; by default it is emptied and
     // focused. `sleutelBehouden` when "&Wijzigen" adds the typed key.
     virtual void BijNieuw(bool sleutelBehouden);
@@ -139,6 +184,8 @@ protected:
     // Another record became current while browsing (after the search field
     // shows its key): windows with plain edits fill them here.
     virtual void RecordGewijzigd() {}
+    // "&Annuleren" ended a mode, after the record's changes were cancelled.
+    virtual void NaAnnuleren() {}
 
     // The windows' messages and refusals: information icon, OK.
     static void Informatie(const QString &tekst);
@@ -158,8 +205,10 @@ protected:
     bool formCloseQuery() override;
     void formClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    struct Houder;
     void startNieuw(bool sleutelBehouden);
     void zoekTekstGewijzigd(const QString &tekst);
     void zoekVeldVerlaten();
@@ -173,5 +222,10 @@ private:
     QList<QPointer<QWidget>> m_panels;
     bool m_afgesloten = false;
     bool m_typend = false;
+    bool m_getoond = false;
+    QPointer<db::DataSource> m_bron;
+    QPointer<QTabWidget> m_tabs;
+    // The first field per tab page (null without tabs), in the rows' order.
+    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> m_eersteVelden;
 };
 

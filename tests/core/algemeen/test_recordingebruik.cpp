@@ -1,7 +1,7 @@
 // The record-lock probe against a record that another process edits.
 
 #include "../../platform/db/fixtures.h"
-#include "../../platform/db/peer.h"
+#include "peer.h"
 
 #include "core/algemeen/recordingebruik.h"
 #include "platform/db/db.h"

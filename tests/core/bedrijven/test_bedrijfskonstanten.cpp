@@ -6,7 +6,7 @@
 
 #include "core/bedrijven/bedrijfskonstanten.h"
 #include "platform/db/registrylocks.h"
-#include "../../platform/db/peer.h"
+#include "peer.h"
 #include "platform/controls/choicebox.h"
 #include "platform/controls/dbcontrols.h"
 

@@ -8,7 +8,7 @@
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/instellingen/verkoopkonstanten.h"
-#include "../../platform/db/peer.h"
+#include "peer.h"
 #include "platform/controls/choicebox.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/db/registrylocks.h"

@@ -1,0 +1,448 @@
+#include "core/vensters/onderhoudrijen.h"
+
+#include "core/vensters/onderhoud.h"
+#include "platform/controls/choicebox.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/controls/numberkeys.h"
+#include "platform/db/datasource.h"
+#include "platform/db/dataset.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace onderhoud {
+
+namespace {
+
+Rij rij(Soort soort, const QString &label, const char *naam, const QString &veld)
+{
+    Rij r;
+    r.soort = soort;
+    r.label = label;
+    r.naam = naam ? QString::fromLatin1(naam) : QString();
+    r.veld = veld;
+    return r;
+}
+
+} // namespace
+
+Rij Edit(const QString &label, const char *naam, const QString &veld) { return rij(Soort::Edit, label, naam, veld); }
+Rij Memo(const QString &label, const char *naam, const QString &veld) { return rij(Soort::Memo, label, naam, veld); }
+Rij JN(const QString &label, const char *naam, const QString &veld) { return rij(Soort::JN, label, naam, veld); }
+Rij Datum(const QString &label, const char *naam, const QString &veld) { return rij(Soort::Datum, label, naam, veld); }
+Rij Tekst(const QString &label, const char *naam, const QString &veld) { return rij(Soort::Tekst, label, naam, veld); }
+
+Rij Keuzelijst(const QString &label, const char *naam, const QString &veld, const QStringList &items)
+{
+    Rij r = rij(Soort::Keuzelijst, label, naam, veld);
+    r.items = items;
+    return r;
+}
+
+Rij Opzoek(const QString &label, const char *naam, const QString &veld, db::DataSource *lijst,
+           const QString &lijstSleutel, const QString &lijstVeld)
+{
+    Rij r = rij(Soort::Opzoek, label, naam, veld);
+    r.lijstBron = lijst;
+    r.lijstSleutel = lijstSleutel;
+    r.lijstVeld = lijstVeld;
+    return r;
+}
+
+Rij Getal(const QString &label, const char *naam, const QString &veld, const QString &picture)
+{
+    Rij r = rij(Soort::Getal, label, naam, veld);
+    r.picture = picture;
+    return r;
+}
+
+Rij Berekend(const QString &label, const char *naam, std::function<QString()> berekening)
+{
+    Rij r = rij(Soort::Berekend, label, naam, {});
+    r.berekening = std::move(berekening);
+    return r;
+}
+
+Rij Sleutel(const QString &label) { return rij(Soort::Sleutel, label, "ZoekEdit", {}); }
+
+Rij Vrij(const QString &label, std::function<QWidget *(QWidget *)> maak)
+{
+    Rij r = rij(Soort::Vrij, label, nullptr, {});
+    r.maak = std::move(maak);
+    return r;
+}
+
+Rij Tab(const char *naam, const QString &titel) { return rij(Soort::Tab, titel, naam, {}); }
+Rij Groep(const char *naam, const QString &titel) { return rij(Soort::Groep, titel, naam, {}); }
+Rij Paneel(const char *naam) { return rij(Soort::Paneel, {}, naam, {}); }
+Rij Einde() { return rij(Soort::Einde, {}, nullptr, {}); }
+
+bool IsGegevensRij(const Rij &r)
+{
+    switch (r.soort) {
+    case Soort::Edit:
+    case Soort::Memo:
+    case Soort::JN:
+    case Soort::Keuzelijst:
+    case Soort::Opzoek:
+    case Soort::Datum:
+    case Soort::Getal:
+    case Soort::Vrij:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace onderhoud
+
+// --- Building the window -----------------------------------------------------
+
+namespace {
+
+using onderhoud::Rij;
+using onderhoud::Soort;
+
+template<class W>
+W *gebonden(const Rij &r, QWidget *parent, db::DataSource *bron)
+{
+    auto *w = new W(parent);
+    w->setObjectName(r.naam);
+    w->setDataSource(bron);
+    w->setDataField(r.veld);
+    return w;
+}
+
+template<class W>
+W *los(const Rij &r, QWidget *parent)
+{
+    auto *w = new W(parent);
+    w->setObjectName(r.naam);
+    return w;
+}
+
+// The control of one row; null for rows that make none.
+QWidget *maakControl(const Rij &r, QWidget *parent, db::DataSource *bron)
+{
+    const bool gebondenVeld = !r.veld.isEmpty();
+    QWidget *w = nullptr;
+    switch (r.soort) {
+    case Soort::Edit:
+    case Soort::Datum:
+    case Soort::Getal: {
+        QLineEdit *e;
+        if (gebondenVeld) {
+            auto *d = gebonden<controls::DBEdit>(r, parent, bron);
+            if (r.soort == Soort::Getal) {
+                d->setKeyFilter(controls::DBEdit::KeyFilter::NumberKeys);
+                if (!r.picture.isEmpty())
+                    d->setDisplayFormat(r.picture);
+            }
+            e = d;
+        } else {
+            e = los<QLineEdit>(r, parent);
+            if (r.soort == Soort::Getal)
+                controls::NumberKeyFilter::install(e);
+        }
+        if (r.maxLengte > 0)
+            e->setMaxLength(r.maxLengte);
+        e->setReadOnly(r.alleenLezen);
+        w = e;
+        break;
+    }
+    case Soort::Memo: {
+        QPlainTextEdit *m = gebondenVeld ? static_cast<QPlainTextEdit *>(gebonden<controls::DBMemo>(r, parent, bron))
+                                         : los<QPlainTextEdit>(r, parent);
+        m->setReadOnly(r.alleenLezen);
+        w = m;
+        break;
+    }
+    case Soort::JN: {
+        controls::ChoiceBox *k = gebondenVeld ? gebonden<controls::DBChoiceBox>(r, parent, bron)
+                                              : los<controls::ChoiceBox>(r, parent);
+        k->setCheckOnChange(r.controleBijWijzigen);
+        w = k;
+        break;
+    }
+    case Soort::Keuzelijst: {
+        QComboBox *k;
+        if (gebondenVeld) {
+            k = gebonden<controls::DBComboBox>(r, parent, bron);
+        } else {
+            // Unbound lists take free text as well, as the settings they show.
+            k = los<QComboBox>(r, parent);
+            k->setEditable(true);
+            k->setInsertPolicy(QComboBox::NoInsert);
+            k->setCompleter(nullptr);
+        }
+        k->addItems(r.items);
+        w = k;
+        break;
+    }
+    case Soort::Opzoek: {
+        auto *k = gebonden<controls::DBLookupComboBox>(r, parent, bron);
+        k->setListSource(r.lijstBron);
+        k->setKeyField(r.lijstSleutel);
+        k->setListField(r.lijstVeld);
+        w = k;
+        break;
+    }
+    case Soort::Tekst:
+        w = gebonden<controls::DBLabel>(r, parent, bron);
+        break;
+    case Soort::Berekend: {
+        auto *l = los<QLabel>(r, parent);
+        // Only over an open table: closing the window closes it first.
+        const auto bereken = [l, bron, f = r.berekening] {
+            const db::Dataset *d = bron->dataSet();
+            l->setText(f && d && d->active() ? f() : QString());
+        };
+        QObject::connect(bron, &db::DataSource::dataChanged, l, bereken);
+        QObject::connect(bron, &db::DataSource::fieldChanged, l, bereken);
+        bereken();
+        w = l;
+        break;
+    }
+    case Soort::Vrij:
+        w = r.maak ? r.maak(parent) : nullptr;
+        break;
+    default:
+        break;
+    }
+    return w;
+}
+
+} // namespace
+
+struct TOnderhoudForm::Houder {
+    QWidget *widget = nullptr;
+    QVBoxLayout *lagen = nullptr;
+    QFormLayout *rijen = nullptr; // the run of rows being filled
+    bool inPaneel = false;
+    bool isTab = false;
+
+    void voegRijToe(const QString &label, QWidget *w)
+    {
+        if (!rijen) {
+            rijen = new QFormLayout;
+            rijen->setContentsMargins(0, 0, 0, 0);
+            lagen->addLayout(rijen);
+        }
+        rijen->addRow(label, w);
+    }
+    void voegBlokToe(QWidget *w, int rek = 0)
+    {
+        rijen = nullptr;
+        lagen->addWidget(w, rek);
+    }
+};
+
+void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Rij> &rijen)
+{
+    m_bron = bron;
+    // The frame: the navigator and the buttons beside the rows or above
+    // them, below the rows of the header (those before the first tab, group
+    // or panel).
+    QBoxLayout *hoofd = m_opties.knoppenOpzij ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
+                                              : static_cast<QBoxLayout *>(new QVBoxLayout(this));
+    QBoxLayout *knoppen = m_opties.knoppenOpzij ? static_cast<QBoxLayout *>(new QVBoxLayout)
+                                                : static_cast<QBoxLayout *>(new QHBoxLayout);
+    controls::DBNavigator *navigator = nullptr;
+    if (!m_opties.navigatorNaam.isEmpty()) {
+        navigator = new controls::DBNavigator(this);
+        navigator->setObjectName(m_opties.navigatorNaam);
+        navigator->setDataSource(bron);
+        knoppen->addWidget(navigator);
+    }
+    const QList<QPushButton *> volgorde =
+        m_opties.knoppenOpzij
+            ? QList<QPushButton *>{NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, ZoekenBitBtn, OpslaanBitBtn,
+                                   AnnulerenBitBtn, AfsluitenBitBtn}
+            : QList<QPushButton *>{NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, ZoekenBitBtn, AfsluitenBitBtn,
+                                   AnnulerenBitBtn, OpslaanBitBtn};
+    for (QPushButton *b : volgorde)
+        if (!b->isHidden())
+            knoppen->addWidget(b);
+    knoppen->addStretch();
+
+    auto *inhoud = new QVBoxLayout;
+    inhoud->setContentsMargins(0, 0, 0, 0);
+    if (m_opties.knoppenOpzij) {
+        hoofd->addLayout(knoppen);
+        hoofd->addLayout(inhoud, 1);
+    } else {
+        hoofd->addLayout(inhoud, 1);
+    }
+    bool knoppenGeplaatst = m_opties.knoppenOpzij;
+    const auto plaatsKnoppen = [&] {
+        if (knoppenGeplaatst)
+            return;
+        knoppenGeplaatst = true;
+        inhoud->addLayout(knoppen);
+    };
+
+    QList<Houder> stapel{Houder{this, inhoud}};
+    QTabWidget *tabs = nullptr;
+    QList<QWidget *> focusVolgorde;
+    const auto sluit = [&] {
+        Houder h = stapel.takeLast();
+        if (h.isTab || h.inPaneel)
+            h.lagen->addStretch();
+    };
+
+    for (const Rij &r : rijen) {
+        switch (r.soort) {
+        case Soort::Tab: {
+            while (stapel.size() > 1)
+                sluit();
+            if (!tabs) {
+                plaatsKnoppen();
+                tabs = new QTabWidget(this);
+                tabs->setObjectName(m_opties.tabsNaam);
+                stapel.last().voegBlokToe(tabs, 1);
+                m_tabs = tabs;
+            }
+            auto *blad = new QWidget;
+            blad->setObjectName(r.naam);
+            tabs->addTab(blad, r.label);
+            auto *lagen = new QVBoxLayout(blad);
+            Houder h{blad, lagen};
+            h.isTab = true;
+            stapel << h;
+            break;
+        }
+        case Soort::Groep:
+        case Soort::Paneel: {
+            if (stapel.size() == 1)
+                plaatsKnoppen();
+            Houder &ouder = stapel.last();
+            QWidget *blok;
+            if (r.soort == Soort::Groep) {
+                auto *g = new QGroupBox(r.label, ouder.widget);
+                blok = g;
+            } else {
+                blok = new QWidget(ouder.widget);
+            }
+            blok->setObjectName(r.naam);
+            const bool paneel = r.soort == Soort::Paneel;
+            if (paneel && !ouder.inPaneel)
+                VoegDataPanelToe(blok);
+            ouder.voegBlokToe(blok, paneel && stapel.size() == 1 ? 1 : 0);
+            auto *lagen = new QVBoxLayout(blok);
+            if (paneel)
+                lagen->setContentsMargins(0, 0, 0, 0);
+            Houder h{blok, lagen};
+            h.inPaneel = ouder.inPaneel || paneel;
+            stapel << h;
+            break;
+        }
+        case Soort::Einde:
+            if (stapel.size() > 1)
+                sluit();
+            break;
+        case Soort::Sleutel: {
+            Houder &h = stapel.last();
+            if (r.maxLengte > 0)
+                ZoekEdit->setMaxLength(r.maxLengte);
+            if (m_opties.numeriekeSleutel && r.alleenCijfers)
+                ZoekEdit->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
+            ZoekEdit->setParent(h.widget);
+            h.voegRijToe(r.label, ZoekEdit);
+            focusVolgorde << ZoekEdit;
+            break;
+        }
+        default: {
+            Houder &h = stapel.last();
+            QWidget *control = maakControl(r, h.widget, bron);
+            if (!control)
+                break;
+            // The control with its unit and its button beside it.
+            QWidget *rijWidget = control;
+            QPushButton *knop = nullptr;
+            if (!r.eenheid.isEmpty() || !r.knopNaam.isEmpty()) {
+                rijWidget = new QWidget(h.widget);
+                auto *lay = new QHBoxLayout(rijWidget);
+                lay->setContentsMargins(0, 0, 0, 0);
+                control->setParent(rijWidget);
+                lay->addWidget(control, r.knopNaam.isEmpty() ? 0 : 1);
+                if (!r.eenheid.isEmpty())
+                    lay->addWidget(new QLabel(r.eenheid, rijWidget));
+                if (!r.knopNaam.isEmpty()) {
+                    knop = new QPushButton(r.knopTekst, rijWidget);
+                    knop->setObjectName(r.knopNaam);
+                    knop->setAutoDefault(false);
+                    if (r.knopKlik)
+                        connect(knop, &QPushButton::clicked, this, r.knopKlik);
+                    lay->addWidget(knop);
+                } else {
+                    lay->addStretch();
+                }
+            }
+            h.voegRijToe(r.label, rijWidget);
+            const bool gegevens = onderhoud::IsGegevensRij(r);
+            if (gegevens && !h.inPaneel)
+                VoegDataPanelToe(rijWidget);
+            if (control->focusPolicy() != Qt::NoFocus) {
+                focusVolgorde << control;
+                if (knop)
+                    focusVolgorde << knop;
+            }
+            // The first field of each tab gets the focus when a mode starts.
+            if (gegevens && !r.alleenLezen && control->focusPolicy() != Qt::NoFocus) {
+                QWidget *blad = nullptr;
+                for (const Houder &o : std::as_const(stapel))
+                    if (o.isTab)
+                        blad = o.widget;
+                const bool al = std::any_of(m_eersteVelden.cbegin(), m_eersteVelden.cend(),
+                                            [blad](const auto &p) { return p.first == blad; });
+                if (!al)
+                    m_eersteVelden.append(qMakePair(QPointer<QWidget>(blad), QPointer<QWidget>(control)));
+            }
+            break;
+        }
+        }
+    }
+    while (stapel.size() > 1)
+        sluit();
+    plaatsKnoppen();
+    if (navigator)
+        ZetNavigator(navigator);
+    for (int i = 1; i < focusVolgorde.size(); ++i)
+        setTabOrder(focusVolgorde[i - 1], focusVolgorde[i]);
+    if (m_tabs)
+        m_tabs->setCurrentIndex(0);
+}
+
+QWidget *TOnderhoudForm::EersteVeld()
+{
+    QWidget *blad = m_tabs ? m_tabs->currentWidget() : nullptr;
+    for (const auto &[b, w] : std::as_const(m_eersteVelden))
+        if (b == blad)
+            return w;
+    // Without tabs, or a tab without fields: the window's first field.
+    return m_eersteVelden.isEmpty() ? nullptr : m_eersteVelden.first().second.data();
+}
+
+void TOnderhoudForm::GaNaar(QWidget *veld)
+{
+    if (!veld)
+        return;
+    if (m_tabs) {
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->widget(i)->isAncestorOf(veld))
+                m_tabs->setCurrentIndex(i);
+    }
+    veld->setFocus();
+}

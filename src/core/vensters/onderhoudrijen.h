@@ -1,0 +1,111 @@
+#pragma once
+// The rows of a maintenance window, as the window states them; the base
+// (TOnderhoudForm::BouwVenster) makes the controls from them. A row names its
+// label, its component name, the field of the record it shows and its kind;
+// a row without a field makes the same control unbound (for settings that do
+// not live in the table). Tabs, groups and data panels are rows as well; each
+// holds the rows after it, up to the next tab or its Einde().
+//
+//   BouwVenster(HoofdDataModule->RoutesDS, {
+//       onderhoud::Sleutel(QStringLiteral("Kode")),
+//       onderhoud::Paneel("RoutesDataPanel"),
+//       onderhoud::Edit(QStringLiteral("Omschrijving"), "OmschrijvingDBEdit", QStringLiteral("Omschrijving")),
+//       onderhoud::Getal(QStringLiteral("Volgorde"), "VolgordeDBEdit", QStringLiteral("Volgorde")).MetEenheid("min"),
+//   });
+//
+// Data controls outside a Paneel are enabled only in a mode, each on its own;
+// a Paneel is enabled as a whole. The search field, read-only and computed
+// rows stay as they are.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace db {
+class DataSource;
+}
+
+namespace onderhoud {
+
+enum class Soort {
+    Edit,       // DBEdit (QLineEdit unbound)
+    Memo,       // DBMemo
+    JN,         // the one-letter choice "J"/"N" (DBChoiceBox, ChoiceBox unbound)
+    Keuzelijst, // a list of fixed items (DBComboBox, editable QComboBox unbound)
+    Opzoek,     // a list from another table (DBLookupComboBox)
+    Datum,      // a date typed as dd-mm-yyyy
+    Getal,      // a number with the number keys ("." becomes ","), shown with its picture
+    Tekst,      // a field shown read-only (DBLabel)
+    Berekend,   // a text computed from the current record (QLabel)
+    Sleutel,    // the search field ZoekEdit, which carries the key
+    Vrij,       // a widget the window makes itself, for what a row cannot say
+    Tab,        // a page of the window's tab control
+    Groep,      // a framed group with a caption
+    Paneel,     // a data panel: enabled only in a mode
+    Einde,      // closes the innermost Groep or Paneel
+};
+
+struct Rij {
+    Soort soort = Soort::Edit;
+    QString label;
+    QString naam;  // component name
+    QString veld;  // field of the record; empty for an unbound control
+    QString picture;
+    QString eenheid; // shown after the control ("cm", "%")
+    QStringList items;
+    int maxLengte = 0;
+    bool alleenLezen = false;
+    // For a one-letter choice: every typed change is checked, not only leaving.
+    bool controleBijWijzigen = false;
+    // Sleutel with a numeric key: only digits can be typed.
+    bool alleenCijfers = false;
+    // A button beside the control ("Lettertype", "...", a search).
+    QString knopNaam, knopTekst;
+    std::function<void()> knopKlik;
+    // Opzoek: the list's data source, the field stored and the field shown.
+    db::DataSource *lijstBron = nullptr;
+    QString lijstSleutel, lijstVeld;
+    // Berekend: the text for the current record.
+    std::function<QString()> berekening;
+    // Vrij: makes the widget under the given parent.
+    std::function<QWidget *(QWidget *)> maak;
+
+    Rij &MetEenheid(const QString &e) { eenheid = e; return *this; }
+    Rij &MetLengte(int n) { maxLengte = n; return *this; }
+    Rij &AlleenLezen() { alleenLezen = true; return *this; }
+    Rij &ControleBijWijzigen() { controleBijWijzigen = true; return *this; }
+    Rij &AlleenCijfers() { alleenCijfers = true; return *this; }
+    Rij &MetKnop(const char *naam, const QString &tekst, std::function<void()> klik)
+    {
+        knopNaam = QString::fromLatin1(naam);
+        knopTekst = tekst;
+        knopKlik = std::move(klik);
+        return *this;
+    }
+};
+
+Rij Edit(const QString &label, const char *naam, const QString &veld = {});
+Rij Memo(const QString &label, const char *naam, const QString &veld = {});
+Rij JN(const QString &label, const char *naam, const QString &veld = {});
+Rij Keuzelijst(const QString &label, const char *naam, const QString &veld, const QStringList &items);
+Rij Opzoek(const QString &label, const char *naam, const QString &veld, db::DataSource *lijst,
+           const QString &lijstSleutel, const QString &lijstVeld);
+Rij Datum(const QString &label, const char *naam, const QString &veld = {});
+Rij Getal(const QString &label, const char *naam, const QString &veld = {}, const QString &picture = {});
+Rij Tekst(const QString &label, const char *naam, const QString &veld);
+Rij Berekend(const QString &label, const char *naam, std::function<QString()> berekening);
+Rij Sleutel(const QString &label);
+Rij Vrij(const QString &label, std::function<QWidget *(QWidget *)> maak);
+Rij Tab(const char *naam, const QString &titel);
+Rij Groep(const char *naam, const QString &titel);
+Rij Paneel(const char *naam);
+Rij Einde();
+
+// A row that shows the record (and so is enabled only in a mode when it
+// stands outside a data panel).
+bool IsGegevensRij(const Rij &rij);
+
+} // namespace onderhoud

@@ -1,0 +1,341 @@
+// Maintenance windows built from their rows: the controls each kind makes
+// with its component name, tabs, groups and data panels enabled per state,
+// the tab order and the first field per tab, read-only, computed and
+// unbound rows, a button beside a field, the first showing on a key, a
+// window that only changes, and the record that another PC holds.
+
+#include "bedrijffixture.h"
+#include "onderhoudkit.h"
+
+#include "core/vensters/onderhoud.h"
+#include "platform/controls/dbcontrols.h"
+
+#include <QGroupBox>
+#include <QTabWidget>
+
+namespace {
+
+using onderhoudkit::browsing;
+using onderhoudkit::inMode;
+
+// The shortest maintenance window: options, rows and a check.
+class TOnderhoudRoutesForm : public TOnderhoudForm {
+public:
+    TOnderhoudRoutesForm(db::Table *tabel, db::DataSource *ds)
+    {
+        OnderhoudOpties o;
+        o.numeriekeSleutel = true;
+        o.verwijderVraag = QStringLiteral("Wilt U deze Route verwijderen ?");
+        o.navigatorNaam = QStringLiteral("RoutesDBNavigator");
+        ZetOnderhoud(tabel, QStringLiteral("Kode"), o);
+        BouwVenster(ds, {
+            onderhoud::Sleutel(QStringLiteral("Kode")),
+            onderhoud::Edit(QStringLiteral("Omschrijving"), "OmschrijvingDBEdit", QStringLiteral("Omschrijving")),
+        });
+    }
+
+protected:
+    bool Controleer() override
+    {
+        if (Veld<QLineEdit>("OmschrijvingDBEdit")->text().trimmed().isEmpty()) {
+            Informatie(QStringLiteral("U moet een omschrijving invullen!"));
+            GaNaar(Veld("OmschrijvingDBEdit"));
+            return false;
+        }
+        return true;
+    }
+};
+
+// Every kind of row on two tabs.
+class TAlleRijenForm : public TOnderhoudForm {
+public:
+    TAlleRijenForm(db::Table *tabel, db::DataSource *ds, OnderhoudOpties o = {})
+    {
+        o.numeriekeSleutel = true;
+        o.vraagVoorToevoegen = false;
+        o.navigatorNaam = QStringLiteral("RoutesDBNavigator");
+        o.beginSleutel = [] { return QVariant(2); };
+        ZetOnderhoud(tabel, QStringLiteral("Kode"), o);
+        BouwVenster(ds, {
+            onderhoud::Tekst({}, "KodeDBText", QStringLiteral("Kode")),
+            onderhoud::Berekend(QStringLiteral("Lengte"), "LengteLabel",
+                                [ds] { return QString::number(ds->dataSet()->fieldByName("Omschrijving").asString().size()); }),
+            onderhoud::Tab("AlgemeenTabSheet", QStringLiteral("Algemeen")),
+            onderhoud::Sleutel(QStringLiteral("Kode")).MetLengte(4).AlleenCijfers(),
+            onderhoud::Paneel("AlgemeenDataPanel"),
+            onderhoud::Edit(QStringLiteral("Omschrijving"), "OmschrijvingDBEdit", QStringLiteral("Omschrijving")),
+            onderhoud::Memo(QStringLiteral("Opmerking"), "OpmerkingDBMemo", QStringLiteral("Opmerking")),
+            onderhoud::Datum(QStringLiteral("Vanaf"), "VanafDBEdit", QStringLiteral("Vanaf")),
+            onderhoud::Einde(),
+            onderhoud::Tab("FinancieelTabSheet", QStringLiteral("Financieel")),
+            onderhoud::JN(QStringLiteral("Actief ?"), "ActiefDBComboBox", QStringLiteral("Actief")).ControleBijWijzigen(),
+            onderhoud::Getal(QStringLiteral("Afstand"), "AfstandDBEdit", QStringLiteral("Afstand"), QStringLiteral("0.00"))
+                .MetEenheid(QStringLiteral("km")),
+            onderhoud::Keuzelijst(QStringLiteral("Dag"), "DagDBComboBox", QStringLiteral("Dag"), {"ma", "di", "wo"}),
+            onderhoud::Groep("LosGroupBox", QStringLiteral("Niet in de tabel")),
+            onderhoud::Edit(QStringLiteral("Map"), "MapEdit").AlleenLezen().MetKnop("MapBitBtn", QStringLiteral("..."),
+                                                                              [this] { ++geklikt; }),
+            onderhoud::Getal(QStringLiteral("Marge"), "MargeEdit"),
+            onderhoud::Einde(),
+        });
+    }
+    int geklikt = 0;
+};
+
+class Rijen : public BedrijfFixture {
+protected:
+    std::unique_ptr<db::Table> tabel;
+    std::unique_ptr<db::DataSource> ds;
+    QPointer<TOnderhoudForm> form;
+
+    void SetUp() override
+    {
+        BedrijfFixture::SetUp();
+        db::Database &zarn = *HoofdDataModule->ZarnDatabase;
+        db::TableDef def;
+        def.name = QStringLiteral("routes");
+        def.fields = {{QStringLiteral("Kode"), db::FieldType::Integer, 0, false, {}},
+                      {QStringLiteral("Omschrijving"), db::FieldType::String, 30, false, {}},
+                      {QStringLiteral("Opmerking"), db::FieldType::Memo, 0, false, {}},
+                      {QStringLiteral("Vanaf"), db::FieldType::Date, 0, false, {}},
+                      {QStringLiteral("Actief"), db::FieldType::String, 1, false, {}},
+                      {QStringLiteral("Afstand"), db::FieldType::Float, 0, false, {}},
+                      {QStringLiteral("Dag"), db::FieldType::String, 2, false, {}}};
+        def.primaryKey = {QStringLiteral("Kode")};
+        zarn.createTable(def);
+        tabel = std::make_unique<db::Table>(&zarn, QStringLiteral("routes"));
+        tabel->open();
+        for (int k : {1, 2, 3}) {
+            tabel->append();
+            tabel->fieldByName(QStringLiteral("Kode")).setAsInteger(k);
+            tabel->fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Route %1").arg(k).repeated(k));
+            tabel->post();
+        }
+        tabel->close();
+        ds = std::make_unique<db::DataSource>(tabel.get());
+    }
+
+    void TearDown() override
+    {
+        if (form) {
+            form->InvoegModus = form->WijzigModus = false;
+            form->close();
+        }
+        settle();
+        ds.reset();
+        tabel.reset();
+        BedrijfFixture::TearDown();
+    }
+
+    template<class W, class... A>
+    W *open(A &&...args)
+    {
+        auto *w = new W(tabel.get(), ds.get(), std::forward<A>(args)...);
+        form = w;
+        w->show();
+        settle();
+        return w;
+    }
+
+    QWidget *focus() const { return QApplication::focusWidget(); }
+};
+
+TEST_F(Rijen, TheShortestWindowBrowsesChangesAndChecks)
+{
+    open<TOnderhoudRoutesForm>();
+    EXPECT_TRUE(browsing(form));
+    auto *omschrijving = form->findChild<controls::DBEdit *>(QStringLiteral("OmschrijvingDBEdit"));
+    ASSERT_TRUE(omschrijving);
+    EXPECT_EQ(omschrijving->dataField(), QStringLiteral("Omschrijving"));
+    ASSERT_TRUE(form->findChild<controls::DBNavigator *>(QStringLiteral("RoutesDBNavigator")));
+
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(inMode(form));
+    EXPECT_EQ(focus(), omschrijving);
+    omschrijving->selectAll();
+    QTest::keyClick(omschrijving, Qt::Key_Backspace);
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("U moet een omschrijving invullen!")});
+    EXPECT_TRUE(inMode(form));
+    EXPECT_EQ(focus(), omschrijving);
+    QTest::keyClicks(omschrijving, QStringLiteral("Noord"));
+    click(form, "OpslaanBitBtn");
+    EXPECT_TRUE(browsing(form));
+    EXPECT_EQ(tabel->lookup(QStringLiteral("Kode"), 1, QStringLiteral("Omschrijving")).toString(),
+              QStringLiteral("Noord"));
+}
+
+struct SoortGeval {
+    const char *naam;
+    const char *klasse;
+    const char *veld; // empty: unbound
+};
+
+TEST_F(Rijen, EachKindMakesItsControlWithItsComponentName)
+{
+    open<TAlleRijenForm>();
+    const SoortGeval gevallen[] = {
+        {"KodeDBText", "controls::DBLabel", "Kode"},
+        {"LengteLabel", "QLabel", ""},
+        {"OmschrijvingDBEdit", "controls::DBEdit", "Omschrijving"},
+        {"OpmerkingDBMemo", "controls::DBMemo", "Opmerking"},
+        {"VanafDBEdit", "controls::DBEdit", "Vanaf"},
+        {"ActiefDBComboBox", "controls::DBChoiceBox", "Actief"},
+        {"AfstandDBEdit", "controls::DBEdit", "Afstand"},
+        {"DagDBComboBox", "controls::DBComboBox", "Dag"},
+        {"MapEdit", "QLineEdit", ""},
+        {"MapBitBtn", "QPushButton", ""},
+        {"MargeEdit", "QLineEdit", ""},
+        {"AlgemeenTabSheet", "QWidget", ""},
+        {"AlgemeenDataPanel", "QWidget", ""},
+        {"LosGroupBox", "QGroupBox", ""},
+        {"PageControl1", "QTabWidget", ""},
+    };
+    for (const SoortGeval &g : gevallen) {
+        QWidget *w = form->findChild<QWidget *>(QString::fromLatin1(g.naam));
+        ASSERT_TRUE(w) << g.naam;
+        EXPECT_STREQ(w->metaObject()->className(), g.klasse) << g.naam;
+        if (auto *e = qobject_cast<controls::DBEdit *>(w)) {
+            EXPECT_EQ(e->dataField(), QString::fromLatin1(g.veld)) << g.naam;
+        }
+    }
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("ZoekEdit"))->maxLength(), 4);
+    EXPECT_TRUE(form->findChild<QLineEdit *>(QStringLiteral("MapEdit"))->isReadOnly());
+    EXPECT_EQ(form->findChild<QComboBox *>(QStringLiteral("DagDBComboBox"))->count(), 3);
+    auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Algemeen"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Financieel"));
+    EXPECT_EQ(form->findChild<QGroupBox *>(QStringLiteral("LosGroupBox"))->title(), QStringLiteral("Niet in de tabel"));
+}
+
+TEST_F(Rijen, DataRowsAndPanelsAreEnabledOnlyInAMode)
+{
+    open<TAlleRijenForm>();
+    const char *gegevens[] = {"AlgemeenDataPanel", "ActiefDBComboBox", "AfstandDBEdit", "DagDBComboBox", "MapEdit",
+                              "MapBitBtn", "MargeEdit"};
+    const char *altijd[] = {"ZoekEdit", "KodeDBText", "LengteLabel"};
+    for (const char *n : gegevens)
+        EXPECT_FALSE(form->findChild<QWidget *>(QString::fromLatin1(n))->isEnabled()) << n;
+    for (const char *n : altijd)
+        EXPECT_TRUE(form->findChild<QWidget *>(QString::fromLatin1(n))->isEnabled()) << n;
+    EXPECT_TRUE(browsing(form));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(inMode(form));
+    for (const char *n : gegevens)
+        EXPECT_TRUE(form->findChild<QWidget *>(QString::fromLatin1(n))->isEnabled()) << n;
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("ZoekEdit"))->isEnabled());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(browsing(form));
+}
+
+TEST_F(Rijen, TheTabOrderFollowsTheRowsAndEachTabHasItsFirstField)
+{
+    open<TAlleRijenForm>();
+    click(form, "WijzigenBitBtn");
+    auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("OmschrijvingDBEdit"));
+    const QStringList algemeen{"OpmerkingDBMemo", "VanafDBEdit"};
+    for (const QString &n : algemeen) {
+        form->findChild<QWidget *>(n)->setFocus(); // a memo takes Tab itself
+        EXPECT_EQ(focus()->objectName(), n);
+    }
+    QTest::keyClick(form, Qt::Key_Escape);
+
+    tabs->setCurrentIndex(1);
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("ActiefDBComboBox"));
+    QStringList volgorde;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        volgorde << focus()->objectName();
+    }
+    EXPECT_EQ(volgorde, (QStringList{"AfstandDBEdit", "DagDBComboBox", "MapEdit", "MapBitBtn", "MargeEdit"}));
+}
+
+TEST_F(Rijen, ComputedRowsFollowTheRecordAndAButtonBesideAFieldRunsItsHandler)
+{
+    auto *w = open<TAlleRijenForm>();
+    auto *lengte = form->findChild<QLabel *>(QStringLiteral("LengteLabel"));
+    auto *kode = form->findChild<QLabel *>(QStringLiteral("KodeDBText"));
+    // The first showing went to key 2.
+    EXPECT_EQ(kode->text(), QStringLiteral("2"));
+    EXPECT_EQ(lengte->text(), QStringLiteral("14"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Up);
+    EXPECT_EQ(kode->text(), QStringLiteral("3"));
+    EXPECT_EQ(lengte->text(), QStringLiteral("21"));
+
+    click(form, "WijzigenBitBtn");
+    form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    click(form, "MapBitBtn");
+    EXPECT_EQ(w->geklikt, 1);
+}
+
+TEST_F(Rijen, GaNaarBringsTheTabOfAFieldForward)
+{
+    class TControleForm : public TAlleRijenForm {
+    public:
+        using TAlleRijenForm::TAlleRijenForm;
+
+    protected:
+        bool Controleer() override
+        {
+            if (Veld<QComboBox>("ActiefDBComboBox")->currentText().isEmpty()) {
+                Informatie(QStringLiteral("Actief?"));
+                GaNaar(Veld("ActiefDBComboBox"));
+                return false;
+            }
+            return true;
+        }
+    };
+    open<TControleForm>();
+    click(form, "WijzigenBitBtn");
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Actief?")});
+    EXPECT_EQ(form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->currentIndex(), 1);
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("ActiefDBComboBox"));
+}
+
+TEST_F(Rijen, AWindowThatOnlyChangesHasNoSearchFieldAndKeepsAfsluiten)
+{
+    OnderhoudOpties o;
+    o.alleenWijzigen = true;
+    o.afsluitenInModus = true;
+    o.knoppenOpzij = true;
+    open<TAlleRijenForm>(o);
+    for (QWidget *w : std::initializer_list<QWidget *>{form->ZoekEdit, form->NieuwBitBtn, form->VerwijderenBitBtn})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_TRUE(browsing(form));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_TRUE(inMode(form));
+    click(form, "AfsluitenBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("U heeft het Record niet opgeslagen")});
+    // The key stays the record's own: the hidden search field does not write it.
+    click(form, "OpslaanBitBtn");
+    EXPECT_TRUE(browsing(form));
+    EXPECT_EQ(tabel->recordCount(), 3);
+    EXPECT_EQ(tabel->fieldByName(QStringLiteral("Kode")).asInteger(), 2);
+
+    // On an empty table "&Wijzigen" says so.
+    while (!tabel->isEmpty())
+        tabel->deleteRecord();
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(texts().last(), QStringLiteral("Er zijn geen gegevens ingevoerd"));
+    EXPECT_TRUE(browsing(form));
+}
+
+TEST_F(Rijen, ARecordThatAnotherPcHoldsIsNotChanged)
+{
+    onderhoudkit::OtherPc ander(HoofdDataModule->ZarnSession, QStringLiteral("Jansen"), templ);
+    ASSERT_TRUE(ander.ready());
+    ASSERT_TRUE(ander.hold(QStringLiteral("routes"), 1));
+    open<TOnderhoudRoutesForm>();
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{onderhoudkit::inUseBy(QStringLiteral("Jansen"))});
+    EXPECT_TRUE(browsing(form));
+    ASSERT_TRUE(ander.release(QStringLiteral("routes")));
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(inMode(form));
+}
+
+} // namespace

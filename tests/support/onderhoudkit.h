@@ -1,0 +1,116 @@
+#pragma once
+// The test kit of maintenance windows (for the tests of every subsystem that
+// has them):
+//  - browsing(form) / inMode(form): the enabled controls as the user sees
+//    them in either state, for any window on TOnderhoudForm;
+//  - OtherPc: another PC, a real second process, that holds a record of a
+//    table in edit mode while the test drives the window.
+
+#include "core/vensters/onderhoud.h"
+#include "peer.h"
+#include "platform/db/registrylocks.h"
+#include "platform/db/session.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace onderhoudkit {
+
+namespace detail {
+
+// The shown buttons that start something (they are off in a mode).
+inline QList<QPushButton *> startKnoppen(const TOnderhoudForm &f)
+{
+    QList<QPushButton *> knoppen;
+    for (QPushButton *b : {f.NieuwBitBtn, f.WijzigenBitBtn, f.VerwijderenBitBtn, f.ZoekenBitBtn})
+        if (!b->isHidden())
+            knoppen << b;
+    return knoppen;
+}
+
+} // namespace detail
+
+// Both flags off; "&Nieuw", "&Wijzigen", "&Verwijderen", "&Zoeken" (those
+// the window shows) and "&Afsluiten" enabled; "&Opslaan" and "&Annuleren"
+// disabled; the navigator enabled and the data panels disabled.
+inline ::testing::AssertionResult browsing(const TOnderhoudForm *f)
+{
+    if (f->InvoegModus || f->WijzigModus)
+        return ::testing::AssertionFailure() << "in a mode";
+    for (QPushButton *b : detail::startKnoppen(*f))
+        if (!b->isEnabled())
+            return ::testing::AssertionFailure() << b->objectName().toStdString() << " is disabled";
+    if (!f->AfsluitenBitBtn->isEnabled())
+        return ::testing::AssertionFailure() << "AfsluitenBitBtn is disabled";
+    for (QPushButton *b : {f->OpslaanBitBtn, f->AnnulerenBitBtn})
+        if (b->isEnabled())
+            return ::testing::AssertionFailure() << b->objectName().toStdString() << " is enabled";
+    if (f->Navigator() && !f->Navigator()->isEnabled())
+        return ::testing::AssertionFailure() << "the navigator is disabled";
+    for (QWidget *p : f->DataPanels())
+        if (p->isEnabled())
+            return ::testing::AssertionFailure() << p->objectName().toStdString() << " is enabled";
+    return ::testing::AssertionSuccess();
+}
+
+// One flag on; the buttons that start something disabled; "&Opslaan" and
+// "&Annuleren" enabled; "&Afsluiten" disabled unless the window keeps it;
+// the navigator disabled and the data panels enabled.
+inline ::testing::AssertionResult inMode(const TOnderhoudForm *f)
+{
+    if (f->InvoegModus == f->WijzigModus)
+        return ::testing::AssertionFailure() << "not in exactly one mode";
+    for (QPushButton *b : detail::startKnoppen(*f))
+        if (b->isEnabled())
+            return ::testing::AssertionFailure() << b->objectName().toStdString() << " is enabled";
+    if (f->AfsluitenBitBtn->isEnabled() != f->Opties().afsluitenInModus)
+        return ::testing::AssertionFailure() << "AfsluitenBitBtn is " << (f->AfsluitenBitBtn->isEnabled() ? "on" : "off");
+    for (QPushButton *b : {f->OpslaanBitBtn, f->AnnulerenBitBtn})
+        if (!b->isEnabled())
+            return ::testing::AssertionFailure() << b->objectName().toStdString() << " is disabled";
+    if (f->Navigator() && f->Navigator()->isEnabled())
+        return ::testing::AssertionFailure() << "the navigator is enabled";
+    for (QWidget *p : f->DataPanels())
+        if (!p->isEnabled())
+            return ::testing::AssertionFailure() << p->objectName().toStdString() << " is disabled";
+    return ::testing::AssertionSuccess();
+}
+
+// Another PC on the folder of a database, as user `gebruiker`: hold(table,
+// key) puts the record of that (integer) key into edit mode there (its lock is held) until
+// release(table). The session of this process takes the registry locks
+// while the other PC lives.
+class OtherPc {
+public:
+    OtherPc(db::Session *session, const QString &gebruiker, const QString &map) : m_session(session)
+    {
+        m_session->setLockManager(&db::RegistryLockManager::instance());
+        m_ok = m_peer.started() && m_peer.ask(QStringLiteral("user ") + gebruiker) == QLatin1String("ok") &&
+               m_peer.ask(QStringLiteral("db ") + map) == QLatin1String("ok");
+    }
+    ~OtherPc() { m_session->setLockManager(nullptr); }
+    OtherPc(const OtherPc &) = delete;
+    OtherPc &operator=(const OtherPc &) = delete;
+
+    bool ready() const { return m_ok; }
+    bool hold(const QString &tabel, int sleutel)
+    {
+        return m_peer.ask(QStringLiteral("edit %1 %2").arg(tabel).arg(sleutel)) == QLatin1String("ok");
+    }
+    bool release(const QString &tabel) { return m_peer.ask(QStringLiteral("cancel ") + tabel) == QLatin1String("ok"); }
+
+private:
+    db::Session *m_session;
+    Peer m_peer;
+    bool m_ok = false;
+};
+
+// The lock message a window shows for a record that user holds.
+inline QString inUseBy(const QString &gebruiker)
+{
+    return QStringLiteral("Scherm is in gebruik door: ") + gebruiker + QStringLiteral(".\rProbeer het later nog eens");
+}
+
+} // namespace onderhoudkit
