@@ -86,14 +86,28 @@ std::optional<RegData> parse(const QByteArray &bytes)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
-    for (const QJsonValue &kv : doc.object().value(QStringLiteral("keys")).toArray()) {
+    // A file that parses but is not ours in shape is as damaged as one that
+    // does not parse: reading on would drop what it holds without a trace.
+    const QJsonValue keys = doc.object().value(QStringLiteral("keys"));
+    if (!keys.isArray())
+        return std::nullopt;
+    for (const QJsonValue &kv : keys.toArray()) {
+        if (!kv.isObject())
+            return std::nullopt;
         const QJsonObject ko = kv.toObject();
+        const QJsonValue path = ko.value(QStringLiteral("key"));
+        const QJsonValue values = ko.value(QStringLiteral("values"));
+        if (!path.isString() || !values.isArray())
+            return std::nullopt;
         RegKey k;
-        k.path = ko.value(QStringLiteral("key")).toString();
-        for (const QJsonValue &vv : ko.value(QStringLiteral("values")).toArray()) {
+        k.path = path.toString();
+        for (const QJsonValue &vv : values.toArray()) {
             const QJsonObject vo = vv.toObject();
-            k.values.append(RegValue{vo.value(QStringLiteral("name")).toString(),
-                                     vo.value(QStringLiteral("value")).toString()});
+            const QJsonValue name = vo.value(QStringLiteral("name"));
+            const QJsonValue value = vo.value(QStringLiteral("value"));
+            if (!vv.isObject() || !name.isString() || !value.isString())
+                return std::nullopt;
+            k.values.append(RegValue{name.toString(), value.toString()});
         }
         d.keys.append(k);
     }
@@ -143,17 +157,22 @@ bool modify(Hive hive, const std::function<bool(RegData &)> &change)
 {
     const QString path = hiveFile(hive);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return files().rewrite(path, [&](const QByteArray &before) -> std::optional<QByteArray> {
+    bool notKept = false;
+    const bool written = files().rewrite(path, [&](const QByteArray &before) -> std::optional<QByteArray> {
         std::optional<RegData> d = parse(before);
         if (!d) {
-            QFile::copy(path, path + QStringLiteral(".damaged-") +
-                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+            if (!QFile::copy(path, path + QStringLiteral(".damaged-") +
+                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")))) {
+                notKept = true;   // no copy, no replacement
+                return std::nullopt;
+            }
             d = RegData{};
         }
         if (!change(*d))
             return std::nullopt;
         return serialise(*d);
     });
+    return written && !notKept;
 }
 
 // Sets a value of the key at `path`, creating the key when it is missing.

@@ -11,8 +11,9 @@
 //
 // Every write goes to disk at once through a temporary file that replaces the
 // old one, so a crash leaves either the old or the new file, never half of
-// one. A write reads the file again first (under a lock file), so two
-// programs writing different values do not undo each other.
+// one. A write reads the file again first under a kernel lock on a lock
+// file beside it, so two programs writing different values do not undo each
+// other; every write returns false when it could not be made.
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,11 @@ QString configFolder();
 // Points the registry at another folder (tests); an empty text restores the
 // default.
 void setConfigFolder(const QString &folder);
+
+// A write waits at most this long (10 s unless set) for another program that
+// is writing the same file; when the wait runs out the write is not made and
+// reports false.
+void setWriteLockWait(int milliseconds);
 
 // The plain registry: open a key, then read and write its values.
 class Registry {

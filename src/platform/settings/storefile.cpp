@@ -2,10 +2,24 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QElapsedTimer>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace settings {
+
+namespace {
+int g_lockWaitMs = 10000;
+}
+
+void setWriteLockWait(int milliseconds) { g_lockWaitMs = milliseconds; }
+
+} // namespace settings
 
 namespace settings::detail {
 
@@ -33,27 +47,76 @@ std::optional<QByteArray> readAll(const QString &path)
     return f.readAll();
 }
 
+namespace {
+
+
+// A kernel lock on "<file>.lock": it goes with the descriptor, so a program
+// that dies while holding it cannot leave a stale lock behind. The holder
+// removes the lock file before it lets go; whoever locked the removed file
+// in the meantime sees that it is no longer the one under that name and
+// tries again.
+class WriteLock {
+public:
+    explicit WriteLock(const QString &path) : m_name(QFile::encodeName(path + QStringLiteral(".lock")))
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (m_fd < 0)
+                m_fd = ::open(m_name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (m_fd < 0)
+                return;
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat held, named;
+                if (::fstat(m_fd, &held) == 0 && ::stat(m_name.constData(), &named) == 0 &&
+                    held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+                    m_locked = true;
+                    return;
+                }
+                ::close(m_fd);   // a removed lock file: take the new one
+                m_fd = -1;
+                continue;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            if (waited.elapsed() >= g_lockWaitMs)
+                return;
+            ::usleep(5000);
+        }
+    }
+    ~WriteLock()
+    {
+        if (m_locked)
+            ::unlink(m_name.constData());
+        if (m_fd >= 0)
+            ::close(m_fd);   // drops the lock
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
+} // namespace
+
 bool rewrite(const QString &path, const std::function<std::optional<QByteArray>(const QByteArray &)> &change)
 {
-    // The lock keeps a second program from writing between our read and our
-    // write. When it cannot be had within a few seconds (a writer that
-    // hangs), the write goes ahead: the replacement stays whole either way.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(15000);
-    const bool locked = lock.tryLock(5000);
+    // Without the lock a second program could write between our read and our
+    // write and one of the two changes would be lost: no lock, no write.
+    const WriteLock lock(path);
+    if (!lock.locked())
+        return false;
 
     const std::optional<QByteArray> before = readAll(path);
     if (!before)
         return false;   // unreadable: writing now would lose what it holds
     const std::optional<QByteArray> after = change(*before);
-    bool ok = true;
-    if (after && *after != *before) {
-        QSaveFile out(path);
-        ok = out.open(QIODevice::WriteOnly) && out.write(*after) == after->size() && out.commit();
-    }
-    if (locked)
-        lock.unlock();
-    return ok;
+    if (!after || *after == *before)
+        return true;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(*after) == after->size() && out.commit();
 }
 
 } // namespace settings::detail

@@ -1,6 +1,7 @@
 #pragma once
 // What both stores share: reading a file again only when it changed on disk,
-// and writing it whole through a temporary file under a lock file.
+// and writing it whole through a temporary file under a kernel lock on a
+// lock file beside it.
 
 #include <QByteArray>
 #include <QMap>
@@ -34,7 +35,9 @@ std::optional<QByteArray> readAll(const QString &path);
 
 // Runs `change` on the file's current bytes under the file's lock and writes
 // what it returns in place of the file (nullopt: leave the file alone).
-// Returns false when the file could not be written.
+// Returns false when the file could not be written, and when its lock could
+// not be had within the wait (another program holds it): then nothing is
+// written.
 bool rewrite(const QString &path, const std::function<std::optional<QByteArray>(const QByteArray &)> &change);
 
 // The last read state of each file of one kind of store, read again only when

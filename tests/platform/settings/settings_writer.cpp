@@ -2,11 +2,23 @@
 // program on the same machine would.
 //   settings_writer ini <file> <section> <prefix> <count>
 //   settings_writer reg <config folder> <section> <prefix> <count>
+//   settings_writer ack <config folder> <section> <prefix> <count>
+//       as reg, and prints each key once its write was acknowledged
+//   settings_writer hold <config folder> - - -
+//       takes the current-user registry's write lock, prints "held" and
+//       waits until it is killed
 
 #include "platform/settings/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -20,12 +32,28 @@ int main(int argc, char **argv)
         for (int i = 0; i < count; ++i)
             if (!ini.writeString(a.at(3), a.at(4) + QString::number(i), QString::number(i)))
                 return 1;
+    } else if (a.at(1) == QLatin1String("hold")) {
+        QDir().mkpath(a.at(2));
+        const QByteArray lock = QFile::encodeName(QDir(a.at(2)).filePath("registry-current-user.json.lock"));
+        const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0666);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            return 1;
+        std::puts("held");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
     } else {
+        const bool ack = a.at(1) == QLatin1String("ack");
         settings::setConfigFolder(a.at(2));
         settings::RegIniFile reg(QStringLiteral("Software\\velquist\\zarn5"));
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             if (!reg.writeInteger(a.at(3), a.at(4) + QString::number(i), i))
                 return 1;
+            if (ack) {
+                std::printf("%s%d\n", qPrintable(a.at(4)), i);
+                std::fflush(stdout);
+            }
+        }
     }
     return 0;
 }

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace settings;
@@ -187,6 +190,99 @@ TEST_F(RegistryTest, ADamagedFileIsKeptAside)
     const QStringList kept = QDir(configFolder()).entryList({"registry-current-user.json.damaged-*"});
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readFile(QDir(configFolder()).filePath(kept.first())), "{ dit is geen json");
+}
+
+TEST_F(RegistryTest, AFileOfTheWrongShapeIsKeptAsideToo)
+{
+    const QByteArray cases[] = {
+        "[1, 2, 3]",
+        "{\"keys\": 5}",
+        "{\"sleutels\": []}",
+        "{\"keys\": [{\"key\": 1, \"values\": []}]}",
+        "{\"keys\": [{\"key\": \"Software\", \"values\": [{\"name\": \"a\", \"value\": 3}]}]}",
+        "{\"keys\": [\"Software\"]}",
+    };
+    for (const QByteArray &inhoud : cases) {
+        SCOPED_TRACE(inhoud.toStdString());
+        setConfigFolder(testenv::freshDir("registry"));
+        QDir().mkpath(configFolder());
+        writeFile(QDir(configFolder()).filePath("registry-current-user.json"), inhoud);
+        RegIniFile r(Zarn);
+        EXPECT_EQ(r.readString("Printer", "FactuurPrinter", "standaard"), "standaard");
+        ASSERT_TRUE(r.writeString("Printer", "FactuurPrinter", "HP"));
+        EXPECT_EQ(r.readString("Printer", "FactuurPrinter", ""), "HP");
+        const QStringList kept = QDir(configFolder()).entryList({"registry-current-user.json.damaged-*"});
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(readFile(QDir(configFolder()).filePath(kept.first())), inhoud);
+    }
+}
+
+namespace {
+
+// A writer program that holds the registry's write lock until it is killed.
+struct LockHolder {
+    QProcess p;
+    explicit LockHolder(const QString &folder)
+    {
+        p.start(writerProgram(), {"hold", folder, "-", "-", "-"});
+        p.waitForReadyRead(10000);
+    }
+    bool holds() { return p.readAll().startsWith("held"); }
+    void kill()
+    {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    ~LockHolder() { kill(); }
+};
+
+} // namespace
+
+TEST_F(RegistryTest, NoWriteWithoutTheLockAndNoStaleLockAfterAKill)
+{
+    setWriteLockWait(200);
+    RegIniFile r(Zarn);
+    ASSERT_TRUE(r.writeString("Printer", "FactuurPrinter", "HP"));
+    {
+        LockHolder other(configFolder());
+        ASSERT_TRUE(other.holds());
+        EXPECT_FALSE(r.writeString("Printer", "FactuurPrinter", "Epson")) << "a write it could not make is reported";
+        EXPECT_EQ(r.readString("Printer", "FactuurPrinter", ""), "HP");
+        other.kill();
+        // The lock went with the killed program.
+        EXPECT_TRUE(r.writeString("Printer", "FactuurPrinter", "Epson"));
+    }
+    EXPECT_EQ(r.readString("Printer", "FactuurPrinter", ""), "Epson");
+    setWriteLockWait(10000);
+}
+
+TEST_F(RegistryTest, WritersKilledAtRandomLoseNoAcknowledgedValue)
+{
+    std::srand(18);
+    QStringList acknowledged;
+    for (int round = 0; round < 8; ++round) {
+        QProcess writers[3];
+        for (int w = 0; w < 3; ++w)
+            writers[w].start(writerProgram(),
+                             {"ack", configFolder(), "Printer", QString("R%1W%2K").arg(round).arg(w), "400"});
+        for (QProcess &w : writers)
+            ASSERT_TRUE(w.waitForStarted(10000));
+        QThread::msleep(30 + std::rand() % 150);
+        for (QProcess &w : writers) {
+            ::kill(pid_t(w.processId()), SIGKILL);
+            w.waitForFinished(10000);
+            for (const QByteArray &l : w.readAllStandardOutput().split('\n'))
+                if (!l.isEmpty())
+                    acknowledged << QString::fromLatin1(l);
+        }
+    }
+    ASSERT_FALSE(acknowledged.isEmpty());
+    RegIniFile r(Zarn);
+    for (const QString &key : std::as_const(acknowledged))
+        EXPECT_EQ(r.readInteger("Printer", key, -1), key.section('K', 1).toInt()) << qPrintable(key);
+    setWriteLockWait(200);
+    EXPECT_TRUE(r.writeString("Printer", "NaDeKills", "J")) << "no kill left a lock behind";
+    setWriteLockWait(10000);
 }
 
 // ---- Ini files ---------------------------------------------------------------
