@@ -8,18 +8,27 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace shell {
 
 namespace {
 
 QString g_program;
 
-// A ".." between separators ("/" or "\\"), at either end too.
-bool hasParentPart(const QString &path)
+int g_timeLimitMs = 30 * 60 * 1000;
+
+// A part made of dots only (".", "..", "...") between separators ("/" or
+// "\\"), at either end too: ".." climbs out of the folder, and the archiver
+// loops for ever on extracting a member named "." or "...".
+bool hasDotsPart(const QString &path)
 {
     static const QRegularExpression sep(QStringLiteral("[/\\\\]"));
+    static const QRegularExpression dots(QStringLiteral("^\\.+$"));
     for (const QString &part : path.split(sep))
-        if (part == QLatin1String(".."))
+        if (dots.match(part).hasMatch())
             return true;
     return false;
 }
@@ -53,7 +62,15 @@ ArchiveRun run(const QStringList &arguments, const QString &workingFolder)
     }
     // Nothing may wait for an answer from a keyboard.
     p.closeWriteChannel();
-    p.waitForFinished(-1);
+    // A damaged or hostile archive can keep the archiver busy for ever.
+    if (!p.waitForFinished(g_timeLimitMs)) {
+        p.kill();
+        p.waitForFinished(-1);
+        r.output = QString::fromLocal8Bit(p.readAll()) +
+                   QStringLiteral("\nThe archiver did not finish within %1 seconds and was stopped.")
+                       .arg(g_timeLimitMs / 1000.0);
+        return r;
+    }
     r.output = QString::fromLocal8Bit(p.readAll());
     if (p.exitStatus() == QProcess::NormalExit)
         r.exitCode = p.exitCode();
@@ -71,11 +88,46 @@ QString archiverProgram()
 
 void setArchiverProgram(const QString &program) { g_program = program; }
 
+void setArchiverTimeLimit(int milliseconds) { g_timeLimitMs = milliseconds; }
+
+QString ArchiveRun::message() const
+{
+    // The archiver draws its progress with backspaces over one line; replay
+    // them as a terminal would, so that a progress line is short text.
+    QString last;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        QString shown;
+        qsizetype at = 0;
+        for (const QChar c : line) {
+            if (c == QLatin1Char('\b')) {
+                at = std::max<qsizetype>(0, at - 1);
+            } else if (c == QLatin1Char('\r')) {
+                at = 0;
+            } else {
+                if (at < shown.size())
+                    shown[at] = c;
+                else
+                    shown += c;
+                ++at;
+            }
+        }
+        shown = shown.simplified();
+        if (!shown.isEmpty())
+            last = shown;
+    }
+    return last;
+}
+
 ArchiveRun createArchive(const QString &archive, const QString &folder)
 {
     const QFileInfo target(archive);
-    const QString temp = target.absoluteDir().filePath(target.completeBaseName() + QStringLiteral("-nieuw.arj"));
+    const QDir place = target.absoluteDir();
+    const QString temp = place.filePath(target.completeBaseName() + QStringLiteral("-nieuw.arj"));
+    // What a run that was killed left here: its unfinished archive and the
+    // archiver's own temporary files.
     QFile::remove(temp);
+    for (const QString &left : place.entryList({QStringLiteral("ARJTEMP.$*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(place.filePath(left));
     // -r: subfolders too; -y: no questions; -jm: best compression.
     ArchiveRun r = run({QStringLiteral("a"), QStringLiteral("-r"), QStringLiteral("-y"), QStringLiteral("-jm"), temp,
                         QStringLiteral("*")},
@@ -84,11 +136,26 @@ ArchiveRun createArchive(const QString &archive, const QString &folder)
         QFile::remove(temp);
         return r;
     }
-    QFile::remove(target.absoluteFilePath());
-    if (!QFile::rename(temp, target.absoluteFilePath())) {
+    // One rename replaces the old archive: at any moment there is either the
+    // old or the new one under its name.
+    const QByteArray from = QFile::encodeName(temp);
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    bool placed = false;
+    if (const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        placed = ::fsync(fd) == 0;
+        ::close(fd);
+    }
+    placed = placed && ::rename(from.constData(), to.constData()) == 0;
+    if (!placed) {
         r.exitCode = -1;
         r.output += QStringLiteral("\nCannot write ") + target.absoluteFilePath();
         QFile::remove(temp);
+        return r;
+    }
+    if (const int dir = ::open(QFile::encodeName(place.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return r;
 }
@@ -113,7 +180,7 @@ ArchiveRun listArchive(const QString &archive, QStringList *members)
             if (m.hasMatch()) {
                 members->append(m.captured(1));
                 body = true;
-            } else if (body && hasParentPart(t)) {
+            } else if (body && hasDotsPart(t)) {
                 members->last() += QLatin1Char('\n') + t;
             }
         }
@@ -138,7 +205,7 @@ bool isSafeMemberName(const QString &name)
         return false;
     if (name.size() >= 2 && name[1] == QLatin1Char(':'))
         return false;
-    return !hasParentPart(name);
+    return !hasDotsPart(name);
 }
 
 } // namespace shell

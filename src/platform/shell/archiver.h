@@ -20,16 +20,23 @@ struct ArchiveRun {
     int exitCode = -1;   // the archiver's exit code; -1 when it did not run
     QString output;      // what it wrote (standard output and error)
     bool ok() const { return exitCode == 0; }
+    // The last line of the output that says something, with the progress
+    // that the archiver draws with backspaces taken out.
+    QString message() const;
 };
 
 // The archiver program: the one set with setArchiverProgram, else "arj" on
 // the PATH; empty when there is none.
 QString archiverProgram();
 void setArchiverProgram(const QString &program);
+// Every run is stopped when it takes longer than this (30 minutes unless
+// set) and reported as failed.
+void setArchiverTimeLimit(int milliseconds);
 
 // Puts every file of `folder` and its subfolders into a new archive at
 // `archive`, paths relative to `folder`. An archive already there is
-// replaced only once the new one is complete.
+// replaced by one rename once the new one is complete; what an interrupted
+// earlier run left beside it is removed first.
 ArchiveRun createArchive(const QString &archive, const QString &folder);
 
 // The member names of an archive, as stored (with "/" between folders). A
@@ -39,8 +46,9 @@ ArchiveRun listArchive(const QString &archive, QStringList *members);
 // Extracts every member into `folder` (made when missing), overwriting.
 ArchiveRun extractArchive(const QString &archive, const QString &folder);
 
-// False for a member name that is absolute, names a drive, or has a ".."
-// part (with "/" or "\" between parts), and for an empty name.
+// False for a member name that is absolute, names a drive, or has a part
+// of dots only ("..", ".", "...", with "/" or "\" between parts), and for
+// an empty name.
 bool isSafeMemberName(const QString &name);
 
 } // namespace shell

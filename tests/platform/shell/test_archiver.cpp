@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,8 +137,90 @@ TEST(Archiver, SafeMemberNames)
         {"data.sqlite", true},          {"3/data.sqlite", true},   {"Default/art..bak", true},
         {"../data.sqlite", false},      {"3/../../etc/x", false},  {"..\\boot.ini", false},
         {"/etc/passwd", false},         {"\\windows\\x", false},   {"C:\\x.db", false},
-        {"", false},                    {"a/..", false},
+        {"", false},                    {"a/..", false},           {".", false},
+        {"...", false},                 {"3/./data.sqlite", false}, {"3/..../x", false},
+        {".profile", true},             {"3/data.sqlite.", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(shell::isSafeMemberName(QString::fromLatin1(c.name)), c.safe) << c.name;
+}
+
+TEST(Archiver, AMemberOfDotsOnlyIsRefusedAndARunThatHangsIsStopped)
+{
+    // The archiver loops for ever extracting a member named "...".
+    const QString dir = testenv::freshDir(QStringLiteral("arc-dots"));
+    writeFile(dir + QStringLiteral("/work/..."), "x");
+    QProcess p;
+    p.setWorkingDirectory(dir + QStringLiteral("/work"));
+    p.start(shell::archiverProgram(), {QStringLiteral("a"), QStringLiteral("-y"), QStringLiteral("-jf"),
+                                       dir + QStringLiteral("/dots.arj"), QStringLiteral("...")});
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished());
+    QStringList members;
+    ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/dots.arj"), &members).ok());
+    ASSERT_EQ(members, QStringList{QStringLiteral("...")});
+    EXPECT_FALSE(shell::isSafeMemberName(members.first()));
+
+    shell::setArchiverTimeLimit(300);
+    const shell::ArchiveRun r = shell::extractArchive(dir + QStringLiteral("/dots.arj"), dir + QStringLiteral("/out"));
+    shell::setArchiverTimeLimit(30 * 60 * 1000);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), QStringLiteral("The archiver did not finish within 0.3 seconds and was stopped."));
+}
+
+TEST(Archiver, TheMessageIsTheLastLineThatSaysSomething)
+{
+    const struct {
+        const char *output;
+        const char *message;
+    } cases[] = {
+        {"Creating archive  : /media/x/zarnback-nieuw.arj\n"
+         "Adding    data.sqlite                      \b\b\b\b\b   0%\b\b\b\b\b   7%\b\b\b\b\b  19%\b\b\b\b\b\n"
+         "Error (28): No space left on device\n\nCan't write file. Disk full?\n",
+         "Can't write file. Disk full?"},
+        {"Adding    a.txt      \b\b\b\b\b   0%\b\b\b\b\b 100%\b\b\b\b\b",
+         "Adding a.txt 100%"},
+        {"Can't find /x/zarnback.arj\r\n\r\nFound     1 error(s)!\r\n", "Found 1 error(s)!"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        shell::ArchiveRun r;
+        r.output = QString::fromLatin1(c.output);
+        EXPECT_EQ(r.message(), QString::fromLatin1(c.message)) << c.output;
+    }
+}
+
+TEST(Archiver, AKilledBackupLeavesTheOldArchiveWholeAndNothingElse)
+{
+    const QString src = testenv::freshDir(QStringLiteral("arc-kill-src"));
+    const QString place = testenv::freshDir(QStringLiteral("arc-kill-place"));
+    QByteArray big(3 * 1024 * 1024, '\0');
+    std::srand(7);
+    for (char &c : big)
+        c = char(std::rand());
+    writeFile(src + QStringLiteral("/1/data.sqlite"), big);
+    writeFile(src + QStringLiteral("/data.sqlite"), "company list");
+    const QString archive = place + QStringLiteral("/zarnback.arj");
+    ASSERT_TRUE(shell::createArchive(archive, src).ok());
+    // Leftovers of a run killed while it updated an archive.
+    writeFile(place + QStringLiteral("/ARJTEMP.$01"), "half");
+
+    const QString maker = testenv::binaryDir() + QStringLiteral("/tests/platform/shell/archive_maker");
+    for (int trial = 0; trial < 25; ++trial) {
+        QProcess p;
+        // Its own process group, so that the archiver it runs dies with it.
+        p.setChildProcessModifier([] { ::setpgid(0, 0); });
+        p.start(maker, {archive, src});
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(5 + std::rand() % 120);
+        ::kill(-pid_t(p.processId()), SIGKILL);
+        p.waitForFinished();
+        QStringList members;
+        const shell::ArchiveRun listed = shell::listArchive(archive, &members);
+        ASSERT_TRUE(listed.ok()) << "trial " << trial << ": " << listed.output.toStdString();
+        members.sort();
+        ASSERT_EQ(members, QStringList({QStringLiteral("1/data.sqlite"), QStringLiteral("data.sqlite")})) << trial;
+    }
+    ASSERT_TRUE(shell::createArchive(archive, src).ok());
+    EXPECT_EQ(QDir(place).entryList(QDir::Files), QStringList{QStringLiteral("zarnback.arj")});
 }
