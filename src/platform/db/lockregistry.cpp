@@ -40,6 +40,7 @@ enum Stmt {
     Rollback,
     CountLocks,
     CountOpens,
+    SelGate,
     StmtCount
 };
 
@@ -64,6 +65,8 @@ const char *const kSql[StmtCount] = {
     "ROLLBACK",
     "SELECT COUNT(*) FROM locks",
     "SELECT COUNT(*) FROM opens",
+    "SELECT g.session, 0, s.user, s.host, s.pid FROM gate g LEFT JOIN sessions s ON s.id = g.session"
+    " WHERE g.session <> ?1",
 };
 
 const char *const kSchema =
@@ -74,7 +77,8 @@ const char *const kSchema =
     "CREATE INDEX IF NOT EXISTS locks_session ON locks(session);"
     "CREATE TABLE IF NOT EXISTS opens(tbl TEXT NOT NULL, session TEXT NOT NULL,"
     " holder INTEGER NOT NULL, exclusive INTEGER NOT NULL,"
-    " PRIMARY KEY(tbl, session, holder));";
+    " PRIMARY KEY(tbl, session, holder));"
+    "CREATE TABLE IF NOT EXISTS gate(session TEXT PRIMARY KEY);";
 
 // Mirror files: which registry table each one counts.
 enum Mirror { MirrorOfSessions, MirrorOfOpens, MirrorOfLocks };
@@ -373,6 +377,7 @@ void LockRegistry::removeSession(const QString &sessionId)
 {
     static const char *const sql[] = {"DELETE FROM locks WHERE session = ?1",
                                       "DELETE FROM opens WHERE session = ?1",
+                                      "DELETE FROM gate WHERE session = ?1",
                                       "DELETE FROM sessions WHERE id = ?1"};
     for (const char *q : sql) {
         sqlite3_stmt *s = nullptr;
@@ -402,7 +407,8 @@ void LockRegistry::purgeDeadSessions()
             removeSession(id);
     // Rows whose session row is gone (a session removed by an older run).
     exec("DELETE FROM locks WHERE session NOT IN (SELECT id FROM sessions);"
-         "DELETE FROM opens WHERE session NOT IN (SELECT id FROM sessions);");
+         "DELETE FROM opens WHERE session NOT IN (SELECT id FROM sessions);"
+         "DELETE FROM gate WHERE session NOT IN (SELECT id FROM sessions);");
     // Files of processes that died before their session row was written.
     const QStringList files = QDir(m_lockDir).entryList({QStringLiteral("*.ses")}, QDir::Files);
     for (const QString &f : files) {
@@ -559,6 +565,23 @@ bool LockRegistry::openTable(const QString &table, bool exclusive, std::uint64_t
     const QString tbl = normalTable(table);
     begin();
     try {
+        // While another session keeps the folder to itself, nothing opens.
+        for (;;) {
+            sqlite3_stmt *g = stmt(SelGate);
+            Reset reset{g};
+            bindText(g, 1, m_sessionId);
+            if (sqlite3_step(g) != SQLITE_ROW)
+                break;
+            const LockHolder who = holderAt(g);
+            sqlite3_reset(g);
+            if (isAlive(who.sessionId)) {
+                rollback();
+                if (other)
+                    *other = who;
+                return false;
+            }
+            removeSession(who.sessionId);
+        }
         struct Other { QString session; bool exclusive; LockHolder who; };
         std::vector<Other> others;
         {
@@ -652,6 +675,57 @@ QList<LockHolder> LockRegistry::sessions()
         throw;
     }
     return out;
+}
+
+void LockRegistry::execForSession(const char *sql)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+        fail(sql);
+    bindText(s, 1, m_sessionId);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        fail(sql);
+}
+
+bool LockRegistry::shutOthersOut(QList<LockHolder> *others)
+{
+    begin();
+    try {
+        purgeDeadSessions();
+        QList<LockHolder> found;
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT id, 0, user, host, pid FROM sessions WHERE id <> ?1 ORDER BY started, id",
+                               -1, &s, nullptr) != SQLITE_OK)
+            fail("sessions");
+        bindText(s, 1, m_sessionId);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            found << holderAt(s);
+        sqlite3_finalize(s);
+        if (found.isEmpty())
+            execForSession("INSERT OR REPLACE INTO gate(session) VALUES(?1)");
+        writeMirrors();
+        commit();
+        if (others)
+            *others = found;
+        return found.isEmpty();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+void LockRegistry::letOthersIn()
+{
+    begin();
+    try {
+        execForSession("DELETE FROM gate WHERE session = ?1");
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
 }
 
 int LockRegistry::recordLockCount()

@@ -88,6 +88,13 @@ public:
     // Ends the open and drops every record lock of `holder` on the table.
     void closeTable(const QString &table, std::uint64_t holder);
 
+    // Keeps the folder to this session: when no other live session is on
+    // it, every later table open of another session is refused (as by an
+    // exclusive open) until letOthersIn, or until this process ends. False,
+    // with the others in *others, while another session is on the folder.
+    bool shutOthersOut(QList<LockHolder> *others = nullptr);
+    void letOthersIn();
+
     // The live sessions on this folder (dead ones are removed first).
     QList<LockHolder> sessions();
     int recordLockCount();
@@ -99,6 +106,7 @@ private:
     void open();
     void close();
     void exec(const char *sql);
+    void execForSession(const char *sql);   // ?1 is this session's id
     sqlite3_stmt *stmt(int which);
     void begin();
     void commit();

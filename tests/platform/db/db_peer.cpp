@@ -166,6 +166,16 @@ QString run(const QStringList &w)
         g_registry->closeTable(w.value(1), g_holder);
         return QStringLiteral("ok");
     }
+    if (cmd == QLatin1String("shut")) {
+        QList<db::LockHolder> others;
+        if (g_registry->shutOthersOut(&others))
+            return QStringLiteral("ok");
+        return QStringLiteral("refused ") + others.value(0).user;
+    }
+    if (cmd == QLatin1String("letin")) {
+        g_registry->letOthersIn();
+        return QStringLiteral("ok");
+    }
     return runEngine(w);
 }
 

@@ -117,6 +117,43 @@ TEST_F(Locks, ExclusiveOpenIsRefusedAndFreed)
     EXPECT_EQ(jan->ask(QStringLiteral("open ftrrgr excl")), QStringLiteral("ok"));
 }
 
+TEST_F(Locks, AFolderIsKeptToOneSessionOnlyWhenNobodyElseIsOnIt)
+{
+    auto jan = peer(QStringLiteral("Jan"));
+    QList<LockHolder> others;
+    EXPECT_FALSE(reg->shutOthersOut(&others));
+    ASSERT_EQ(others.size(), 1);
+    EXPECT_EQ(others[0].user, QStringLiteral("Jan"));
+    EXPECT_EQ(others[0].pid, jan->pid());
+    jan->kill();
+
+    ASSERT_TRUE(reg->shutOthersOut(&others));
+    EXPECT_TRUE(others.isEmpty());
+    EXPECT_TRUE(reg->openTable(QStringLiteral("art"), false, me)) << "the gate keeps out others only";
+    auto piet = peer(QStringLiteral("Piet"));
+    EXPECT_EQ(piet->ask(QStringLiteral("open art shared")),
+              QStringLiteral("refused ") + LockRegistry::tableBusyMessage(QStringLiteral("art"), QStringLiteral("Kees")));
+    EXPECT_EQ(piet->ask(QStringLiteral("open debavl excl")).left(8), QStringLiteral("refused "));
+    reg->letOthersIn();
+    EXPECT_EQ(piet->ask(QStringLiteral("open debavl shared")), QStringLiteral("ok"));
+}
+
+TEST_F(Locks, TheGateOfAKilledProcessIsOpen)
+{
+    const QString other = testenv::freshDir(QStringLiteral("locks-gate"));
+    auto jan = std::make_unique<Peer>();
+    ASSERT_TRUE(jan->started());
+    ASSERT_EQ(jan->ask(QStringLiteral("user Jan")), QStringLiteral("ok"));
+    ASSERT_EQ(jan->ask(QStringLiteral("registry ") + other), QStringLiteral("ok"));
+    ASSERT_EQ(jan->ask(QStringLiteral("shut")), QStringLiteral("ok"));
+    auto mine = LockRegistry::forFolder(other);
+    LockHolder who;
+    EXPECT_FALSE(mine->openTable(QStringLiteral("art"), false, me, &who));
+    EXPECT_EQ(who.user, QStringLiteral("Jan"));
+    jan->kill();
+    EXPECT_TRUE(mine->openTable(QStringLiteral("art"), false, me));
+}
+
 TEST_F(Locks, OneOfTwoRacingProcessesGetsTheLock)
 {
     auto a = peer(QStringLiteral("A"));
