@@ -7,7 +7,10 @@
 #include "platform/db/values.h"
 #include "platform/db/aliases.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 namespace db {
 
@@ -214,6 +217,34 @@ void snapshotFolderDatabase(const QString &folder, const QString &targetFile)
     auto st = source.connection().prepare(QStringLiteral("VACUUM INTO ?"));
     st->bind(1, targetFile);
     st->step();
+}
+
+QString databaseFileFault(const QString &file)
+{
+    sqlite3 *h = nullptr;
+    const QByteArray name = QFile::encodeName(file);
+    QString fault;
+    if (sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        fault = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+    } else {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+            fault = QString::fromUtf8(sqlite3_errmsg(h));
+        } else {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+                const QString first = t ? QString::fromUtf8(t) : QString();
+                if (first != QLatin1String("ok"))
+                    fault = first;
+            } else {
+                fault = QString::fromUtf8(sqlite3_errmsg(h));
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return fault;
 }
 
 } // namespace db

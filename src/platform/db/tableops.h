@@ -64,4 +64,9 @@ QStringList tableNames(Database &db, const QString &mask);
 // copy cannot be written.
 void snapshotFolderDatabase(const QString &folder, const QString &targetFile);
 
+// Reads a database file through (read only, nothing else may be using it)
+// and returns what is wrong with it: empty when the engine's integrity
+// check finds it whole, else the engine's first complaint.
+QString databaseFileFault(const QString &file);
+
 } // namespace db

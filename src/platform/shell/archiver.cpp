@@ -112,7 +112,9 @@ QString ArchiveRun::message() const
             }
         }
         shown = shown.simplified();
-        if (!shown.isEmpty())
+        // The closing count of errors says nothing the line before does not.
+        static const QRegularExpression count(QStringLiteral("^Found +\\d+ error\\(s\\)!$"));
+        if (!shown.isEmpty() && !count.match(shown).hasMatch())
             last = shown;
     }
     return last;

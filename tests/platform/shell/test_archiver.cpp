@@ -180,7 +180,7 @@ TEST(Archiver, TheMessageIsTheLastLineThatSaysSomething)
          "Can't write file. Disk full?"},
         {"Adding    a.txt      \b\b\b\b\b   0%\b\b\b\b\b 100%\b\b\b\b\b",
          "Adding a.txt 100%"},
-        {"Can't find /x/zarnback.arj\r\n\r\nFound     1 error(s)!\r\n", "Found 1 error(s)!"},
+        {"Can't find /x/zarnback.arj\r\n\r\nFound     1 error(s)!\r\n", "Can't find /x/zarnback.arj"},
         {"", ""},
     };
     for (const auto &c : cases) {
