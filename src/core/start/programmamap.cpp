@@ -5,6 +5,7 @@
 #include "platform/db/session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <memory>
@@ -82,6 +83,15 @@ ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &cat
         result.root = programRootOfTemplate(aliases.path(zarnDatabase));
         return result;
     }
+
+    // Only a machine without the file starts for the first time; a damaged
+    // file must not point the aliases at a new, empty root.
+    if (const auto *ini = dynamic_cast<const db::IniAliasConfig *>(&aliases); ini && QFileInfo::exists(ini->file()))
+        throw BeschadigdAliasBestand(
+            (QStringLiteral("Het bestand ") + ini->file() +
+             QStringLiteral(" is beschadigd: de map van de gegevens (alias ZarnDatabase) staat er niet in.\r"
+                            "Het programma wordt niet gestart; het bestand blijft zoals het is."))
+                .toStdString());
 
     result.firstStart = true;
     result.root = QDir::cleanPath(root.isEmpty() ? defaultProgramRoot() : root);

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace db {
 class AliasConfig;
 class Database;
@@ -43,10 +45,19 @@ struct ProgramRoot {
     QStringList madeTables;  // "Data/bdrksn", "Data/Default/art", ...
 };
 
+// The aliases file exists but does not say where the data is (truncated,
+// emptied, garbage): not a first start. The message names the file, which is
+// left as it is.
+class BeschadigdAliasBestand : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // On a first start makes the program root at `root` (default:
 // defaultProgramRoot()), its folders and the empty company list and template
 // tables, leaving whatever is there already; then sets the aliases that are
-// not set. Throws db::DbError when a table cannot be made.
+// not set. Throws db::DbError when a table cannot be made, and
+// BeschadigdAliasBestand when an aliases file is there without "ZarnDatabase".
 ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &catalog,
                                const QString &root = QString());
 

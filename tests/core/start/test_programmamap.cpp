@@ -204,3 +204,36 @@ TEST(ProgramRoot, AFirstStartKeepsTablesThatAreAlreadyThere)
     ASSERT_TRUE(routes.locate("Kode", 7));
     EXPECT_EQ(routes.fieldByName("Omschrijving").asString(), "Centrum");
 }
+
+TEST(ProgramRoot, ADamagedAliasesFileIsNoFirstStartAndIsKept)
+{
+    const QByteArray gevallen[] = {
+        "",                                      // emptied
+        "[Aliases]\nZarnDat",                    // cut off
+        QByteArray("\x00\xff\x13garbage\x01", 11), // garbage
+        "[Aliases]\nZarnBedrijven=/elders/Data\n", // the database alias missing
+    };
+    for (const QByteArray &inhoud : gevallen) {
+        const QString dir = testenv::freshDir("damaged-aliases");
+        const QString file = dir + "/aliases.ini";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhoud);
+        f.close();
+        db::IniAliasConfig aliases(file);
+        const QString root = dir + "/root";
+        try {
+            prepareProgramRoot(aliases, all(), root);
+            ADD_FAILURE() << "no refusal for " << inhoud.toHex().toStdString();
+        } catch (const BeschadigdAliasBestand &e) {
+            EXPECT_EQ(QString::fromStdString(e.what()),
+                      "Het bestand " + file +
+                          " is beschadigd: de map van de gegevens (alias ZarnDatabase) staat er niet in.\r"
+                          "Het programma wordt niet gestart; het bestand blijft zoals het is.");
+        }
+        EXPECT_FALSE(QDir(root).exists());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), inhoud);
+        f.close();
+    }
+}
