@@ -1,13 +1,14 @@
 #include "core/beheer/backupmaken.h"
 #include "platform/db/tableops.h"
 
+#include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/beheer/installatie.h"
+#include "core/beheer/mapkeuze.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/start/programmamap.h"
 #include "core/start/opstarten.h"
-#include "core/algemeen/routines.h"
-#include "core/beheer/mapkeuze.h"
+#include "core/start/programmamap.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,17 +120,6 @@ QString StandaardBackupLetter()
     }
 }
 
-QString ArchiverMelding(const QString &uitvoer)
-{
-    QStringList regels;
-    for (const QString &r : uitvoer.split(QLatin1Char('\n'))) {
-        const QString t = r.trimmed();
-        if (!t.isEmpty())
-            regels << t;
-    }
-    return regels.mid(std::max<qsizetype>(0, regels.size() - 4)).join(QLatin1Char('\r'));
-}
-
 namespace {
 
 bool overslaan(const QString &relatief)
@@ -158,32 +147,45 @@ bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fou
         return mislukt(QStringLiteral("De map ") + data + QStringLiteral(" bestaat niet."));
     if (!QDir(plaats).exists())
         return mislukt(QStringLiteral("De map ") + plaats + QStringLiteral(" bestaat niet."));
-    QTemporaryDir kopie;
+    // Beside "Data", so that what a killed backup left is found and removed
+    // by the next one.
+    WerkMap kopie(programmaMap, QStringLiteral("ZarnBackup-"));
     if (!kopie.isValid())
-        return mislukt(kopie.errorString());
-    try {
-        QDirIterator it(data, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString bestand = it.next();
-            const QFileInfo fi(bestand);
-            if (fi.isSymLink())
-                continue;
-            const QString rel = QDir(data).relativeFilePath(bestand);
-            if (overslaan(rel))
-                continue;
-            const QString naar = QDir(kopie.path()).filePath(rel);
-            QDir().mkpath(QFileInfo(naar).absolutePath());
-            if (fi.fileName() == db::Database::databaseFileName())
+        return mislukt(QStringLiteral("Er kan geen map worden gemaakt in ") + programmaMap + QLatin1Char('.'));
+    const QString nietsGemaakt = QStringLiteral("\rEr is geen backup gemaakt.");
+    QDirIterator it(data, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString bestand = it.next();
+        const QFileInfo fi(bestand);
+        if (fi.isSymLink())
+            continue;
+        const QString rel = QDir(data).relativeFilePath(bestand);
+        if (overslaan(rel))
+            continue;
+        const QString naar = QDir(kopie.pad()).filePath(rel);
+        QDir().mkpath(QFileInfo(naar).absolutePath());
+        if (fi.fileName() == db::Database::databaseFileName()) {
+            // A damaged database is not backed up as if it were whole: the
+            // backup stops and says which one it is.
+            QString waarom;
+            try {
                 db::snapshotFolderDatabase(fi.absolutePath(), naar);
-            else if (!QFile::copy(bestand, naar))
-                return mislukt(QStringLiteral("Kan ") + bestand + QStringLiteral(" niet lezen."));
+                waarom = DatabaseFout(naar, rel);
+            } catch (const db::DbError &e) {
+                waarom = QStringLiteral("de database van ") + OnderdeelVan(rel) +
+                         QStringLiteral(" kan niet worden gelezen (") + e.message() + QLatin1Char(')');
+            }
+            if (!waarom.isEmpty()) {
+                waarom[0] = waarom[0].toUpper();
+                return mislukt(waarom + QStringLiteral(": ") + fi.absolutePath() + QLatin1Char('.') + nietsGemaakt);
+            }
+        } else if (!QFile::copy(bestand, naar)) {
+            return mislukt(QStringLiteral("Kan ") + bestand + QStringLiteral(" niet lezen.") + nietsGemaakt);
         }
-    } catch (const db::DbError &e) {
-        return mislukt(e.message());
     }
-    const shell::ArchiveRun r = shell::createArchive(archief, kopie.path());
+    const shell::ArchiveRun r = shell::createArchive(archief, kopie.pad());
     if (!r.ok())
-        return mislukt(ArchiverMelding(r.output));
+        return mislukt(r.message());
     return true;
 }
 

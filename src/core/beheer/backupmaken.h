@@ -53,11 +53,9 @@ void VulBackupDriveBox(QComboBox *box, const QString &letter);
 QString StandaardBackupLetter();
 
 // Makes the archive at `plaats` from the folder "Data" of the program root.
-// False with a message in *fout when it failed.
+// False with a message in *fout when it failed; a database that cannot be
+// read whole stops the backup, named, and nothing is backed up.
 bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fout);
-
-// The last lines of what the archiver wrote, for a message.
-QString ArchiverMelding(const QString &uitvoer);
 
 // What the backup and the restore dialog share: a label, the drive box on the
 // company's standard letter, the action button and "&Afsluiten". The action

@@ -1,5 +1,6 @@
 #include "core/beheer/backupophalen.h"
 
+#include "core/beheer/installatie.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/start/programmamap.h"
@@ -10,7 +11,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 
 controls::FormVariable<TBackupOphalenForm> BackupOphalenForm;
 
@@ -59,7 +59,6 @@ private:
 
 bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout)
 {
-    const QString data = core::dataFolder(programmaMap);
     const QString archief = VindBackupArchief(plaats);
     auto mislukt = [&](const QString &waarom) {
         if (fout)
@@ -69,41 +68,48 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
     if (archief.isEmpty())
         return mislukt(QStringLiteral("Er staat geen backup ") + BackupArchiefNaam + QStringLiteral(" in ") + plaats + QLatin1Char('.'));
     const QString kop = QStringLiteral("Het ophalen van de backup ") + archief + QStringLiteral(" is mislukt.\r");
+    const QString niets = QStringLiteral("\rEr is niets teruggezet.");
 
     QStringList leden;
     const shell::ArchiveRun lijst = shell::listArchive(archief, &leden);
     if (!lijst.ok())
-        return mislukt(kop + ArchiverMelding(lijst.output));
+        return mislukt(kop + lijst.message());
     for (const QString &l : std::as_const(leden))
         if (!shell::isSafeMemberName(l))
             return mislukt(QStringLiteral("De backup ") + archief + QStringLiteral(" bevat een bestand buiten de map Data: ") +
-                           l + QStringLiteral("\rEr is niets teruggezet."));
+                           l + niets);
 
-    // Unpacked beside "Data" first, so that a failing archiver changes nothing.
-    QTemporaryDir uit(QDir(programmaMap).filePath(QStringLiteral("ZarnHerstel-XXXXXX")));
-    if (!uit.isValid())
-        return mislukt(kop + uit.errorString());
-    const shell::ArchiveRun r = shell::extractArchive(archief, uit.path());
+    // Nobody else may work in the databases while their files are replaced,
+    // nor open one before the restore is done.
+    InstallatieSlot slot(programmaMap);
+    QString namen;
+    if (!slot.neem(&namen))
+        return mislukt(QStringLiteral("De backup kan niet worden teruggezet: ") + namen +
+                       QStringLiteral(" werkt nog in het programma."));
+    RondHerstelAf(programmaMap);
+
+    // Unpacked beside "Data" first, so that a failing archiver (a full disk)
+    // changes nothing.
+    WerkMap werk(programmaMap, HerstelVoorvoegsel);
+    if (!werk.isValid())
+        return mislukt(kop + QStringLiteral("Er kan geen map worden gemaakt in ") + programmaMap + QLatin1Char('.'));
+    const QString uit = QDir(werk.pad()).filePath(HerstelNieuw);
+    const shell::ArchiveRun r = shell::extractArchive(archief, uit);
     if (!r.ok())
-        return mislukt(kop + ArchiverMelding(r.output));
-
-    DatabasesDicht dicht;
-    const QString dbNaam = db::Database::databaseFileName();
-    QDirIterator it(uit.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        return mislukt(kop + r.message() + niets);
+    // Only plain files inside the folder are put in place.
+    QDirIterator it(uit, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString bestand = it.next();
-        const QFileInfo fi(bestand);
-        const QString rel = QDir(uit.path()).relativeFilePath(bestand);
-        if (fi.isSymLink() || !shell::isSafeMemberName(rel))
-            continue;
-        const QString naar = QDir(data).filePath(rel);
-        QDir().mkpath(QFileInfo(naar).absolutePath());
-        if (fi.fileName() == dbNaam)
-            for (const QString &bij : db::Database::databaseSideFileNames())
-                QFile::remove(QFileInfo(naar).dir().filePath(bij));
-        if ((QFileInfo::exists(naar) && !QFile::remove(naar)) || !QFile::copy(bestand, naar))
-            return mislukt(kop + QStringLiteral("Kan ") + naar + QStringLiteral(" niet schrijven."));
+        if (QFileInfo(bestand).isSymLink() || !shell::isSafeMemberName(QDir(uit).relativeFilePath(bestand)))
+            QFile::remove(bestand);
     }
+
+    DatabasesDicht dicht;
+    QString waarom;
+    if (!ZetHerstelInPlaats(programmaMap, werk.pad(), &waarom))
+        return mislukt(QStringLiteral("De backup kan niet worden teruggezet: ") + waarom + QLatin1Char('.') + niets);
     return true;
 }
 

@@ -1,11 +1,12 @@
 #include "core/beheer/tabellenophalen.h"
 
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/beheer/installatie.h"
+#include "core/beheer/mapkeuze.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/start/programmamap.h"
 #include "core/start/opstarten.h"
-#include "core/beheer/mapkeuze.h"
+#include "core/start/programmamap.h"
 #include "platform/db/session.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -112,6 +113,16 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
     const QString bron = BronDirEdit->text();
     if (ZelfdeMap(bron, doel)) {
         dlg::messageDlg(OphalenZelfdeMapMelding, dlg::MsgType::Error, dlg::mbOK);
+        return;
+    }
+    // The company's files are replaced: nobody else may have a database open,
+    // nor open one before the copy is done.
+    InstallatieSlot slot(ProgrammaMap);
+    QString namen;
+    if (!slot.neem(&namen)) {
+        dlg::messageDlg(QStringLiteral("De tabellen kunnen niet worden opgehaald: ") + namen +
+                            QStringLiteral(" werkt nog in het programma."),
+                        dlg::MsgType::Error, dlg::mbOK);
         return;
     }
     bool gelukt = false;

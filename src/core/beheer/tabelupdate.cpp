@@ -1,14 +1,15 @@
 #include "core/beheer/tabelupdate.h"
 
 #include "core/algemeen/doorzoekmap.h"
-#include "core/start/foutafhandeling.h"
+#include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/beheer/installatie.h"
+#include "core/beheer/mapkeuze.h"
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/start/opstarten.h"
-#include "core/algemeen/routines.h"
-#include "core/beheer/mapkeuze.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
@@ -435,6 +436,16 @@ void TUpdataTabelForm::BitBtn1Click()
             bedrijven << BedrijfTabel->fieldByName(QStringLiteral("Nummer")).asInteger();
     } else {
         bedrijven << HuidigBedrijfsNummer;
+    }
+    // Tables are dropped and made again: nobody else may have them open, nor
+    // open one before the update is done.
+    InstallatieSlot slot(QFileInfo(QDir::cleanPath(DataMap)).path());
+    QString namen;
+    if (!slot.neem(&namen)) {
+        dlg::messageDlg(QStringLiteral("De tabellen kunnen niet worden bijgewerkt: ") + namen +
+                            QStringLiteral(" werkt nog in het programma."),
+                        dlg::MsgType::Error, dlg::mbOK);
+        return;
     }
     Memo->clear();
     QStringList bestanden;

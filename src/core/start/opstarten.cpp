@@ -1,8 +1,9 @@
 #include "core/start/opstarten.h"
 
-#include "core/start/foutafhandeling.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/beheer/installatie.h"
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/start/lopendeprogrammas.h"
 #include "core/start/programmamap.h"
@@ -136,9 +137,16 @@ bool TQelFact::openDataModule()
             FirstStart();
         HoofdDataModule = new THoofddatamodule;
         HoofdDataModule->ZarnSession->open();
+        // A restore that was cut off is finished before any database opens.
+        if (const QString root = BepaalProgrammaMap(); !root.isEmpty())
+            RondHerstelAf(root);
         HoofdDataModule->ZarnDatabase->open();
         HoofdDataModule->ZarnBedrijfDatabase->open();
         return true;
+    } catch (const core::BeschadigdAliasBestand &e) {
+        freeDataModule();
+        dlg::messageDlg(QString::fromStdString(e.what()), dlg::MsgType::Error, dlg::mbOK);
+        return false;
     } catch (...) {
         freeDataModule();
         dlg::messageDlg(QStringLiteral("De database kan niet worden geopend. Controleer uw instellingen."),

@@ -1,0 +1,88 @@
+#pragma once
+// Work on the files of the whole installation (restore, fetch of tables,
+// table update): others kept out while it runs, databases checked before
+// they are put in place, and a restore that a kill or a power cut
+// interrupts finished at the next start.
+//
+//   InstallatieSlot slot(programmaMap);
+//   QString namen;
+//   if (!slot.neem(&namen))
+//       return "De backup kan niet worden teruggezet: " + namen + " werkt nog in het programma.";
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace db {
+class LockRegistry;
+}
+
+// Keeps every other program out of the databases of the installation (the
+// company list, the template and every company folder) for its lifetime.
+class InstallatieSlot {
+public:
+    explicit InstallatieSlot(const QString &programmaMap);
+    ~InstallatieSlot();
+    InstallatieSlot(const InstallatieSlot &) = delete;
+    InstallatieSlot &operator=(const InstallatieSlot &) = delete;
+
+    // True when no other program has a database of the installation open;
+    // from then on none can open one until the slot goes. False with the
+    // users of the others ("Jan, Piet") in *namen, and nobody kept out.
+    bool neem(QString *namen);
+
+private:
+    void geefVrij();
+
+    QString m_programmaMap;
+    QList<std::shared_ptr<db::LockRegistry>> m_dicht;
+};
+
+// The part of the installation a path below "Data" belongs to, for a
+// message: "bedrijf 3", "de bedrijvenlijst", "de sjabloonmap Default".
+QString OnderdeelVan(const QString &relatiefPad);
+
+// What is wrong with the database file, as a sentence part naming the
+// part of the installation ("de database van bedrijf 3 is beschadigd
+// (...)"); empty when it is whole.
+QString DatabaseFout(const QString &bestand, const QString &relatiefPad);
+
+// A folder of work beside "Data" ("<root>/<voorvoegsel>XXXXXX") that shows,
+// by a kernel lock on "<folder>.lock", that its program is alive. Folders
+// of the same kind whose program died are removed when a new one is made.
+class WerkMap {
+public:
+    WerkMap(const QString &programmaMap, const QString &voorvoegsel);
+    ~WerkMap();   // removes the folder
+    WerkMap(const WerkMap &) = delete;
+    WerkMap &operator=(const WerkMap &) = delete;
+
+    // Removes the folders of that kind whose program has gone.
+    static void RuimOp(const QString &programmaMap, const QString &voorvoegsel);
+
+    bool isValid() const { return m_fd >= 0; }
+    QString pad() const { return m_pad; }
+
+private:
+    QString m_pad;
+    int m_fd = -1;
+};
+
+// The work folders of a restore.
+inline const QString HerstelVoorvoegsel = QStringLiteral("ZarnHerstel-");
+// Inside one: what is put in place, paths relative to "Data".
+inline const QString HerstelNieuw = QStringLiteral("nieuw");
+
+// Puts the databases and files unpacked in werkMap/nieuw (the work folder
+// of a restore, beside "Data") in place of the installation's, every one of
+// them or none. Each database is checked first; the old files are kept
+// until the last one is in place; a marker beside "Data" lets RondHerstelAf
+// finish the work when the program is ended half way. False with the reason
+// in *fout, every company as it was.
+bool ZetHerstelInPlaats(const QString &programmaMap, const QString &werkMap, QString *fout);
+
+// At the start of a program and before every restore: finishes a restore
+// that was interrupted and removes what it left. Does nothing while another
+// program is restoring.
+void RondHerstelAf(const QString &programmaMap);
