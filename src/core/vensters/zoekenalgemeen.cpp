@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+
 controls::FormVariable<TFormZoekenAlg> FormZoekenAlg;
 
 namespace zoeken {
@@ -47,6 +50,28 @@ bool isGetal(db::FieldType t)
     }
 }
 
+// A numeric search value is a number or nothing: whatever else reached the
+// edit (pasted text such as "1) or (Kode>0") never becomes part of the
+// filter. The number is written anew, so only its value goes in.
+std::optional<QString> alsGetal(const QString &v, db::FieldType t)
+{
+    const QString k = v.trimmed();
+    if (t == db::FieldType::Boolean &&
+        (k.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+         k.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0))
+        return k.toUpper();
+    bool ok = false;
+    const qlonglong heel = k.toLongLong(&ok);
+    if (ok)
+        return QString::number(heel);
+    if (t == db::FieldType::Float || t == db::FieldType::Currency) {
+        const double d = QString(k).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return QString::number(d, 'g', 17);
+    }
+    return std::nullopt;
+}
+
 // A value inside quotes of the filter: a quote is doubled, so it stays data.
 QString alsTekst(QString v) { return QStringLiteral("'") + v.replace(QLatin1Char('\''), QLatin1String("''")); }
 
@@ -75,10 +100,11 @@ QString ZoekFilter(const QString &basisFilter, const QList<ZoekRij> &rijen)
     QStringList delen;
     for (const ZoekRij &r : rijen) {
         QString deel;
-        if (!r.tekst.isEmpty()) {
-            const QString v = r.tekst + r.aanvulling.mid(r.tekst.size());
-            const QString term = isGetal(r.type) ? r.veld + QStringLiteral("=") + v
-                                                 : r.veld + QStringLiteral("=") + alsTekst(v) + QStringLiteral("*'");
+        const QString v = r.tekst + r.aanvulling.mid(r.tekst.size());
+        const std::optional<QString> getal = isGetal(r.type) ? alsGetal(v, r.type) : std::nullopt;
+        if (!r.tekst.isEmpty() && (!isGetal(r.type) || getal)) {
+            const QString term = getal ? r.veld + QStringLiteral("=") + *getal
+                                       : r.veld + QStringLiteral("=") + alsTekst(v) + QStringLiteral("*'");
             deel = basisFilter.isEmpty() ? term : QStringLiteral("(") + basisFilter + QStringLiteral(")and(") + term +
                                                       QStringLiteral(")");
         } else {

@@ -199,6 +199,12 @@ TEST(ZoekFilterTekst, BaseFilterCompletionsAndNumbers)
         {{}, {{"Naam", S, "AB", "ABCD"}}, "(Naam='ABCD*')"},
         {{}, {{"Naam", S, {}, "O'B"}}, "(Naam='O''B*')"},
         {{}, {{"Naam", S, {}, {}}}, ""},
+        // A numeric value is a number or nothing: pasted filter text stays out.
+        {"Kode<4", {{"Kode", I, {}, "1) or (Kode>0"}}, "(Kode<4)"},
+        {{}, {{"Kode", I, {}, "1) or (Kode>0"}}, ""},
+        {{}, {{"Kode", I, {}, "007"}}, "(Kode=7)"},
+        {{}, {{"Prijs", db::FieldType::Float, {}, "2,5"}}, "(Prijs=2.5)"},
+        {{}, {{"Prijs", db::FieldType::Float, {}, "2,5)or(1=1"}}, ""},
     };
     for (const auto &g : gevallen)
         EXPECT_EQ(zoeken::ZoekFilter(g.basis, g.rijen), g.filter) << g.filter.toStdString();
