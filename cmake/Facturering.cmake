@@ -25,18 +25,33 @@ function(fact_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FACT_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
-# fact_subsystem(<name> [DEPENDS <subsystem>...])
+# fact_subsystem(<name> [DEPENDS <subsystem>...] [RULES <file>...])
 # The library of a subsystem folder: every .cpp and .h of the folder and of
 # its area subfolders (core/start, core/beheer, ...), linked
 # with the subsystems it builds on and with every platform layer there is.
 # A folder without sources makes no library.
+# The RULES files (paths below the folder) are the subsystem's business
+# rules: they make a library of their own, fact_<name>_rules, that links
+# Qt Core, the engine, the settings and the formats only, never Qt Widgets,
+# so that rules are used and tested without a window. The subsystem's
+# library links it.
 function(fact_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;RULES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   set(deps ${ARG_DEPENDS})
+  if(ARG_RULES)
+    set(rules)
+    foreach(r IN LISTS ARG_RULES)
+      list(APPEND rules ${CMAKE_CURRENT_SOURCE_DIR}/${r})
+    endforeach()
+    list(REMOVE_ITEM sources ${rules})
+    fact_library(fact_${name}_rules SOURCES ${rules}
+      PUBLIC_LIBS Qt6::Core platform_db platform_settings platform_format)
+    list(APPEND deps fact_${name}_rules)
+  endif()
   foreach(dir IN LISTS FACT_SOURCE_DIRS)
     if(dir MATCHES "^platform/(.+)$" AND TARGET platform_${CMAKE_MATCH_1})
       list(APPEND deps platform_${CMAKE_MATCH_1})

@@ -9,6 +9,7 @@
 // VizAved.ini is read when the window is made and on "&Annuleren", and
 // written only by "&Opslaan", after the record was saved.
 
+#include "core/instellingen/verkoopinstellingen.h"
 #include "core/vensters/onderhoud.h"
 
 #include <QString>
@@ -25,28 +26,6 @@ class DBLabel;
 class DBNavigator;
 } // namespace controls
 
-namespace verkoopkonstanten {
-
-// The installation's settings as the window shows them.
-struct Instellingen {
-    QString grondstofBerekenen = QStringLiteral("N"); // "J" or "N"
-    QString letterType;
-    QString locatieLogo;
-    QString logoBoven;      // cm, as typed
-    QString logoLinks;      // cm, as typed
-    QString btwNummer;
-    QString vuilafvoerkosten = QStringLiteral("2,75"); // %, as typed
-    QString kortingBedrag = QStringLiteral("J");       // "J" or "N"
-    QString tekstregel = QStringLiteral("N");          // "J" or "N"
-};
-
-// Reads the file; missing keys get the defaults above.
-Instellingen Lees(const QString &bestand);
-// Writes the nine keys in their fixed order; false when the file could not
-// be written (what was written before the failure stays).
-bool Schrijf(const QString &bestand, const Instellingen &instellingen);
-
-} // namespace verkoopkonstanten
 
 class TOnderhoudVerkoopkonstantenForm : public TOnderhoudForm {
     Q_OBJECT
