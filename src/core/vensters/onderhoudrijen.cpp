@@ -86,6 +86,7 @@ Rij Vrij(const QString &label, std::function<QWidget *(QWidget *)> maak)
 Rij Tab(const char *naam, const QString &titel) { return rij(Soort::Tab, titel, naam, {}); }
 Rij Groep(const char *naam, const QString &titel) { return rij(Soort::Groep, titel, naam, {}); }
 Rij Paneel(const char *naam) { return rij(Soort::Paneel, {}, naam, {}); }
+Rij Kolom(const char *naam) { return rij(Soort::Kolom, {}, naam, {}); }
 Rij Einde() { return rij(Soort::Einde, {}, nullptr, {}); }
 
 bool IsGegevensRij(const Rij &r)
@@ -229,11 +230,14 @@ struct TOnderhoudForm::Houder {
     QWidget *widget = nullptr;
     QVBoxLayout *lagen = nullptr;
     QFormLayout *rijen = nullptr; // the run of rows being filled
+    QHBoxLayout *kolommen = nullptr; // the columns being filled
     bool inPaneel = false;
     bool isTab = false;
+    bool isKolom = false;
 
     void voegRijToe(const QString &label, QWidget *w)
     {
+        kolommen = nullptr;
         if (!rijen) {
             rijen = new QFormLayout;
             rijen->setContentsMargins(0, 0, 0, 0);
@@ -244,6 +248,7 @@ struct TOnderhoudForm::Houder {
     void voegBlokToe(QWidget *w, int rek = 0)
     {
         rijen = nullptr;
+        kolommen = nullptr;
         lagen->addWidget(w, rek);
     }
 };
@@ -297,7 +302,7 @@ void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Ri
     QList<QWidget *> focusVolgorde;
     const auto sluit = [&] {
         Houder h = stapel.takeLast();
-        if (h.isTab || h.inPaneel)
+        if (h.isTab || h.inPaneel || h.isKolom)
             h.lagen->addStretch();
     };
 
@@ -344,6 +349,25 @@ void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Ri
                 lagen->setContentsMargins(0, 0, 0, 0);
             Houder h{blok, lagen};
             h.inPaneel = ouder.inPaneel || paneel;
+            stapel << h;
+            break;
+        }
+        case Soort::Kolom: {
+            Houder &ouder = stapel.last();
+            if (!ouder.kolommen) {
+                ouder.rijen = nullptr;
+                ouder.kolommen = new QHBoxLayout;
+                ouder.kolommen->setContentsMargins(0, 0, 0, 0);
+                ouder.lagen->addLayout(ouder.kolommen, stapel.size() == 1 ? 1 : 0);
+            }
+            auto *kolom = new QWidget(ouder.widget);
+            kolom->setObjectName(r.naam);
+            ouder.kolommen->addWidget(kolom, 1);
+            auto *lagen = new QVBoxLayout(kolom);
+            lagen->setContentsMargins(0, 0, 0, 0);
+            Houder h{kolom, lagen};
+            h.inPaneel = ouder.inPaneel;
+            h.isKolom = true;
             stapel << h;
             break;
         }

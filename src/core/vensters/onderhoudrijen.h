@@ -45,7 +45,8 @@ enum class Soort {
     Tab,        // a page of the window's tab control
     Groep,      // a framed group with a caption
     Paneel,     // a data panel: enabled only in a mode
-    Einde,      // closes the innermost Groep or Paneel
+    Kolom,      // a column; Kolom rows that follow each other stand side by side
+    Einde,      // closes the innermost Groep, Paneel or Kolom
 };
 
 struct Rij {
@@ -102,6 +103,7 @@ Rij Vrij(const QString &label, std::function<QWidget *(QWidget *)> maak);
 Rij Tab(const char *naam, const QString &titel);
 Rij Groep(const char *naam, const QString &titel);
 Rij Paneel(const char *naam);
+Rij Kolom(const char *naam);
 Rij Einde();
 
 // A row that shows the record (and so is enabled only in a mode when it

@@ -338,4 +338,43 @@ TEST_F(Rijen, ARecordThatAnotherPcHoldsIsNotChanged)
     EXPECT_TRUE(inMode(form));
 }
 
+TEST_F(Rijen, ColumnsStandSideBySideAndFollowTheirPanel)
+{
+    class TKolommenForm : public TOnderhoudForm {
+    public:
+        TKolommenForm(db::Table *tabel, db::DataSource *ds)
+        {
+            OnderhoudOpties o;
+            o.numeriekeSleutel = true;
+            ZetOnderhoud(tabel, QStringLiteral("Kode"), o);
+            BouwVenster(ds, {
+                onderhoud::Paneel("DataPanel"),
+                onderhoud::Kolom("LinksKolom"),
+                onderhoud::Edit(QStringLiteral("Omschrijving"), "OmschrijvingDBEdit", QStringLiteral("Omschrijving")),
+                onderhoud::Einde(),
+                onderhoud::Kolom("RechtsKolom"),
+                onderhoud::Groep("DagGroupBox", QStringLiteral("Dag")),
+                onderhoud::Keuzelijst(QStringLiteral("Dag"), "DagDBComboBox", QStringLiteral("Dag"), {"ma", "di"}),
+                onderhoud::Einde(),
+                onderhoud::Einde(),
+                onderhoud::Einde(),
+            });
+        }
+    };
+    open<TKolommenForm>();
+    auto *links = form->findChild<QWidget *>(QStringLiteral("LinksKolom"));
+    auto *rechts = form->findChild<QWidget *>(QStringLiteral("RechtsKolom"));
+    ASSERT_TRUE(links && rechts);
+    EXPECT_TRUE(links->isAncestorOf(form->findChild<QWidget *>(QStringLiteral("OmschrijvingDBEdit"))));
+    EXPECT_TRUE(rechts->isAncestorOf(form->findChild<QWidget *>(QStringLiteral("DagDBComboBox"))));
+    EXPECT_GT(rechts->x(), links->x() + links->width() - 1);
+    EXPECT_EQ(rechts->y(), links->y());
+    EXPECT_TRUE(browsing(form));
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("DagDBComboBox"))->isEnabled());
+    click(form, "WijzigenBitBtn");
+    EXPECT_TRUE(inMode(form));
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("DagDBComboBox"))->isEnabled());
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("OmschrijvingDBEdit"));
+}
+
 } // namespace
