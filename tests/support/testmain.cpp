@@ -44,6 +44,7 @@ int main(int argc, char **argv)
     testenv::setHome(home.path());
 
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("facturering"));
     QApplication::setApplicationDisplayName(QStringLiteral("Facturering"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ScriptPerTest);

@@ -5,7 +5,7 @@
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/bedrijven/bedrijfskonstanten.h"
-#include "core/start/opstarten.h"
+#include "core/start/programmamap.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFormLayout>

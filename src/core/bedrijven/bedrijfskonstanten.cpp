@@ -10,6 +10,7 @@
 #include "platform/controls/dbcontrols.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
+#include "platform/db/lockregistry.h"
 #include "platform/db/session.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -33,10 +34,6 @@ controls::FormVariable<TOnderhoudBedrijfsKonstantenForm> OnderhoudBedrijfsKonsta
 namespace bedrijfsmap {
 
 namespace {
-
-// The engine keeps a folder's tables in one database file, with its
-// write-ahead files beside it, and the record locks in a folder of its own.
-const QString kLockMap = QStringLiteral("locks");
 
 bool isDatabaseBijbestand(const QString &naam)
 {
@@ -108,7 +105,7 @@ bool VerwijderBedrijfsMap(const QString &map)
         }
     }
     if (doorgaan) {
-        QDir locks(dir.filePath(kLockMap));
+        QDir locks(db::LockRegistry::lockFolder(map));
         if (locks.exists())
             locks.removeRecursively();
     }
@@ -147,7 +144,7 @@ TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owne
     setObjectName(QStringLiteral("OnderhoudBedrijfsKonstantenForm"));
     setWindowTitle(QStringLiteral("Onderhouden stamgegevens"));
     SjabloonMap = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
-    ProgrammaMap = core::programRootOfTemplate(SjabloonMap);
+    ProgrammaMap = BepaalProgrammaMap();
     bouwScherm();
 
     OnderhoudOpties o;

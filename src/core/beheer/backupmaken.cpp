@@ -7,7 +7,6 @@
 #include "core/beheer/mapkeuze.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/start/opstarten.h"
 #include "core/start/programmamap.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"

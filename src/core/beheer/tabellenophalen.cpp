@@ -1,11 +1,11 @@
 #include "core/beheer/tabellenophalen.h"
+#include "core/bedrijven/bedrijfskonstanten.h"
 
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/beheer/installatie.h"
 #include "core/beheer/mapkeuze.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/start/opstarten.h"
 #include "core/start/programmamap.h"
 #include "platform/db/session.h"
 #include "platform/dialogs/dialogs.h"
@@ -102,7 +102,7 @@ TOphalenZarn5TabellenForm::TOphalenZarn5TabellenForm(QWidget *owner) : controls:
 QString TOphalenZarn5TabellenForm::DoelMap() const
 {
     // The company record's Nummer is the open company's number itself.
-    return QDir(core::dataFolder(ProgrammaMap)).filePath(QString::number(HuidigBedrijfsNummer));
+    return bedrijfsmap::BedrijfsMap(ProgrammaMap, QString::number(HuidigBedrijfsNummer));
 }
 
 void TOphalenZarn5TabellenForm::SpeedButton1Click() { BronDirEdit->setText(Kiezer->directory()); }

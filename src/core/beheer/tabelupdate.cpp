@@ -9,7 +9,7 @@
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/start/opstarten.h"
+#include "core/start/programmamap.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
@@ -271,15 +271,19 @@ void TabelUpdate::Converteer(db::Database &bedrijf, int nummer, const QString &f
 
 // ------------------------------------------------------------ the staging folder
 
+namespace {
+const QString kTijdelijkeMapNaam = QStringLiteral("ZarnTemp");
+}
+
 QString UpdateTijdelijkeMap(const QString &programmaMap)
 {
-    return QDir(programmaMap).filePath(QStringLiteral("ZarnTemp"));
+    return QDir(programmaMap).filePath(kTijdelijkeMapNaam);
 }
 
 void VerwijderTijdelijkeMap(const QString &tijdelijkeMap, const QString &andereHuidigeMap)
 {
     const QDir d(tijdelijkeMap);
-    if (tijdelijkeMap.isEmpty() || d.dirName() != QLatin1String("ZarnTemp") || !d.exists())
+    if (tijdelijkeMap.isEmpty() || d.dirName() != kTijdelijkeMapNaam || !d.exists())
         return;
     VoorElkBestand(tijdelijkeMap, QStringLiteral("*.*"), VerwijderBestandCallback);
     if (QDir::current().absolutePath() == d.absolutePath())
@@ -309,8 +313,7 @@ void StartUpdateTabellen()
     if (!HoofdDataModule)
         return;
     const QString aliasPad = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
-    const QString programmaMap =
-        HoofdForm && !HoofdForm->ProgrammaMap.isEmpty() ? HoofdForm->ProgrammaMap : BepaalProgrammaMap();
+    const QString programmaMap = BepaalProgrammaMap();
     // 1. The folder with the new tables.
     {
         auto *picker = new TUpdateDirForm;

@@ -84,7 +84,13 @@ void TExceptionHandler::AppException(QObject *Sender, const std::exception &E)
                     dlg::MsgType::Error, dlg::mbOK);
 }
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The one name the platform's folders go by: settings and aliases in
+    // <XDG config>/facturering, a first start's program root in
+    // <XDG data>/facturering.
+    setApplicationName(QStringLiteral("facturering"));
+}
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -61,12 +61,6 @@ bool ControleerFamilieProgramma()
     return !family::bringForward(title);
 }
 
-QString BepaalProgrammaMap()
-{
-    return HoofdDataModule ? core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")))
-                           : QString();
-}
-
 void ZetDatumFormaat() { fmt::installProcessLocale(); }
 
 void ZetGetalFormaat() { fmt::installProcessLocale(); }

@@ -47,10 +47,6 @@ bool ControleerLocalShare(bool aan);
 // restarted).
 bool ControleerDatabaseConfiguratie();
 
-// Step 9: the program root from the path of the alias "ZarnDatabase" in the
-// data module's session (core::programRootOfTemplate).
-QString BepaalProgrammaMap();
-
 // Step 10: false (after the message) when the screen is narrower than 800.
 bool ControleerSchermResolutie(const QSize &scherm);
 

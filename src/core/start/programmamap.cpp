@@ -1,9 +1,11 @@
 #include "core/start/programmamap.h"
+#include "core/start/hoofddatamodule.h"
 
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -42,7 +44,8 @@ QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFo
 
 QString defaultProgramRoot()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/facturering");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QCoreApplication::applicationName());
 }
 
 QString dataFolder(const QString &root)
@@ -116,3 +119,8 @@ ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &cat
 }
 
 } // namespace core
+
+QString BepaalProgrammaMap()
+{
+    return HoofdDataModule ? core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"))) : QString();
+}

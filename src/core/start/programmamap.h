@@ -25,7 +25,7 @@ class Database;
 
 namespace core {
 
-// <XDG data folder>/facturering
+// <XDG data folder>/<application name>
 QString defaultProgramRoot();
 
 // Names under the program root.
@@ -67,3 +67,8 @@ ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &cat
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder);
 
 } // namespace core
+
+// The program root of the running program: the root of the template folder
+// that the alias "ZarnDatabase" of the data module's session names. Every
+// window that needs the root asks this; empty while no data module exists.
+QString BepaalProgrammaMap();

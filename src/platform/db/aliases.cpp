@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "platform/settings/settings.h"
+
+#include <QDir>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace db {
 
@@ -32,7 +34,7 @@ IniAliasConfig::IniAliasConfig(const QString &file) : m_file(file) { reload(); }
 
 QString IniAliasConfig::defaultFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + QStringLiteral("/facturering/aliases.ini");
+    return QDir(settings::configFolder()).filePath(QStringLiteral("aliases.ini"));
 }
 
 void IniAliasConfig::reload()

@@ -40,7 +40,7 @@ class IniAliasConfig : public MemoryAliasConfig
 {
 public:
     explicit IniAliasConfig(const QString &file = defaultFile());
-    // <XDG config folder>/facturering/aliases.ini
+    // aliases.ini in settings::configFolder(): <XDG config folder>/facturering
     static QString defaultFile();
     QString file() const { return m_file; }
     void setPath(const QString &alias, const QString &folder) override;

@@ -1,5 +1,6 @@
 #include "platform/db/diagnostics.h"
 
+#include "platform/db/lockregistry.h"
 #include "platform/db/session.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ QString stateName(DatasetState state)
 QString lockFileDir(const Database &database)
 {
     const QString dir = database.directory();
-    return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("locks"));
+    return dir.isEmpty() ? QString() : LockRegistry::lockFolder(dir);
 }
 
 } // namespace db

@@ -131,6 +131,11 @@ void setConfiguredUserName(const QString &name) { g_configuredUser = name.trimme
 
 QString currentUserName() { return g_configuredUser.isEmpty() ? loginName() : g_configuredUser; }
 
+QString LockRegistry::lockFolder(const QString &databaseFolder)
+{
+    return QDir(databaseFolder).filePath(QStringLiteral("locks"));
+}
+
 std::shared_ptr<LockRegistry> LockRegistry::forFolder(const QString &folder)
 {
     static QHash<QString, std::weak_ptr<LockRegistry>> registries;
@@ -204,7 +209,7 @@ QString LockRegistry::tableBusyMessage(const QString &table, const QString &user
 
 LockRegistry::LockRegistry(const QString &folder)
     : m_folder(folder),
-      m_lockDir(QDir(folder).filePath(QStringLiteral("locks"))),
+      m_lockDir(lockFolder(folder)),
       m_sessionId(QUuid::createUuid().toString(QUuid::Id128)),
       m_user(currentUserName())
 {

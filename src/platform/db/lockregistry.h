@@ -49,6 +49,9 @@ public:
     // One registry per folder and process: every database object of the
     // process on that folder shares it, so they form one session.
     static std::shared_ptr<LockRegistry> forFolder(const QString &folder);
+    // The folder beside a database that holds its sessions' lock files:
+    // <folder>/locks. Whoever removes or copies a database folder asks this.
+    static QString lockFolder(const QString &databaseFolder);
 
     // A fresh number for one cursor; record locks belong to a cursor, so two
     // cursors of one process cannot both edit a record.

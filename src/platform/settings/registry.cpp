@@ -5,6 +5,7 @@
 #include "platform/settings/storefile.h"
 
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -196,7 +197,7 @@ QString configFolder()
     if (!g_configFolder.isEmpty())
         return g_configFolder;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("Facturering"));
+        .filePath(QCoreApplication::applicationName());
 }
 
 void setConfigFolder(const QString &folder)

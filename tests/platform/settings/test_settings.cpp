@@ -55,7 +55,7 @@ const QString Init = QStringLiteral("\\Software\\Borland\\Database Engine\\Setti
 
 TEST(RegistryLocation, LiesUnderTheXdgConfigFolder)
 {
-    EXPECT_EQ(configFolder(), QDir(testenv::home()).filePath("config/Facturering"));
+    EXPECT_EQ(configFolder(), QDir(testenv::home()).filePath("config/facturering"));
 }
 
 TEST_F(RegistryTest, SectionsAndNamesMatchWithoutRegardToCase)
