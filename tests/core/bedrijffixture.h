@@ -167,7 +167,8 @@ protected:
         if (form) {
             if constexpr (std::is_base_of_v<TOnderhoudForm, W>)
                 form->InvoegModus = form->WijzigModus = false;
-            form->close();
+            // Ended as its own buttons end it: some windows refuse any other close.
+            dlg::done(form, dlg::mrCancel);
         }
         settle();
         BedrijfFixture::TearDown();

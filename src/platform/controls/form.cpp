@@ -64,14 +64,25 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     // Qt hands an unused key on to the parents of its receiver; the window
-    // previews it only once, at the first receiver.
-    if (event == m_lastKey && m_lastReceiver && isAncestor(watched, m_lastReceiver))
+    // previews it only once, at the first receiver. The next key of a
+    // combination (F4 after Alt) may come in an event at the same address,
+    // so the key itself tells them apart.
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (event == m_lastKey && key->key() == m_lastKeyCode && m_lastReceiver && isAncestor(watched, m_lastReceiver))
         return false;
     m_lastKey = event;
+    m_lastKeyCode = key->key();
     m_lastReceiver = watched;
+    // Alt+F4 asks the window to close, as the window system's own key does
+    // where no window manager takes it first.
+    if (key->key() == Qt::Key_F4 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        close();
+        event->accept();
+        return true;
+    }
     if (!m_keyPreview)
         return false;
-    if (formKeyDown(static_cast<QKeyEvent *>(event))) {
+    if (formKeyDown(key)) {
         event->accept();
         return true;
     }

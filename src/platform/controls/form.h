@@ -57,6 +57,7 @@ protected:
 private:
     bool m_keyPreview = false;
     const QEvent *m_lastKey = nullptr;
+    int m_lastKeyCode = 0;
     QPointer<QObject> m_lastReceiver;
 };
 

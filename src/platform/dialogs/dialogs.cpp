@@ -1,4 +1,6 @@
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/modalloop.h"
+#include "platform/dialogs/qttranslations.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QRegularExpression>
+#include <QTranslator>
 
 namespace dlg {
 
@@ -112,6 +116,8 @@ void Script::answerFile(const QString &path) { m_q->files.enqueue(path); }
 void Script::answerFont(const QFont &font, bool ok) { m_q->fonts.enqueue({font, ok}); }
 void Script::answerPrinterSetup(bool ok) { m_q->printers.enqueue(ok); }
 void Script::onModal(std::function<int(QWidget *)> handler) { m_q->modals.enqueue(std::move(handler)); }
+// An empty handler in the queue stands for a window that runs its own loop.
+void runNextModal(Script &script) { script.queues().modals.enqueue({}); }
 
 QStringList Script::texts() const
 {
@@ -378,11 +384,13 @@ public:
     int ownResult = mrNone;
     bool finished = false;
 
+    // The showing ends when the window is hidden by a close it accepted (or
+    // by hide()). The close event itself passes this filter before the
+    // window has answered its close query, so a refused close must not end
+    // it. A hide from the window system (minimising) does not end it either.
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (o == m_window && (e->type() == QEvent::Close || e->type() == QEvent::Hide)) {
-            if (e->type() == QEvent::Close && !e->isAccepted())
-                return false;
+        if (o == m_window && e->type() == QEvent::Hide && !e->spontaneous()) {
             capture();
             if (m_loop && m_loop->isRunning())
                 m_loop->quit();
@@ -411,6 +419,23 @@ private:
 };
 } // namespace
 
+namespace {
+int runModalLoop(QWidget *window)
+{
+    QPointer<QWidget> w(window);
+    QEventLoop loop;
+    ModalWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    if (w && w->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (!watcher.finished && w)
+        watcher.capture();
+    return watcher.result == mrNone ? mrCancel : watcher.result;
+}
+} // namespace
+
 int execModal(QWidget *window)
 {
     if (!window)
@@ -423,7 +448,15 @@ int execModal(QWidget *window)
     s.objectName = window->objectName();
     s.className = QString::fromLatin1(window->metaObject()->className());
 
-    if (Script *sc = g_script) {
+    Script *sc = g_script;
+    if (sc && !sc->queues().modals.isEmpty() && !sc->queues().modals.head()) {
+        sc->queues().modals.dequeue();
+        const int result = runModalLoop(window);
+        s.result = result;
+        sc->record(s, true);
+        return result;
+    }
+    if (sc) {
         auto &q = sc->queues();
         ModalWatcher watcher(window, nullptr);
         window->show();
@@ -438,22 +471,14 @@ int execModal(QWidget *window)
         const int own = w ? modalResultOf(w) : watcher.ownResult;
         if (own != mrNone)
             result = own;
+        // Ended with the handler's result, as a window ends itself.
         if (w && w->isVisible())
-            w->close();
+            done(w, result);
         s.result = result;
         sc->record(s, answered);
         return result;
     }
-
-    QEventLoop loop;
-    ModalWatcher watcher(window, &loop);
-    window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    if (w && w->isVisible())
-        loop.exec(QEventLoop::DialogExec);
-    if (!watcher.finished && w)
-        watcher.capture();
-    return watcher.result == mrNone ? mrCancel : watcher.result;
+    return runModalLoop(window);
 }
 
 void done(QWidget *window, int result)
@@ -481,6 +506,23 @@ QString applicationTitle()
 {
     const QString t = QApplication::applicationDisplayName();
     return t.isEmpty() ? QStringLiteral("Facturering") : t;
+}
+
+bool installDutchQtTranslations()
+{
+    if (!qApp)
+        return false;
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return true;
+    auto *t = new QTranslator(qApp);
+    if (!t->load(QStringLiteral("qtbase_nl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
 }
 
 } // namespace dlg

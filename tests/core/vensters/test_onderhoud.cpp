@@ -4,10 +4,13 @@
 // record.
 
 #include "bedrijffixture.h"
+#include "modalsteps.h"
+#include "platform/dialogs/modalloop.h"
 
 #include "core/vensters/onderhoud.h"
 #include "platform/controls/dbcontrols.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -278,5 +281,113 @@ TEST_F(Onderhoud, DeletingTheLastRecordLeavesAnEmptyTableAndTheWindowBrowsing)
     QTest::mouseClick(form->VerwijderenBitBtn, Qt::LeftButton);
     EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("Er zijn geen gegevens ingevoerd")});
 }
+
+// How the user tries to leave the window while a record is being entered or
+// changed.
+enum class Sluiten { Sluitknop, AltF4, Esc };
+
+struct SluitGeval {
+    const char *naam;
+    bool wijzigen; // else a new record
+    Sluiten hoe;
+};
+
+class OnderhoudModaal : public Onderhoud, public ::testing::WithParamInterface<SluitGeval> {};
+
+// The window shown modally with its own event loop, as the main menu shows
+// it: closing it in a mode is refused and everything stays as it was (the
+// mode, the table's state, the typed text, the focus), so that "&Opslaan"
+// afterwards saves the record as typed. Esc in a mode is "&Annuleren" and
+// leaves the window open.
+TEST_P(OnderhoudModaal, ARefusedCloseLeavesTheRecordAsItWas)
+{
+    const SluitGeval g = GetParam();
+    form = new TTestOnderhoudForm(tabel.get(), ds.get());
+    QPointer<TTestOnderhoudForm> w = form;
+    QWidget *focusVoor = nullptr;
+    bool modaalNaSluiten = false;
+    ModalSteps steps;
+    steps.add([&] {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        if (g.wijzigen) {
+            zoek(QStringLiteral("2"));
+            QTest::mouseClick(w->WijzigenBitBtn, Qt::LeftButton);
+            w->Omschrijving->end(false);
+            QTest::keyClicks(w->Omschrijving, QStringLiteral(" oost"));
+        } else {
+            QTest::mouseClick(w->NieuwBitBtn, Qt::LeftButton);
+            QTest::keyClicks(w->ZoekEdit, QStringLiteral("12"));
+            QTest::keyClick(w->ZoekEdit, Qt::Key_Tab);
+            QTest::keyClicks(w->Omschrijving, QStringLiteral("Route twaalf"));
+        }
+        focusVoor = QApplication::focusWidget();
+    });
+    steps.add([&] {
+        switch (g.hoe) {
+        case Sluiten::Sluitknop: w->close(); break;
+        case Sluiten::AltF4: QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier); break;
+        case Sluiten::Esc: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
+        }
+    });
+    steps.add([&] {
+        ASSERT_TRUE(w);
+        modaalNaSluiten = QApplication::activeModalWidget() == w.data();
+        if (g.hoe == Sluiten::Esc) {
+            EXPECT_TRUE(testenv::script().texts().isEmpty());
+            EXPECT_FALSE(w->InModus());
+            EXPECT_EQ(tabel->state(), db::DatasetState::Browse);
+            EXPECT_TRUE(w->ZoekEdit->hasFocus());
+            return;
+        }
+        EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("U heeft het Record niet opgeslagen")});
+        EXPECT_EQ(w->WijzigModus, g.wijzigen);
+        EXPECT_EQ(w->InvoegModus, !g.wijzigen);
+        EXPECT_EQ(staat(), inMode);
+        EXPECT_EQ(tabel->state(), g.wijzigen ? db::DatasetState::Edit : db::DatasetState::Insert);
+        EXPECT_EQ(w->ZoekEdit->text(), g.wijzigen ? QStringLiteral("2") : QStringLiteral("12"));
+        EXPECT_EQ(w->Omschrijving->text(), g.wijzigen ? QStringLiteral("Route 2 oost") : QStringLiteral("Route twaalf"));
+        EXPECT_EQ(QApplication::focusWidget(), focusVoor);
+        QTest::mouseClick(w->OpslaanBitBtn, Qt::LeftButton);
+    });
+    steps.add([&] {
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->InModus());
+        QTest::mouseClick(w->AfsluitenBitBtn, Qt::LeftButton);
+    });
+    steps.start();
+    dlg::runNextModal(testenv::script());
+    dlg::execModal(w);
+    steps.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(modaalNaSluiten) << "the modal showing ended with the refused close";
+    EXPECT_TRUE(steps.done());
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(tabel->active());
+    tabel->open();
+    if (g.hoe == Sluiten::Esc) {
+        EXPECT_EQ(tabel->recordCount(), 3);
+        EXPECT_EQ(tabel->lookup(QStringLiteral("Kode"), 2, QStringLiteral("Omschrijving")).toString(),
+                  QStringLiteral("Route 2"));
+    } else if (g.wijzigen) {
+        EXPECT_EQ(tabel->lookup(QStringLiteral("Kode"), 2, QStringLiteral("Omschrijving")).toString(),
+                  QStringLiteral("Route 2 oost"));
+    } else {
+        EXPECT_EQ(tabel->recordCount(), 4);
+        EXPECT_EQ(tabel->lookup(QStringLiteral("Kode"), 12, QStringLiteral("Omschrijving")).toString(),
+                  QStringLiteral("Route twaalf"));
+    }
+    tabel->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sluiten, OnderhoudModaal,
+                         ::testing::Values(SluitGeval{"NieuwSluitknop", false, Sluiten::Sluitknop},
+                                           SluitGeval{"NieuwAltF4", false, Sluiten::AltF4},
+                                           SluitGeval{"NieuwEsc", false, Sluiten::Esc},
+                                           SluitGeval{"WijzigenSluitknop", true, Sluiten::Sluitknop},
+                                           SluitGeval{"WijzigenAltF4", true, Sluiten::AltF4},
+                                           SluitGeval{"WijzigenEsc", true, Sluiten::Esc}),
+                         [](const ::testing::TestParamInfo<SluitGeval> &i) { return std::string(i.param.naam); });
 
 } // namespace

@@ -151,3 +151,29 @@ TEST(Form, CentredOnTheScreensFreeArea)
 }
 
 } // namespace
+
+namespace {
+
+// A key pressed while a modifier is held reaches the preview too (its event
+// may lie where the modifier's did), and Alt+F4 asks the window to close.
+TEST(Form, KeysWithAModifierAreSeenAndAltF4AsksToClose)
+{
+    auto *f = controls::createForm(ProbeForm);
+    QPointer<TProbeForm> p(f);
+    showActive(f);
+    f->edit->setFocus();
+    QTest::keyClick(f->edit, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(f->previewed, (QList<int>{Qt::Key_Shift, Qt::Key_Return}));
+
+    f->refuseClose = true;
+    QTest::keyClick(f->edit, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(f->isVisible());
+    f->refuseClose = false;
+    QTest::keyClick(f->edit, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(p);
+}
+
+} // namespace
