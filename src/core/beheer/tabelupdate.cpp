@@ -130,34 +130,48 @@ void TabelUpdate::Log(const QString &regel)
         log(regel);
 }
 
-void TabelUpdate::LaadTabellen(const QStringList &bestanden)
+bool TabelUpdate::LaadTabellen(const QStringList &bestanden)
 {
     if (!m_staging)
         m_staging = openFolder(m_stagingSessie.get(), m_tijdelijkeMap);
     m_bestanden = bestanden;
     for (const QString &f : bestanden) {
-        // The engine reads a database as a folder's file; the staged file is
-        // read through a copy under that name.
-        QTemporaryDir tmp;
-        if (!tmp.isValid() || !QFile::copy(m_tijdelijkeMap + f, tmp.filePath(db::Database::databaseFileName())))
-            throw db::DbError(db::ErrorKind::General, QStringLiteral("Cannot read ") + m_tijdelijkeMap + f);
-        db::Session leesSessie(std::make_unique<db::MemoryAliasConfig>());
-        db::Database bron(&leesSessie, QStringLiteral("UpdateBestand"));
-        bron.setPath(tmp.path());
-        bron.open();
-        const QString naam = db::Database::tableNameOf(f);
-        QString gevonden;
-        const QStringList tabellen = bron.tableNames();
-        for (const QString &t : tabellen)
-            if (t.compare(naam, Qt::CaseInsensitive) == 0)
-                gevonden = t;
-        if (gevonden.isEmpty() && tabellen.size() == 1)
-            gevonden = tabellen.first();
-        if (gevonden.isEmpty())
-            throw db::DbError(db::ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + f);
-        db::copyTable(bron, gevonden, *m_staging, naam);
-        bron.close();
+        try {
+            LaadTabel(f);
+        } catch (const std::exception &e) {
+            Log(QStringLiteral("Tabel ") + f + QStringLiteral(" uit de updatemap kan niet gelezen worden; "
+                                                                "de update wordt afgebroken."));
+            Log(QStringLiteral("Foutmelding: ") + exceptionMessage(e));
+            m_fout = true;
+            return false;
+        }
     }
+    return true;
+}
+
+void TabelUpdate::LaadTabel(const QString &f)
+{
+    // The engine reads a database as a folder's file; the staged file is
+    // read through a copy under that name.
+    QTemporaryDir tmp;
+    if (!tmp.isValid() || !QFile::copy(m_tijdelijkeMap + f, tmp.filePath(db::Database::databaseFileName())))
+        throw db::DbError(db::ErrorKind::General, QStringLiteral("Cannot read ") + m_tijdelijkeMap + f);
+    db::Session leesSessie(std::make_unique<db::MemoryAliasConfig>());
+    db::Database bron(&leesSessie, QStringLiteral("UpdateBestand"));
+    bron.setPath(tmp.path());
+    bron.open();
+    const QString naam = db::Database::tableNameOf(f);
+    QString gevonden;
+    const QStringList tabellen = bron.tableNames();
+    for (const QString &t : tabellen)
+        if (t.compare(naam, Qt::CaseInsensitive) == 0)
+            gevonden = t;
+    if (gevonden.isEmpty() && tabellen.size() == 1)
+        gevonden = tabellen.first();
+    if (gevonden.isEmpty())
+        throw db::DbError(db::ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + f);
+    db::copyTable(bron, gevonden, *m_staging, naam);
+    bron.close();
 }
 
 bool TabelUpdate::Start(const QList<int> &bedrijven)
@@ -465,8 +479,8 @@ void TUpdataTabelForm::BitBtn1Click()
             TabelUpdate u(BedrijfTabel->database() ? BedrijfTabel->database()->session() : nullptr, DataMap,
                           TijdelijkeMap);
             u.log = [this](const QString &regel) { Memo->appendPlainText(regel); };
-            u.LaadTabellen(bestanden);
-            u.Start(bedrijven);
+            if (u.LaadTabellen(bestanden))
+                u.Start(bedrijven);
             fout = u.FoutOpgetreden();
         } catch (const std::exception &) {
             fout = true;

@@ -10,7 +10,7 @@
 //
 //   TabelUpdate u(session, dataMap, tijdelijkeMap);
 //   u.log = [&](const QString &regel) { memo->appendPlainText(regel); };
-//   u.LaadTabellen({"art.DB", "debavl.DB"});
+//   if (u.LaadTabellen({"art.DB", "debavl.DB"}))
 //   u.Start({1, 2});
 //   if (u.FoutOpgetreden()) ...
 //
@@ -63,8 +63,10 @@ public:
     static QStringList TabelBestanden(const QString &tijdelijkeMap);
 
     // Reads each staged file into the staging folder's database, as a table
-    // named after the file; these are the tables Start converts.
-    void LaadTabellen(const QStringList &bestanden);
+    // named after the file; these are the tables Start converts. A file that
+    // cannot be read as a table is logged (which file, and why) and marks an
+    // error; false then, and the run must not start, so nothing is changed.
+    bool LaadTabellen(const QStringList &bestanden);
 
     // Converts the loaded tables of the companies, in this order. Returns
     // false when the check of a company stopped the run. Errors outside the
@@ -75,6 +77,7 @@ public:
     bool FoutOpgetreden() const { return m_fout; }
 
 private:
+    void LaadTabel(const QString &bestand);
     bool Controleer(db::Database &bedrijf);
     void Converteer(db::Database &bedrijf, int nummer, const QString &bestand);
     void Log(const QString &regel);

@@ -2,6 +2,7 @@
 
 #include "core/algemeen/recordingebruik.h"
 #include "core/algemeen/routines.h"
+#include "core/start/foutafhandeling.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -263,7 +264,7 @@ void TOnderhoudForm::VerwijderenBitBtnClick()
     try {
         m_tabel->deleteRecord();
     } catch (const db::DbError &e) {
-        FoutMelding(e.message());
+        FoutMelding(DatabaseFoutTekst(e));
         return;
     }
     m_tabel->refresh();

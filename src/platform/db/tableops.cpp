@@ -70,7 +70,19 @@ int copyRows(Database &from, const QString &source, const QList<FieldDef> &srcFi
             QVariant v = sel->column(i);
             if (convert[i]) {
                 const FieldDef &d = dstFields[i];
-                v = values::toStorage(d.type, values::coerce(d.type, d.size, values::fromStorage(srcFields[i].type, v)));
+                // A value that does not fit is refused, never cut: the copy
+                // exists to keep the data.
+                try {
+                    const QVariant full = values::coerce(d.type, 0, values::fromStorage(srcFields[i].type, v));
+                    if (d.type == FieldType::String && d.size > 0 && full.toString().size() > d.size)
+                        throw DbError(ErrorKind::InvalidValue, QStringLiteral("'%1' does not fit in %2 characters")
+                                                                   .arg(full.toString())
+                                                                   .arg(d.size));
+                    v = values::toStorage(d.type, full);
+                } catch (const DbError &e) {
+                    throw DbError(ErrorKind::InvalidValue,
+                                  QStringLiteral("Field '%1' of record %2: %3").arg(d.name).arg(n + 1).arg(e.message()));
+                }
             }
             ins->bind(i + 1, v);
         }

@@ -7,6 +7,7 @@
 
 #include "toolsfixture.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -271,6 +272,80 @@ TEST(UpdateWindow, WholeCommandWithTheClosingMessage)
         // Closing the window removes the staging folder.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(QDir(UpdateTijdelijkeMap(r.root)).exists());
+        UpdateDirectory.clear();
+    }
+}
+
+// Through the window: a value that no longer fits its new field fails that
+// table's update (logged with the field and the record, in Dutch before the
+// engine's words) and leaves the company's table as it was; a file in the
+// update folder that is no database is logged by name before anything is
+// changed. Both end with the error message and no general error box.
+TEST(UpdateWindow, AValueThatNoLongerFitsOrAFileThatIsNoTableIsLoggedAndChangesNothing)
+{
+    const QString lang = QStringLiteral("Volkorenbrood met zonnebloempitten");
+    const struct {
+        const char *wat;
+        bool geenDatabase;
+        QStringList verwacht;
+    } cases[] = {
+        {"too long",
+         false,
+         {QStringLiteral("Start met update van bedrijfnummer 1"),
+          QStringLiteral("Update art.DB met bedrijfnummer 1 is mislukt !!!"),
+          QStringLiteral("Foutmelding: Een waarde past niet in zijn veld.\rField 'Omschrijving' of record 1: "
+                         "'Volkorenbrood met zonnebloempitten' does not fit in 10 characters"),
+          QStringLiteral("Einde update van bedrijf 1")}},
+        {"no database",
+         true,
+         {QStringLiteral("Tabel art.DB uit de updatemap kan niet gelezen worden; de update wordt afgebroken."),
+          QStringLiteral("Foutmelding: Het bestand is geen database of het is beschadigd.\rfile is not a database")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wat);
+        Root r{{1}};
+        HuidigBedrijfsNummer = 1;
+        const db::TableDef oud =
+            tabel("art", {veld("Kode"), veld("Omschrijving", FieldType::String, 40)}, {QStringLiteral("Kode")});
+        maakTabel(r.bedrijf(1), oud, {{QStringLiteral("A1"), lang}});
+        const QString update = QDir(r.root).filePath(QStringLiteral("update"));
+        QDir().mkpath(update);
+        if (c.geenDatabase) {
+            QFile f(QDir(update).filePath(kArt));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("Dit is een tekst en geen tabel.\n");
+        } else {
+            maakTabelBestand(QDir(update).filePath(kArt),
+                             tabel("art", {veld("Kode"), veld("Omschrijving", FieldType::String, 10)},
+                                   {QStringLiteral("Kode")}));
+        }
+        UpdateDirectory = update;
+
+        QStringList memo;
+        auto &s = testenv::script();
+        s.clear();
+        s.onModal([](QWidget *) { return int(dlg::mrOk); }); // the picker
+        s.answer(dlg::IDOK);                                   // make a backup first
+        s.answer(dlg::IDNO);                                   // only the open company
+        s.answer(dlg::IDOK);                                   // closing message
+        s.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TUpdataTabelForm *>(w);
+            QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+            memo = f->Memo->toPlainText().replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'));
+            return int(dlg::mrCancel);
+        });
+        StartUpdateTabellen();
+
+        QStringList regels;
+        for (const QString &l : std::as_const(memo))
+            if (!l.trimmed().isEmpty() && !l.startsWith(QLatin1Char('*')) && !l.startsWith(QLatin1Char('=')))
+                regels << l;
+        EXPECT_EQ(regels.join(QLatin1Char('\n')), c.verwacht.join(QLatin1Char('\n')).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        EXPECT_EQ(s.texts(), QStringList({MaakBackupMelding, AlleBedrijvenVraag, UpdateFoutMelding}));
+        EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode"), QStringLiteral("Omschrijving")}),
+                  Rows({{QStringLiteral("A1"), lang}}));
+        EXPECT_EQ(structuur(r.bedrijf(1), QStringLiteral("art")).field(QStringLiteral("Omschrijving"))->size, 40);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         UpdateDirectory.clear();
     }
 }

@@ -4,6 +4,7 @@
 #include "core/start/foutafhandeling.h"
 
 #include "platform/controls/fielderror.h"
+#include "platform/db/errors.h"
 
 #include "platform/dialogs/dialogs.h"
 #include "testenv.h"
@@ -164,4 +165,38 @@ TEST(ExceptionHandler, AnExceptionOfNoKnownKindGetsTheGeneralMessage)
     ASSERT_EQ(testenv::script().texts().size(), 1);
     EXPECT_EQ(testenv::script().texts().first(),
               general(QString(), QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("PrijsEdit")));
+}
+
+// The engine's English text reaches the user only after a Dutch sentence
+// that says what went wrong.
+TEST(ExceptionHandler, ADatabaseErrorGetsADutchSentenceBeforeTheEnginesText)
+{
+    const struct {
+        db::ErrorKind soort;
+        const char *engine;
+        const char *zin;
+    } gevallen[] = {
+        {db::ErrorKind::NotEditing, "Dataset not in edit or insert mode", "Er wordt geen record gewijzigd of toegevoegd."},
+        {db::ErrorKind::DatasetClosed, "Cannot perform this operation on a closed dataset", "De tabel is niet geopend."},
+        {db::ErrorKind::General, "file is not a database", "Het bestand is geen database of het is beschadigd."},
+        {db::ErrorKind::General, "disk I/O error", "De database meldt een fout."},
+        {db::ErrorKind::KeyViolation, "Key violation.", "Er bestaat al een record met deze sleutel."},
+        {db::ErrorKind::TableNotFound, "Table does not exist: art", "De tabel bestaat niet."},
+        {db::ErrorKind::InvalidValue, "'x' is not a valid Integer value", "Een waarde past niet in zijn veld."},
+        {db::ErrorKind::RecordLocked, "Record locked by another user. User: piet",
+         "Het record is in gebruik bij een andere gebruiker."},
+    };
+    for (const auto &g : gevallen) {
+        const db::DbError e(g.soort, QString::fromLatin1(g.engine));
+        const QString verwacht = QString::fromUtf8(g.zin) + QStringLiteral("\r") + QString::fromLatin1(g.engine);
+        EXPECT_EQ(DatabaseFoutTekst(e), verwacht) << g.engine;
+        EXPECT_EQ(exceptionMessage(e), verwacht) << g.engine;
+
+        testenv::script().clear();
+        Window w;
+        TExceptionHandler().AppException(w.edit, std::make_exception_ptr(e));
+        ASSERT_EQ(testenv::script().texts().size(), 1);
+        EXPECT_EQ(testenv::script().texts().first(),
+                  general(verwacht, QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("PrijsEdit")));
+    }
 }

@@ -155,6 +155,10 @@ TEST_F(TableOps, FailedBatchMoveChangesNeitherTable)
                       fld("Prijs", FieldType::Currency), fld("Groep", FieldType::String, 4),
                       fld("Verplicht", FieldType::String, 4, true)}, ErrorKind::RequiredField,
          "INSERT INTO art (Kode, Omschrijving, Verplicht) VALUES (99, 'al aanwezig', 'x')"},
+        // A text field made shorter than a value it holds: refused, not cut.
+        {"too short", {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 6),
+                       fld("Prijs", FieldType::Currency), fld("Groep", FieldType::String, 4)},
+         ErrorKind::InvalidValue, "INSERT INTO art (Kode, Omschrijving) VALUES (99, 'al')"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +179,27 @@ TEST_F(TableOps, FailedBatchMoveChangesNeitherTable)
         EXPECT_EQ(count(staging, QStringLiteral("art")), 1);
         EXPECT_EQ(count(company, QStringLiteral("art")), 4);
     }
+}
+
+// The message names the field and the record, and the value that does not fit.
+TEST_F(TableOps, AValueTooLongForItsNewFieldIsNamedWithItsRecord)
+{
+    fillArt(company, 2);
+    company.execSql(QStringLiteral("INSERT INTO art (Kode, Omschrijving) VALUES (3, 'Volkorenbrood met zonnebloempitten')"));
+    TableDef next = artDef();
+    next.fields[1].size = 10;
+    staging.createTable(next);
+    try {
+        batchMoveAppend(company, QStringLiteral("art"), staging, QStringLiteral("art"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::InvalidValue);
+        EXPECT_EQ(e.message(), QStringLiteral("Field 'Omschrijving' of record 3: 'Volkorenbrood met zonnebloempitten' "
+                                              "does not fit in 10 characters"));
+    }
+    EXPECT_EQ(count(staging, QStringLiteral("art")), 0);
+    EXPECT_EQ(column(company, QStringLiteral("SELECT Omschrijving FROM art WHERE Kode = 3")),
+              QStringList({"Volkorenbrood met zonnebloempitten"}));
 }
 
 TEST_F(TableOps, KeyViolationInABatchMoveAppendsNothing)
