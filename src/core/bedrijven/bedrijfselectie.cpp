@@ -25,8 +25,6 @@ controls::FormVariable<TSelectBedrijfForm> SelectBedrijfForm;
 
 namespace {
 
-constexpr int kHoogsteNummer = 32767;
-
 db::Table &bedrijven() { return *HoofdDataModule->BedrijfsKonstantenTabel; }
 
 } // namespace
@@ -42,7 +40,7 @@ TSelectBedrijfForm::TSelectBedrijfForm(QWidget *owner)
     auto *nummerRij = new QHBoxLayout;
     nummerRij->addWidget(new QLabel(QStringLiteral("Bedrijfsnummer"), this));
     BedrijfsnummerEdit = controls::named<QLineEdit>("BedrijfsnummerEdit", this);
-    BedrijfsnummerEdit->setMaxLength(5);
+    BedrijfsnummerEdit->setMaxLength(bedrijfsmap::kNummerCijfers);
     BedrijfsnummerEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), BedrijfsnummerEdit));
     nummerRij->addWidget(BedrijfsnummerEdit);
@@ -130,7 +128,8 @@ void TSelectBedrijfForm::nummerGewijzigd()
     if (!tekst.isEmpty() && t.active()) {
         bool ok = false;
         const int n = tekst.toInt(&ok);
-        gevonden = ok && t.locate(QStringLiteral("Nummer"), n);
+        // 0 is "no company": a record of that number cannot be chosen.
+        gevonden = ok && bedrijfsmap::GeldigNummer(n) && t.locate(QStringLiteral("Nummer"), n);
     }
     if (gevonden) {
         BedrijfsnaamEdit->setText(t.fieldByName(QStringLiteral("Naam")).asString());
@@ -145,14 +144,14 @@ void TSelectBedrijfForm::nummerGewijzigd()
 void TSelectBedrijfForm::SpinOmhoog()
 {
     const int n = nummer();
-    if (n < kHoogsteNummer)
+    if (n < bedrijfsmap::kHoogsteNummer)
         BedrijfsnummerEdit->setText(QString::number(n + 1));
 }
 
 void TSelectBedrijfForm::SpinOmlaag()
 {
     const int n = nummer();
-    if (n > 0)
+    if (n > bedrijfsmap::kLaagsteNummer)
         BedrijfsnummerEdit->setText(QString::number(n - 1));
 }
 
@@ -193,8 +192,22 @@ void TSelectBedrijfForm::AfsluitenBitBtnClick()
         HoofdForm->close();
 }
 
+bool TSelectBedrijfForm::formCloseQuery()
+{
+    // Only "&Selecteren" and "&Afsluiten" end the dialog (they set its
+    // result first); the window system's close would leave the program
+    // without a company.
+    return modalResult() != dlg::mrNone;
+}
+
 bool TSelectBedrijfForm::formKeyDown(QKeyEvent *event)
 {
+    // Enter presses the default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (SelecterenBitBtn->isEnabled())
+            SelecterenBitBtn->click();
+        return true;
+    }
     if (event->key() == Qt::Key_Up) {
         SpinOmhoog();
         return true;

@@ -38,6 +38,7 @@ public:
 
 protected:
     bool formKeyDown(QKeyEvent *event) override;
+    bool formCloseQuery() override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

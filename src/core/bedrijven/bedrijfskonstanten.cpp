@@ -57,6 +57,13 @@ bool kopieerDatabase(const QString &vanMap, const QString &naarMap)
 
 } // namespace
 
+QString OngeldigNummerMelding()
+{
+    return QStringLiteral("Een bedrijfsnummer ligt tussen %1 en %2. Type een ander bedrijfsnummer in.")
+        .arg(kLaagsteNummer)
+        .arg(kHoogsteNummer);
+}
+
 QString MapNaam(const QString &nummerTekst)
 {
     bool ok = false;
@@ -162,6 +169,21 @@ TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owne
     VoegDataPanelToe(AlgemeenDataPanel);
     VoegDataPanelToe(FinancieelTabSheet);
     PageControl1->setCurrentWidget(AlgemeenTabSheet);
+
+    // The header shows the number of a new company as it is typed: the new
+    // record carries it from the start (saving sets it again).
+    connect(ZoekEdit, &QLineEdit::textChanged, this, [this](const QString &tekst) {
+        if (!InvoegModus)
+            return;
+        try {
+            ZetSleutel(tekst);
+        } catch (const db::DbError &) {
+            // no number (yet): the header stays empty
+        }
+    });
+
+    adjustSize();
+    centreOnScreen();
 }
 
 TOnderhoudBedrijfsKonstantenForm::~TOnderhoudBedrijfsKonstantenForm() = default;
@@ -197,7 +219,7 @@ void TOnderhoudBedrijfsKonstantenForm::bouwScherm()
     auto *algemeen = new QVBoxLayout(AlgemeenTabSheet);
     auto *zoek = new QFormLayout;
     // The search field stands in for the record's own number field.
-    ZoekEdit->setMaxLength(6);
+    ZoekEdit->setMaxLength(bedrijfsmap::kNummerCijfers);
     ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
     zoek->addRow(QStringLiteral("Nummer"), ZoekEdit);
     algemeen->addLayout(zoek);
@@ -266,12 +288,24 @@ void TOnderhoudBedrijfsKonstantenForm::BijNieuw(bool sleutelBehouden)
 
 bool TOnderhoudBedrijfsKonstantenForm::Controleer()
 {
-    if (ZoekEdit->text().trimmed().isEmpty()) {
-        Informatie(QStringLiteral("U moet een nummer invullen!"));
+    auto nummerWeigeren = [this](const QString &melding) {
+        Informatie(melding);
         PageControl1->setCurrentWidget(AlgemeenTabSheet);
         ZoekEdit->setFocus();
+        ZoekEdit->selectAll();
         return false;
-    }
+    };
+    const QString nummer = ZoekEdit->text().trimmed();
+    if (nummer.isEmpty())
+        return nummerWeigeren(QStringLiteral("U moet een nummer invullen!"));
+    if (!bedrijfsmap::GeldigNummer(nummer.toLongLong()))
+        return nummerWeigeren(bedrijfsmap::OngeldigNummerMelding());
+    // A folder of that number belongs to an earlier company (or holds its
+    // data still): a new company is not saved onto it.
+    // (A number in the list already is refused by the save as a duplicate.)
+    const bool inLijst = Tabel()->lookup(QStringLiteral("Nummer"), nummer.toInt(), QStringLiteral("Nummer")).isValid();
+    if (InvoegModus && !inLijst && QFileInfo::exists(bedrijfsmap::BedrijfsMap(ProgrammaMap, nummer)))
+        return nummerWeigeren(QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!"));
     const QString keuze = PrijsExclusiefBTWKeuzeDBComboBox->currentText().toUpper();
     if (keuze != PrijsExclusiefBTWKeuzeDBComboBox->currentText())
         PrijsExclusiefBTWKeuzeDBComboBox->setEditText(keuze);

@@ -27,6 +27,15 @@ class DBNavigator;
 
 namespace bedrijfsmap {
 
+// The numbers a company can have, in the company window and in company
+// selection alike; 0 means "no company open".
+inline constexpr int kLaagsteNummer = 1;
+inline constexpr int kHoogsteNummer = 32767;
+inline constexpr int kNummerCijfers = 5;
+inline bool GeldigNummer(qlonglong nummer) { return nummer >= kLaagsteNummer && nummer <= kHoogsteNummer; }
+// The refusal of any other number.
+QString OngeldigNummerMelding();
+
 // The folder name of a company number as typed: the number as an integer
 // ("0012" gives "12"); empty when the text is no number.
 QString MapNaam(const QString &nummerTekst);

@@ -3,6 +3,8 @@
 // and the company-constants window from "&Bedrijfsgegevens...".
 
 #include "bedrijffixture.h"
+#include "modalsteps.h"
+#include "platform/dialogs/modalloop.h"
 
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/bedrijven/bedrijfskonstanten.h"
@@ -73,7 +75,7 @@ TEST_F(SltBdr, ANumberThatDoesNotExistClearsNameAndTown)
     }
 }
 
-TEST_F(SltBdr, SpinAndArrowKeysStayBetween0And32767)
+TEST_F(SltBdr, SpinAndArrowKeysStayBetween1And32767)
 {
     open();
     struct Geval {
@@ -81,7 +83,8 @@ TEST_F(SltBdr, SpinAndArrowKeysStayBetween0And32767)
         int toets;
         const char *na;
     } gevallen[] = {{"0", Qt::Key_Down, "0"},   {"", Qt::Key_Down, ""},       {"", Qt::Key_Up, "1"},
-                    {"5", Qt::Key_Down, "4"},   {"32767", Qt::Key_Up, "32767"}, {"32766", Qt::Key_Up, "32767"}};
+                    {"5", Qt::Key_Down, "4"},   {"32767", Qt::Key_Up, "32767"}, {"32766", Qt::Key_Up, "32767"},
+                    {"1", Qt::Key_Down, "1"},   {"2", Qt::Key_Down, "1"},     {"0", Qt::Key_Up, "1"}};
     for (const Geval &g : gevallen) {
         nummer(QString::fromLatin1(g.start));
         QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key(g.toets));
@@ -93,6 +96,70 @@ TEST_F(SltBdr, SpinAndArrowKeysStayBetween0And32767)
     QTest::mouseClick(form->SpinDownButton, Qt::LeftButton);
     QTest::mouseClick(form->SpinDownButton, Qt::LeftButton);
     EXPECT_EQ(form->BedrijfsnummerEdit->text(), QStringLiteral("6"));
+}
+
+// A company 0 left in the list from before means "no company" and cannot be
+// chosen; the field takes five digits, as the company window does.
+TEST_F(SltBdr, CompanyNumberZeroCannotBeChosen)
+{
+    addCompany(0, QStringLiteral("Geen Bedrijf"), QStringLiteral("Nergens"), false);
+    addCompany(3, QStringLiteral("Bakkerij Drie"), QStringLiteral("Delft"));
+    open();
+    EXPECT_EQ(form->BedrijfsnummerEdit->maxLength(), 5);
+    nummer(QStringLiteral("0"));
+    EXPECT_TRUE(form->BedrijfsnaamEdit->text().isEmpty());
+    EXPECT_FALSE(form->SelecterenBitBtn->isEnabled());
+    QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+}
+
+// "&Selecteren" is the default button: Enter chooses the company shown.
+TEST_F(SltBdr, EnterChoosesTheCompany)
+{
+    addCompany(3, QStringLiteral("Bakkerij Drie"), QStringLiteral("Delft"));
+    addCompany(12, QStringLiteral("Banketbakkerij Twaalf"), QStringLiteral("Gouda"));
+    open();
+    nummer(QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(HuidigBedrijfsNummer, 12);
+    EXPECT_EQ(HuidigeBedrijfsNaam, QStringLiteral("Banketbakkerij Twaalf"));
+    EXPECT_FALSE(form);
+}
+
+// The dialog is left only by "&Selecteren" or "&Afsluiten": the window
+// system's close (its close box, Alt+F4) leaves it open with no company
+// chosen, in its modal showing.
+TEST_F(SltBdr, TheCloseBoxAndAltF4DoNotLeaveTheDialog)
+{
+    addCompany(3, QStringLiteral("Bakkerij Drie"), QStringLiteral("Delft"));
+    form = new TSelectBedrijfForm;
+    QPointer<TSelectBedrijfForm> w = form;
+    bool modaalNaSluitknop = false;
+    bool modaalNaAltF4 = false;
+    ModalSteps steps;
+    steps.add([&] { w->close(); });
+    steps.add([&] {
+        modaalNaSluitknop = w && QApplication::activeModalWidget() == w.data();
+        if (w)
+            QTest::keyClick(w->BedrijfsnummerEdit, Qt::Key_F4, Qt::AltModifier);
+    });
+    steps.add([&] {
+        modaalNaAltF4 = w && QApplication::activeModalWidget() == w.data();
+        EXPECT_EQ(HuidigBedrijfsNummer, 0);
+        if (w)
+            QTest::mouseClick(w->SelecterenBitBtn, Qt::LeftButton);
+    });
+    steps.start();
+    dlg::runNextModal(testenv::script());
+    EXPECT_EQ(dlg::execModal(w), dlg::mrOk);
+    steps.settle();
+    EXPECT_TRUE(modaalNaSluitknop);
+    EXPECT_TRUE(modaalNaAltF4);
+    EXPECT_EQ(HuidigBedrijfsNummer, 3);
+    EXPECT_TRUE(texts().isEmpty());
 }
 
 TEST_F(SltBdr, AnEmptyListLetsTheUserCreateTheFirstCompany)
@@ -132,6 +199,60 @@ TEST_F(SltBdr, TheMainWindowFindsTheDialogOnceRegistered)
     form = qobject_cast<TSelectBedrijfForm *>(w);
     EXPECT_TRUE(form);
     hfd::unregisterWindow(QStringLiteral("TSelectBedrijfForm"));
+}
+
+// The company window opened from "&Bedrijfsgegevens...": a close refused
+// while a new company is being entered keeps the window in its modal
+// showing with everything typed, so "&Opslaan" stores the company as typed
+// with its folder, and the selection goes on working afterwards.
+TEST_F(SltBdr, ARefusedCloseOfTheCompanyWindowKeepsTheNewCompany)
+{
+    addCompany(3, QStringLiteral("Bakkerij Drie"), QStringLiteral("Delft"));
+    open();
+    auto venster = [] { return qobject_cast<TOnderhoudBedrijfsKonstantenForm *>(OnderhoudBedrijfsKonstantenForm); };
+    bool modaal = false;
+    ModalSteps steps;
+    steps.add([&] {
+        ASSERT_TRUE(venster());
+        click(venster(), "NieuwBitBtn");
+        QTest::keyClicks(venster()->ZoekEdit, QStringLiteral("12"));
+        QTest::keyClick(venster()->ZoekEdit, Qt::Key_Tab);
+        type(venster(), "NaamDBEdit", QStringLiteral("Bakkerij Test"));
+        type(venster(), "WoonplaatsDBEdit", QStringLiteral("Utrecht"));
+    });
+    steps.add([&] { venster()->close(); });
+    steps.add([&] {
+        ASSERT_TRUE(venster());
+        modaal = QApplication::activeModalWidget() == venster();
+        EXPECT_TRUE(venster()->InvoegModus);
+        EXPECT_EQ(venster()->ZoekEdit->text(), QStringLiteral("12"));
+        EXPECT_EQ(venster()->NaamDBEdit->text(), QStringLiteral("Bakkerij Test"));
+        click(venster(), "OpslaanBitBtn");
+    });
+    steps.add([&] {
+        ASSERT_TRUE(venster());
+        click(venster(), "AfsluitenBitBtn");
+    });
+    steps.start();
+    dlg::runNextModal(testenv::script());
+    click(form, "BedrijfsgegevensBitBtn");
+    steps.settle();
+
+    EXPECT_TRUE(modaal) << "the modal showing ended with the refused close";
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("U heeft het Record niet opgeslagen")});
+    EXPECT_EQ(veld(12, "Naam").toString(), QStringLiteral("Bakkerij Test"));
+    EXPECT_EQ(veld(12, "Woonplaats").toString(), QStringLiteral("Utrecht"));
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(veld(12, "ZarnDirectory").toString())), companyFolder(12));
+    EXPECT_FALSE(veld(1, "Nummer").isValid());
+    EXPECT_EQ(tablesIn(companyFolder(12)), templateTables());
+
+    // The selection works on: company 12 can be chosen.
+    nummer(QStringLiteral("12"));
+    EXPECT_EQ(form->BedrijfsnaamEdit->text(), QStringLiteral("Bakkerij Test"));
+    click(form, "SelecterenBitBtn");
+    settle();
+    EXPECT_EQ(HuidigBedrijfsNummer, 12);
+    EXPECT_EQ(texts().size(), 1);
 }
 
 } // namespace

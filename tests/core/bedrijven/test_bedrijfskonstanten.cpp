@@ -11,6 +11,8 @@
 #include "platform/controls/dbcontrols.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -200,17 +202,73 @@ TEST_F(OndBdrKn, DeletingAnotherCompanyAsksThenRemovesItsFolderAndRecord)
     EXPECT_TRUE(browsing());
 }
 
-TEST_F(OndBdrKn, ANewCompanyWhoseFolderExistsIsSavedWithTheInUseMessage)
+// A folder of that number is left over from an earlier company (here with
+// a table of its own): nothing is saved, the window stays in insert mode
+// with everything typed and the focus on the number, and another number is
+// saved as usual.
+TEST_F(OndBdrKn, ANewCompanyWhoseFolderExistsIsRefusedAndAnotherNumberIsSaved)
 {
     QDir().mkpath(companyFolder(7));
+    makeTable(companyFolder(7), QStringLiteral("titaan"), {QStringLiteral("OUD")});
     open();
     click(form, "NieuwBitBtn");
     QTest::keyClicks(form->ZoekEdit, QStringLiteral("7"));
     type(form, "NaamDBEdit", QStringLiteral("Zeven"));
+    type(form, "WoonplaatsDBEdit", QStringLiteral("Gouda"));
     click(form, "OpslaanBitBtn");
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!")});
-    EXPECT_EQ(veld(7, "Naam").toString(), QStringLiteral("Zeven"));
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Information);
+    EXPECT_FALSE(veld(7, "Naam").isValid());
+    EXPECT_EQ(tabel().recordCount(), 0);
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(tabel().state(), db::DatasetState::Insert);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("7"));
+    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Zeven"));
+    EXPECT_EQ(form->WoonplaatsDBEdit->text(), QStringLiteral("Gouda"));
+    EXPECT_TRUE(form->ZoekEdit->hasFocus());
+    EXPECT_EQ(tablesIn(companyFolder(7)), QStringList{QStringLiteral("titaan")}); // left alone
+
+    // The number is selected: typing replaces it.
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("8"));
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts().size(), 1);
     EXPECT_TRUE(browsing());
+    EXPECT_EQ(veld(8, "Naam").toString(), QStringLiteral("Zeven"));
+    EXPECT_EQ(veld(8, "Woonplaats").toString(), QStringLiteral("Gouda"));
+    EXPECT_EQ(tablesIn(companyFolder(8)), templateTables());
+}
+
+// One range for the company window and company selection: 1 to 32767;
+// 0 would mean "no company".
+TEST_F(OndBdrKn, ANumberOutsideOneTo32767IsRefused)
+{
+    const QString melding =
+        QStringLiteral("Een bedrijfsnummer ligt tussen 1 en 32767. Type een ander bedrijfsnummer in.");
+    open();
+    EXPECT_EQ(form->ZoekEdit->maxLength(), 5);
+    const struct {
+        const char *getypt;
+        bool opgeslagen;
+    } gevallen[] = {{"0", false}, {"00000", false}, {"32768", false}, {"99999", false}, {"32767", true}, {"1", true}};
+    for (const auto &g : gevallen) {
+        testenv::script().clear();
+        click(form, "NieuwBitBtn");
+        QTest::keyClicks(form->ZoekEdit, QString::fromLatin1(g.getypt));
+        type(form, "NaamDBEdit", QStringLiteral("Bakkerij ") + QString::fromLatin1(g.getypt));
+        click(form, "OpslaanBitBtn");
+        if (g.opgeslagen) {
+            EXPECT_TRUE(texts().isEmpty()) << g.getypt;
+            EXPECT_TRUE(browsing()) << g.getypt;
+            continue;
+        }
+        EXPECT_EQ(texts(), QStringList{melding}) << g.getypt;
+        EXPECT_TRUE(form->InvoegModus) << g.getypt;
+        EXPECT_TRUE(form->ZoekEdit->hasFocus()) << g.getypt;
+        EXPECT_FALSE(QFileInfo::exists(companyFolder(QString::fromLatin1(g.getypt).toInt()))) << g.getypt;
+        click(form, "AnnulerenBitBtn");
+    }
+    EXPECT_EQ(tabel().recordCount(), 2);
+    EXPECT_TRUE(QFileInfo(companyFolder(32767)).isDir());
 }
 
 TEST_F(OndBdrKn, ADuplicateNumberIsRefusedAndTheWindowStaysInItsMode)
@@ -348,6 +406,37 @@ TEST_F(OndBdrKn, ACompanyThatAnotherUserEditsCannotBeChangedOrDeleted)
     EXPECT_EQ(texts().size(), 2);
     click(form, "AnnulerenBitBtn");
     HoofdDataModule->ZarnSession->setLockManager(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The window opens in the middle of the screen, and while a new company is
+// entered its header shows the number typed so far.
+TEST_F(OndBdrKn, OpensCentredAndTheHeaderShowsTheNewNumber)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    open();
+    const QRect scherm = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint midden = form->frameGeometry().center();
+    EXPECT_LE(std::abs(midden.x() - scherm.center().x()), 2) << midden.x();
+    EXPECT_LE(std::abs(midden.y() - scherm.center().y()), 2) << midden.y();
+    EXPECT_TRUE(scherm.contains(form->frameGeometry())) << form->frameGeometry().width() << "x"
+                                                          << form->frameGeometry().height();
+
+    EXPECT_EQ(form->DBText1->text(), QStringLiteral("1"));
+    click(form, "NieuwBitBtn");
+    EXPECT_TRUE(form->DBText1->text().isEmpty());
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("12"));
+    EXPECT_EQ(form->DBText1->text(), QStringLiteral("12"));
+    type(form, "NaamDBEdit", QStringLiteral("Twaalf"));
+    type(form, "WoonplaatsDBEdit", QStringLiteral("Gouda"));
+    EXPECT_EQ(form->DBText1->text(), QStringLiteral("12"));
+    EXPECT_EQ(form->DBText2->text(), QStringLiteral("Twaalf"));
+    click(form, "AnnulerenBitBtn");
+    EXPECT_EQ(form->DBText1->text(), QStringLiteral("1"));
+    EXPECT_EQ(tabel().recordCount(), 1);
 }
 
 } // namespace
