@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,8 +63,10 @@ void RapportPrinterInstellen(report::Report &report, const QString &kind)
 void RapportPrinterInstellen(report::Report &report, const QString &kind, settings::RegIniFile &regIni)
 {
     report.setPrinterIndex(GetPrinterIndex(regIni, kind));
+    // Tray 0 means "none set": a report that chose its own tray keeps it.
     const int bak = regIni.readInteger(QStringLiteral("printer"), kind + QStringLiteral("Bak"), 0);
-    report.setOutputBin(bak);
+    if (bak != 0)
+        report.setOutputBin(bak);
 }
 
 int BakNummer(const QString &trayText, int selectedIndex, const std::array<int, 10> &bakNummers)
@@ -82,13 +85,14 @@ int BakNummer(const QString &trayText, int selectedIndex, const std::array<int, 
 // ------------------------------------------------------------ the window
 
 namespace {
-// Calls a function when a widget loses the focus.
+// Calls a function when a widget loses the focus (its own list opening is
+// no leaving).
 class FocusOut : public QObject {
 public:
     FocusOut(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::FocusOut)
+        if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
             m_f();
         return false;
     }
@@ -127,7 +131,8 @@ TPrintersSelectForm::TPrintersSelectForm(settings::RegIniFile *regIni, QWidget *
 
         connect(printer, &QComboBox::textActivated, this, [this, printer] { PrinterChange(printer); });
         connect(printer->lineEdit(), &QLineEdit::textEdited, this, [this, printer] { PrinterChange(printer); });
-        printer->lineEdit()->installEventFilter(new FocusOut(printer, [this, printer] { PrinterExit(printer); }));
+        // The box itself has the focus; its line edit never sees the events.
+        printer->installEventFilter(new FocusOut(printer, [this, printer] { PrinterExit(printer); }));
         connect(tray, &QComboBox::textActivated, this, [this, tray] { BakChange(tray); });
         connect(tray->lineEdit(), &QLineEdit::textEdited, this, [this, tray] { BakChange(tray); });
     }
@@ -230,6 +235,11 @@ void TPrintersSelectForm::BakChange(QComboBox *tray)
 
 void TPrintersSelectForm::AfsluitenBitBtnClick()
 {
+    // Closing leaves the printer choice that has the focus (Alt+A keeps it
+    // there), so its printer is stored as leaving it would.
+    for (int k = 0; k < 5; ++k)
+        if (m_printer[k]->hasFocus())
+            PrinterExit(m_printer[k]);
     for (int k = 0; k < 5; ++k)
         BakChange(m_tray[k]);
     close();

@@ -9,6 +9,7 @@
 #include "platform/settings/settings.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -253,4 +254,64 @@ TEST(PrinterPerKind, NoMoreThanTenTraysAKind)
     EXPECT_EQ(w->findChild<QComboBox *>(QStringLiteral("EtikettenPrinterBak"))->count(), 10);
     EXPECT_EQ(w->PrinterBakNummers[3][9], 10);
     w->close();
+}
+
+// The printer picked for a kind is stored when the user leaves the choice:
+// by Tab, by clicking "&Afsluiten", or by its key Alt+A, which leaves the
+// focus where it is.
+TEST(PrinterPerKind, APickedPrinterIsStoredWhenTheUserLeavesTheChoice)
+{
+    enum class Verlaten { Tab, KlikAfsluiten, AltA };
+    const struct {
+        const char *naam;
+        Verlaten hoe;
+    } gevallen[] = {{"Tab", Verlaten::Tab}, {"klik op Afsluiten", Verlaten::KlikAfsluiten}, {"Alt+A", Verlaten::AltA}};
+    for (const auto &g : gevallen) {
+        Env env;
+        QPointer<TPrintersSelectForm> w = openWindow();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << g.naam;
+        auto *printer = w->findChild<QComboBox *>(QStringLiteral("AfleverbonPrinter"));
+        printer->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(printer->hasFocus()) << g.naam;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // "Standaard printer" -> "Kantoor"
+        ASSERT_EQ(printer->currentText(), QStringLiteral("Kantoor")) << g.naam;
+        EXPECT_EQ(env.read(QStringLiteral("AfleverbonPrinter")), StandaardPrinter) << g.naam;
+        switch (g.hoe) {
+        case Verlaten::Tab:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_FALSE(printer->hasFocus()) << g.naam;
+            break;
+        case Verlaten::KlikAfsluiten: QTest::mouseClick(w->AfsluitenBitBtn, Qt::LeftButton); break;
+        case Verlaten::AltA:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            // A mnemonic presses its button a moment later, as a click shows.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000)) << g.naam;
+            break;
+        }
+        EXPECT_EQ(env.read(QStringLiteral("AfleverbonPrinter")), QStringLiteral("Kantoor")) << g.naam;
+        if (w)
+            w->close();
+        flushDeletes();
+        EXPECT_TRUE(w.isNull()) << g.naam;
+    }
+}
+
+// A stored tray 0 means none is set: a report with a tray of its own keeps it.
+TEST(PrinterPerKind, TrayZeroLeavesTheReportsOwnTray)
+{
+    Env env;
+    env.regIni->writeString(QStringLiteral("Printer"), QStringLiteral("DiversenPrinter"), QStringLiteral("Magazijn"));
+    const struct {
+        int opgeslagen;
+        int verwacht;
+    } gevallen[] = {{0, 5}, {2, 2}};
+    for (const auto &g : gevallen) {
+        env.regIni->writeInteger(QStringLiteral("Printer"), QStringLiteral("DiversenPrinterBak"), g.opgeslagen);
+        KindReport rep(QStringLiteral("DiversenPrinter"));
+        rep.r.setOutputBin(5);
+        ASSERT_TRUE(rep.r.print());
+        EXPECT_EQ(env.printers.jobs().last().printer, "Magazijn");
+        EXPECT_EQ(env.printers.jobs().last().tray, g.verwacht) << g.opgeslagen;
+    }
 }
