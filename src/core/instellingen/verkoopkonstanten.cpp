@@ -5,6 +5,7 @@
 #include "core/start/hoofddatamodule.h"
 #include "core/algemeen/routines.h"
 #include "core/instellingen/vizaved.h"
+#include "core/start/foutafhandeling.h"
 #include "platform/controls/choicebox.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/numberkeys.h"
@@ -55,7 +56,14 @@ QWidget *metEenheid(QWidget *edit, const QString &eenheid)
 // shown in capitals, replacing the text) and backspace.
 class JNToetsen : public QObject {
 public:
-    explicit JNToetsen(QComboBox *box) : QObject(box), m_box(box) { box->lineEdit()->installEventFilter(this); }
+    // The box has the focus and hands keys to its line edit directly, so
+    // the keys are taken at the box (and at the line edit for keys sent
+    // there).
+    explicit JNToetsen(QComboBox *box) : QObject(box), m_box(box)
+    {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -206,6 +214,8 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     BTWNummerEdit = controls::named<QLineEdit>("BTWNummerEdit", DataPanel);
     faktuur->addRow(QStringLiteral("Btw-nummer"), BTWNummerEdit);
     VuilafvoerkostenEdit = controls::named<QLineEdit>("VuilafvoerkostenEdit", DataPanel);
+    // A percentage, typed with the decimal comma.
+    controls::NumberKeyFilter::install(VuilafvoerkostenEdit);
     faktuur->addRow(QStringLiteral("Vuilafvoerkosten"), metEenheid(VuilafvoerkostenEdit, QStringLiteral("%")));
     auto jnLijst = [&](const char *naam) {
         auto *k = controls::named<controls::ChoiceBox>(naam, DataPanel);
@@ -239,11 +249,9 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
                                              QStringLiteral("Nieuwe pagina per produktiegroep"), "BaklijstNewPageProdgrp");
     BaklijstCompressieDBComboBox =
         keuze(p, "BaklijstCompressieDBComboBox", QStringLiteral("Gecompr. prod.lijst"), "BaklijstCompressie");
-    GrondstofBerekenenComboBox = controls::named<QComboBox>("GrondstofBerekenenComboBox", productie);
-    GrondstofBerekenenComboBox->setEditable(true);
-    GrondstofBerekenenComboBox->setInsertPolicy(QComboBox::NoInsert);
-    GrondstofBerekenenComboBox->setCompleter(nullptr);
-    GrondstofBerekenenComboBox->addItems({QStringLiteral("J"), QStringLiteral("N")});
+    // A one-letter choice like the company's: first letter in capitals,
+    // anything but J or N refused on leaving.
+    GrondstofBerekenenComboBox = controls::named<controls::ChoiceBox>("GrondstofBerekenenComboBox", productie);
     p->addRow(QStringLiteral("Grondstof berekenen ?"), GrondstofBerekenenComboBox);
     panel->addWidget(productie);
 
@@ -358,10 +366,22 @@ void TOnderhoudVerkoopkonstantenForm::OpslaanBitBtnClick()
         Informatie(QStringLiteral("U moet een nummer invullen!"));
         return;
     }
+    // A click on "&Opslaan" leaves no choice (the buttons take no focus
+    // from a click), so each one-letter choice is checked here as well.
+    for (controls::ChoiceBox *k : JNKeuzes()) {
+        const QString t = k->currentText().toUpper();
+        if (t != k->currentText())
+            k->setEditText(t);
+        if (!k->isAccepted(t)) {
+            Informatie(k->refusalMessage());
+            k->setFocus();
+            return;
+        }
+    }
     try {
         Tabel()->post();
     } catch (const db::DbError &e) {
-        FoutMelding(e.message());
+        FoutMelding(DatabaseFoutTekst(e));
         return;
     } catch (const std::exception &e) {
         FoutMelding(QString::fromLocal8Bit(e.what()));
@@ -372,8 +392,16 @@ void TOnderhoudVerkoopkonstantenForm::OpslaanBitBtnClick()
     if (!verkoopkonstanten::Schrijf(InstellingenBestand, Instellingen()))
         FoutMelding(QStringLiteral("De instellingen konden niet worden opgeslagen in ") +
                     QDir::toNativeSeparators(InstellingenBestand) + QStringLiteral("."));
+    // The window shows what was stored.
+    leesInstellingen();
     WijzigModus = false;
     ZetModus(false);
+}
+
+QList<controls::ChoiceBox *> TOnderhoudVerkoopkonstantenForm::JNKeuzes() const
+{
+    return {FaktuurBlancoDBComboBox,      KortingBedragComboBox,        TekstregelComboBox,
+            BaklijstNewPageProdgrpDBComboBox, BaklijstCompressieDBComboBox, GrondstofBerekenenComboBox};
 }
 
 void TOnderhoudVerkoopkonstantenForm::AnnulerenBitBtnClick()

@@ -12,6 +12,7 @@
 #include "core/instellingen/verkoopinstellingen.h"
 #include "core/vensters/onderhoud.h"
 
+#include <QList>
 #include <QString>
 
 class QComboBox;
@@ -63,7 +64,7 @@ public:
     controls::DBEdit *LinksDebiteurDBEdit = nullptr;
 
     // The installation's settings.
-    QComboBox *GrondstofBerekenenComboBox = nullptr;
+    controls::ChoiceBox *GrondstofBerekenenComboBox = nullptr;
     QLineEdit *LetterTypeEdit = nullptr;
     QPushButton *LetterTypeBitBtn = nullptr;
     QLineEdit *LocatieLogoEdit = nullptr;
@@ -93,6 +94,8 @@ protected:
 private:
     void bouwScherm();
     void leesInstellingen();
+    // Every one-letter choice of the window.
+    QList<controls::ChoiceBox *> JNKeuzes() const;
 
     bool m_getoond = false;
 };

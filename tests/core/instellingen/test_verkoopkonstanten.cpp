@@ -14,6 +14,7 @@
 #include "platform/db/registrylocks.h"
 #include "platform/settings/settings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 
@@ -254,6 +255,9 @@ TEST_F(OndVrkKn, AFailedSaveShowsTheEnginesMessageAndLeavesTheFileAlone)
     click(form, "OpslaanBitBtn");
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts().first().contains(QStringLiteral("bedrijf op slot"))) << texts().first().toStdString();
+    // A Dutch sentence stands before the engine's text.
+    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("De database meldt een fout.\r")))
+        << texts().first().toStdString();
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
     EXPECT_TRUE(form->WijzigModus);
     EXPECT_TRUE(form->OpslaanBitBtn->isEnabled());
@@ -480,6 +484,75 @@ TEST_F(OndVrkKn, TheMainMenuOpensTheWindowOnceRegistered)
     ASSERT_TRUE(form);
     EXPECT_EQ(OnderhoudVerkoopkonstantenForm, form.data());
     hfd::unregisterWindow(QStringLiteral("TOnderhoudVerkoopkonstantenForm"));
+}
+
+// Typed as a user types: into the control that has the focus. The two
+// invoice lists take only J and N, the percentage takes the decimal comma,
+// "Grondstof berekenen ?" keeps one capital and refuses other letters, and
+// after saving the window shows what the file holds.
+TEST_F(OndVrkKn, WhatIsTypedIntoTheFocusedFieldFollowsItsRuleAndIsWhatIsStored)
+{
+    twoCompanies();
+    open();
+    click(form, "WijzigenBitBtn");
+    auto typ = [](QWidget *w, const QString &tekst) {
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), tekst);
+    };
+    for (controls::ChoiceBox *k : {form->KortingBedragComboBox, form->TekstregelComboBox}) {
+        typ(k, QStringLiteral("q7"));
+        EXPECT_EQ(k->currentText(), k == form->KortingBedragComboBox ? QStringLiteral("J") : QStringLiteral("N"))
+            << k->objectName().toStdString();
+        typ(k, QStringLiteral("j"));
+        EXPECT_EQ(k->currentText(), QStringLiteral("J")) << k->objectName().toStdString();
+    }
+    form->VuilafvoerkostenEdit->selectAll();
+    typ(form->VuilafvoerkostenEdit, QStringLiteral("3.5"));
+    EXPECT_EQ(form->VuilafvoerkostenEdit->text(), QStringLiteral("3,5"));
+
+    form->GrondstofBerekenenComboBox->lineEdit()->selectAll();
+    typ(form->GrondstofBerekenenComboBox, QStringLiteral("j"));
+    EXPECT_EQ(form->GrondstofBerekenenComboBox->currentText(), QStringLiteral("J"));
+    form->GrondstofBerekenenComboBox->lineEdit()->selectAll();
+    typ(form->GrondstofBerekenenComboBox, QStringLiteral("x"));
+    leave(form->GrondstofBerekenenComboBox);
+    EXPECT_EQ(texts(), QStringList{kOngeldig});
+    EXPECT_TRUE(form->GrondstofBerekenenComboBox->hasFocus());
+    // Saving with the refused letter still there is refused as well.
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), (QStringList{kOngeldig, kOngeldig}));
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_FALSE(QFile::exists(ini));
+    form->GrondstofBerekenenComboBox->lineEdit()->selectAll();
+    typ(form->GrondstofBerekenenComboBox, QStringLiteral("n"));
+
+    click(form, "OpslaanBitBtn");
+    EXPECT_TRUE(browsing());
+    const settings::IniFile f(ini);
+    EXPECT_EQ(f.readString("Layout", "KortingBedrag", "?"), QStringLiteral("1"));
+    EXPECT_EQ(f.readString("Layout", "Tekstregel", "?"), QStringLiteral("1"));
+    EXPECT_EQ(f.readString("ALGEMEEN", "VUILAFVOERKOSTEN", "?"), QStringLiteral("3,5"));
+    EXPECT_EQ(f.readString("BAKLIJST", "DrogeStof", "?"), QStringLiteral("N"));
+    EXPECT_EQ(form->KortingBedragComboBox->currentText(), QStringLiteral("J"));
+    EXPECT_EQ(form->TekstregelComboBox->currentText(), QStringLiteral("J"));
+    EXPECT_EQ(form->VuilafvoerkostenEdit->text(), QStringLiteral("3,5"));
+    EXPECT_EQ(form->GrondstofBerekenenComboBox->currentText(), QStringLiteral("N"));
+}
+
+// A letter pasted past the key filter is not saved as something else: the
+// save refuses it, and what the window shows after saving is what was stored.
+TEST_F(OndVrkKn, ALetterThatSlipsPastTheKeysIsRefusedOnSaving)
+{
+    twoCompanies();
+    open();
+    click(form, "WijzigenBitBtn");
+    form->TekstregelComboBox->setEditText(QStringLiteral("7"));
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{kOngeldig});
+    EXPECT_TRUE(form->TekstregelComboBox->hasFocus());
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_FALSE(QFile::exists(ini));
 }
 
 } // namespace
