@@ -224,7 +224,7 @@ void TBackupVenster::BackupBitBtnClick()
     }
     if (gelukt)
         dlg::messageDlg(GeluktMelding(plaats), dlg::MsgType::Information, dlg::mbOK);
-    else
+    else if (!fout.isEmpty()) // empty: the user said no, nothing happened
         FoutMelding(fout);
 }
 

@@ -75,7 +75,8 @@ public:
 
 protected:
     TBackupVenster(QWidget *owner, const char *naam, const QString &titel, const QString &label, const QString &knop);
-    // The work at the chosen place; false with a message in *fout.
+    // The work at the chosen place; false with a message in *fout (none when
+    // the user chose not to go on).
     virtual bool Uitvoeren(const QString &plaats, QString *fout) = 0;
     virtual QString GeluktMelding(const QString &plaats) const = 0;
 };

@@ -5,8 +5,10 @@
 #include "core/start/hoofddatamodule.h"
 #include "core/start/programmamap.h"
 #include "platform/db/session.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/shell/archiver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -57,7 +59,14 @@ private:
 
 } // namespace
 
-bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout)
+QString TerugzettenVraag(const QString &archief, const QString &dataMap)
+{
+    return QStringLiteral("Alle gegevens in de map \"Data\" (") + QDir::toNativeSeparators(dataMap) +
+           QStringLiteral(") worden vervangen door die uit de backup ") + QDir::toNativeSeparators(archief) +
+           QStringLiteral(".\r\rWilt u de backup terugzetten?");
+}
+
+bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout, const BevestigTerugzetten &bevestig)
 {
     const QString archief = VindBackupArchief(plaats);
     auto mislukt = [&](const QString &waarom) {
@@ -78,6 +87,12 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
         if (!shell::isSafeMemberName(l))
             return mislukt(QStringLiteral("De backup ") + archief + QStringLiteral(" bevat een bestand buiten de map Data: ") +
                            l + niets);
+
+    if (bevestig && !bevestig(archief)) {
+        if (fout)
+            fout->clear();
+        return false;
+    }
 
     // Nobody else may work in the databases while their files are replaced,
     // nor open one before the restore is done.
@@ -119,7 +134,19 @@ TBackupOphalenForm::TBackupOphalenForm(QWidget *owner)
 {
 }
 
-bool TBackupOphalenForm::Uitvoeren(const QString &plaats, QString *fout) { return HaalBackupOp(ProgrammaMap, plaats, fout); }
+bool TBackupOphalenForm::Uitvoeren(const QString &plaats, QString *fout)
+{
+    const QString data = core::dataFolder(ProgrammaMap);
+    return HaalBackupOp(ProgrammaMap, plaats, fout, [&data](const QString &archief) {
+        // Asked with the normal cursor (the work runs under the hourglass).
+        struct Pauze {
+            Pauze() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+            ~Pauze() { QApplication::restoreOverrideCursor(); }
+        } pauze;
+        return dlg::messageDlg(TerugzettenVraag(archief, data), dlg::MsgType::Warning, dlg::mbYes | dlg::mbNo,
+                               dlg::mrNo) == dlg::mrYes;
+    });
+}
 
 QString TBackupOphalenForm::GeluktMelding(const QString &) const { return QStringLiteral("De backup is teruggezet."); }
 

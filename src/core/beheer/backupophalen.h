@@ -12,13 +12,24 @@
 
 #include <QString>
 
+#include <functional>
+
 // The archive at the place: "zarnback.arj" in any case of its letters;
 // empty when there is none.
 QString VindBackupArchief(const QString &plaats);
 
+// Asked once, after the archive was found and checked and before anything
+// is written: false leaves everything as it is.
+using BevestigTerugzetten = std::function<bool(const QString &archief)>;
+
 // Restores the archive at `plaats` into the program root's "Data". False
-// with a message in *fout when it failed or was refused.
-bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout);
+// with a message in *fout when it failed or was refused, and false with an
+// empty *fout when `bevestig` said no.
+bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout,
+                  const BevestigTerugzetten &bevestig = {});
+
+// The question before a restore replaces the data.
+QString TerugzettenVraag(const QString &archief, const QString &dataMap);
 
 class TBackupOphalenForm : public TBackupVenster {
     Q_OBJECT

@@ -112,8 +112,10 @@ TEST(Backup, RoundTripWithTheArchiver)
 
     testenv::script().clear();
     TBackupOphalenForm ophalen;
+    testenv::script().answer(dlg::IDYES);
     QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
-    EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("De backup is teruggezet.")});
+    EXPECT_EQ(testenv::script().texts(),
+              (QStringList{TerugzettenVraag(archief, r.data), QStringLiteral("De backup is teruggezet.")}));
     EXPECT_TRUE(r.dm->ZarnDatabase->connected());
     EXPECT_TRUE(r.dm->ZarnBedrijfDatabase->connected());
     EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}),
@@ -192,4 +194,40 @@ TEST(Backup, ArchiverFailuresAreReported)
     EXPECT_TRUE(t[2].startsWith(QStringLiteral("Het maken van de backup "))) << t[2].toStdString();
     for (const dlg::Shown &s : testenv::script().shown())
         EXPECT_EQ(s.icon, dlg::Icon::Error);
+}
+
+// The restore asks once, naming the archive and that the data in "Data" is
+// replaced, before anything is written; No changes nothing.
+TEST(Backup, TheRestoreAsksOnceBeforeWritingAndNoChangesNothing)
+{
+    ASSERT_FALSE(shell::archiverProgram().isEmpty());
+    Plaatsen p;
+    Root r({1}, QStringLiteral("D"));
+    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
+    TBackupMakenForm maken;
+    QTest::mouseClick(maken.BackupBitBtn, Qt::LeftButton);
+    const QString archief = QDir(p.d).filePath(QStringLiteral("zarnback.arj"));
+    ASSERT_TRUE(QFile::exists(archief));
+    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("X"), QStringLiteral("later")}});
+
+    testenv::script().clear();
+    TBackupOphalenForm ophalen;
+    testenv::script().answer(dlg::IDNO);
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    const QString vraag = QStringLiteral("Alle gegevens in de map \"Data\" (") + QDir::toNativeSeparators(r.data) +
+                          QStringLiteral(") worden vervangen door die uit de backup ") +
+                          QDir::toNativeSeparators(archief) + QStringLiteral(".\r\rWilt u de backup terugzetten?");
+    EXPECT_EQ(testenv::script().texts(), QStringList{vraag});
+    ASSERT_EQ(testenv::script().shown().size(), 1);
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Warning);
+    EXPECT_EQ(testenv::script().last()->buttons, (QList<int>{dlg::IDYES, dlg::IDNO}));
+    EXPECT_EQ(testenv::script().last()->defaultButton, dlg::IDNO);
+    EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("X")}}));
+    EXPECT_FALSE(QDir(r.root).entryList({QStringLiteral("ZarnHerstel-*")}, QDir::Dirs).size());
+
+    testenv::script().clear();
+    testenv::script().answer(dlg::IDYES);
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(), (QStringList{vraag, QStringLiteral("De backup is teruggezet.")}));
+    EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
 }
