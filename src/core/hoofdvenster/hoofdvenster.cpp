@@ -181,10 +181,12 @@ void THoofdForm::buildControls()
     const char *helpdeskNames[] = {"HelpdeskLabel", "Label8", "Label9"};
     const QString helpdeskTexts[] = {
         QStringLiteral("Helpdesk: 0000 - 000 000"),
-        QStringLiteral("E-mail: helpdesk@velquist.example"),
-        QStringLiteral("Internet: www.velquist.example"),
+        QStringLiteral("E-mail: helpdesk@velquist.nl"),
+        QStringLiteral("Internet: www.velquist.nl"),
     };
-    const int helpdeskTops[] = {108, 128, 155};
+    // The telephone above the navy line, beside the first bullet; the
+    // addresses below it, the e-mail beside the second bullet.
+    const int helpdeskTops[] = {108, 155, 175};
     for (int i = 0; i < 3; ++i) {
         auto *l = new QLabel(helpdeskTexts[i], m_client);
         l->setObjectName(QString::fromLatin1(helpdeskNames[i]));
@@ -252,8 +254,13 @@ void THoofdForm::compactLayout()
     };
     shift(ColorBtn5, -150, -30);
     shift(ColorBtn6, -150, -30);
+    // The addresses end inside the 800 pixels.
     for (QLabel *l : m_helpdeskLabels)
-        shift(l, -170, -30);
+        shift(l, -170, -30, -40);
+    // The logo shrinks to end above the first shortcut row, which moves up.
+    const QSize logo(303, 180);
+    QZImage->setGeometry(QRect(QZImage->pos(), logo));
+    QZImage->setPixmap(hfd::productLogo(logo));
     shift(m_navyLine, 0, -30);
     for (TColorBtn *b : m_buttons)
         shift(b, 0, -65);
@@ -356,6 +363,10 @@ void THoofdForm::FormKeyDown(int key)
 
 void THoofdForm::hoverButton(TColorBtn *button)
 {
+    // One white button at a time, and never one that cannot be pressed.
+    hoverBackground();
+    if (!button->isEnabled())
+        return;
     button->setButtonColor(Qt::white);
     button->setFocus(Qt::MouseFocusReason);
 }

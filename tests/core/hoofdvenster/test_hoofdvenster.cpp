@@ -39,7 +39,10 @@ TEST_F(HfdWindow, DesignLayoutOnAWideScreenAndCompactAtEightHundred)
     } places[] = {
         {"ColorBtn5", {720, 101, 25, 25}, {570, 71, 25, 25}},
         {"ColorBtn6", {720, 148, 25, 25}, {570, 118, 25, 25}},
-        {"HelpdeskLabel", {770, 108, 230, 16}, {600, 78, 230, 16}},
+        {"HelpdeskLabel", {770, 108, 230, 16}, {600, 78, 190, 16}},
+        {"Label8", {770, 155, 230, 16}, {600, 125, 190, 16}},
+        {"Label9", {770, 175, 230, 16}, {600, 145, 190, 16}},
+        {"QZImage", {8, 8, 350, 208}, {8, 8, 303, 180}},
         {"NavyShape", {360, 137, 597, 1}, {360, 107, 597, 1}},
         {"OrdersColorBtn", {15, 263, 25, 25}, {15, 198, 25, 25}},
         {"KopieMakenColorBtn", {15, 463, 25, 25}, {15, 398, 25, 25}},
@@ -56,6 +59,56 @@ TEST_F(HfdWindow, DesignLayoutOnAWideScreenAndCompactAtEightHundred)
             EXPECT_EQ(placeOf(f, p.control), width <= 800 ? p.compact : p.wide) << p.control;
         delete f;
     }
+}
+
+// Nothing overlaps and nothing runs off the 800 pixels: the navy rule passes
+// between the telephone and the addresses, the logo ends above the first
+// shortcut row, and each helpdesk text fits its label.
+TEST_F(HfdWindow, NothingOverlapsOrRunsOffTheScreen)
+{
+    for (int width : {1024, 800}) {
+        SCOPED_TRACE(width);
+        hfd::Environment::current().screenWidth = width;
+        auto *f = new THoofdForm;
+        const QRect rule = placeOf(f, "NavyShape");
+        const QRect logo = placeOf(f, "QZImage");
+        for (const char *naam : {"HelpdeskLabel", "Label8", "Label9"}) {
+            auto *l = f->findChild<QLabel *>(QString::fromLatin1(naam));
+            ASSERT_NE(l, nullptr) << naam;
+            EXPECT_FALSE(l->geometry().intersects(rule)) << naam;
+            EXPECT_LE(l->sizeHint().width(), l->width()) << naam;
+            EXPECT_LE(l->geometry().right(), width - 1) << naam;
+        }
+        for (QLabel *l : f->shortcutLabels())
+            EXPECT_FALSE(l->geometry().intersects(logo)) << l->objectName().toStdString();
+        for (TColorBtn *b : f->shortcutButtons())
+            EXPECT_FALSE(b->geometry().intersects(logo)) << b->objectName().toStdString();
+        delete f;
+    }
+}
+
+// A shortcut whose window is not there is disabled and never turns white,
+// and hovering another row leaves only that one white.
+TEST_F(HfdWindow, HoveringLeavesNoWhiteSquareOnADisabledButton)
+{
+    registerStub(QStringLiteral("TFaktureringForm"));
+    openMainWindow();
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    settle();
+    TColorBtn *orders = form->shortcutButtons().at(0);
+    TColorBtn *facturering = form->shortcutButtons().at(3);
+    ASSERT_FALSE(orders->isEnabled());
+    ASSERT_TRUE(facturering->isEnabled());
+
+    QTest::mouseMove(form->shortcutLabels().at(3));
+    EXPECT_EQ(facturering->ButtonColor(), QColor(Qt::white));
+    QTest::mouseMove(form->shortcutLabels().at(0));
+    EXPECT_EQ(orders->ButtonColor(), TColorBtn::mainWindowColor());
+    EXPECT_EQ(facturering->ButtonColor(), TColorBtn::mainWindowColor());
+    QTest::mouseMove(orders);
+    EXPECT_EQ(orders->ButtonColor(), TColorBtn::mainWindowColor());
+    QTest::mouseMove(form->centralWidget(), QPoint(500, 400)); // the next window opens under a bare spot
 }
 
 TEST_F(HfdWindow, HoveringColoursTheButtonWhiteAndTheBackgroundBlueAgain)
