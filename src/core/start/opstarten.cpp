@@ -8,6 +8,7 @@
 #include "core/start/lopendeprogrammas.h"
 #include "core/start/programmamap.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/qttranslations.h"
 #include "platform/format/format.h"
 #include "platform/settings/settings.h"
 
@@ -153,6 +154,8 @@ void TQelFact::freeDataModule() { VrijgevenHoofdDataModule(); }
 
 bool TQelFact::start(TApplication *app)
 {
+    // Qt's own dialogs and buttons speak Dutch like the rest of the program.
+    dlg::installDutchQtTranslations();
     if (!ControleerBDEVersie(engineVersion()))
         return false;
     ZetDatumFormaat();

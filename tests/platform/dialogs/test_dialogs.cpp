@@ -1,7 +1,10 @@
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/qttranslations.h"
 #include "testenv.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -122,4 +125,19 @@ TEST(Dialogs, WindowsFileFiltersBecomeQtFilters)
     testenv::script().answerFile("/tmp/logo.bmp");
     openFileName(nullptr, "Open", "", "Bitmaps (*.bmp)");
     EXPECT_EQ(testenv::script().last()->filter, "Bitmaps (*.bmp)");
+}
+
+// Qt's own dialogs speak Dutch once its translations are loaded.
+TEST(Dialogs, QtsStandardDialogsSpeakDutch)
+{
+    ASSERT_TRUE(installDutchQtTranslations());
+    EXPECT_TRUE(installDutchQtTranslations()); // a second call changes nothing
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Open |
+                         QDialogButtonBox::Save);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuleren"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Open)->text(), QStringLiteral("Openen"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Opslaan"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    EXPECT_NE(QCoreApplication::translate("QFontDialog", "Select Font"), QStringLiteral("Select Font"));
+    EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
 }
