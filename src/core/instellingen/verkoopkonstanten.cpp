@@ -179,10 +179,18 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
 
     DataPanel = controls::named<QWidget>("DataPanel", this);
     rechts->addWidget(DataPanel, 1);
-    auto *panel = new QVBoxLayout(DataPanel);
+    // Two columns, so that the window fits an 800 x 600 screen: the invoice
+    // settings on the left, the production list and the positions on the
+    // right.
+    auto *panel = new QHBoxLayout(DataPanel);
     panel->setContentsMargins(0, 0, 0, 0);
+    auto *links = new QVBoxLayout;
+    auto *rechtsKolom = new QVBoxLayout;
+    panel->addLayout(links, 1);
+    panel->addLayout(rechtsKolom, 1);
     auto *faktuur = new QFormLayout;
-    panel->addLayout(faktuur);
+    links->addLayout(faktuur);
+    links->addStretch();
 
     // A field of the record on a row of its own, with its unit after it.
     auto edit = [&](QFormLayout *lay, const char *naam, const QString &label, const char *veld,
@@ -253,7 +261,7 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     // anything but J or N refused on leaving.
     GrondstofBerekenenComboBox = controls::named<controls::ChoiceBox>("GrondstofBerekenenComboBox", productie);
     p->addRow(QStringLiteral("Grondstof berekenen ?"), GrondstofBerekenenComboBox);
-    panel->addWidget(productie);
+    rechtsKolom->addWidget(productie);
 
     auto *positie = controls::named<QGroupBox>(
         "PositieGroupBox", QStringLiteral("Positie van logo en klantgegevens op faktuur"), DataPanel);
@@ -280,8 +288,8 @@ void TOnderhoudVerkoopkonstantenForm::bouwScherm()
     LogoLinksEdit = controls::named<QLineEdit>("LogoLinksEdit", positie);
     controls::NumberKeyFilter::install(LogoLinksEdit);
     q->addRow(QStringLiteral("Logo vanaf linkerkant"), metEenheid(LogoLinksEdit, cm));
-    panel->addWidget(positie);
-    panel->addStretch();
+    rechtsKolom->addWidget(positie);
+    rechtsKolom->addStretch();
 
     // The company's positions take "." as the decimal comma through their
     // number fields.
