@@ -1,12 +1,13 @@
 // The table engine against the sqlite3 C API on the same data, in one run.
 // Each operation runs on its own database file for each side; the ratio is
-// engine time / raw time (best of three runs each). Both sides read every
+// engine time / raw time (best of five runs each). Both sides read every
 // value into the program's own types (int, double, QString), as a caller
 // of either would.
 //
 //   bench_db [folder]        (default: a temporary folder)
 
 #include "platform/db/db.h"
+#include "platform/db/registrylocks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,8 @@ constexpr int N = 100000;
 constexpr int Groups = 100;          // 1,000 records per group
 constexpr int FindKeys = 10000;
 constexpr int Ranges = 20;
+constexpr int Orders = 75000;        // 750,000 order lines, 10 per order
+constexpr int LinesPerOrder = 10;
 
 QString naam(int i) { return QStringLiteral("Naam %1").arg((i * 7919) % N, 6, 10, QLatin1Char('0')); }
 int groep(int i) { return i % Groups; }
@@ -52,10 +55,54 @@ db::TableDef benchTable()
     return d;
 }
 
+db::TableDef orderLines()
+{
+    db::TableDef d;
+    d.name = QStringLiteral("ordrg");
+    auto f = [](const char *n, db::FieldType t, int size = 0) {
+        db::FieldDef x;
+        x.name = QString::fromLatin1(n);
+        x.type = t;
+        x.size = size;
+        return x;
+    };
+    d.fields = {f("OrderNummer", db::FieldType::Integer), f("RegelNummer", db::FieldType::Integer),
+                f("ArtikelKode", db::FieldType::String, 10), f("Aantal", db::FieldType::Float)};
+    d.primaryKey = {QStringLiteral("OrderNummer"), QStringLiteral("RegelNummer")};
+    return d;
+}
+
+// Order lines as an order entry stores them: the orders of a day
+// interleaved, so the key order is not the storage order.
+void fillOrderLines(const QString &file)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &h);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO ordrg VALUES (?, ?, ?, ?)", -1, &st, nullptr);
+    constexpr int Day = 250;
+    for (int day = 0; day < Orders / Day; ++day)
+        for (int line = 1; line <= LinesPerOrder; ++line)
+            for (int o = 0; o < Day; ++o) {
+                const int order = day * Day + o + 1;
+                sqlite3_bind_int(st, 1, order);
+                sqlite3_bind_int(st, 2, line);
+                const QByteArray art = QByteArray::number((order * 31 + line) % 997);
+                sqlite3_bind_text(st, 3, art.constData(), int(art.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, 4, (order + line) % 13 + 0.5);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
 double best(const std::function<void()> &f)
 {
     double b = 1e300;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
         f();
@@ -309,6 +356,74 @@ int main(int argc, char **argv)
         if (se.ints != sr.ints || se.chars != sr.chars)
             std::printf("filter results differ!\n");
         results.push_back({"filtered scan (10% of 100,000 records)", e, r});
+    }
+
+    {
+        // Every record edited and posted in one transaction, as a table
+        // update or an invoicing run does, with the program's record locks
+        // in place; against one UPDATE per record in one transaction.
+        if (!qEnvironmentVariableIsSet("BENCH_NOLOCKS")) session.setLockManager(&db::RegistryLockManager::instance());
+        db::Table t(&d, QStringLiteral("bench"));
+        t.open();
+        int round = 0;
+        const double e = best([&] {
+            ++round;
+            d.startTransaction();
+            for (t.first(); !t.eof(); t.next()) {
+                t.edit();
+                t.fieldByName(QStringLiteral("Bedrag")).setAsFloat(t.fieldByName(QStringLiteral("Nr")).asInteger() + round);
+                t.post();
+            }
+            d.commit();
+        });
+        t.close();
+        session.setLockManager(nullptr);
+        sqlite3_stmt *st = raw.prepare("UPDATE bench SET Bedrag = ? WHERE Nr = ?");
+        round = 0;
+        const double r = best([&] {
+            ++round;
+            raw.exec("BEGIN IMMEDIATE");
+            for (int i = 0; i < N; ++i) {
+                sqlite3_bind_double(st, 1, i + round);
+                sqlite3_bind_int64(st, 2, i);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            raw.exec("COMMIT");
+        });
+        sqlite3_finalize(st);
+        results.push_back({"edit+post 100,000 records in one transaction", e, r});
+    }
+    {
+        d.createTable(orderLines());
+        {
+            db::Database r(&session, QStringLiteral("Raw"));
+            r.setPath(rawDir);
+            r.open();
+            r.createTable(orderLines());
+        }
+        fillOrderLines(engineDir + QLatin1Char('/') + db::Database::databaseFileName());
+        fillOrderLines(rawDir + QLatin1Char('/') + db::Database::databaseFileName());
+        db::Table t(&d, QStringLiteral("ordrg"));
+        t.open();
+        double se2 = 0, sr2 = 0;
+        const double e = best([&] {
+            se2 = 0;
+            db::Field &aantal = t.fieldByName(QStringLiteral("Aantal"));
+            for (t.first(); !t.eof(); t.next())
+                se2 += aantal.asFloat();
+        });
+        sqlite3_stmt *st = raw.prepare("SELECT Aantal FROM ordrg ORDER BY OrderNummer, RegelNummer");
+        const double r = best([&] {
+            sr2 = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sr2 += sqlite3_column_double(st, 0);
+            sqlite3_reset(st);
+        });
+        sqlite3_finalize(st);
+        if (se2 != sr2)
+            std::printf("order-line walk results differ!\n");
+        results.push_back({"walk 750,000 order lines by order number, one field", e, r});
     }
 
     std::printf("%-58s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");

@@ -29,6 +29,8 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
 {
     static std::atomic<int> counter{0};
     backend::Connection &c = db.connection();
+    // Temporary tables are made and dropped only beside no running read.
+    db.releaseReaders();
     // Keep the delta in memory. Switching the setting drops temporary
     // tables, so it is only switched while it is not yet in force.
     {
@@ -63,8 +65,10 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
 UpdateCache::~UpdateCache()
 {
     try {
-        if (m_db.connected())
+        if (m_db.connected()) {
+            m_db.releaseReaders();
             m_db.connection().exec(QStringLiteral("DROP TABLE IF EXISTS ") + m_cache);
+        }
     } catch (...) {
         // A connection on its way out takes its temporary tables with it.
     }
@@ -171,7 +175,7 @@ void UpdateCache::apply()
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, m_columns, marks.join(QStringLiteral(", ")));
     const QString updateAll = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, allSets.join(QStringLiteral(", ")), rid);
 
-    WriteScope w(m_db);
+    WriteScope w(m_db, m_db.tableChangeCounter(m_def.name));
     c.exec(QStringLiteral("SAVEPOINT cached_apply"));
     try {
         exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT coalesce(__stored, __rid) FROM %3 WHERE __op = %4)")

@@ -4,12 +4,13 @@
 #include "platform/db/values.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace db {
 
 KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
                            std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql)
-    : m_db(db), m_conn(db.connection()),
+    : m_db(db), m_conn(db.connection()), m_table(table),
       m_from(fromSql.isEmpty() ? m_conn.quoteIdentifier(table) : fromSql), m_fields(fields), m_order(std::move(order)),
       m_base(std::move(base)), m_blockSize(std::max(2, blockSize))
 {
@@ -21,7 +22,15 @@ KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<Field
     for (const FieldDef &f : m_fields)
         cols << m_conn.quoteIdentifier(f.name);
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
-    m_seen = m_db.changeCount();
+    m_tableChanges = m_db.tableChangeCounter(table);
+    m_seen = stamp();
+    m_db.addReader(this);
+}
+
+KeysetCursor::~KeysetCursor()
+{
+    dropStream();
+    m_db.removeReader(this);
 }
 
 QString KeysetCursor::columnSql(const OrderColumn &c) const
@@ -165,20 +174,111 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
     return out;
 }
 
+QString KeysetCursor::segmentSql(const Condition &c, bool forward, bool limited) const
+{
+    QString sql = m_select;
+    if (!c.sql.isEmpty())
+        sql += QStringLiteral(" WHERE ") + c.sql;
+    sql += QStringLiteral(" ORDER BY ") + orderSql(forward);
+    if (limited)
+        sql += QStringLiteral(" LIMIT ?");
+    return sql;
+}
+
+namespace {
+qint64 nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+// A walk that pauses longer than this reads its next block afresh, so a
+// grid scrolled now and then shows what others wrote meanwhile.
+constexpr qint64 kStreamIdleMs = 250;
+} // namespace
+
+void KeysetCursor::dropStream()
+{
+    if (m_stream.st) {
+        m_stream.st->reset();
+        m_stream.st = nullptr;
+    }
+}
+
+void KeysetCursor::releaseRead() { dropStream(); }
+
+void KeysetCursor::freshRead()
+{
+    if (!m_db.inTransaction())
+        m_db.releaseReaders();
+}
+
+bool KeysetCursor::streamContinues() const
+{
+    return m_stream.st && !m_single && m_stream.stamp == stamp() && m_seen == m_stream.stamp &&
+           nowMs() - m_stream.lastMs < kStreamIdleMs;
+}
+
+void KeysetCursor::bindStreamSegment()
+{
+    const Segment &seg = m_stream.segments[m_stream.segment];
+    Condition c = m_base;
+    c.add(seg.where, seg.values);
+    const QString sql = segmentSql(c, true, false);
+    std::unique_ptr<backend::Statement> &st = m_stream.statements[sql];
+    if (!st)
+        st = m_conn.prepare(sql);
+    st->reset();
+    int i = 1;
+    for (const QVariant &v : c.values)
+        st->bind(i++, v);
+    m_stream.st = st.get();
+}
+
+int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit, Block &out)
+{
+    if (key) {
+        dropStream();
+        m_stream.segments = segments(key, inclusive, true);
+        m_stream.segment = 0;
+        bindStreamSegment();
+    }
+    const int ncols = int(m_fields.size());
+    out.cols = ncols;
+    int got = 0;
+    try {
+        while (got < limit && m_stream.st) {
+            backend::Statement &st = *m_stream.st;
+            if (st.step()) {
+                out.ids.push_back(st.columnInt64(0));
+                const size_t at = out.cells.size();
+                out.cells.resize(at + size_t(ncols));
+                st.readCells(1, ncols, out.cells.data() + at, out.bytes);
+                ++got;
+                continue;
+            }
+            st.reset();
+            m_stream.st = nullptr;
+            if (++m_stream.segment < m_stream.segments.size())
+                bindStreamSegment();
+        }
+    } catch (...) {
+        dropStream();
+        throw;
+    }
+    m_stream.stamp = stamp();
+    m_stream.lastMs = nowMs();
+    return got;
+}
+
 int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out)
 {
     int got = 0;
-    const QString order = orderSql(forward);
     const int ncols = int(m_fields.size());
     out.cols = ncols;
     for (const Segment &seg : segments(key, inclusive, forward)) {
         Condition c = m_base;
         c.add(seg.where, seg.values);
-        QString sql = m_select;
-        if (!c.sql.isEmpty())
-            sql += QStringLiteral(" WHERE ") + c.sql;
-        sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?");
-        backend::Statement &st = stmt(sql);
+        backend::Statement &st = stmt(segmentSql(c, forward, true));
         int i = 1;
         for (const QVariant &v : c.values)
             st.bind(i++, v);
@@ -205,9 +305,11 @@ bool KeysetCursor::fetchBlock(const QVariantList *key, bool inclusive, bool forw
         return false;
     if (!forward)
         m_spare.reverse();
+    dropStream();
     std::swap(m_block, m_spare);
     m_single.reset();
     ++m_gen;
+    m_readTxn = m_db.transactionSerial();
     return !m_block.empty();
 }
 
@@ -226,9 +328,9 @@ int KeysetCursor::growBlock(bool forward)
 
 void KeysetCursor::checkStale()
 {
-    if (m_seen == m_db.changeCount())
+    if (m_seen == stamp())
         return;
-    m_seen = m_db.changeCount();
+    m_seen = stamp();
     const Row *cur = current();
     if (!cur)
         return;
@@ -254,6 +356,7 @@ bool KeysetCursor::seekKey(const QVariantList &keys)
             sql += QStringLiteral(" WHERE ") + c.sql;
         sql += QStringLiteral(" ORDER BY ") + orderSql(true) + QStringLiteral(" LIMIT 1");
     }
+    freshRead();
     backend::Statement &st = stmt(sql);
     int i = 1;
     for (const QVariant &v : m_base.values)
@@ -270,9 +373,11 @@ bool KeysetCursor::seekKey(const QVariantList &keys)
     m_spare.cells.resize(size_t(m_spare.cols));
     st.readCells(1, m_spare.cols, m_spare.cells.data(), m_spare.bytes);
     st.reset();
+    dropStream();
     std::swap(m_block, m_spare);
     m_single.reset();
     ++m_gen;
+    m_readTxn = m_db.transactionSerial();
     m_pos = 0;
     m_run = 1;
     return true;
@@ -280,16 +385,75 @@ bool KeysetCursor::seekKey(const QVariantList &keys)
 
 void KeysetCursor::sawOwnWrite()
 {
-    m_db.noteChange();
-    m_seen = m_db.changeCount();
+    ++*m_tableChanges;
+    m_seen = stamp();
+}
+
+void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields)
+{
+    backend::Cell *c = cells.data() + size_t(r) * size_t(cols);
+    for (int i = 0; i < cols; ++i) {
+        const QVariant v = values::toStorage(fields[i].type, values.values.value(i));
+        backend::Cell &o = c[i];
+        o = backend::Cell{};
+        if (v.isNull())
+            continue;
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong: o.kind = 1; o.i = v.toLongLong(); break;
+        case QMetaType::Double: o.kind = 2; o.d = v.toDouble(); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            o.kind = 4;
+            o.off = quint32(bytes.size());
+            o.len = quint32(b.size());
+            bytes.append(b);
+            break;
+        }
+        default: {
+            const QByteArray b = v.toString().toUtf8();
+            o.kind = 3;
+            o.off = quint32(bytes.size());
+            o.len = quint32(b.size());
+            bytes.append(b);
+        }
+        }
+    }
+}
+
+void KeysetCursor::replaceCurrent(const Row &row, quint64 before)
+{
+    const quint64 now = stamp();
+    const Row *cur = current();
+    bool samePlace = !m_single && cur && m_seen == before && cur->rowId == row.rowId;
+    for (size_t i = 0; samePlace && i + 1 < m_order.size(); ++i) {
+        const int f = m_order[i].field;
+        samePlace = cur->values.value(f) == row.values.value(f) && cur->values.value(f).isNull() == row.values.value(f).isNull();
+    }
+    if (!samePlace) {
+        m_seen = now;
+        setCurrent(row);
+        return;
+    }
+    m_block.setRow(m_pos, row, m_fields);
+    ++m_gen;
+    // The walk has not been touched by anyone else: it goes on as it was.
+    if (m_stream.st && m_stream.stamp == before)
+        m_stream.stamp = now;
+    m_seen = now;
+}
+
+bool KeysetCursor::currentIsFresh() const
+{
+    return has() && m_readTxn != 0 && m_readTxn == m_db.transactionSerial() && m_seen == stamp();
 }
 
 bool KeysetCursor::first()
 {
     m_run = 1;
     m_lastForward = true;
+    freshRead();
     m_db.othersChanged();
-    m_seen = m_db.changeCount();
+    m_seen = stamp();
     fetchBlock(nullptr, false, true, m_blockSize, true);
     m_pos = m_block.empty() ? -1 : 0;
     return m_pos >= 0;
@@ -299,8 +463,9 @@ bool KeysetCursor::last()
 {
     m_run = 1;
     m_lastForward = false;
+    freshRead();
     m_db.othersChanged();
-    m_seen = m_db.changeCount();
+    m_seen = stamp();
     fetchBlock(nullptr, false, false, m_blockSize, true);
     m_pos = m_block.size() - 1;
     return m_pos >= 0;
@@ -320,11 +485,25 @@ bool KeysetCursor::next()
         ++m_pos;
         return true;
     }
-    m_db.othersChanged();
-    m_seen = m_db.changeCount();
-    const QVariantList k = keyOf(*current());
-    if (!fetchBlock(&k, false, true, growBlock(true), false))
+    // The next block: from the statements still stepping when nothing was
+    // written since and the walk did not pause, else from this record on.
+    const int limit = growBlock(true);
+    m_spare.clear();
+    if (streamContinues()) {
+        streamFetch(nullptr, false, limit, m_spare);
+    } else {
+        freshRead();
+        m_db.othersChanged();
+        m_seen = stamp();
+        const QVariantList k = keyOf(*current());
+        streamFetch(&k, false, limit, m_spare);
+    }
+    if (m_spare.empty())
         return false;
+    std::swap(m_block, m_spare);
+    m_single.reset();
+    ++m_gen;
+    m_readTxn = m_db.transactionSerial();
     m_pos = 0;
     return true;
 }
@@ -340,8 +519,9 @@ bool KeysetCursor::prior()
         --m_pos;
         return true;
     }
+    freshRead();
     m_db.othersChanged();
-    m_seen = m_db.changeCount();
+    m_seen = stamp();
     const QVariantList k = keyOf(*current());
     if (!fetchBlock(&k, false, false, growBlock(false), false))
         return false;
@@ -351,8 +531,9 @@ bool KeysetCursor::prior()
 
 int KeysetCursor::count()
 {
+    freshRead();
     m_db.othersChanged();
-    if (m_count >= 0 && m_countSeen == m_db.changeCount())
+    if (m_count >= 0 && m_countSeen == stamp())
         return m_count;
     QString sql = QStringLiteral("SELECT count(*) FROM ") + m_from;
     if (!m_base.sql.isEmpty())
@@ -364,7 +545,7 @@ int KeysetCursor::count()
     st.step();
     m_count = int(st.columnInt64(0));
     st.reset();
-    m_countSeen = m_db.changeCount();
+    m_countSeen = stamp();
     return m_count;
 }
 
@@ -399,8 +580,9 @@ int KeysetCursor::recNo()
 
 void KeysetCursor::refresh()
 {
+    freshRead();
     m_db.othersChanged();
-    m_seen = m_db.changeCount();
+    m_seen = stamp();
     m_count = -1;
     const Row *cur = current();
     if (!cur) {
@@ -418,6 +600,8 @@ void KeysetCursor::refresh()
 void KeysetCursor::setCurrent(const Row &row)
 {
     // Kept typed as it is; the neighbours are read when the cursor moves.
+    dropStream();
+    m_readTxn = m_db.transactionSerial();
     m_block.clear();
     m_single = row;
     ++m_gen;
@@ -433,6 +617,7 @@ std::optional<Row> KeysetCursor::findFirst(const Condition &extra)
     if (!c.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.sql;
     sql += QStringLiteral(" ORDER BY ") + orderSql(true) + QStringLiteral(" LIMIT 1");
+    freshRead();
     backend::Statement &st = stmt(sql);
     int i = 1;
     for (const QVariant &v : c.values)
@@ -447,6 +632,7 @@ std::optional<Row> KeysetCursor::findFirst(const Condition &extra)
 std::optional<Row> KeysetCursor::findNearest(const QVariantList &key)
 {
     Block b;
+    freshRead();
     if (fetch(&key, true, true, 1, b) == 0)
         return std::nullopt;
     return rowAt(b, 0);
@@ -454,6 +640,7 @@ std::optional<Row> KeysetCursor::findNearest(const QVariantList &key)
 
 std::optional<Row> KeysetCursor::readRow(qint64 rowId)
 {
+    freshRead();
     backend::Statement &st = stmt(m_select + QStringLiteral(" WHERE ") + m_conn.rowIdColumn() + QStringLiteral(" = ?"));
     st.bindInt64(1, rowId);
     std::optional<Row> out;
@@ -465,7 +652,7 @@ std::optional<Row> KeysetCursor::readRow(qint64 rowId)
 
 bool KeysetCursor::removedCurrent()
 {
-    m_seen = m_db.changeCount();
+    m_seen = stamp();
     m_count = -1;
     const Row *cur = current();
     if (!cur)

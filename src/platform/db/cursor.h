@@ -6,8 +6,10 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/dataset.h"
+#include "platform/db/session.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,15 +55,20 @@ struct Block
     }
     void reverse();
     const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
+    // Overwrites row r with typed values of the given fields.
+    void setRow(int r, const Row &values, const QList<FieldDef> &fields);
 };
 
-class KeysetCursor
+class KeysetCursor : public OpenReader
 {
 public:
     // fromSql, when given, is selected from in place of the table (a
     // subquery under the table's name: the cached-updates view).
     KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
                  std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql = {});
+    ~KeysetCursor();
+    KeysetCursor(const KeysetCursor &) = delete;
+    KeysetCursor &operator=(const KeysetCursor &) = delete;
 
     bool first();
     bool last();
@@ -98,6 +105,20 @@ public:
     qint64 currentId() const { return m_single ? m_single->rowId : m_block.ids[size_t(m_pos)]; }
     // Called after a write through this cursor's own dataset.
     void sawOwnWrite();
+    // The current record was written (or re-read) as `row` through this
+    // cursor's own dataset: when its place in the order is the same, it
+    // replaces the held copy and the walk goes on from the block it is in;
+    // else it becomes the current record as with setCurrent.
+    // `before` is stamp() taken just before the write (now, for a re-read).
+    void replaceCurrent(const Row &row, quint64 before);
+    quint64 stamp() const { return m_db.changeCount() + *m_tableChanges; }
+    // Whether the held current record is as stored: read inside the write
+    // transaction that is still open, with no write to the table since
+    // other than through this cursor's own dataset.
+    bool currentIsFresh() const;
+    void releaseRead() override;
+    // The change counter of this cursor's table (see Database).
+    quint64 *tableChanges() const { return m_tableChanges; }
 
 private:
     QString orderSql(bool forward) const;
@@ -120,9 +141,22 @@ private:
         QVariantList values;
     };
     std::vector<Segment> segments(const QVariantList *key, bool inclusive, bool forward) const;
+    QString segmentSql(const Condition &c, bool forward, bool limited) const;
+    // The forward walk: the block after `key` read from statements kept
+    // stepping, one per segment, so that the next block of a one-way walk
+    // costs no new query.
+    int streamFetch(const QVariantList *key, bool inclusive, int limit, Block &out);
+    bool streamContinues() const;
+    void bindStreamSegment();
+    void dropStream();
+    // Before a read that must see other processes' writes: outside a write
+    // transaction every open walk of the connection lets go of its
+    // snapshot, then the data version is checked.
+    void freshRead();
 
     Database &m_db;
     backend::Connection &m_conn;
+    QString m_table;
     QString m_from;
     QList<FieldDef> m_fields;
     std::vector<FieldType> m_types;
@@ -144,6 +178,18 @@ private:
     quint64 m_countSeen = 0;
     std::vector<QString> m_keySql; // find-key statements by key length
     std::optional<Row> m_single;   // a record set as current (block of one)
+    quint64 *m_tableChanges;
+    quint64 m_readTxn = 0;         // transaction the block was read in (0: none)
+
+    struct Stream
+    {
+        std::map<QString, std::unique_ptr<backend::Statement>> statements; // by SQL
+        std::vector<Segment> segments;
+        size_t segment = 0;
+        backend::Statement *st = nullptr; // stepping; null when ended or released
+        quint64 stamp = 0;
+        qint64 lastMs = 0;
+    } m_stream;
 };
 
 } // namespace db

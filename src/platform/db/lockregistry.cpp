@@ -41,8 +41,11 @@ enum Stmt {
     CountLocks,
     CountOpens,
     SelGate,
+    SelTableLocks,
     StmtCount
 };
+
+static_assert(StmtCount <= 24, "LockRegistry::m_stmts has room for 24 statements");
 
 const char *const kSql[StmtCount] = {
     "SELECT l.session, l.holder, s.user, s.host, s.pid FROM locks l"
@@ -67,6 +70,8 @@ const char *const kSql[StmtCount] = {
     "SELECT COUNT(*) FROM opens",
     "SELECT g.session, 0, s.user, s.host, s.pid FROM gate g LEFT JOIN sessions s ON s.id = g.session"
     " WHERE g.session <> ?1",
+    "SELECT l.session, l.holder, s.user, s.host, s.pid, l.key FROM locks l"
+    " LEFT JOIN sessions s ON s.id = l.session WHERE l.tbl = ?1",
 };
 
 const char *const kSchema =
@@ -731,6 +736,50 @@ void LockRegistry::letOthersIn()
         rollback();
         throw;
     }
+}
+
+QList<LockRegistry::RecordLock> LockRegistry::recordLocks(const QString &table)
+{
+    QList<RecordLock> out;
+    QStringList dead;
+    {
+        sqlite3_stmt *s = stmt(SelTableLocks);
+        Reset reset{s};
+        bindText(s, 1, normalTable(table));
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            out.append(RecordLock{colText(s, 5), std::uint64_t(sqlite3_column_int64(s, 1)), holderAt(s)});
+        if (rc != SQLITE_DONE)
+            fail("locks");
+    }
+    // Each other session is asked once whether it still lives.
+    QHash<QString, bool> alive;
+    for (auto it = out.begin(); it != out.end();) {
+        const QString id = it->who.sessionId;
+        auto a = alive.find(id);
+        if (a == alive.end())
+            a = alive.insert(id, isAlive(id));
+        if (*a) {
+            ++it;
+        } else {
+            if (!dead.contains(id))
+                dead << id;
+            it = out.erase(it);
+        }
+    }
+    if (!dead.isEmpty()) {
+        begin();
+        try {
+            for (const QString &id : dead)
+                removeSession(id);
+            writeMirrors();
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+    return out;
 }
 
 int LockRegistry::recordLockCount()

@@ -79,6 +79,15 @@ public:
     bool lockRecord(const QString &table, const QString &key, std::uint64_t holder,
                     LockHolder *other = nullptr);
     void unlockRecord(const QString &table, const QString &key, std::uint64_t holder);
+    // The record locks on a table that live sessions hold (this one's
+    // included), read at once; rows of dead sessions are removed.
+    struct RecordLock {
+        QString key;
+        std::uint64_t holder = 0;
+        LockHolder who;
+    };
+    QList<RecordLock> recordLocks(const QString &table);
+
     // Whether someone other than `holder` holds the record now.
     bool recordLockedByOther(const QString &table, const QString &key, std::uint64_t holder,
                              LockHolder *other = nullptr);
@@ -127,7 +136,7 @@ private:
     QString m_user;
     int m_sessionFd = -1;
     sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_stmts[16] = {};
+    sqlite3_stmt *m_stmts[24] = {};
     int m_mirrorFd[3] = {-1, -1, -1};
 };
 

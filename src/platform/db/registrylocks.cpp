@@ -45,10 +45,15 @@ RegistryLockManager &RegistryLockManager::instance()
 
 std::shared_ptr<LockRegistry> RegistryLockManager::registryOf(Database &db)
 {
-    const QString folder = QDir::cleanPath(QDir(db.directory()).absolutePath());
+    // The folder asked about last, again.
+    const QString dir = db.directory();
+    if (m_last.registry && m_last.dir == dir)
+        return m_last.registry;
+    const QString folder = QDir::cleanPath(QDir(dir).absolutePath());
     auto it = m_registries.find(folder);
     if (it == m_registries.end())
         it = m_registries.insert(folder, guarded([&] { return LockRegistry::forFolder(folder); }));
+    m_last = Last{dir, *it};
     return *it;
 }
 
@@ -60,15 +65,35 @@ void RegistryLockManager::tableOpened(Database &db, const QString &table, bool e
     LockHolder who;
     if (!guarded([&] { return reg->openTable(table, exclusive, holderOf(owner), &who); }))
         throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, who.user));
+    ++m_localWrites;
+    if (exclusive)
+        m_exclusive.insert(qMakePair(owner, tableId(table)));
+}
+
+int RegistryLockManager::tableId(const QString &table)
+{
+    if (const auto it = m_tableIds.constFind(table); it != m_tableIds.cend())
+        return *it;
+    const QString lower = table.toLower();
+    auto l = m_tableIdsLower.find(lower);
+    if (l == m_tableIdsLower.end())
+        l = m_tableIdsLower.insert(lower, int(m_tableIdsLower.size()) + 1);
+    m_tableIds.insert(table, *l);
+    return *l;
 }
 
 void RegistryLockManager::tableClosed(Database &db, const QString &table, const void *owner)
 {
     auto reg = registryOf(db);
     guarded([&] { reg->closeTable(table, holderOf(owner)); });
+    ++m_localWrites;
     const QString prefix = heldPrefix(owner, table);
+    const int id = tableId(table);
+    m_exclusive.remove(qMakePair(owner, id));
     for (auto it = m_held.begin(); it != m_held.end();)
         it = it.key().startsWith(prefix) ? m_held.erase(it) : std::next(it);
+    for (auto it = m_quiet.begin(); it != m_quiet.end();)
+        it = it.key().table == id && *it == owner ? m_quiet.erase(it) : std::next(it);
 }
 
 QString RegistryLockManager::keyOf(Database &db, const QString &table, qint64 rowId)
@@ -97,24 +122,67 @@ QString RegistryLockManager::keyOf(Database &db, const QString &table, qint64 ro
     return LockRegistry::keyText(values);
 }
 
+void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, qint64 rowId,
+                                            const void *owner)
+{
+    // Read once per transaction (and again after this process changed the
+    // registry): locks others take meanwhile cannot be posted before the
+    // transaction ends anyway.
+    TableLocks &tl = m_tableLocks[reg.folder() + QLatin1Char('/') + table.toLower()];
+    const quint64 serial = db.transactionSerial();
+    if (tl.db != &db || tl.serial != serial || serial == 0 || tl.localWrites != m_localWrites) {
+        tl.locks = guarded([&] { return reg.recordLocks(table); });
+        tl.db = &db;
+        tl.serial = serial;
+        tl.localWrites = m_localWrites;
+    }
+    if (tl.locks.isEmpty())
+        return;
+    const QString key = keyOf(db, table, rowId);
+    for (const LockRegistry::RecordLock &l : tl.locks)
+        if (l.key == key && !(l.who.sessionId == reg.sessionId() && l.holder == holderOf(owner)))
+            throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, l.who.user));
+}
+
 void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
     auto reg = registryOf(db);
+    const RowKey row{reg.get(), tableId(table), rowId};
+    if (const auto q = m_quiet.constFind(row); q != m_quiet.cend() && *q != owner)
+        throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, reg->userName()));
+    // A table opened exclusively, or a batch holding the write lock for its
+    // whole transaction: no other process can write the record meanwhile,
+    // so the lock is kept in this process only, after a look at what
+    // others hold.
+    if (db.transactionSerial() != 0 || m_exclusive.contains(qMakePair(owner, row.table))) {
+        refuseHeldByOthers(db, *reg, table, rowId, owner);
+        m_quiet.insert(row, owner);
+        return;
+    }
     const QString key = keyOf(db, table, rowId);
     LockHolder who;
     if (!guarded([&] { return reg->lockRecord(table, key, holderOf(owner), &who); }))
         throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, who.user));
+    ++m_localWrites;
     // The key is kept: the edit may change it before the lock is released.
     m_held.insert(heldKey(owner, table, rowId), Held{reg, table, key});
 }
 
-void RegistryLockManager::unlockRecord(Database &, const QString &table, qint64 rowId, const void *owner)
+void RegistryLockManager::unlockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
+    if (!m_quiet.isEmpty()) {
+        const auto q = m_quiet.find(RowKey{registryOf(db).get(), tableId(table), rowId});
+        if (q != m_quiet.end() && *q == owner) {
+            m_quiet.erase(q);
+            return;
+        }
+    }
     const auto it = m_held.find(heldKey(owner, table, rowId));
     if (it == m_held.end())
         return;
     const Held held = *it;
     m_held.erase(it);
+    ++m_localWrites;
     guarded([&] { held.registry->unlockRecord(held.table, held.key, holderOf(owner)); });
 }
 

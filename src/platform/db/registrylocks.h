@@ -11,7 +11,10 @@
 #include "platform/db/locks.h"
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,11 +40,42 @@ private:
         QString table;
         QString key;
     };
+    // A row of a table of a folder, for locks held within the process only.
+    struct RowKey {
+        const LockRegistry *registry;
+        int table;
+        qint64 row;
+        bool operator==(const RowKey &o) const { return registry == o.registry && table == o.table && row == o.row; }
+        friend size_t qHash(const RowKey &k, size_t seed = 0) { return qHashMulti(seed, k.registry, k.table, k.row); }
+    };
+    int tableId(const QString &table);
+    // What the registry holds on a table, as last read.
+    struct TableLocks {
+        const Database *db = nullptr;
+        quint64 serial = 0; // the transaction they were read in
+        quint64 localWrites = ~0ull;
+        QList<LockRegistry::RecordLock> locks;
+    };
+    struct Last {
+        QString dir;
+        std::shared_ptr<LockRegistry> registry;
+    };
     QString keyOf(Database &db, const QString &table, qint64 rowId);
+    // Throws RecordLocked when another cursor (here or elsewhere) holds the
+    // row; the registry is read again only when it changed.
+    void refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, qint64 rowId,
+                            const void *owner);
 
     QHash<QString, std::shared_ptr<LockRegistry>> m_registries; // by folder
     QHash<QString, QStringList> m_primaryKeys;                   // by folder + table
     QHash<QString, Held> m_held;                                 // by owner + table + row
+    QHash<RowKey, const void *> m_quiet;        // rows locked without a registry entry
+    QSet<QPair<const void *, int>> m_exclusive; // owner and table opened exclusively
+    QHash<QString, int> m_tableIds;             // by name as given
+    QHash<QString, int> m_tableIdsLower;
+    QHash<QString, TableLocks> m_tableLocks;    // by folder + table
+    quint64 m_localWrites = 0;                  // registry writes of this process
+    Last m_last;
 };
 
 } // namespace db

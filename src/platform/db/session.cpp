@@ -135,6 +135,7 @@ void Database::close()
     m_datasets.clear();
     if (m_conn->inTransaction())
         m_conn->rollback();
+    m_txnSerial = 0;
     m_stmtCache.clear();
     m_conn.reset();
     emit connectedChanged(false);
@@ -175,19 +176,42 @@ void Database::startTransaction()
     if (inTransaction())
         throw DbError(ErrorKind::General, QStringLiteral("A transaction is already active"));
     emit aboutToWrite();
-    connection().beginWrite();
+    backend::Connection &c = connection();
+    releaseReaders();
+    c.beginWrite();
+    // Numbered across the process, so a number never names two.
+    static quint64 serials = 0;
+    m_txnSerial = ++serials;
 }
 
 void Database::commit()
 {
-    connection().commit();
+    backend::Connection &c = connection();
+    releaseReaders();
+    c.commit();
+    m_txnSerial = 0;
     noteChange();
 }
 
 void Database::rollback()
 {
-    connection().rollback();
+    backend::Connection &c = connection();
+    releaseReaders();
+    c.rollback();
+    m_txnSerial = 0;
     noteChange();
+}
+
+quint64 *Database::tableChangeCounter(const QString &table) { return &m_tableChanges[tableNameOf(table).toLower()]; }
+
+void Database::addReader(OpenReader *r) { m_readers.push_back(r); }
+
+void Database::removeReader(OpenReader *r) { std::erase(m_readers, r); }
+
+void Database::releaseReaders()
+{
+    for (OpenReader *r : m_readers)
+        r->releaseRead();
 }
 
 bool Database::inTransaction() const { return m_conn && m_conn->inTransaction(); }
@@ -252,11 +276,17 @@ void Database::registerDataset(Dataset *ds)
 
 void Database::unregisterDataset(Dataset *ds) { m_datasets.removeAll(ds); }
 
-WriteScope::WriteScope(Database &db) : m_db(db)
+WriteScope::WriteScope(Database &db, quint64 *tableChanges) : m_db(db), m_tableChanges(tableChanges)
 {
     emit db.aboutToWrite();
-    if (!db.inTransaction()) {
-        db.connection().beginWrite();
+    backend::Connection &c = db.connection();
+    // A write of any kind (a table dropped, a statement of the caller's)
+    // may not run beside a running read; a row written inside the
+    // transaction may.
+    if (!tableChanges || !c.inTransaction())
+        db.releaseReaders();
+    if (!c.inTransaction()) {
+        c.beginWrite();
         m_own = true;
     }
 }
@@ -269,7 +299,10 @@ WriteScope::~WriteScope()
         } catch (...) {
         }
     }
-    m_db.noteChange();
+    if (m_tableChanges)
+        ++*m_tableChanges;
+    else
+        m_db.noteChange();
 }
 
 void WriteScope::commit()

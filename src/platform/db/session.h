@@ -21,12 +21,26 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace db {
 
 class Database;
 class Dataset;
 class LockManager;
+
+// Something that keeps a statement stepping on a database's connection
+// between calls (a cursor's forward walk). The database releases every one
+// before it starts a write transaction and when one ends, so that a write
+// never meets a read snapshot older than the data.
+class OpenReader
+{
+public:
+    virtual void releaseRead() = 0;
+
+protected:
+    ~OpenReader() = default;
+};
 
 class Session : public QObject
 {
@@ -156,6 +170,20 @@ public:
     // compare it to see whether their rows may be stale.
     quint64 changeCount() const { return m_changeCount; }
     void noteChange() { ++m_changeCount; }
+    // The same per table: a write counts on its table's counter, so that
+    // cursors of other tables need not re-read. A cursor's rows may be stale
+    // when changeCount() + *tableChangeCounter(its table) moved. The
+    // counter stays where it is while the database object lives.
+    quint64 *tableChangeCounter(const QString &table);
+    // Numbers the write transactions opened by startTransaction: nonzero
+    // (and the same) while one is open, never the same for two. While one
+    // is open, no other process can write.
+    quint64 transactionSerial() const { return m_txnSerial != 0 && inTransaction() ? m_txnSerial : 0; }
+
+    // Open readers (see OpenReader) register while they hold a statement.
+    void addReader(OpenReader *r);
+    void removeReader(OpenReader *r);
+    void releaseReaders();
     // Changes by other connections (other processes) since the last call.
     bool othersChanged();
 
@@ -181,18 +209,24 @@ private:
     QList<QPointer<Dataset>> m_datasets;
     quint64 m_changeCount = 0;
     quint64 m_dataVersion = 0;
+    quint64 m_txnSerial = 0;
+    std::map<QString, quint64> m_tableChanges; // by lower-case table name; nodes stay put
+    std::vector<OpenReader *> m_readers;
 };
 
-// Runs a write in a write transaction of its own unless one is open.
+// Runs a write in a write transaction of its own unless one is open. A
+// write to one table counts on that table's counter; without one every
+// cursor re-reads.
 class WriteScope
 {
 public:
-    explicit WriteScope(Database &db);
+    explicit WriteScope(Database &db, quint64 *tableChanges = nullptr);
     ~WriteScope();
     void commit();
 
 private:
     Database &m_db;
+    quint64 *m_tableChanges;
     bool m_own = false;
     bool m_done = false;
 };

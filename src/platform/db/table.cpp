@@ -130,7 +130,7 @@ void Table::doOpen()
     const QString name = Database::tableNameOf(m_tableName);
     if (name.isEmpty())
         throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: (no table name)"));
-    m_insertStmt.reset();
+    m_statements.clear();
     try {
         m_def = db.connection().readTableDef(name);
     } catch (const DbError &e) {
@@ -157,7 +157,7 @@ void Table::doOpen()
 void Table::doClose()
 {
     m_cursor.reset();
-    m_insertStmt.reset();
+    m_statements.clear();
     m_cache.reset(); // unapplied changes go with the close
     if (Database *db = database())
         if (LockManager *lm = db->lockManager())
@@ -295,17 +295,31 @@ int Table::doRecNo() { return m_cursor->recNo(); }
 
 Row Table::doReadForEdit()
 {
+    // Inside a write transaction nobody else writes: the record as read
+    // there is the stored one, unless another dataset wrote the table.
+    if (m_cursor->currentIsFresh())
+        return *m_cursor->current();
     const Row *cur = m_cursor->current();
     auto fresh = m_cursor->readRow(cur->rowId);
     if (!fresh)
         throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
-    m_cursor->setCurrent(*fresh);
+    m_cursor->replaceCurrent(*fresh, m_cursor->stamp());
     return *fresh;
+}
+
+backend::Statement &Table::statement(const QByteArray &key, const std::function<QString()> &sql)
+{
+    std::unique_ptr<backend::Statement> &st = m_statements[key];
+    if (!st)
+        st = requireDatabase().connection().prepare(sql());
+    st->reset();
+    return *st;
 }
 
 void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
 {
     if (m_cache) {
+        m_cursor->releaseRead(); // its walk reads the cache
         m_cache->post(inserting, row, changed);
         m_cursor->sawOwnWrite();
         m_cursor->setCurrent(row);
@@ -314,57 +328,71 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
     const QList<FieldDef> &defs = m_def.fields;
-    WriteScope w(db);
-    if (inserting) {
-        for (int i = 0; i < defs.size(); ++i) {
-            if (defs[i].type == FieldType::AutoInc && row.values[i].isNull()) {
-                auto st = conn.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
-                                           .arg(conn.quoteIdentifier(defs[i].name), conn.quoteIdentifier(m_def.name)));
-                st->step();
-                row.values[i] = int(st->columnInt64(0));
+    const auto table = [&] { return conn.quoteIdentifier(m_def.name); };
+    const quint64 before = m_cursor->stamp();
+    {
+        // Inside the caller's transaction a post is its statement alone.
+        WriteScope w(db, m_cursor->tableChanges());
+        if (inserting) {
+            for (int i = 0; i < defs.size(); ++i) {
+                if (defs[i].type == FieldType::AutoInc && row.values[i].isNull()) {
+                    backend::Statement &st = statement(QByteArray("max:") + QByteArray::number(i), [&] {
+                        return QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
+                            .arg(conn.quoteIdentifier(defs[i].name), table());
+                    });
+                    st.step();
+                    row.values[i] = int(st.columnInt64(0));
+                    st.reset();
+                }
+            }
+            backend::Statement &st = statement(QByteArray("insert"), [&] {
+                QStringList cols, qs;
+                for (const FieldDef &f : defs) {
+                    cols << conn.quoteIdentifier(f.name);
+                    qs << QStringLiteral("?");
+                }
+                return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table(), cols.join(QStringLiteral(", ")), qs.join(QStringLiteral(", ")));
+            });
+            for (int i = 0; i < defs.size(); ++i)
+                st.bind(i + 1, row.values[i]);
+            st.step();
+            st.reset();
+            row.rowId = conn.lastInsertRowId();
+        } else {
+            // One statement per set of changed fields, kept for the next post.
+            QByteArray mask(defs.size(), '0');
+            for (int i = 0; i < defs.size(); ++i)
+                if (changed.value(i))
+                    mask[i] = '1';
+            if (mask.contains('1')) {
+                backend::Statement &st = statement(mask, [&] {
+                    QStringList sets;
+                    for (int i = 0; i < defs.size(); ++i)
+                        if (mask[i] == '1')
+                            sets << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
+                    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                        .arg(table(), sets.join(QStringLiteral(", ")), conn.rowIdColumn());
+                });
+                int n = 1;
+                for (int i = 0; i < defs.size(); ++i)
+                    if (mask[i] == '1')
+                        st.bind(n++, row.values[i]);
+                st.bindInt64(n, row.rowId);
+                st.step();
+                st.reset();
+                if (conn.changes() == 0)
+                    throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
             }
         }
-        if (!m_insertStmt) {
-            QStringList cols, qs;
-            for (const FieldDef &f : defs) {
-                cols << conn.quoteIdentifier(f.name);
-                qs << QStringLiteral("?");
-            }
-            m_insertStmt = conn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(conn.quoteIdentifier(m_def.name), cols.join(QStringLiteral(", ")),
-                                                 qs.join(QStringLiteral(", "))));
-        }
-        backend::Statement &st = *m_insertStmt;
-        st.reset();
-        for (int i = 0; i < defs.size(); ++i)
-            st.bind(i + 1, row.values[i]);
-        st.step();
-        st.reset();
-        row.rowId = conn.lastInsertRowId();
-    } else {
-        QStringList sets;
-        QVariantList vals;
-        for (int i = 0; i < defs.size(); ++i)
-            if (changed.value(i)) {
-                sets << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
-                vals << row.values[i];
-            }
-        if (!sets.isEmpty()) {
-            auto st = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                       .arg(conn.quoteIdentifier(m_def.name), sets.join(QStringLiteral(", ")),
-                                            conn.rowIdColumn()));
-            int i = 1;
-            for (const QVariant &v : vals)
-                st->bind(i++, v);
-            st->bindInt64(i, row.rowId);
-            st->step();
-            if (conn.changes() == 0)
-                throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
-        }
+        w.commit();
     }
-    w.commit();
-    m_cursor->sawOwnWrite();
-    m_cursor->setCurrent(row);
+    if (inserting) {
+        m_cursor->sawOwnWrite();
+        m_cursor->setCurrent(row);
+    } else {
+        m_cursor->replaceCurrent(row, before);
+    }
 }
 
 void Table::doDelete()
@@ -373,15 +401,22 @@ void Table::doDelete()
     backend::Connection &conn = db.connection();
     const Row *cur = m_cursor->current();
     if (m_cache) {
+        m_cursor->releaseRead();
         m_cache->remove(cur->rowId);
         m_cursor->sawOwnWrite();
     } else {
-        WriteScope w(db);
-        auto st = conn.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(conn.quoteIdentifier(m_def.name), conn.rowIdColumn()));
-        st->bindInt64(1, cur->rowId);
-        st->step();
-        w.commit();
+        {
+            WriteScope w(db, m_cursor->tableChanges());
+            backend::Statement &st = statement(QByteArray("delete"), [&] {
+                return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(conn.quoteIdentifier(m_def.name), conn.rowIdColumn());
+            });
+            st.bindInt64(1, cur->rowId);
+            st.step();
+            st.reset();
+            w.commit();
+        }
+        m_cursor->sawOwnWrite();
     }
     const bool onNext = m_cursor->removedCurrent();
     if (!m_cursor->current()) {

@@ -17,6 +17,8 @@
 #include "platform/db/backend.h"
 #include "platform/db/dataset.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -143,7 +145,9 @@ private:
     std::unique_ptr<KeysetCursor> m_cursor;
     qint64 m_lockedRow = 0;
     QVector<int> m_orderIdx; // fields of the current order, by index
-    std::unique_ptr<backend::Statement> m_insertStmt;
+    // Prepared writes of this table, by kind (or set of changed fields).
+    backend::Statement &statement(const QByteArray &key, const std::function<QString()> &sql);
+    std::map<QByteArray, std::unique_ptr<backend::Statement>> m_statements;
     std::unique_ptr<UpdateCache> m_cache;
 };
 

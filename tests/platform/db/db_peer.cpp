@@ -129,6 +129,35 @@ QString runEngine(const QStringList &w)
         g_db->commit();
         return QStringLiteral("ok");
     }
+    // batchappend <table> <from> <count> [hold]: appends in one transaction,
+    // left open with "hold".
+    if (cmd == QLatin1String("batchappend")) {
+        db::Table &t = table(w.value(1));
+        g_db->startTransaction();
+        const int from = w.value(2).toInt();
+        for (int i = 0; i < w.value(3).toInt(); ++i) {
+            t.append();
+            t.field(0).setAsInteger(from + i);
+            t.post();
+        }
+        if (w.value(4) != QLatin1String("hold"))
+            g_db->commit();
+        return QStringLiteral("ok");
+    }
+    // batchedit <table> <field> <text> [hold]: every record edited and
+    // posted in one transaction.
+    if (cmd == QLatin1String("batchedit")) {
+        db::Table &t = table(w.value(1));
+        g_db->startTransaction();
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            t.fieldByName(w.value(2)).setAsString(w.value(3));
+            t.post();
+        }
+        if (w.value(4) != QLatin1String("hold"))
+            g_db->commit();
+        return QStringLiteral("ok");
+    }
     return QStringLiteral("error unknown command ") + cmd;
 }
 

@@ -1,0 +1,243 @@
+// Long walks and batches: a forward walk that others write into, record
+// locks of edits inside a transaction, and a batch killed half-way.
+
+#include "peer.h"
+
+#include "fixtures.h"
+#include "platform/db/registrylocks.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace db;
+using dbtest::fld;
+
+namespace {
+
+class Batch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setConfiguredUserName(QStringLiteral("Kees"));
+        env.session->setLockManager(&RegistryLockManager::instance());
+        TableDef d;
+        d.name = QStringLiteral("art");
+        d.fields = {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 30)};
+        d.primaryKey = {QStringLiteral("Kode")};
+        db().createTable(d);
+    }
+    Database &db() { return *env.database; }
+    // Rows with the even keys 2 .. 2n.
+    void fill(int n)
+    {
+        Table t(&db(), QStringLiteral("art"));
+        t.open();
+        db().startTransaction();
+        for (int i = 1; i <= n; ++i) {
+            t.append();
+            t.fieldByName("Kode").setAsInteger(2 * i);
+            t.fieldByName("Omschrijving").setAsString(QStringLiteral("Brood"));
+            t.post();
+        }
+        db().commit();
+    }
+    int count(const QString &where = {})
+    {
+        auto st = db().connection().prepare(QStringLiteral("SELECT COUNT(*) FROM art") +
+                                            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+        return st->step() ? int(st->columnInt64(0)) : -1;
+    }
+    std::unique_ptr<Peer> peer(const QString &user)
+    {
+        auto p = std::make_unique<Peer>();
+        EXPECT_TRUE(p->started());
+        EXPECT_EQ(p->ask(QStringLiteral("user ") + user), QStringLiteral("ok"));
+        EXPECT_EQ(p->ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        return p;
+    }
+    template <typename F>
+    static DbError errorOf(F &&f)
+    {
+        try {
+            f();
+        } catch (const DbError &e) {
+            return e;
+        }
+        return DbError(ErrorKind::General, QString());
+    }
+
+    dbtest::Env env{QStringLiteral("batch")};
+};
+
+TEST_F(Batch, AWalkThatOthersWriteIntoNeitherSkipsNorRepeats)
+{
+    constexpr int N = 3000;
+    fill(N);
+    auto jan = peer(QStringLiteral("Jan"));
+    struct Case { const char *what; int blockSize; const char *filter; };
+    const Case cases[] = {{"whole table", 10, ""}, {"large blocks", 200, ""}, {"filtered", 10, "Kode > 100"}};
+    int extra = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t(&db(), QStringLiteral("art"));
+        t.setBlockSize(c.blockSize);
+        if (*c.filter) {
+            t.setFilter(QString::fromLatin1(c.filter));
+            t.setFiltered(true);
+        }
+        t.open();
+        std::set<int> deleted; // by the peer during the walk
+        std::vector<int> seen;
+        for (t.first(); !t.eof(); t.next()) {
+            const int k = t.fieldByName("Kode").asInteger();
+            seen.push_back(k);
+            if (seen.size() % 97 != 0)
+                continue;
+            // Between two moves the peer inserts behind and ahead of us,
+            // changes a record ahead and deletes one ahead.
+            for (int key : {k - 1, k + 301})
+                ASSERT_EQ(jan->ask(QStringLiteral("insert art %1 Omschrijving erbij %2").arg(key).arg(extra++)),
+                          QStringLiteral("ok"));
+            if (jan->ask(QStringLiteral("edit art %1").arg(k + 40)) == QLatin1String("ok")) {
+                ASSERT_EQ(jan->ask(QStringLiteral("set art Omschrijving Krentenbrood")), QStringLiteral("ok"));
+                ASSERT_EQ(jan->ask(QStringLiteral("post art")), QStringLiteral("ok"));
+            }
+            if (jan->ask(QStringLiteral("delete art %1").arg(k + 100)) == QLatin1String("ok"))
+                deleted.insert(k + 100);
+        }
+        for (size_t i = 1; i < seen.size(); ++i)
+            ASSERT_LT(seen[i - 1], seen[i]) << "at " << i;
+        // Every record that was there all the walk long was seen.
+        const std::set<int> got(seen.begin(), seen.end());
+        for (int k = 2; k <= 2 * N; k += 2) {
+            if (deleted.count(k) || (*c.filter && k <= 100))
+                continue;
+            if (!got.count(k)) {
+                ADD_FAILURE() << "skipped " << k;
+                break;
+            }
+        }
+        t.close();
+        db().execSql(QStringLiteral("DELETE FROM art WHERE Kode % 2 = 1"));
+        db().execSql(QStringLiteral("UPDATE art SET Omschrijving = 'Brood'"));
+        for (int k : deleted)
+            db().execSql(QStringLiteral("INSERT INTO art VALUES (?, 'Brood')"), {k});
+    }
+}
+
+TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
+{
+    fill(5);
+    auto registry = RegistryLockManager::instance().registryOf(db());
+    auto jan = peer(QStringLiteral("Jan Bakker"));
+    ASSERT_EQ(jan->ask(QStringLiteral("edit art 6")), QStringLiteral("ok"));
+    ASSERT_EQ(registry->recordLockCount(), 1);
+
+    Table t(&db(), QStringLiteral("art"));
+    t.open();
+    Table second(&db(), QStringLiteral("art"));
+    second.open();
+    db().startTransaction();
+    ASSERT_TRUE(t.findKey({2}));
+    t.edit();
+    EXPECT_EQ(registry->recordLockCount(), 1);
+    // Another cursor of this process still cannot edit it, and the peer's
+    // record stays refused, with its holder's name.
+    ASSERT_TRUE(second.findKey({2}));
+    EXPECT_EQ(errorOf([&] { second.edit(); }).kind(), ErrorKind::RecordLocked);
+    ASSERT_TRUE(second.findKey({6}));
+    const DbError e = errorOf([&] { second.edit(); });
+    EXPECT_EQ(e.kind(), ErrorKind::RecordLocked);
+    EXPECT_TRUE(e.message().endsWith(QStringLiteral("User: Jan Bakker"))) << e.message().toStdString();
+    t.fieldByName("Omschrijving").setAsString(QStringLiteral("Volkoren"));
+    t.post();
+    // Once posted, the record is free for the other cursor.
+    ASSERT_TRUE(second.findKey({2}));
+    second.edit();
+    second.cancel();
+    db().commit();
+    EXPECT_EQ(count(QStringLiteral("Omschrijving = 'Volkoren'")), 1);
+    ASSERT_EQ(jan->ask(QStringLiteral("cancel art")), QStringLiteral("ok"));
+
+    // Outside a transaction an edit takes its entry, as before.
+    ASSERT_TRUE(t.findKey({4}));
+    t.edit();
+    EXPECT_EQ(registry->recordLockCount(), 1);
+    EXPECT_EQ(jan->ask(QStringLiteral("edit art 4")),
+              QStringLiteral("refused ") + LockRegistry::recordLockedMessage(QStringLiteral("art"), QStringLiteral("Kees")));
+    t.cancel();
+    EXPECT_EQ(registry->recordLockCount(), 0);
+}
+
+TEST_F(Batch, AnExclusiveTableLocksItsRecordsWithinTheProcess)
+{
+    fill(3);
+    auto registry = RegistryLockManager::instance().registryOf(db());
+    Table t(&db(), QStringLiteral("art"));
+    t.setExclusive(true);
+    t.open();
+    Table second(&db(), QStringLiteral("art"));
+    second.open();
+    ASSERT_TRUE(t.findKey({4}));
+    t.edit();
+    EXPECT_EQ(registry->recordLockCount(), 0);
+    ASSERT_TRUE(second.findKey({4}));
+    EXPECT_EQ(errorOf([&] { second.edit(); }).kind(), ErrorKind::RecordLocked);
+    t.fieldByName("Omschrijving").setAsString(QStringLiteral("Mik"));
+    t.post();
+    second.edit();
+    EXPECT_EQ(second.fieldByName("Omschrijving").asString(), QStringLiteral("Mik"));
+    second.cancel();
+}
+
+TEST_F(Batch, KillDuringABatchLeavesAllOrNothing)
+{
+    fill(2000);
+    {
+        // Killed before the commit: nothing of either kind of batch.
+        Peer p;
+        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("batchappend art 5001 3000 hold")), QStringLiteral("ok"));
+        p.kill();
+        EXPECT_EQ(count(), 2000);
+    }
+    {
+        Peer p;
+        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("batchedit art Omschrijving Half hold")), QStringLiteral("ok"));
+        p.kill();
+        EXPECT_EQ(count(QStringLiteral("Omschrijving = 'Half'")), 0);
+    }
+    // Killed at some moment of the batch or its commit: one or the other.
+    int total = 2000;
+    int from = 10001;
+    for (int delayMs : {0, 3, 8, 15, 30, 60}) {
+        SCOPED_TRACE(delayMs);
+        {
+            Peer p;
+            ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+            p.send(QStringLiteral("batchappend art %1 20000").arg(from));
+            QThread::msleep(delayMs);
+            p.kill();
+            const int n = count();
+            EXPECT_TRUE(n == total || n == total + 20000) << n;
+            total = n;
+            from += 20000;
+        }
+        {
+            Peer p;
+            ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+            const QString text = QStringLiteral("Ronde%1").arg(delayMs);
+            p.send(QStringLiteral("batchedit art Omschrijving ") + text);
+            QThread::msleep(delayMs);
+            p.kill();
+            const int n = count(QStringLiteral("Omschrijving = '%1'").arg(text));
+            EXPECT_TRUE(n == 0 || n == total) << n << " of " << total;
+        }
+    }
+}
+
+} // namespace
