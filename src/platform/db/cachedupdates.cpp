@@ -173,7 +173,33 @@ void UpdateCache::apply()
         marks << QStringLiteral("?");
     }
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, m_columns, marks.join(QStringLiteral(", ")));
-    const QString updateAll = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, allSets.join(QStringLiteral(", ")), rid);
+
+    // Rows whose changes touch a unique key (the primary key or a unique
+    // index) are taken out first and put back with their new keys after
+    // the other changes, each under its own row id: keys may be swapped or
+    // shifted (lines renumbered) as long as they are unique at the end.
+    QVector<bool> unique(n, false);
+    auto markUnique = [&](const QStringList &keyFields) {
+        for (const QString &k : keyFields)
+            for (int i = 0; i < n; ++i)
+                if (m_def.fields[i].name.compare(k, Qt::CaseInsensitive) == 0)
+                    unique[i] = true;
+    };
+    markUnique(m_def.primaryKey);
+    for (const IndexDef &ix : m_def.indexes)
+        if (ix.unique)
+            markUnique(ix.fields);
+    auto touchesKey = [&](const QString &changed) {
+        for (int i = 0; i < n && i < changed.size(); ++i)
+            if (changed[i] == QLatin1Char('1') && unique[i])
+                return true;
+        return false;
+    };
+    const QString insertWithId = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, %4)")
+                                     .arg(table, rid, m_columns, marks.join(QStringLiteral(", ")));
+    const QString selectStored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_columns, table, rid);
+    const QString deleteOne = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rid);
+    auto deleted = [&] { return DbError(ErrorKind::General, QStringLiteral("Record/Key deleted.")); };
 
     WriteScope w(m_db, m_db.tableChangeCounter(m_def.name));
     c.exec(QStringLiteral("SAVEPOINT cached_apply"));
@@ -182,7 +208,35 @@ void UpdateCache::apply()
                  .arg(table, rid, m_cache)
                  .arg(int(Deleted)));
 
-        for (const Entry &e : entries(Changed)) {
+        struct Moved {
+            qint64 rowId;
+            QVariantList values;
+        };
+        std::vector<Moved> moved;
+        auto takeOut = [&](qint64 rowId, QVariantList values) {
+            exec(deleteOne, {rowId});
+            if (c.changes() == 0)
+                throw deleted();
+            moved.push_back(Moved{rowId, std::move(values)});
+        };
+        std::vector<Entry> changedRows = entries(Changed);
+        for (const Entry &e : changedRows) {
+            if (!touchesKey(e.changed))
+                continue;
+            // The stored row with the changed fields laid over it.
+            auto st = c.prepare(selectStored);
+            st->bindInt64(1, e.rid);
+            if (!st->step())
+                throw deleted();
+            QVariantList values;
+            for (int i = 0; i < n; ++i)
+                values << (i < e.changed.size() && e.changed[i] == QLatin1Char('1') ? e.values[i] : st->column(i));
+            st.reset();
+            takeOut(e.rid, std::move(values));
+        }
+        for (const Entry &e : changedRows) {
+            if (touchesKey(e.changed))
+                continue;
             QStringList sets;
             QVariantList vals;
             for (int i = 0; i < n; ++i)
@@ -195,17 +249,20 @@ void UpdateCache::apply()
             exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), rid),
                  vals + QVariantList{e.rid});
             if (c.changes() == 0)
-                throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+                throw deleted();
         }
 
-        for (Entry &e : entries(Inserted)) {
-            if (!e.stored.isNull()) {
-                // Applied before, without the cache being cleared since.
-                exec(updateAll, e.values + QVariantList{e.stored});
-                if (c.changes() == 0)
-                    throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+        std::vector<Entry> inserted = entries(Inserted);
+        // Applied before, without the cache being cleared since: rewritten whole.
+        for (const Entry &e : inserted)
+            if (!e.stored.isNull())
+                takeOut(e.stored.toLongLong(), e.values);
+        for (const Moved &m : moved)
+            exec(insertWithId, QVariantList{m.rowId} + m.values);
+
+        for (Entry &e : inserted) {
+            if (!e.stored.isNull())
                 continue;
-            }
             for (int i = 0; i < n; ++i)
                 if (m_def.fields[i].type == FieldType::AutoInc && e.values[i].isNull()) {
                     auto st = c.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")

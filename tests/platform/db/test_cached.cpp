@@ -8,6 +8,8 @@
 
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -184,6 +186,85 @@ TEST_F(Cached, FailedApplyLeavesTheTableAsItWasAndTheCacheIntact)
         db().execSql(QStringLiteral("DELETE FROM ordrg"));
         db().execSql(QStringLiteral("INSERT INTO ordrg VALUES (1, 1, 'A', 1), (1, 2, 'B', 2), (2, 1, 'A', 3)"));
     }
+}
+
+TEST_F(Cached, RenumberedKeysApplyWhenTheyAreUniqueAtTheEnd)
+{
+    // The lines of order 5 stored as 3, 2, 1 (storage order opposite to the
+    // key order), then changed in the cache; the result read back in order.
+    struct Case {
+        const char *what;
+        std::function<void(Table &)> change;
+        QStringList expected;
+    };
+    auto renumber = [](Table &t, int from, int to) {
+        ASSERT_TRUE(t.findKey({5, from}));
+        t.edit();
+        t.fieldByName("RegelNummer").setAsInteger(to);
+        t.post();
+    };
+    const Case cases[] = {
+        {"line 1 deleted, the others moved up",
+         [&](Table &t) {
+             ASSERT_TRUE(t.findKey({5, 1}));
+             t.deleteRecord();
+             renumber(t, 2, 1);
+             renumber(t, 3, 2);
+         },
+         {"5/1/B=2", "5/2/C=3"}},
+        {"a line put before the others",
+         [&](Table &t) {
+             renumber(t, 3, 4);
+             renumber(t, 2, 3);
+             renumber(t, 1, 2);
+             addLine(t, 5, 1, QStringLiteral("N"), 9);
+         },
+         {"5/1/N=9", "5/2/A=1", "5/3/B=2", "5/4/C=3"}},
+        {"the first and last swapped", [&](Table &t) {
+             renumber(t, 1, 9);
+             renumber(t, 3, 1);
+             renumber(t, 9, 3);
+         },
+         {"5/1/C=3", "5/2/B=2", "5/3/A=1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execSql(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = 5"));
+        db().execSql(QStringLiteral("INSERT INTO ordrg VALUES (5, 3, 'C', 3), (5, 2, 'B', 2), (5, 1, 'A', 1)"));
+        auto t = cachedLines();
+        t->setRange({5}, {5});
+        c.change(*t);
+        ASSERT_TRUE(applyInTransaction(*t));
+        EXPECT_EQ(stored().mid(3), c.expected);
+        EXPECT_EQ(rows(*t), c.expected);
+    }
+}
+
+TEST_F(Cached, ADuplicateKeyAtTheEndFailsTheWholeApply)
+{
+    auto t = cachedLines();
+    ASSERT_TRUE(t->findKey({1, 2, QStringLiteral("B")}));
+    t->edit();
+    t->fieldByName("Aantal").setAsFloat(6);
+    t->post();
+    addLine(*t, 1, 7, QStringLiteral("G"), 7);
+    ASSERT_TRUE(t->findKey({2, 1, QStringLiteral("A")}));
+    t->edit();
+    t->fieldByName("OrderNummer").setAsInteger(1); // becomes 1/1/A, which stays
+    t->post();
+    const QStringList cachedView = rows(*t);
+    db().startTransaction();
+    try {
+        t->applyUpdates();
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::KeyViolation);
+        EXPECT_EQ(e.message(), QStringLiteral("Key violation."));
+    }
+    db().rollback();
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_TRUE(t->updatesPending());
+    EXPECT_EQ(rows(*t), cachedView);
 }
 
 TEST_F(Cached, HeaderCommittedBeforeTheLinesWhoseApplyFails)
