@@ -34,17 +34,19 @@ QString naam(int i) { return QStringLiteral("Naam %1").arg((i * 7919) % N, 6, 10
 int groep(int i) { return i % Groups; }
 double bedrag(int i) { return (i * 37) % 1000 + 0.25; }
 
+db::FieldDef f(const char *n, db::FieldType t, int size = 0)
+{
+    db::FieldDef x;
+    x.name = QString::fromLatin1(n);
+    x.type = t;
+    x.size = size;
+    return x;
+}
+
 db::TableDef benchTable()
 {
     db::TableDef d;
     d.name = QStringLiteral("bench");
-    auto f = [](const char *n, db::FieldType t, int size = 0) {
-        db::FieldDef x;
-        x.name = QString::fromLatin1(n);
-        x.type = t;
-        x.size = size;
-        return x;
-    };
     d.fields = {f("Nr", db::FieldType::Integer), f("Groep", db::FieldType::Integer), f("Naam", db::FieldType::String, 30),
                 f("Bedrag", db::FieldType::Float)};
     d.primaryKey = {QStringLiteral("Nr")};
@@ -59,13 +61,6 @@ db::TableDef orderLines()
 {
     db::TableDef d;
     d.name = QStringLiteral("ordrg");
-    auto f = [](const char *n, db::FieldType t, int size = 0) {
-        db::FieldDef x;
-        x.name = QString::fromLatin1(n);
-        x.type = t;
-        x.size = size;
-        return x;
-    };
     d.fields = {f("OrderNummer", db::FieldType::Integer), f("RegelNummer", db::FieldType::Integer),
                 f("ArtikelKode", db::FieldType::String, 10), f("Aantal", db::FieldType::Float)};
     d.primaryKey = {QStringLiteral("OrderNummer"), QStringLiteral("RegelNummer")};
