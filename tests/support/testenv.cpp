@@ -3,7 +3,11 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QUuid>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace testenv {
 
@@ -34,5 +38,14 @@ dlg::Script &script()
 }
 
 QString binaryDir() { return QString::fromLocal8Bit(qgetenv("FACT_TEST_BINARY_DIR")); }
+
+void killGroup(QProcess &p)
+{
+    const pid_t group = pid_t(p.processId());
+    ::kill(-group, SIGKILL);
+    p.waitForFinished();
+    while (::kill(-group, 0) == 0)
+        ::usleep(1000);
+}
 
 } // namespace testenv

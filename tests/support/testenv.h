@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+class QProcess;
 namespace dlg { class Script; }
 
 // Readable texts in test failures.
@@ -22,5 +23,9 @@ QString freshDir(const QString &name);
 dlg::Script &script();
 // Folder of the build tree, for test helper programs.
 QString binaryDir();
+// SIGKILL to a helper started in its own process group (setpgid(0, 0) in
+// its child modifier) and to all it started; returns once none is left, as
+// a child between fork and exec still holds its parent's files.
+void killGroup(QProcess &p);
 
 } // namespace testenv

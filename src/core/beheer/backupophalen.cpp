@@ -97,10 +97,9 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
     // Nobody else may work in the databases while their files are replaced,
     // nor open one before the restore is done.
     InstallatieSlot slot(programmaMap);
-    QString namen;
-    if (!slot.neem(&namen))
-        return mislukt(QStringLiteral("De backup kan niet worden teruggezet: ") + namen +
-                       QStringLiteral(" werkt nog in het programma."));
+    QString bezet;
+    if (!slot.neem(QStringLiteral("De backup kan niet worden teruggezet"), &bezet))
+        return mislukt(bezet);
     RondHerstelAf(programmaMap);
 
     // Unpacked beside "Data" first, so that a failing archiver (a full disk)

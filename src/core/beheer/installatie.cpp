@@ -178,7 +178,7 @@ void InstallatieSlot::geefVrij()
     m_dicht.clear();
 }
 
-bool InstallatieSlot::neem(QString *namen)
+bool InstallatieSlot::neem(const QString &wat, QString *melding)
 {
     QStringList anderen;
     try {
@@ -193,15 +193,16 @@ bool InstallatieSlot::neem(QString *namen)
         }
     } catch (const db::LockRegistryError &e) {
         geefVrij();
-        if (namen)
-            *namen = QString::fromUtf8(e.what());
+        if (melding)
+            *melding = wat + QStringLiteral(": ") + QString::fromUtf8(e.what());
         return false;
     }
     if (anderen.isEmpty())
         return true;
     geefVrij();
-    if (namen)
-        *namen = anderen.join(QStringLiteral(", "));
+    if (melding)
+        *melding = wat + QStringLiteral(": ") + anderen.join(QStringLiteral(", ")) +
+                   QStringLiteral(" werkt nog in het programma.");
     return false;
 }
 
@@ -346,6 +347,8 @@ void RondHerstelAf(const QString &programmaMap)
         else if (naam.isEmpty() || !QDir(werkMap).exists())
             VerwijderMarker(programmaMap);
     }
+    // A marker that was being written when its program died never counted.
+    QFile::remove(marker.fileName() + QStringLiteral(".nieuw"));
     if (!QFile::exists(marker.fileName()))
         WerkMap::RuimOp(programmaMap, HerstelVoorvoegsel);
 }

@@ -5,9 +5,9 @@
 // interrupts finished at the next start.
 //
 //   InstallatieSlot slot(programmaMap);
-//   QString namen;
-//   if (!slot.neem(&namen))
-//       return "De backup kan niet worden teruggezet: " + namen + " werkt nog in het programma.";
+//   QString melding;
+//   if (!slot.neem("De backup kan niet worden teruggezet", &melding))
+//       return melding;   // "...: Jan werkt nog in het programma."
 
 #include <QList>
 #include <QString>
@@ -28,9 +28,10 @@ public:
     InstallatieSlot &operator=(const InstallatieSlot &) = delete;
 
     // True when no other program has a database of the installation open;
-    // from then on none can open one until the slot goes. False with the
-    // users of the others ("Jan, Piet") in *namen, and nobody kept out.
-    bool neem(QString *namen);
+    // from then on none can open one until the slot goes. False, nobody
+    // kept out, with the message in *melding: `wat` (what cannot be done)
+    // + ": Jan, Piet werkt nog in het programma.".
+    bool neem(const QString &wat, QString *melding);
 
 private:
     void geefVrij();

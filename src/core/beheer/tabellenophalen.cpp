@@ -118,11 +118,9 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
     // The company's files are replaced: nobody else may have a database open,
     // nor open one before the copy is done.
     InstallatieSlot slot(ProgrammaMap);
-    QString namen;
-    if (!slot.neem(&namen)) {
-        dlg::messageDlg(QStringLiteral("De tabellen kunnen niet worden opgehaald: ") + namen +
-                            QStringLiteral(" werkt nog in het programma."),
-                        dlg::MsgType::Error, dlg::mbOK);
+    QString bezet;
+    if (!slot.neem(QStringLiteral("De tabellen kunnen niet worden opgehaald"), &bezet)) {
+        dlg::messageDlg(bezet, dlg::MsgType::Error, dlg::mbOK);
         return;
     }
     bool gelukt = false;

@@ -457,11 +457,9 @@ void TUpdataTabelForm::BitBtn1Click()
     // Tables are dropped and made again: nobody else may have them open, nor
     // open one before the update is done.
     InstallatieSlot slot(QFileInfo(QDir::cleanPath(DataMap)).path());
-    QString namen;
-    if (!slot.neem(&namen)) {
-        dlg::messageDlg(QStringLiteral("De tabellen kunnen niet worden bijgewerkt: ") + namen +
-                            QStringLiteral(" werkt nog in het programma."),
-                        dlg::MsgType::Error, dlg::mbOK);
+    QString bezet;
+    if (!slot.neem(QStringLiteral("De tabellen kunnen niet worden bijgewerkt"), &bezet)) {
+        dlg::messageDlg(bezet, dlg::MsgType::Error, dlg::mbOK);
         return;
     }
     Memo->clear();

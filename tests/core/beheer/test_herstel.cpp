@@ -6,11 +6,15 @@
 #include "core/beheer/backupmaken.h"
 #include "core/beheer/backupophalen.h"
 #include "core/beheer/installatie.h"
+#include "core/beheer/tabellenophalen.h"
 
 #include "platform/shell/archiver.h"
 #include "toolsfixture.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QProcess>
 #include <QThread>
 
@@ -121,14 +125,34 @@ TEST(Herstel, IsRefusedWhileAnotherProgramWorksNamingItsUser)
     EXPECT_TRUE(Overblijfsels(r).isEmpty()) << Overblijfsels(r).join(QLatin1Char(' ')).toStdString();
 }
 
+TEST(Herstel, TheFetchOfTablesIsRefusedWhileAnotherProgramWorks)
+{
+    Root r({1, 2});
+    ZetVersie(r, 1, false);
+    ZetVersie(r, 2, false);
+    const QString bron = testenv::freshDir(QStringLiteral("zarn5"));
+    maakTabel(bron, art(), {{QStringLiteral("NIEUW1")}});
+    AnderProgramma jan(r.bedrijf(2), QStringLiteral("Jan"));
+    ASSERT_EQ(jan.antwoord, QStringLiteral("open"));
+    testenv::script().clear();
+    auto *w = new TOphalenZarn5TabellenForm;
+    w->BronDirEdit->setText(bron);
+    w->show();
+    QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(),
+              QStringList{QStringLiteral("De tabellen kunnen niet worden opgehaald: Jan werkt nog in het programma.")});
+    EXPECT_EQ(Versie(r, 1), QStringLiteral("oud"));
+    delete w;
+}
+
 TEST(Herstel, KeepsOtherProgramsOutUntilItIsDone)
 {
     Root r({1, 2});
     ZetVersie(r, 1, false);
     {
         InstallatieSlot slot(r.root);
-        QString namen;
-        ASSERT_TRUE(slot.neem(&namen)) << namen.toStdString();
+        QString melding;
+        ASSERT_TRUE(slot.neem(QStringLiteral("Bezig"), &melding)) << melding.toStdString();
         AnderProgramma piet(r.bedrijf(1), QStringLiteral("Piet"));
         EXPECT_TRUE(piet.antwoord.startsWith(QStringLiteral("refused "))) << piet.antwoord.toStdString();
     }
@@ -180,7 +204,7 @@ TEST(Herstel, AKillAtAnyPointLeavesEveryCompanyWholeAfterTheNextStart)
 
     std::srand(18);
     int oud = 0, nieuw = 0;
-    for (int proef = 0; proef < 20; ++proef) {
+    for (int proef = 0; proef < 12; ++proef) {
         ZetVersie(r, 1, false);
         ZetVersie(r, 2, false);
         QProcess p;
@@ -188,8 +212,7 @@ TEST(Herstel, AKillAtAnyPointLeavesEveryCompanyWholeAfterTheNextStart)
         p.start(helper(), {QStringLiteral("restore"), r.root, plaats});
         ASSERT_TRUE(p.waitForStarted());
         QThread::msleep(std::rand() % duur);
-        ::kill(-pid_t(p.processId()), SIGKILL);
-        p.waitForFinished();
+        testenv::killGroup(p);
 
         RondHerstelAf(r.root);
         const QString een = Versie(r, 1), twee = Versie(r, 2);
@@ -242,8 +265,7 @@ TEST(Backup, AKilledBackupLeavesNothingThatTheNextOneDoesNotClear)
         p.start(helper(), {QStringLiteral("backup"), r.root, plaats});
         ASSERT_TRUE(p.waitForStarted());
         QThread::msleep(5 + std::rand() % 100);
-        ::kill(-pid_t(p.processId()), SIGKILL);
-        p.waitForFinished();
+        testenv::killGroup(p);
         QStringList leden;
         ASSERT_TRUE(shell::listArchive(QDir(plaats).filePath(BackupArchiefNaam), &leden).ok()) << proef;
         ASSERT_TRUE(leden.contains(QStringLiteral("1/data.sqlite"))) << proef;

@@ -213,8 +213,7 @@ TEST(Archiver, AKilledBackupLeavesTheOldArchiveWholeAndNothingElse)
         p.start(maker, {archive, src});
         ASSERT_TRUE(p.waitForStarted());
         QThread::msleep(5 + std::rand() % 120);
-        ::kill(-pid_t(p.processId()), SIGKILL);
-        p.waitForFinished();
+        testenv::killGroup(p);
         QStringList members;
         const shell::ArchiveRun listed = shell::listArchive(archive, &members);
         ASSERT_TRUE(listed.ok()) << "trial " << trial << ": " << listed.output.toStdString();
