@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 class Peer {
@@ -72,3 +73,15 @@ private:
     QProcess m_proc;
     bool m_started = false;
 };
+
+// A peer that works as `user` and has opened what `openCommand` names
+// ("db <folder>" for a folder's database, "registry <folder>" for its lock
+// registry alone).
+inline std::unique_ptr<Peer> startPeer(const QString &user, const QString &openCommand)
+{
+    auto p = std::make_unique<Peer>();
+    EXPECT_TRUE(p->started());
+    EXPECT_EQ(p->ask(QStringLiteral("user ") + user), QStringLiteral("ok"));
+    EXPECT_EQ(p->ask(openCommand), QStringLiteral("ok"));
+    return p;
+}

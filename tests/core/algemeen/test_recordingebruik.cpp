@@ -33,10 +33,7 @@ protected:
     }
     std::unique_ptr<Peer> peerEditing(const QString &user, int kode)
     {
-        auto p = std::make_unique<Peer>();
-        EXPECT_TRUE(p->started());
-        EXPECT_EQ(p->ask(QStringLiteral("user ") + user), QStringLiteral("ok"));
-        EXPECT_EQ(p->ask(QStringLiteral("db ") + folder), QStringLiteral("ok"));
+        auto p = startPeer(user, QStringLiteral("db ") + folder);
         EXPECT_EQ(p->ask(QStringLiteral("edit rts %1").arg(kode)), QStringLiteral("ok"));
         return p;
     }

@@ -76,4 +76,16 @@ inline QStringList column(db::Dataset &ds, const QString &field)
     return out;
 }
 
+// The error an operation throws, or an empty one.
+template <typename F>
+db::DbError errorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const db::DbError &e) {
+        return e;
+    }
+    return db::DbError(db::ErrorKind::General, QString());
+}
+
 } // namespace dbtest

@@ -50,24 +50,9 @@ protected:
                                             (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
         return st->step() ? int(st->columnInt64(0)) : -1;
     }
-    std::unique_ptr<Peer> peer(const QString &user)
-    {
-        auto p = std::make_unique<Peer>();
-        EXPECT_TRUE(p->started());
-        EXPECT_EQ(p->ask(QStringLiteral("user ") + user), QStringLiteral("ok"));
-        EXPECT_EQ(p->ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
-        return p;
-    }
+    std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("db ") + env.folder); }
     template <typename F>
-    static DbError errorOf(F &&f)
-    {
-        try {
-            f();
-        } catch (const DbError &e) {
-            return e;
-        }
-        return DbError(ErrorKind::General, QString());
-    }
+    static DbError errorOf(F &&f) { return dbtest::errorOf(std::forward<F>(f)); }
 
     dbtest::Env env{QStringLiteral("batch")};
 };

@@ -25,14 +25,7 @@ protected:
         reg = LockRegistry::forFolder(folder);
     }
     // A peer on the same folder under the given user name.
-    std::unique_ptr<Peer> peer(const QString &user)
-    {
-        auto p = std::make_unique<Peer>();
-        EXPECT_TRUE(p->started());
-        EXPECT_EQ(p->ask(QStringLiteral("user ") + user), QStringLiteral("ok"));
-        EXPECT_EQ(p->ask(QStringLiteral("registry ") + folder), QStringLiteral("ok"));
-        return p;
-    }
+    std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("registry ") + folder); }
     qint64 blocks(const char *file) const
     {
         return QFileInfo(QDir(reg->lockDir()).filePath(QString::fromLatin1(file))).size() / 128;

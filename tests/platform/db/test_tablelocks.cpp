@@ -34,25 +34,9 @@ protected:
             t.post();
         }
     }
-    std::unique_ptr<Peer> peer(const QString &user)
-    {
-        auto p = std::make_unique<Peer>();
-        EXPECT_TRUE(p->started());
-        EXPECT_EQ(p->ask(QStringLiteral("user ") + user), QStringLiteral("ok"));
-        EXPECT_EQ(p->ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
-        return p;
-    }
-    // The error an operation throws, or an empty one.
+    std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("db ") + env.folder); }
     template <typename F>
-    static DbError errorOf(F &&f)
-    {
-        try {
-            f();
-        } catch (const DbError &e) {
-            return e;
-        }
-        return DbError(ErrorKind::General, QString());
-    }
+    static DbError errorOf(F &&f) { return dbtest::errorOf(std::forward<F>(f)); }
 
     dbtest::Env env{QStringLiteral("tablelocks")};
 };
