@@ -1,5 +1,6 @@
 #include "app/allwindows.h"
 
+#include "catalogue/vensterregistratie.h"
 #include "core/vensterregistratie.h"
 
 namespace app {
@@ -7,6 +8,7 @@ namespace app {
 void registerAllWindows()
 {
     core::registerWindows();
+    catalogue::registerWindows();
 }
 
 } // namespace app

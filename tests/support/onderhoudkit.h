@@ -79,7 +79,8 @@ inline ::testing::AssertionResult inMode(const TOnderhoudForm *f)
 }
 
 // Another PC on the folder of a database, as user `gebruiker`: hold(table,
-// key) puts the record of that (integer) key into edit mode there (its lock is held) until
+// key) puts the record of that key (a number, or a text such as "BR") into
+// edit mode there (its lock is held) until
 // release(table). The session of this process takes the registry locks
 // while the other PC lives.
 class OtherPc {
@@ -95,9 +96,10 @@ public:
     OtherPc &operator=(const OtherPc &) = delete;
 
     bool ready() const { return m_ok; }
-    bool hold(const QString &tabel, int sleutel)
+    bool hold(const QString &tabel, int sleutel) { return hold(tabel, QString::number(sleutel)); }
+    bool hold(const QString &tabel, const QString &sleutel)
     {
-        return m_peer.ask(QStringLiteral("edit %1 %2").arg(tabel).arg(sleutel)) == QLatin1String("ok");
+        return m_peer.ask(QStringLiteral("edit %1 %2").arg(tabel, sleutel)) == QLatin1String("ok");
     }
     bool release(const QString &tabel) { return m_peer.ask(QStringLiteral("cancel ") + tabel) == QLatin1String("ok"); }
 

@@ -191,6 +191,8 @@ void TOnderhoudForm::WijzigenBitBtnClick()
         return;
     }
     const QString tekst = ZoekEdit->text().trimmed();
+    if (tekst.isEmpty() && !m_opties.legeSleutelIsNieuw)
+        return;
     if (m_tabel->isEmpty() && !m_opties.leegVraag.isEmpty()) {
         if (vraag(m_opties.leegVraag))
             startNieuw(false);
@@ -204,7 +206,7 @@ void TOnderhoudForm::WijzigenBitBtnClick()
                 const qlonglong n = tekst.toLongLong(&ok);
                 gevonden = ok && m_tabel->locate(m_sleutel, n);
             } else {
-                gevonden = m_tabel->locate(m_sleutel, tekst);
+                gevonden = m_tabel->locate(m_sleutel, tekst, zoekOpties());
             }
         } catch (const db::DbError &) {
             gevonden = false; // text that does not fit the key field
@@ -219,6 +221,8 @@ void TOnderhoudForm::WijzigenBitBtnClick()
         }
         return;
     }
+    // A key found without regard to case is saved as it is stored.
+    ToonSleutel();
     StartWijzigen();
 }
 
@@ -360,6 +364,11 @@ void TOnderhoudForm::formClose()
     m_afgesloten = true;
 }
 
+db::LocateOptions TOnderhoudForm::zoekOpties() const
+{
+    return m_opties.sleutelNegeertHoofdletters ? db::LocateCaseInsensitive : db::LocateOptions(0);
+}
+
 bool TOnderhoudForm::isBeschikbaar(QPushButton *b) const { return !b->isHidden() && b->isEnabled(); }
 
 bool TOnderhoudForm::formKeyDown(QKeyEvent *event)
@@ -427,7 +436,7 @@ void TOnderhoudForm::zoekTekstGewijzigd(const QString &tekst)
         return;
     }
     try {
-        m_tabel->locate(m_sleutel, t);
+        m_tabel->locate(m_sleutel, t, zoekOpties());
     } catch (const db::DbError &) {
         // text that does not fit the key field finds nothing
     }

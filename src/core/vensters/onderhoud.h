@@ -52,6 +52,12 @@ struct OnderhoudOpties {
     // when the question is empty.
     bool vraagVoorToevoegen = true;
     QString toevoegenVraag;
+    // "&Wijzigen" with an empty search field starts a new record (after the
+    // question, when there is one); off, it does nothing.
+    bool legeSleutelIsNieuw = true;
+    // The search field and "&Wijzigen" find a text key without regard to
+    // case ("br" finds "BR").
+    bool sleutelNegeertHoofdletters = false;
     // Asked by "&Wijzigen" on an empty table (Yes: "&Nieuw"); when empty the
     // table is treated as any key that is not found.
     QString leegVraag;
@@ -214,6 +220,7 @@ private:
     void zoekVeldVerlaten();
     void focusEersteVeld();
     bool isBeschikbaar(QPushButton *knop) const;
+    db::LocateOptions zoekOpties() const;
 
     QPointer<db::Dataset> m_tabel;
     QString m_sleutel;

@@ -4,6 +4,7 @@
 #include "platform/controls/choicebox.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/numberkeys.h"
+#include "platform/controls/uppercase.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dataset.h"
 
@@ -158,6 +159,8 @@ QWidget *maakControl(const Rij &r, QWidget *parent, db::DataSource *bron)
         }
         if (r.maxLengte > 0)
             e->setMaxLength(r.maxLengte);
+        if (r.hoofdletters)
+            controls::setUpperCase(e);
         e->setReadOnly(r.alleenLezen);
         w = e;
         break;
@@ -382,6 +385,8 @@ void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Ri
             if (m_opties.numeriekeSleutel && r.alleenCijfers)
                 ZoekEdit->setValidator(
                     new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
+            else if (r.hoofdletters)
+                controls::setUpperCase(ZoekEdit);
             ZoekEdit->setParent(h.widget);
             h.voegRijToe(r.label, ZoekEdit);
             focusVolgorde << ZoekEdit;

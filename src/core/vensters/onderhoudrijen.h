@@ -63,6 +63,8 @@ struct Rij {
     bool controleBijWijzigen = false;
     // Sleutel with a numeric key: only digits can be typed.
     bool alleenCijfers = false;
+    // Sleutel and Edit: letters are typed in capitals (codes).
+    bool hoofdletters = false;
     // A button beside the control ("Lettertype", "...", a search).
     QString knopNaam, knopTekst;
     std::function<void()> knopKlik;
@@ -79,6 +81,7 @@ struct Rij {
     Rij &AlleenLezen() { alleenLezen = true; return *this; }
     Rij &ControleBijWijzigen() { controleBijWijzigen = true; return *this; }
     Rij &AlleenCijfers() { alleenCijfers = true; return *this; }
+    Rij &Hoofdletters() { hoofdletters = true; return *this; }
     Rij &MetKnop(const char *naam, const QString &tekst, std::function<void()> klik)
     {
         knopNaam = QString::fromLatin1(naam);

@@ -390,4 +390,119 @@ INSTANTIATE_TEST_SUITE_P(Sluiten, OnderhoudModaal,
                                            SluitGeval{"WijzigenEsc", true, Sluiten::Esc}),
                          [](const ::testing::TestParamInfo<SluitGeval> &i) { return std::string(i.param.naam); });
 
+// A window over a text key, with the options a window may set on how the
+// key is found.
+class TTekstSleutelForm : public TOnderhoudForm {
+public:
+    TTekstSleutelForm(db::Table *tabel, db::DataSource *ds, OnderhoudOpties o)
+    {
+        o.vraagVoorToevoegen = false;
+        ZetOnderhoud(tabel, QStringLiteral("Kode"), o);
+        BouwVenster(ds, {
+            onderhoud::Sleutel(QStringLiteral("Kode")),
+            onderhoud::Edit(QStringLiteral("Omschrijving"), "OmschrijvingDBEdit", QStringLiteral("Omschrijving")),
+        });
+    }
+};
+
+class TekstSleutel : public BedrijfFixture {
+protected:
+    std::unique_ptr<db::Table> tabel;
+    std::unique_ptr<db::DataSource> ds;
+    QPointer<TTekstSleutelForm> form;
+
+    void SetUp() override
+    {
+        BedrijfFixture::SetUp();
+        makeTable(templ, QStringLiteral("groepen"), {QStringLiteral("AA"), QStringLiteral("BR"), QStringLiteral("CK")});
+        tabel = std::make_unique<db::Table>(HoofdDataModule->ZarnDatabase, QStringLiteral("groepen"));
+        ds = std::make_unique<db::DataSource>(tabel.get());
+    }
+    void TearDown() override
+    {
+        if (form) {
+            form->InvoegModus = form->WijzigModus = false;
+            form->close();
+        }
+        settle();
+        ds.reset();
+        tabel.reset();
+        BedrijfFixture::TearDown();
+    }
+    TTekstSleutelForm *open(const OnderhoudOpties &o)
+    {
+        form = new TTekstSleutelForm(tabel.get(), ds.get(), o);
+        form->show();
+        form->ZoekEdit->setFocus();
+        settle();
+        return form;
+    }
+    QString kode() const { return tabel->fieldByName(QStringLiteral("Kode")).asString(); }
+};
+
+TEST_F(TekstSleutel, TheKeyIsFoundWithoutRegardToCaseWhenTheWindowSaysSo)
+{
+    const struct {
+        bool negeer;
+        const char *getypt;
+        const char *huidig; // after typing
+        bool wijzigt;       // "&Wijzigen" changes that record (else it adds the typed key)
+    } gevallen[] = {
+        {true, "br", "BR", true},   {true, "Br", "BR", true},   {true, "BR", "BR", true},
+        // Each letter moves the table: "brx" leaves the group "br" found.
+        {true, "brx", "BR", false}, {false, "br", "AA", false}, {false, "BR", "BR", true},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(std::string(g.getypt) + (g.negeer ? " ignoring case" : " exactly"));
+        OnderhoudOpties o;
+        o.sleutelNegeertHoofdletters = g.negeer;
+        open(o);
+        form->ZoekEdit->selectAll();
+        QTest::keyClicks(form->ZoekEdit, QString::fromLatin1(g.getypt));
+        EXPECT_EQ(kode(), QString::fromLatin1(g.huidig));
+        EXPECT_EQ(form->ZoekEdit->text(), QString::fromLatin1(g.getypt)) << "the typed text stays";
+        QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+        EXPECT_EQ(form->WijzigModus, g.wijzigt);
+        EXPECT_EQ(form->InvoegModus, !g.wijzigt);
+        if (g.wijzigt) {
+            // Saving writes the key as it is stored, not as it was typed.
+            EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("BR"));
+            QTest::mouseClick(form->OpslaanBitBtn, Qt::LeftButton);
+            EXPECT_FALSE(form->InModus());
+            EXPECT_EQ(tabel->recordCount(), 3);
+            EXPECT_TRUE(tabel->locate(QStringLiteral("Kode"), QStringLiteral("BR")));
+        } else {
+            QTest::mouseClick(form->AnnulerenBitBtn, Qt::LeftButton);
+        }
+        EXPECT_TRUE(testenv::script().texts().isEmpty());
+        form->close();
+        settle();
+    }
+}
+
+TEST_F(TekstSleutel, WijzigenOnAnEmptySearchFieldStartsANewRecordOrNothingAsTheWindowSays)
+{
+    for (const bool nieuw : {true, false}) {
+        SCOPED_TRACE(nieuw ? "starts a new record" : "does nothing");
+        OnderhoudOpties o;
+        o.legeSleutelIsNieuw = nieuw;
+        open(o);
+        form->ZoekEdit->clear();
+        QTest::mouseClick(form->WijzigenBitBtn, Qt::LeftButton);
+        EXPECT_EQ(form->InvoegModus, nieuw);
+        EXPECT_FALSE(form->WijzigModus);
+        EXPECT_TRUE(testenv::script().texts().isEmpty());
+        // Spaces are as empty.
+        QTest::mouseClick(form->AnnulerenBitBtn, Qt::LeftButton);
+        form->ZoekEdit->clear();
+        QTest::keyClicks(form->ZoekEdit, QStringLiteral("  "));
+        QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+        EXPECT_EQ(form->InvoegModus, nieuw);
+        QTest::mouseClick(form->AnnulerenBitBtn, Qt::LeftButton);
+        EXPECT_EQ(tabel->recordCount(), 3);
+        form->close();
+        settle();
+    }
+}
+
 } // namespace

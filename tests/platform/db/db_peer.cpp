@@ -64,7 +64,10 @@ QString runEngine(const QStringList &w)
         return QStringLiteral("error no database");
     if (cmd == QLatin1String("edit") || cmd == QLatin1String("delete")) {
         db::Table &t = table(w.value(1));
-        if (!t.findKey({w.value(2).toInt()}))
+        // A key of digits is a number, any other a text ("BR").
+        bool getal = false;
+        const int nummer = w.value(2).toInt(&getal);
+        if (!t.findKey({getal ? QVariant(nummer) : QVariant(w.value(2))}))
             return QStringLiteral("error not found");
         cmd == QLatin1String("edit") ? t.edit() : t.deleteRecord();
         return QStringLiteral("ok");

@@ -2,7 +2,7 @@
 // A program root on a fresh folder: Data with the company list, Data/Default
 // as the template with a few company tables, and the data module on it.
 // Companies are added with addCompany (with or without a folder).
-// VensterFixture<W> adds one window of the company area, opened by open().
+// VensterFixture<W> adds one window, opened by open().
 
 #include "core/tabellen/kerntabellen.h"
 #include "core/bedrijven/huidigbedrijf.h"
@@ -155,10 +155,11 @@ protected:
     }
 };
 
-// One window of type W on the fixture: open() makes and shows it; when the
-// test ends it is taken out of any mode and closed.
-template<class W>
-class VensterFixture : public BedrijfFixture {
+// One window of type W on the fixture (or on a fixture built on it, such as
+// CatalogusFixture): open() makes and shows it; when the test ends it is
+// taken out of any mode and closed.
+template<class W, class Basis = BedrijfFixture>
+class VensterFixture : public Basis {
 protected:
     QPointer<W> form;
 
@@ -170,15 +171,15 @@ protected:
             // Ended as its own buttons end it: some windows refuse any other close.
             dlg::done(form, dlg::mrCancel);
         }
-        settle();
-        BedrijfFixture::TearDown();
+        BedrijfFixture::settle();
+        Basis::TearDown();
     }
 
     W *open()
     {
         form = new W;
         form->show();
-        settle();
+        BedrijfFixture::settle();
         return form;
     }
 

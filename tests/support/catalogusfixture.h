@@ -1,0 +1,76 @@
+#pragma once
+// A company with the catalogue's real tables, for the tests of the
+// catalogue's windows and of what builds on them: company 1 in the company
+// list, its folder holding every table the catalogue defines (empty), the
+// data module's company database on that folder and the company current.
+//
+//   class Routes : public CatalogusVensterFixture<TOnderhoudRoutesForm> {};
+//   TEST_F(Routes, ...)
+//   {
+//       voegToe(*HoofdDataModule->RoutesTabel, {{"Kode", 7}, {"Omschrijving", "Noord"}});
+//       open();
+//       ...
+//   }
+//
+// A later subsystem's fixture adds its own tables by overriding Tabellen().
+
+#include "bedrijffixture.h"
+#include "tablefixture.h"
+
+#include "catalogue/catalogtables.h"
+#include "core/bedrijven/huidigbedrijf.h"
+#include "core/start/hoofddatamodule.h"
+#include "core/tabellen/tabelcatalogus.h"
+#include "platform/db/db.h"
+
+#include <QDir>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+class CatalogusFixture : public BedrijfFixture {
+public:
+    static constexpr int Bedrijf = 1;
+
+protected:
+    void SetUp() override
+    {
+        BedrijfFixture::SetUp();
+        addCompany(Bedrijf, QStringLiteral("Bakkerij De Korenschoof"), QStringLiteral("Utrecht"), false);
+        QDir().mkpath(BedrijfsMap());
+        {
+            core::TableCatalog catalogus;
+            Tabellen(catalogus);
+            db::Session s(std::make_unique<db::MemoryAliasConfig>());
+            db::Database d(&s, QStringLiteral("Bedrijf"));
+            d.setPath(BedrijfsMap());
+            d.open();
+            core::createMissingTables(d, catalogus, core::TableFolder::Company);
+        }
+        HoofdDataModule->ZetZarnDatabaseMap(BedrijfsMap());
+        HuidigBedrijfsNummer = Bedrijf;
+        HuidigeBedrijfsNaam = QStringLiteral("Bakkerij De Korenschoof");
+    }
+
+    // The tables of the company folder.
+    virtual void Tabellen(core::TableCatalog &catalogus) { catalogue::registerCatalogueTables(catalogus); }
+
+    QString BedrijfsMap() const { return companyFolder(Bedrijf); }
+
+    // One row added to a data-module table; a table that was closed is
+    // closed again, so the window under test opens it as it would.
+    static void voegToe(db::Table &tabel, std::initializer_list<std::pair<const char *, QVariant>> waarden)
+    {
+        const bool open = tabel.active();
+        if (!open)
+            tabel.open();
+        tablefixture::addRow(tabel, waarden);
+        if (!open)
+            tabel.close();
+    }
+};
+
+// One window of type W on a catalogue company.
+template<class W>
+using CatalogusVensterFixture = VensterFixture<W, CatalogusFixture>;
