@@ -182,6 +182,14 @@ bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fou
             return mislukt(QStringLiteral("Kan ") + bestand + QStringLiteral(" niet lezen.") + nietsGemaakt);
         }
     }
+    // The archiver cannot store such a name; say which file it is rather
+    // than let the archiver fail on it.
+    if (const QString vreemd = shell::unarchivableEntry(kopie.pad()); !vreemd.isEmpty())
+        return mislukt(QStringLiteral("Het bestand ") + QDir(data).filePath(QFileInfo(vreemd).fileName()) +
+                       QStringLiteral(" kan niet in een backup worden opgenomen: een naam die met een punt begint, "
+                                      "direct in de map Data, kan het archiefprogramma niet opslaan. Verwijder of "
+                                      "hernoem het bestand.") +
+                       nietsGemaakt);
     const shell::ArchiveRun r = shell::createArchive(archief, kopie.pad());
     if (!r.ok())
         return mislukt(r.message());

@@ -158,7 +158,7 @@ void TPrintersSelectForm::FormCreate()
         QString name = m_regIni.readString(QStringLiteral("Printer"), PrinterSoorten[k], QString());
         if (name.isEmpty()) {
             name = StandaardPrinter;
-            m_regIni.writeString(QStringLiteral("Printer"), PrinterSoorten[k], name);
+            Bewaard(m_regIni.writeString(QStringLiteral("Printer"), PrinterSoorten[k], name));
         }
         const int at = printer->findText(name, Qt::MatchFixedString);
         if (at >= 0)
@@ -216,7 +216,7 @@ void TPrintersSelectForm::PrinterChange(QComboBox *printer)
 
 void TPrintersSelectForm::PrinterExit(QComboBox *printer)
 {
-    m_regIni.writeString(QStringLiteral("Printer"), printer->objectName(), printer->currentText());
+    Bewaard(m_regIni.writeString(QStringLiteral("Printer"), printer->objectName(), printer->currentText()));
 }
 
 void TPrintersSelectForm::BakChange(QComboBox *tray)
@@ -229,8 +229,18 @@ void TPrintersSelectForm::BakChange(QComboBox *tray)
     if (selected < 0 || tray->itemText(selected).compare(text, Qt::CaseInsensitive) != 0)
         selected = tray->findText(text, Qt::MatchFixedString);
     const int nummer = BakNummer(text, selected, PrinterBakNummers[kind]);
-    m_regIni.writeInteger(QStringLiteral("Printer"), PrinterSoorten[kind] + QStringLiteral("Bak"), nummer);
-    m_regIni.writeString(QStringLiteral("Printer"), PrinterSoorten[kind] + QStringLiteral("BakNaam"), text);
+    Bewaard(m_regIni.writeInteger(QStringLiteral("Printer"), PrinterSoorten[kind] + QStringLiteral("Bak"), nummer) &&
+            m_regIni.writeString(QStringLiteral("Printer"), PrinterSoorten[kind] + QStringLiteral("BakNaam"), text));
+}
+
+void TPrintersSelectForm::Bewaard(bool gelukt)
+{
+    // A choice that was not stored must not pass for stored; once per window
+    // is enough, every later write fails for the same reason.
+    if (gelukt || m_schrijfFoutGemeld)
+        return;
+    m_schrijfFoutGemeld = true;
+    dlg::messageDlg(PrinterkeuzeNietOpgeslagenMelding, dlg::MsgType::Error, dlg::mbOK);
 }
 
 void TPrintersSelectForm::AfsluitenBitBtnClick()

@@ -29,6 +29,8 @@ inline const QString PrinterNietGevondenMelding = QStringLiteral(
 inline const QString OngeldigePrinterMelding = QStringLiteral(
     "De door u geselecteerde printer wordt door Zarn herkend als een ongeldige printer. Als u probeert af te "
     "drukken op deze printer, zal uw systeem instabiel worden. Selecteer een andere printer voordat u verdergaat.");
+inline const QString PrinterkeuzeNietOpgeslagenMelding =
+    QStringLiteral("De printerkeuze kon niet worden opgeslagen; bij het afdrukken geldt de vorige keuze.");
 
 // The registry store the printer choices are read from and written to: the
 // one the main window installed, else a store of its own on the same key
@@ -76,7 +78,11 @@ public:
     static int SoortVanNaam(const QString &name);
 
 private:
+    // Tells once when a write to the store failed.
+    void Bewaard(bool gelukt);
+
     settings::RegIniFile &m_regIni;
+    bool m_schrijfFoutGemeld = false;
     std::array<QComboBox *, 5> m_printer{};
     std::array<QComboBox *, 5> m_tray{};
 };

@@ -120,8 +120,24 @@ QString ArchiveRun::message() const
     return last;
 }
 
+QString unarchivableEntry(const QString &folder)
+{
+    const QStringList hidden = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : hidden)
+        if (name.startsWith(QLatin1Char('.')))
+            return QDir(folder).filePath(name);
+    return QString();
+}
+
 ArchiveRun createArchive(const QString &archive, const QString &folder)
 {
+    if (const QString entry = unarchivableEntry(folder); !entry.isEmpty()) {
+        ArchiveRun refused;
+        refused.exitCode = -1;
+        refused.output = QStringLiteral("Cannot archive ") + entry +
+                         QStringLiteral(": the archiver cannot store a name starting with a dot at the top of the folder.");
+        return refused;
+    }
     const QFileInfo target(archive);
     const QDir place = target.absoluteDir();
     const QString temp = place.filePath(target.completeBaseName() + QStringLiteral("-nieuw.arj"));

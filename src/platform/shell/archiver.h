@@ -36,8 +36,15 @@ void setArchiverTimeLimit(int milliseconds);
 // Puts every file of `folder` and its subfolders into a new archive at
 // `archive`, paths relative to `folder`. An archive already there is
 // replaced by one rename once the new one is complete; what an interrupted
-// earlier run left beside it is removed first.
+// earlier run left beside it is removed first. The archiver cannot store a
+// name that starts with a dot directly in `folder` (it loops for ever on it;
+// one level deeper is fine), so such a folder fails at once, naming the file
+// (`unarchivableEntry`).
 ArchiveRun createArchive(const QString &archive, const QString &folder);
+
+// The first entry directly in `folder` that createArchive cannot store, or
+// an empty string.
+QString unarchivableEntry(const QString &folder);
 
 // The member names of an archive, as stored (with "/" between folders). A
 // name with a line break keeps every later line that holds a ".." part.

@@ -3,6 +3,7 @@
 
 #include "core/beheer/backupmaken.h"
 #include "core/beheer/backupophalen.h"
+#include "core/start/programmamap.h"
 
 #include "platform/shell/archiver.h"
 #include "toolsfixture.h"
@@ -194,6 +195,31 @@ TEST(Backup, ArchiverFailuresAreReported)
     EXPECT_TRUE(t[2].startsWith(QStringLiteral("Het maken van de backup "))) << t[2].toStdString();
     for (const dlg::Shown &s : testenv::script().shown())
         EXPECT_EQ(s.icon, dlg::Icon::Error);
+}
+
+// A file whose name starts with a dot directly in "Data" (a file manager's
+// ".directory", say) is named, and nothing is backed up.
+TEST(Backup, ADotFileDirectlyInDataIsNamedAndNothingIsBackedUp)
+{
+    Plaatsen p;
+    Root r({1}, QStringLiteral("D"));
+    const QString vreemd = QDir(core::dataFolder(r.root)).filePath(QStringLiteral(".directory"));
+    QFile f(vreemd);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]");
+    f.close();
+    TBackupMakenForm maken;
+    QTest::mouseClick(maken.BackupBitBtn, Qt::LeftButton);
+
+    const QStringList t = testenv::script().texts();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("Het maken van de backup "))) << t[0].toStdString();
+    EXPECT_TRUE(t[0].endsWith(QStringLiteral(" is mislukt.\rHet bestand ") + vreemd +
+                              QStringLiteral(" kan niet in een backup worden opgenomen: een naam die met een punt "
+                                             "begint, direct in de map Data, kan het archiefprogramma niet opslaan. "
+                                             "Verwijder of hernoem het bestand.\rEr is geen backup gemaakt.")))
+        << t[0].toStdString();
+    EXPECT_TRUE(QDir(p.d).entryList(QDir::Files).isEmpty());
 }
 
 // The restore asks once, naming the archive and that the data in "Data" is

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -124,6 +125,21 @@ TEST(PrinterPerKind, TypedBakSevenIsStoredAndUsedByTheNextReport)
         ASSERT_EQ(env.printers.jobs().size(), 1);
         EXPECT_EQ(env.printers.jobs()[0].tray, 7);
     }
+}
+
+TEST(PrinterPerKind, AStoreThatCannotBeWrittenIsToldOnce)
+{
+    Env env;
+    // A folder where the store's file should be: every write fails.
+    ASSERT_TRUE(QDir(settings::configFolder()).mkpath(QStringLiteral("registry-current-user.json")));
+    QPointer<TPrintersSelectForm> w = openWindow();
+    auto *tray = w->findChild<QComboBox *>(QStringLiteral("AfleverbonPrinterBak"));
+    typeInto(tray, QStringLiteral("bak=7"));
+    QTest::mouseClick(w->AfsluitenBitBtn, Qt::LeftButton);
+    flushDeletes();
+    EXPECT_EQ(testenv::script().texts(), QStringList{PrinterkeuzeNietOpgeslagenMelding});
+    ASSERT_EQ(testenv::script().shown().size(), 1);
+    EXPECT_EQ(testenv::script().shown()[0].icon, dlg::Icon::Error);
 }
 
 TEST(PrinterPerKind, BakTextsThatAreNoNumber)

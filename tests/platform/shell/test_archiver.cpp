@@ -168,6 +168,36 @@ TEST(Archiver, AMemberOfDotsOnlyIsRefusedAndARunThatHangsIsStopped)
     EXPECT_EQ(r.message(), QStringLiteral("The archiver did not finish within 0.3 seconds and was stopped."));
 }
 
+TEST(Archiver, ANameStartingWithADotAtTheTopFailsAtOnceNamingIt)
+{
+    // The archiver loops for ever storing ".x" at the top of the folder; in a
+    // subfolder it stores it.
+    const QString dir = testenv::freshDir(QStringLiteral("arc-dotfile"));
+    writeFile(dir + QStringLiteral("/work/a.txt"), "a");
+    writeFile(dir + QStringLiteral("/work/sub/.binnen"), "b");
+    ASSERT_TRUE(shell::unarchivableEntry(dir + QStringLiteral("/work")).isEmpty());
+    ASSERT_TRUE(shell::createArchive(dir + QStringLiteral("/goed.arj"), dir + QStringLiteral("/work")).ok());
+    QStringList members;
+    ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/goed.arj"), &members).ok());
+    EXPECT_TRUE(members.contains(QStringLiteral("sub/.binnen"))) << members.join(QLatin1Char(' ')).toStdString();
+
+    for (const char *name : {".x", ".verborgen-map/y"}) {
+        const QString work = dir + QStringLiteral("/w-") + QString::number(qHash(QLatin1String(name)));
+        writeFile(work + QStringLiteral("/a.txt"), "a");
+        writeFile(work + QLatin1Char('/') + QLatin1String(name), "x");
+        const QString top = work + QLatin1Char('/') + QString::fromLatin1(name).section(QLatin1Char('/'), 0, 0);
+        EXPECT_EQ(shell::unarchivableEntry(work), top) << name;
+        shell::setArchiverTimeLimit(20000);
+        const shell::ArchiveRun r = shell::createArchive(dir + QStringLiteral("/fout.arj"), work);
+        shell::setArchiverTimeLimit(30 * 60 * 1000);
+        EXPECT_FALSE(r.ok()) << name;
+        EXPECT_EQ(r.message(), QStringLiteral("Cannot archive ") + top +
+                                   QStringLiteral(": the archiver cannot store a name starting with a dot at the top "
+                                                  "of the folder.")) << name;
+        EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/fout.arj"))) << name;
+    }
+}
+
 TEST(Archiver, TheMessageIsTheLastLineThatSaysSomething)
 {
     const struct {
