@@ -5,6 +5,7 @@
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/bedrijven/bedrijfskonstanten.h"
+#include "core/bedrijven/bedrijfsmap.h"
 #include "core/start/programmamap.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -5,14 +5,11 @@
 // folder. A maintenance window (onderhoud.h) that asks before adding a
 // number that does not exist and has no "&Zoeken".
 //
-// The folder rules are plain functions (namespace bedrijfsmap) so that they
-// are used and tested without the window.
+// The folder itself is the company-folder rule's (bedrijfsmap.h).
 
 #include "core/vensters/onderhoud.h"
 
 #include <QString>
-
-#include <functional>
 
 class QLabel;
 class QTabWidget;
@@ -24,36 +21,6 @@ class DBEdit;
 class DBLabel;
 class DBNavigator;
 } // namespace controls
-
-namespace bedrijfsmap {
-
-// The numbers a company can have, in the company window and in company
-// selection alike; 0 means "no company open".
-inline constexpr int kLaagsteNummer = 1;
-inline constexpr int kHoogsteNummer = 32767;
-inline constexpr int kNummerCijfers = 5;
-inline bool GeldigNummer(qlonglong nummer) { return nummer >= kLaagsteNummer && nummer <= kHoogsteNummer; }
-// The refusal of any other number.
-QString OngeldigNummerMelding();
-
-// The folder name of a company number as typed: the number as an integer
-// ("0012" gives "12"); empty when the text is no number.
-QString MapNaam(const QString &nummerTekst);
-// A company's data folder: <program root>/Data/<number>.
-QString BedrijfsMap(const QString &programmaMap, const QString &nummerTekst);
-
-enum class Aanmaak { Gelukt, MapBestaat, KopieMislukt };
-// Makes the company's folder (which must not exist yet) and copies every
-// plain file of the template folder into it, calling `stap` once per file.
-// The tables go as one consistent copy of the template's database. Stops at
-// the first file that cannot be copied.
-Aanmaak MaakBedrijfsMap(const QString &sjabloonMap, const QString &map, const std::function<void()> &stap = {});
-// Deletes the plain files of the folder one by one (stopping at the first
-// that cannot go) and the engine's lock folder, then the folder itself;
-// false when the folder is still there afterwards.
-bool VerwijderBedrijfsMap(const QString &map);
-
-} // namespace bedrijfsmap
 
 class TOnderhoudBedrijfsKonstantenForm : public TOnderhoudForm {
     Q_OBJECT

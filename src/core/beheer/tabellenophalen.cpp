@@ -1,5 +1,5 @@
 #include "core/beheer/tabellenophalen.h"
-#include "core/bedrijven/bedrijfskonstanten.h"
+#include "core/bedrijven/bedrijfsmap.h"
 
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/beheer/installatie.h"

@@ -48,16 +48,6 @@ QString defaultProgramRoot()
         .filePath(QCoreApplication::applicationName());
 }
 
-QString dataFolder(const QString &root)
-{
-    return QDir::cleanPath(root + QStringLiteral("/Data"));
-}
-
-QString templateFolder(const QString &root)
-{
-    return QDir::cleanPath(root + QStringLiteral("/Data/Default"));
-}
-
 QString programRootOfTemplate(const QString &templateFolder)
 {
     QString pad = templateFolder;

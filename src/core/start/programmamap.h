@@ -11,6 +11,7 @@
 //   db::IniAliasConfig aliases;
 //   core::ProgramRoot root = core::prepareProgramRoot(aliases, app::allTables());
 
+#include "core/start/mapnamen.h"
 #include "core/tabellen/tabelcatalogus.h"
 
 #include <QString>
@@ -27,10 +28,6 @@ namespace core {
 
 // <XDG data folder>/<application name>
 QString defaultProgramRoot();
-
-// Names under the program root.
-QString dataFolder(const QString &root);     // root/Data
-QString templateFolder(const QString &root); // root/Data/Default
 
 // The program root of its template folder root/Data/Default, as the alias
 // "ZarnDatabase" names it: the path made clean ("\\" read as "/", no trailing

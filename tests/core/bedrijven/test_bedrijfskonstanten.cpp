@@ -334,43 +334,6 @@ TEST_F(OndBdrKn, TheWindowOpensOnTheCurrentCompany)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Onderhouden stamgegevens"));
 }
 
-TEST(BedrijfsMap, TheFolderIsTheNumberAsAnInteger)
-{
-    EXPECT_EQ(bedrijfsmap::MapNaam(QStringLiteral("0012")), QStringLiteral("12"));
-    EXPECT_EQ(bedrijfsmap::MapNaam(QStringLiteral("7")), QStringLiteral("7"));
-    EXPECT_EQ(bedrijfsmap::MapNaam(QStringLiteral("")), QString());
-    EXPECT_EQ(bedrijfsmap::BedrijfsMap(QStringLiteral("/r"), QStringLiteral("0012")), QStringLiteral("/r/Data/12"));
-}
-
-TEST_F(OndBdrKn, TheTemplateCopyTakesEveryPlainFileButNoFolderOrHiddenFile)
-{
-    QFile doc(QDir(templ).filePath(QStringLiteral("Brief1.DOC")));
-    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
-    doc.write("brief");
-    doc.close();
-    QFile verborgen(QDir(templ).filePath(QStringLiteral(".verborgen")));
-    ASSERT_TRUE(verborgen.open(QIODevice::WriteOnly));
-    verborgen.close();
-    QDir().mkpath(QDir(templ).filePath(QStringLiteral("sub")));
-    makeTable(templ, QStringLiteral("titaan"), {QStringLiteral("HR")});
-    int stappen = 0;
-    const QString map = companyFolder(30);
-    EXPECT_EQ(bedrijfsmap::MaakBedrijfsMap(templ, map, [&stappen] { ++stappen; }), bedrijfsmap::Aanmaak::Gelukt);
-    EXPECT_EQ(stappen, 2); // the database and the letter
-    EXPECT_TRUE(QFileInfo::exists(QDir(map).filePath(QStringLiteral("Brief1.DOC"))));
-    EXPECT_FALSE(QFileInfo::exists(QDir(map).filePath(QStringLiteral(".verborgen"))));
-    EXPECT_FALSE(QFileInfo::exists(QDir(map).filePath(QStringLiteral("sub"))));
-    EXPECT_EQ(tablesIn(map), tablesIn(templ));
-    db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&s, QStringLiteral("Kopie"));
-    d.setPath(map);
-    d.open();
-    db::Table t(&d, QStringLiteral("titaan"));
-    t.open();
-    EXPECT_EQ(t.recordCount(), 1);
-    EXPECT_EQ(bedrijfsmap::MaakBedrijfsMap(templ, map), bedrijfsmap::Aanmaak::MapBestaat);
-}
-
 TEST_F(OndBdrKn, ACompanyThatAnotherUserEditsCannotBeChangedOrDeleted)
 {
     addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
