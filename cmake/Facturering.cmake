@@ -75,3 +75,18 @@ function(fact_subsystem_tests name)
     target_include_directories(${name}_${stem} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   endforeach()
 endfunction()
+
+# fact_link_whole(<target>)
+# Links every object file of every subsystem library into <target>. A window on hfd::Venster
+# makes itself known from its own object file, which nothing else refers to:
+# linked as a plain static library, that file (and the window's command)
+# would be left out without a word.
+function(fact_link_whole target)
+  foreach(dir IN LISTS FACT_SOURCE_DIRS)
+    if(NOT dir MATCHES "^platform/" AND TARGET ${dir})
+      # Its object files themselves: the linker keeps every one of them
+      # (the archive, linked as well, then adds nothing twice).
+      target_link_libraries(${target} PRIVATE ${dir} $<TARGET_OBJECTS:${dir}>)
+    endif()
+  endforeach()
+endfunction()

@@ -1,12 +1,14 @@
 #include "app/allwindows.h"
 
 #include "catalogue/vensterregistratie.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/vensterregistratie.h"
 
 namespace app {
 
 void registerAllWindows()
 {
+    hfd::registerDeclaredForms();
     core::registerWindows();
     catalogue::registerWindows();
 }

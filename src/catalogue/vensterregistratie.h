@@ -1,7 +1,7 @@
 #pragma once
-// The windows of the catalogue, made known to the main window's commands
-// (core/hoofdvenster/vensteropdrachten.h). A new window of the catalogue
-// adds one line to registerWindows().
+// What the catalogue registers beyond its windows on hfd::Venster
+// (core/hoofdvenster/vensteropdrachten.h, docs/vensters.md), which need no
+// line: the commands with steps of their own (hfd::registerAction).
 
 namespace catalogue {
 

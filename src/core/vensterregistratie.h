@@ -1,7 +1,7 @@
 #pragma once
-// The windows of the application core, made known to the main window's
-// commands (hoofdvenster/vensteropdrachten.h). A new window of the core adds
-// one line to registerWindows().
+// What the application core registers beyond its windows on hfd::Venster
+// (hoofdvenster/vensteropdrachten.h), which need no line: the commands with
+// steps of their own, and windows not (yet) on that base.
 
 namespace core {
 

@@ -27,8 +27,6 @@
 
 #include <algorithm>
 
-controls::FormVariable<TBackupMakenForm> BackupMakenForm;
-
 namespace {
 
 QList<BackupLocatie> g_locaties;
@@ -237,7 +235,7 @@ void TBackupVenster::BackupBitBtnClick()
 }
 
 TBackupMakenForm::TBackupMakenForm(QWidget *owner)
-    : TBackupVenster(owner, "BackupMakenForm", QStringLiteral("Een backup van de database maken"),
+    : Venster(owner, "BackupMakenForm", QStringLiteral("Een backup van de database maken"),
                      QStringLiteral("Backup maken op drive"), QStringLiteral("&Backup maken"))
 {
 }
@@ -248,4 +246,3 @@ QString TBackupMakenForm::GeluktMelding(const QString &plaats) const
 {
     return QStringLiteral("De backup is gemaakt: ") + QDir(plaats).filePath(BackupArchiefNaam);
 }
-

@@ -16,6 +16,7 @@
 // "Data" (taken while others may go on working), with every path relative
 // to "Data".
 
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/form.h"
 
 #include <QList>
@@ -81,7 +82,7 @@ protected:
     virtual QString GeluktMelding(const QString &plaats) const = 0;
 };
 
-class TBackupMakenForm : public TBackupVenster {
+class TBackupMakenForm : public hfd::Venster<TBackupMakenForm, TBackupVenster> {
     Q_OBJECT
 public:
     explicit TBackupMakenForm(QWidget *owner = nullptr);
@@ -90,6 +91,3 @@ protected:
     bool Uitvoeren(const QString &plaats, QString *fout) override;
     QString GeluktMelding(const QString &plaats) const override;
 };
-
-extern controls::FormVariable<TBackupMakenForm> BackupMakenForm;
-

@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QPointer>
 
-controls::FormVariable<TBackupOphalenForm> BackupOphalenForm;
-
 QString VindBackupArchief(const QString &plaats)
 {
     const QDir d(plaats);
@@ -128,7 +126,7 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
 }
 
 TBackupOphalenForm::TBackupOphalenForm(QWidget *owner)
-    : TBackupVenster(owner, "BackupOphalenForm", QStringLiteral("Een backup van de database ophalen"),
+    : Venster(owner, "BackupOphalenForm", QStringLiteral("Een backup van de database ophalen"),
                      QStringLiteral("Backup ophalen van drive"), QStringLiteral("&Backup ophalen"))
 {
 }
@@ -148,4 +146,3 @@ bool TBackupOphalenForm::Uitvoeren(const QString &plaats, QString *fout)
 }
 
 QString TBackupOphalenForm::GeluktMelding(const QString &) const { return QStringLiteral("De backup is teruggezet."); }
-

@@ -8,6 +8,7 @@
 // plain files are put in place. The program's databases are closed while
 // their files are replaced and opened again afterwards.
 
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/beheer/backupmaken.h"
 
 #include <QString>
@@ -31,7 +32,7 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
 // The question before a restore replaces the data.
 QString TerugzettenVraag(const QString &archief, const QString &dataMap);
 
-class TBackupOphalenForm : public TBackupVenster {
+class TBackupOphalenForm : public hfd::Venster<TBackupOphalenForm, TBackupVenster> {
     Q_OBJECT
 public:
     explicit TBackupOphalenForm(QWidget *owner = nullptr);
@@ -40,6 +41,3 @@ protected:
     bool Uitvoeren(const QString &plaats, QString *fout) override;
     QString GeluktMelding(const QString &plaats) const override;
 };
-
-extern controls::FormVariable<TBackupOphalenForm> BackupOphalenForm;
-

@@ -11,8 +11,6 @@
 #include <QVBoxLayout>
 
 QString UpdateDirectory;
-controls::FormVariable<TUpdateDirForm> UpdateDirForm;
-
 bool VerwisselbaarVolume(const QString &root)
 {
     return root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/"));

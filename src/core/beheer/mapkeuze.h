@@ -80,5 +80,3 @@ protected:
     // Closed another way: takes the folder shown unless one was chosen before.
     void formClose() override;
 };
-
-extern controls::FormVariable<TUpdateDirForm> UpdateDirForm;

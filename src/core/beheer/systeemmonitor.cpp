@@ -23,9 +23,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-controls::FormVariable<TSysMonForm> SysMonForm;
-
-
 namespace sysmon {
 
 namespace {
@@ -143,10 +140,9 @@ QString LockMap(const db::Session *sessie)
 } // namespace sysmon
 
 TSysMonForm::TSysMonForm(QWidget *owner, db::Session *sessie)
-    : controls::Form(owner, Qt::Window | Qt::WindowStaysOnTopHint),
+    : Venster(owner, Qt::Window | Qt::WindowStaysOnTopHint),
       m_sessie(sessie ? sessie : (HoofdDataModule ? HoofdDataModule->ZarnSession : nullptr))
 {
-    setObjectName(QStringLiteral("SysMonForm"));
     setWindowTitle(QStringLiteral("Systeem monitor"));
     // Closing hides the window; the next use of the command makes a new one.
     setFreeOnClose(false);

@@ -9,6 +9,7 @@
 // The listing itself is made by plain functions (namespace sysmon), so it is
 // used and tested without the window.
 
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/form.h"
 #include "platform/db/dataset.h"
 
@@ -60,7 +61,7 @@ QString LockMap(const db::Session *sessie);
 
 } // namespace sysmon
 
-class TSysMonForm : public controls::Form {
+class TSysMonForm : public hfd::Venster<TSysMonForm, controls::Form> {
     Q_OBJECT
 public:
     // The session looked into; without one, the data module's session.
@@ -108,6 +109,3 @@ private:
 
     QPointer<db::Session> m_sessie;
 };
-
-extern controls::FormVariable<TSysMonForm> SysMonForm;
-

@@ -20,8 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-controls::FormVariable<TConverterenTabellenForm> ConverterenTabellenForm;
-
 const Zarn4Bestand Zarn4Bestanden[13] = {
     {"BAG.ASC", "artgpn.db"}, {"BPR.ASC", "prdgpn.DB"}, {"BAR.ASC", "art.DB"},    {"BAK.ASC", "debkrtag.db"},
     {"BAS.ASC", "stdbst.db"}, {"BDK.ASC", "debkrtar.db"}, {"BGR.ASC", "gsn.DB"},  {"BBW.ASC", "rec.db"},
@@ -280,9 +278,8 @@ bool Zarn4Conversie::Importeer(const QString &pad, const QString &tabel)
 
 // ------------------------------------------------------------ the window
 
-TConverterenTabellenForm::TConverterenTabellenForm(QWidget *owner) : controls::Form(owner, Qt::Dialog)
+TConverterenTabellenForm::TConverterenTabellenForm(QWidget *owner) : Venster(owner, Qt::Dialog)
 {
-    setObjectName(QStringLiteral("ConverterenTabellenForm"));
     setWindowTitle(QStringLiteral("Converteren van ZARN 4 tabellen"));
     auto *lay = new QVBoxLayout(this);
     auto uitleg = [&](const QString &t) {
@@ -369,4 +366,3 @@ void TConverterenTabellenForm::CancelBitBtnClick()
     dlg::messageDlg(Zarn4NietGewijzigd, dlg::MsgType::Information, dlg::mbOK);
     close();
 }
-

@@ -9,6 +9,7 @@
 //   c.status = [&](const QString &s) { label->setText(s); };
 //   c.Converteer(directory);   // every file in order; false when one failed
 
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/form.h"
 
 #include <QString>
@@ -72,7 +73,7 @@ private:
     db::Database &m_zarn;
 };
 
-class TConverterenTabellenForm : public controls::Form {
+class TConverterenTabellenForm : public hfd::Venster<TConverterenTabellenForm, controls::Form> {
     Q_OBJECT
 public:
     explicit TConverterenTabellenForm(QWidget *owner = nullptr);
@@ -90,6 +91,3 @@ public:
     void SpeedButton1Click();
     void DirectoryExit();
 };
-
-extern controls::FormVariable<TConverterenTabellenForm> ConverterenTabellenForm;
-

@@ -22,8 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-controls::FormVariable<TOphalenZarn5TabellenForm> OphalenZarn5TabellenForm;
-
 bool KopieerBestanden(const QString &bron, const QString &doel, const std::function<void()> &perBestand)
 {
     const QDir b(bron);
@@ -57,9 +55,8 @@ bool ZelfdeMap(const QString &a, const QString &b)
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
-TOphalenZarn5TabellenForm::TOphalenZarn5TabellenForm(QWidget *owner) : controls::Form(owner, Qt::Dialog)
+TOphalenZarn5TabellenForm::TOphalenZarn5TabellenForm(QWidget *owner) : Venster(owner, Qt::Dialog)
 {
-    setObjectName(QStringLiteral("OphalenZarn5TabellenForm"));
     setWindowTitle(QStringLiteral("Ophalen van zarn 5 tabellen:"));
     auto *lay = new QVBoxLayout(this);
     Memo1 = controls::named<QPlainTextEdit>("Memo1");
@@ -145,4 +142,3 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
         dlg::messageDlg(OphalenMisluktMelding, dlg::MsgType::Warning, dlg::mbOK);
     close();
 }
-

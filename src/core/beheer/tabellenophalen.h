@@ -4,6 +4,7 @@
 // there. The company database is closed while its files are replaced and
 // opened again afterwards.
 
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/form.h"
 
 #include <QString>
@@ -31,7 +32,7 @@ bool KopieerBestanden(const QString &bron, const QString &doel, const std::funct
 // True when both name the same folder.
 bool ZelfdeMap(const QString &a, const QString &b);
 
-class TOphalenZarn5TabellenForm : public controls::Form {
+class TOphalenZarn5TabellenForm : public hfd::Venster<TOphalenZarn5TabellenForm, controls::Form> {
     Q_OBJECT
 public:
     explicit TOphalenZarn5TabellenForm(QWidget *owner = nullptr);
@@ -52,6 +53,3 @@ public:
     void OkButtonClick();
     void SpeedButton1Click();
 };
-
-extern controls::FormVariable<TOphalenZarn5TabellenForm> OphalenZarn5TabellenForm;
-

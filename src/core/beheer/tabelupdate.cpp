@@ -32,9 +32,6 @@
 
 #include <algorithm>
 
-controls::FormVariable<TUpdataTabelForm> UpdataTabelForm;
-
-
 namespace {
 
 QString fieldList(const QStringList &fields) { return fields.join(QLatin1Char(';')); }
@@ -331,14 +328,14 @@ void StartUpdateTabellen()
     // 1. The folder with the new tables.
     {
         auto *picker = new TUpdateDirForm;
-        UpdateDirForm = picker;
+        controls::formVariable<TUpdateDirForm> = picker;
         const QString update = QDir(programmaMap).filePath(QStringLiteral("update"));
         picker->Kiezer->setDirectory(QDir(update).exists() ? update : programmaMap);
         QPointer<TUpdateDirForm> p(picker);
         dlg::execModal(picker);
         if (p && !p->testAttribute(Qt::WA_DeleteOnClose))
             p->deleteLater();
-        UpdateDirForm = nullptr;
+        controls::formVariable<TUpdateDirForm> = nullptr;
     }
     // 2. A fresh staging folder.
     const QString tijdelijk = UpdateTijdelijkeMap(programmaMap);
@@ -361,7 +358,7 @@ void StartUpdateTabellen()
     }
     // 5. The update window.
     auto *w = new TUpdataTabelForm;
-    UpdataTabelForm = w;
+    controls::formVariable<TUpdataTabelForm> = w;
     w->TijdelijkeMap = tijdelijk;
     dlg::execModal(w);
 }
@@ -424,8 +421,8 @@ TUpdataTabelForm::TUpdataTabelForm(QWidget *owner)
 
 TUpdataTabelForm::~TUpdataTabelForm()
 {
-    if (UpdataTabelForm == this)
-        UpdataTabelForm = nullptr;
+    if (controls::formVariable<TUpdataTabelForm> == this)
+        controls::formVariable<TUpdataTabelForm> = nullptr;
 }
 
 void TUpdataTabelForm::showEvent(QShowEvent *event)

@@ -132,6 +132,3 @@ protected:
 private:
     bool m_shown = false;
 };
-
-extern controls::FormVariable<TUpdataTabelForm> UpdataTabelForm;
-

@@ -8,8 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-controls::FormVariable<TCopyrightsForm> CopyrightsForm;
-
 TCopyrightsForm::TCopyrightsForm(QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

@@ -23,5 +23,3 @@ private:
     QPlainTextEdit *CopyrightMemo;
     QPushButton *AkkoordBitBtn;
 };
-
-extern controls::FormVariable<TCopyrightsForm> CopyrightsForm;

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-controls::FormVariable<TInfoForm> InfoForm;
-
 namespace {
 // A picture in a raised panel inside a lowered one.
 QFrame *beveledPicture(QWidget *parent, const QString &name, const QRect &place, const QPixmap &picture)

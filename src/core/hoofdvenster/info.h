@@ -18,5 +18,3 @@ public:
 private:
     QPushButton *AkkoordBitBtn;
 };
-
-extern controls::FormVariable<TInfoForm> InfoForm;

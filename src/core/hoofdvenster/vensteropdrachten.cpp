@@ -19,8 +19,8 @@ struct Registrations {
     Registrations()
     {
         // The main window's own dialogs are always there.
-        windows.insert(QStringLiteral("TCopyrightsForm"), formFactory<TCopyrightsForm>(CopyrightsForm));
-        windows.insert(QStringLiteral("TInfoForm"), formFactory<TInfoForm>(InfoForm));
+        windows.insert(QStringLiteral("TCopyrightsForm"), formFactory<TCopyrightsForm>());
+        windows.insert(QStringLiteral("TInfoForm"), formFactory<TInfoForm>());
         // The printers per document kind live in the main window's store.
         windows.insert(QStringLiteral("TPrintersSelectForm"), []() -> QWidget * {
             return new TPrintersSelectForm(HoofdForm ? HoofdForm->RegIni.get() : nullptr, nullptr);
@@ -32,6 +32,18 @@ Registrations &registrations()
 {
     static Registrations r;
     return r;
+}
+
+struct Declaration {
+    const QMetaObject *meta;
+    WindowFactory factory;
+};
+
+// Filled while the program's statics are made, before main().
+QList<Declaration> &declarations()
+{
+    static QList<Declaration> d;
+    return d;
 }
 
 } // namespace
@@ -94,6 +106,25 @@ void unregisterAction(const QString &method)
 bool hasAction(const QString &method) { return registrations().actions.contains(method); }
 
 CommandAction action(const QString &method) { return registrations().actions.value(method); }
+
+void declareForm(const QMetaObject *meta, WindowFactory factory)
+{
+    declarations().append(Declaration{meta, std::move(factory)});
+}
+
+QList<const QMetaObject *> declaredForms()
+{
+    QList<const QMetaObject *> out;
+    for (const Declaration &d : declarations())
+        out.append(d.meta);
+    return out;
+}
+
+void registerDeclaredForms()
+{
+    for (const Declaration &d : declarations())
+        registerWindow(QString::fromLatin1(d.meta->className()), d.factory);
+}
 
 bool available(const CommandInfo &c)
 {

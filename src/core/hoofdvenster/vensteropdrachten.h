@@ -2,27 +2,40 @@
 // How the main window's commands find the windows they open.
 //
 // The main window knows every command and the class of the window it opens
-// (opdrachtenlijst.h), but not the windows themselves: the unit of a window
-// registers how it is created. A command whose window nobody registered is
-// shown disabled.
+// (opdrachtenlijst.h), but not the windows themselves. A window that a
+// command opens derives from hfd::Venster with its own class and its base:
 //
-//   // in the unit of the window, its global variable:
-//   controls::FormVariable<TOnderhoudArtikelenForm> OnderhoudArtikelenForm;
-//   // in the subsystem's registerWindows() (catalogue/vensterregistratie.cpp):
-//   hfd::registerForm(OnderhoudArtikelenForm);
+//   class TOnderhoudArtikelenForm
+//       : public hfd::Venster<TOnderhoudArtikelenForm, TOnderhoudForm> {
+//       Q_OBJECT
+//   public:
+//       explicit TOnderhoudArtikelenForm(QWidget *owner = nullptr)
+//           : Venster(owner) { ... }
+//   };
 //
-// Company selection is registered the same way, under "TSelectBedrijfForm";
-// the main window opens it on its first showing, on every return from a
-// modeless window and on F3. After a choice it calls
-// HoofdForm->MenuItemsEnable(); its "&Afsluiten" calls HoofdForm->close().
+// and writes nothing else: no global variable (the window of that class that
+// exists now is TOnderhoudArtikelenForm::Huidig(), i.e.
+// controls::formVariable<T>), no registration line, no object name (the class
+// name without its "T", unless the base set one). Its command is enabled once
+// start-up has called app::registerAllWindows().
 //
-// Nothing registers itself: each subsystem lists its windows in its own
-// registerWindows(), and start-up calls app::registerAllWindows() once,
-// before or after the main window exists (the menu follows at once).
+// Why this cannot lose a window: the window's object file declares it, and a
+// static library would leave that file out when nothing else refers to it.
+// The program and the registration test link every subsystem library whole
+// (fact_link_whole in cmake/Facturering.cmake), and the test enables every
+// command whose window class exists in src/.
+//
+// Company selection is registered under "TSelectBedrijfForm"; the main window
+// opens it on its first showing, on every return from a modeless window and
+// on F3. After a choice it calls HoofdForm->MenuItemsEnable(); its
+// "&Afsluiten" calls HoofdForm->close().
 //
 // A command with steps of its own (the table update, the turnover clean-up,
-// the purchase-order report) registers an action under its method name:
+// the purchase-order report) registers an action under its method name in
+// its subsystem's registerWindows():
 //   hfd::registerAction("OpschonenOmzetClick", [] { ... });
+// Tests register what they need themselves (registerForm<T>()); declared
+// windows are registered only by registerDeclaredForms().
 
 #include <QList>
 #include <QObject>
@@ -32,6 +45,8 @@
 #include "platform/controls/form.h"
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace hfd {
 
@@ -78,30 +93,72 @@ signals:
 };
 
 // The factory of a window class whose constructor takes the owner (nullptr:
-// without owner). The global variable holds the window while it exists and
-// forgets it when the window is freed.
+// without owner). The class's global variable holds the window while it
+// exists and forgets it when the window is freed.
 template <class T>
-WindowFactory formFactory(controls::FormVariable<T> &globalVariable)
+WindowFactory formFactory()
 {
-    controls::FormVariable<T> *slot = &globalVariable;
-    return [slot]() -> QWidget * {
+    return []() -> QWidget * {
         T *w = new T(nullptr);
-        *slot = w;
+        controls::formVariable<T> = w;
         return w;
     };
 }
 
 template <class T>
-void registerForm(const QString &className, controls::FormVariable<T> &globalVariable)
+QString formClassName()
 {
-    registerWindow(className, formFactory<T>(globalVariable));
+    return QString::fromLatin1(T::staticMetaObject.className());
 }
 
-// As above, with the class name taken from the class itself.
+// Registers a window under its own class name or under another one.
+template <class T>
+void registerForm(const QString &className = formClassName<T>())
+{
+    registerWindow(className, formFactory<T>());
+}
+
+// A window of an older unit that keeps a global variable of its own.
 template <class T>
 void registerForm(controls::FormVariable<T> &globalVariable)
 {
-    registerForm<T>(QString::fromLatin1(T::staticMetaObject.className()), globalVariable);
+    controls::FormVariable<T> *slot = &globalVariable;
+    registerWindow(formClassName<T>(), [slot]() -> QWidget * {
+        T *w = new T(nullptr);
+        *slot = w;
+        return w;
+    });
 }
+
+// A window class made known by its own unit (hfd::Venster), before start-up.
+void declareForm(const QMetaObject *meta, WindowFactory factory);
+// The declared window classes, in the order they were declared.
+QList<const QMetaObject *> declaredForms();
+// Registers every declared window class (app::registerAllWindows).
+void registerDeclaredForms();
+
+// The base of a window that a command opens (see the top of this file):
+// T is the window's own class, Basis the class it is built on.
+template <class T, class Basis>
+class Venster : public Basis {
+public:
+    // Takes the base's arguments only (never a copy: windows have none).
+    template <class... Args>
+        requires(!(std::is_base_of_v<Venster, std::remove_cvref_t<Args>> || ...))
+    explicit Venster(Args &&...args)
+        : Basis(std::forward<Args>(args)...)
+    {
+        // Refers to the declaration, so every unit that makes a T has it.
+        (void)s_gedeclareerd;
+        if (this->objectName().isEmpty())
+            this->setObjectName(formClassName<T>().mid(1));
+    }
+
+    // The window of this class that exists now, or null.
+    static T *Huidig() { return controls::formVariable<T>; }
+
+private:
+    static inline const bool s_gedeclareerd = (declareForm(&T::staticMetaObject, formFactory<T>()), true);
+};
 
 } // namespace hfd

@@ -27,9 +27,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-controls::FormVariable<TOnderhoudVerkoopkonstantenForm> OnderhoudVerkoopkonstantenForm;
-
-
 // --- The window --------------------------------------------------------------
 
 namespace {
@@ -117,9 +114,8 @@ private:
 
 } // namespace
 
-TOnderhoudVerkoopkonstantenForm::TOnderhoudVerkoopkonstantenForm(QWidget *owner) : TOnderhoudForm(owner)
+TOnderhoudVerkoopkonstantenForm::TOnderhoudVerkoopkonstantenForm(QWidget *owner) : Venster(owner)
 {
-    setObjectName(QStringLiteral("OnderhoudVerkoopkonstantenForm"));
     setWindowTitle(QStringLiteral("Onderhoud verkoopkonstanten"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     InstellingenBestand = vizaved::bestand();

@@ -9,6 +9,7 @@
 // VizAved.ini is read when the window is made and on "&Annuleren", and
 // written only by "&Opslaan", after the record was saved.
 
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/instellingen/verkoopinstellingen.h"
 #include "core/vensters/onderhoud.h"
 
@@ -27,8 +28,7 @@ class DBLabel;
 class DBNavigator;
 } // namespace controls
 
-
-class TOnderhoudVerkoopkonstantenForm : public TOnderhoudForm {
+class TOnderhoudVerkoopkonstantenForm : public hfd::Venster<TOnderhoudVerkoopkonstantenForm, TOnderhoudForm> {
     Q_OBJECT
 public:
     explicit TOnderhoudVerkoopkonstantenForm(QWidget *owner = nullptr);
@@ -99,6 +99,3 @@ private:
 
     bool m_getoond = false;
 };
-
-extern controls::FormVariable<TOnderhoudVerkoopkonstantenForm> OnderhoudVerkoopkonstantenForm;
-

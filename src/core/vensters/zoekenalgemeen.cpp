@@ -18,8 +18,6 @@
 #include <cmath>
 #include <optional>
 
-controls::FormVariable<TFormZoekenAlg> FormZoekenAlg;
-
 namespace zoeken {
 
 int InhoudBreedte(const QList<int> &kolomBreedtes)
@@ -212,8 +210,8 @@ TFormZoekenAlg::TFormZoekenAlg(QWidget *owner)
 
 TFormZoekenAlg::~TFormZoekenAlg()
 {
-    if (FormZoekenAlg == this)
-        FormZoekenAlg = nullptr;
+    if (controls::formVariable<TFormZoekenAlg> == this)
+        controls::formVariable<TFormZoekenAlg> = nullptr;
 }
 
 void TFormZoekenAlg::Open(const QString &caption, const QString &databaseNaam, const QString &sql,
@@ -384,7 +382,7 @@ QString ZoekenAlgemeen(const QString &caption, const QString &databaseNaam, cons
                        int /*optie*/)
 {
     auto *venster = new TFormZoekenAlg(nullptr);
-    FormZoekenAlg = venster;
+    controls::formVariable<TFormZoekenAlg> = venster;
     // Freed here, after its result has been read.
     venster->setFreeOnClose(false);
     QString resultaat;

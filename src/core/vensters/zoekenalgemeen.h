@@ -111,5 +111,3 @@ private:
     QString m_sleutelVeld;
     QString m_resultaat;
 };
-
-extern controls::FormVariable<TFormZoekenAlg> FormZoekenAlg;

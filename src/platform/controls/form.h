@@ -69,6 +69,11 @@ void centreOnScreen(QWidget *window);
 template<class T>
 using FormVariable = QPointer<T>;
 
+// The one global variable of each window class: the window of class T that
+// exists now, or null. A window needs no variable of its own.
+template<class T>
+inline FormVariable<T> formVariable;
+
 // Creates a window under the hourglass cursor, stores it in its global
 // variable and returns it. An exception only resets the cursor and passes on.
 template<class T, class... Args>

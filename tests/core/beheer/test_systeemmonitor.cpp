@@ -358,20 +358,20 @@ TEST_F(SysMon, FolderChoicesMoveWhereTheLockFilesAreRead)
 
 TEST_F(SysMon, TheHiddenCommandMakesANewWindowEachTime)
 {
-    hfd::registerForm(SysMonForm);
+    hfd::registerForm<TSysMonForm>();
     ASSERT_TRUE(hfd::hasWindow(QStringLiteral("TSysMonForm")));
     QPointer<QWidget> a = hfd::createWindow(QStringLiteral("TSysMonForm"));
     QPointer<QWidget> b = hfd::createWindow(QStringLiteral("TSysMonForm"));
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
-    EXPECT_EQ(SysMonForm, b.data());
+    EXPECT_EQ(TSysMonForm::Huidig(), b.data());
     a->show();
     a->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(a);
     delete a;
     delete b;
-    EXPECT_EQ(SysMonForm, nullptr);
+    EXPECT_EQ(TSysMonForm::Huidig(), nullptr);
     hfd::unregisterWindow(QStringLiteral("TSysMonForm"));
 }
 

@@ -103,7 +103,7 @@ class OphalenCommandTest : public HfdFixture {};
 TEST_F(OphalenCommandTest, WithoutAnOpenCompanyNothingOpens)
 {
     Root r{{1}};
-    hfd::registerForm(OphalenZarn5TabellenForm);
+    hfd::registerForm<TOphalenZarn5TabellenForm>();
     registered << QStringLiteral("TOphalenZarn5TabellenForm");
     chooseCompany(0, QString());
     openMainWindow();

@@ -18,7 +18,6 @@ public:
     explicit TTestVensterForm(QWidget *owner) : QWidget(owner) { setAttribute(Qt::WA_DeleteOnClose); }
 };
 
-controls::FormVariable<TTestVensterForm> TestVensterForm;
 
 class HfdWindow : public HfdFixture {};
 
@@ -145,7 +144,7 @@ TEST_F(HfdWindow, HoveringColoursTheButtonWhiteAndTheBackgroundBlueAgain)
 
 TEST_F(HfdWindow, CommonOpeningShowsTheHourglassAndKeepsTheWindowInItsVariable)
 {
-    hfd::registerForm<TTestVensterForm>(QStringLiteral("TOnderhoudRoutesForm"), TestVensterForm);
+    hfd::registerForm<TTestVensterForm>(QStringLiteral("TOnderhoudRoutesForm"));
     registered << QStringLiteral("TOnderhoudRoutesForm");
     openMainWindow();
     Qt::CursorShape during = Qt::ArrowCursor;
@@ -153,7 +152,7 @@ TEST_F(HfdWindow, CommonOpeningShowsTheHourglassAndKeepsTheWindowInItsVariable)
     testenv::script().onModal([&](QWidget *w) {
         during = form->cursor().shape();
         shown = w;
-        EXPECT_EQ(TestVensterForm.data(), w);
+        EXPECT_EQ(controls::formVariable<TTestVensterForm>.data(), w);
         EXPECT_EQ(w->parentWidget(), nullptr);
         return int(dlg::mrOk);
     });
@@ -163,7 +162,7 @@ TEST_F(HfdWindow, CommonOpeningShowsTheHourglassAndKeepsTheWindowInItsVariable)
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
     // The window freed itself on closing, and its variable no longer points at it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(TestVensterForm.isNull());
+    EXPECT_TRUE(controls::formVariable<TTestVensterForm>.isNull());
 }
 
 TEST_F(HfdWindow, AFailingWindowOnlyResetsTheCursor)
@@ -330,8 +329,8 @@ TEST_F(HfdWindow, CopyrightsAndAboutBoxCloseWithAkkoord)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(box.isNull());
     }
-    EXPECT_EQ(CopyrightsForm, nullptr);
-    EXPECT_EQ(InfoForm, nullptr);
+    EXPECT_EQ(controls::formVariable<TCopyrightsForm>, nullptr);
+    EXPECT_EQ(controls::formVariable<TInfoForm>, nullptr);
 }
 
 #include "test_hoofdvenster.moc"

@@ -475,14 +475,14 @@ TEST_F(OndVrkKn, ACompanyThatAnotherUserEditsCannotBeChanged)
 TEST_F(OndVrkKn, TheMainMenuOpensTheWindowOnceRegistered)
 {
     twoCompanies();
-    hfd::registerForm(OnderhoudVerkoopkonstantenForm);
+    hfd::registerForm<TOnderhoudVerkoopkonstantenForm>();
     const hfd::CommandInfo *c = hfd::command(QStringLiteral("VerkoopOnderhoudVerkoopKonstantenMIClick"));
     ASSERT_TRUE(c);
     EXPECT_TRUE(hfd::available(*c));
     form = qobject_cast<TOnderhoudVerkoopkonstantenForm *>(
         hfd::createWindow(QStringLiteral("TOnderhoudVerkoopkonstantenForm")));
     ASSERT_TRUE(form);
-    EXPECT_EQ(OnderhoudVerkoopkonstantenForm, form.data());
+    EXPECT_EQ(TOnderhoudVerkoopkonstantenForm::Huidig(), form.data());
     hfd::unregisterWindow(QStringLiteral("TOnderhoudVerkoopkonstantenForm"));
 }
 
