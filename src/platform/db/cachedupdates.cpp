@@ -141,6 +141,16 @@ void UpdateCache::remove(qint64 rowId)
     m_pending = true;
 }
 
+QList<qint64> UpdateCache::storedRowIds()
+{
+    QList<qint64> out;
+    auto st = m_db.connection().prepare(
+        QStringLiteral("SELECT coalesce(__stored, __rid) FROM %1 WHERE __rid > 0 OR __stored IS NOT NULL").arg(m_cache));
+    while (st->step())
+        out << st->columnInt64(0);
+    return out;
+}
+
 void UpdateCache::apply()
 {
     backend::Connection &c = m_db.connection();

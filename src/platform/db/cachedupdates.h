@@ -42,6 +42,8 @@ public:
     // row's (negative) id.
     void post(bool inserting, Row &row, const QVector<bool> &changed);
     void remove(qint64 rowId);
+    // The stored rows that applying would change or delete.
+    QList<qint64> storedRowIds();
 
     // Writes the delta to the table, inside the database's transaction when
     // one is open, else in one of its own. Afterwards the cache still holds

@@ -122,15 +122,15 @@ QString RegistryLockManager::keyOf(Database &db, const QString &table, qint64 ro
     return LockRegistry::keyText(values);
 }
 
-void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, qint64 rowId,
-                                            const void *owner)
+void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table,
+                                            const QList<qint64> &rowIds, const void *owner, bool fresh)
 {
     // Read once per transaction (and again after this process changed the
     // registry): locks others take meanwhile cannot be posted before the
     // transaction ends anyway.
     TableLocks &tl = m_tableLocks[reg.folder() + QLatin1Char('/') + table.toLower()];
     const quint64 serial = db.transactionSerial();
-    if (tl.db != &db || tl.serial != serial || serial == 0 || tl.localWrites != m_localWrites) {
+    if (fresh || tl.db != &db || tl.serial != serial || serial == 0 || tl.localWrites != m_localWrites) {
         tl.locks = guarded([&] { return reg.recordLocks(table); });
         tl.db = &db;
         tl.serial = serial;
@@ -138,27 +138,49 @@ void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, co
     }
     if (tl.locks.isEmpty())
         return;
-    const QString key = keyOf(db, table, rowId);
-    for (const LockRegistry::RecordLock &l : tl.locks)
-        if (l.key == key && !(l.who.sessionId == reg.sessionId() && l.holder == holderOf(owner)))
-            throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, l.who.user));
+    for (const qint64 rowId : rowIds) {
+        const QString key = keyOf(db, table, rowId);
+        for (const LockRegistry::RecordLock &l : tl.locks)
+            if (l.key == key && !(l.who.sessionId == reg.sessionId() && l.holder == holderOf(owner)))
+                throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, l.who.user));
+    }
+}
+
+void RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &table, qint64 rowId, const void *owner)
+{
+    if (m_quiet.isEmpty())
+        return;
+    if (const auto q = m_quiet.constFind(RowKey{&reg, tableId(table), rowId}); q != m_quiet.cend() && *q != owner)
+        throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, reg.userName()));
 }
 
 void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
     auto reg = registryOf(db);
-    const RowKey row{reg.get(), tableId(table), rowId};
-    if (const auto q = m_quiet.constFind(row); q != m_quiet.cend() && *q != owner)
-        throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, reg->userName()));
+    refuseQuietlyHeld(*reg, table, rowId, owner);
     // A table opened exclusively, or a batch holding the write lock for its
     // whole transaction: no other process can write the record meanwhile,
     // so the lock is kept in this process only, after a look at what
     // others hold.
-    if (db.transactionSerial() != 0 || m_exclusive.contains(qMakePair(owner, row.table))) {
-        refuseHeldByOthers(db, *reg, table, rowId, owner);
-        m_quiet.insert(row, owner);
+    const int id = tableId(table);
+    if (db.transactionSerial() != 0 || m_exclusive.contains(qMakePair(owner, id))) {
+        refuseHeldByOthers(db, *reg, table, {rowId}, owner, false);
+        m_quiet.insert(RowKey{reg.get(), id, rowId}, owner);
         return;
     }
+    lockInRegistry(db, reg, table, rowId, owner);
+}
+
+void RegistryLockManager::holdRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
+{
+    auto reg = registryOf(db);
+    refuseQuietlyHeld(*reg, table, rowId, owner);
+    lockInRegistry(db, reg, table, rowId, owner);
+}
+
+void RegistryLockManager::lockInRegistry(Database &db, const std::shared_ptr<LockRegistry> &reg, const QString &table,
+                                        qint64 rowId, const void *owner)
+{
     const QString key = keyOf(db, table, rowId);
     LockHolder who;
     if (!guarded([&] { return reg->lockRecord(table, key, holderOf(owner), &who); }))
@@ -166,6 +188,17 @@ void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 
     ++m_localWrites;
     // The key is kept: the edit may change it before the lock is released.
     m_held.insert(heldKey(owner, table, rowId), Held{reg, table, key});
+}
+
+void RegistryLockManager::requireRecordsFree(Database &db, const QString &table, const QList<qint64> &rowIds,
+                                            const void *owner)
+{
+    if (rowIds.isEmpty())
+        return;
+    auto reg = registryOf(db);
+    for (const qint64 rowId : rowIds)
+        refuseQuietlyHeld(*reg, table, rowId, owner);
+    refuseHeldByOthers(db, *reg, table, rowIds, owner, true);
 }
 
 void RegistryLockManager::unlockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)

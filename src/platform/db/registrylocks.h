@@ -30,6 +30,9 @@ public:
     void tableClosed(Database &db, const QString &table, const void *owner) override;
     void lockRecord(Database &db, const QString &table, qint64 rowId, const void *owner) override;
     void unlockRecord(Database &db, const QString &table, qint64 rowId, const void *owner) override;
+    void holdRecord(Database &db, const QString &table, qint64 rowId, const void *owner) override;
+    void requireRecordsFree(Database &db, const QString &table, const QList<qint64> &rowIds,
+                            const void *owner) override;
 
     // The registry of a database's folder (created on first use).
     std::shared_ptr<LockRegistry> registryOf(Database &db);
@@ -61,10 +64,17 @@ private:
         std::shared_ptr<LockRegistry> registry;
     };
     QString keyOf(Database &db, const QString &table, qint64 rowId);
-    // Throws RecordLocked when another cursor (here or elsewhere) holds the
-    // row; the registry is read again only when it changed.
-    void refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, qint64 rowId,
-                            const void *owner);
+    // Throws RecordLocked when another cursor elsewhere, or one of this
+    // process through the registry, holds one of the rows. Unless `fresh`,
+    // the registry is read again only when it may have changed.
+    void refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, const QList<qint64> &rowIds,
+                            const void *owner, bool fresh);
+    // Throws RecordLocked when another cursor of this process holds the row
+    // without a registry entry.
+    void refuseQuietlyHeld(LockRegistry &reg, const QString &table, qint64 rowId, const void *owner);
+    // Takes the lock in the registry, where every process sees it.
+    void lockInRegistry(Database &db, const std::shared_ptr<LockRegistry> &reg, const QString &table, qint64 rowId,
+                        const void *owner);
 
     QHash<QString, std::shared_ptr<LockRegistry>> m_registries; // by folder
     QHash<QString, QStringList> m_primaryKeys;                   // by folder + table

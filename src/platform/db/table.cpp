@@ -156,6 +156,7 @@ void Table::doOpen()
 
 void Table::doClose()
 {
+    m_heldRows.clear(); // the close below ends every lock of this table
     m_cursor.reset();
     m_statements.clear();
     m_cache.reset(); // unapplied changes go with the close
@@ -458,13 +459,18 @@ void Table::doFilterChanged() { rebuildCursor(false); }
 
 void Table::doLock()
 {
-    if (m_cache)
-        return; // cached changes hold no record lock: they are stored only when applied
     Database &db = requireDatabase();
     LockManager *lm = db.lockManager();
     const Row *cur = m_cursor ? m_cursor->current() : nullptr;
     if (!lm || !cur)
         return;
+    if (m_cache) {
+        // Cached changes are stored only when applied and take no lock of
+        // their own; a record someone else holds is still refused.
+        if (cur->rowId > 0 && !m_heldRows.contains(cur->rowId))
+            lm->requireRecordsFree(db, m_def.name, {cur->rowId}, this);
+        return;
+    }
     lm->lockRecord(db, m_def.name, cur->rowId, this);
     m_lockedRow = cur->rowId;
 }
@@ -686,6 +692,10 @@ void Table::applyUpdates()
     if (!m_cache)
         return Dataset::applyUpdates();
     checkBrowseMode();
+    Database &db = requireDatabase();
+    // Nothing is written while another user holds one of the rows.
+    if (LockManager *lm = db.lockManager())
+        lm->requireRecordsFree(db, m_def.name, m_cache->storedRowIds(), this);
     m_cache->apply();
 }
 
@@ -696,6 +706,7 @@ void Table::commitUpdates()
     checkBrowseMode();
     const std::optional<Row> cur = currentCopy();
     m_cache->commit();
+    releaseHeldRows();
     reposition(cur);
 }
 
@@ -706,7 +717,33 @@ void Table::cancelUpdates()
     cancel();
     const std::optional<Row> cur = currentCopy();
     m_cache->cancel();
+    releaseHeldRows();
     reposition(cur);
+}
+
+void Table::lockCurrentRecord()
+{
+    requireActive();
+    if (!m_cache)
+        return Dataset::applyUpdates(); // refused: cached updates are not enabled
+    Database &db = requireDatabase();
+    LockManager *lm = db.lockManager();
+    const Row *cur = m_cursor->current();
+    if (!cur)
+        throw DbError(ErrorKind::General, QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (!lm || cur->rowId <= 0 || m_heldRows.contains(cur->rowId))
+        return;
+    lm->holdRecord(db, m_def.name, cur->rowId, this);
+    m_heldRows << cur->rowId;
+}
+
+void Table::releaseHeldRows()
+{
+    const QList<qint64> rows = std::exchange(m_heldRows, {});
+    Database &db = requireDatabase();
+    if (LockManager *lm = db.lockManager())
+        for (const qint64 rowId : rows)
+            lm->unlockRecord(db, m_def.name, rowId, this);
 }
 
 std::optional<Row> Table::currentCopy() const

@@ -99,6 +99,12 @@ public:
     void commitUpdates() override;
     void cancelUpdates() override;
     bool updatesPending() const override;
+    // For a table with cached updates: locks the current record for this
+    // table, where other users see it, until commitUpdates, cancelUpdates or
+    // close (a record inserted into the cache needs none). Throws
+    // DbError(RecordLocked), naming the holder, when someone else holds it.
+    // Without a lock manager nothing is locked.
+    void lockCurrentRecord();
 
 protected:
     void doOpen() override;
@@ -144,6 +150,8 @@ private:
     int m_blockSize = 200;
     std::unique_ptr<KeysetCursor> m_cursor;
     qint64 m_lockedRow = 0;
+    QList<qint64> m_heldRows; // locked by lockCurrentRecord
+    void releaseHeldRows();
     QVector<int> m_orderIdx; // fields of the current order, by index
     // Prepared writes of this table, by kind (or set of changed fields).
     backend::Statement &statement(const QByteArray &key, const std::function<QString()> &sql);

@@ -116,6 +116,17 @@ QString runEngine(const QStringList &w)
         }
         return QStringLiteral("ok");
     }
+    if (cmd == QLatin1String("cachelock")) { // cachelock <table> <key>: held until the cache is done with
+        db::Table &t = table(w.value(1), false, true);
+        if (!t.findKey({w.value(2).toInt()}))
+            return QStringLiteral("error not found");
+        t.lockCurrentRecord();
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("cachecancel")) {
+        table(w.value(1)).cancelUpdates();
+        return QStringLiteral("ok");
+    }
     if (cmd == QLatin1String("apply")) { // apply <table>: in a transaction left open
         g_db->startTransaction();
         table(w.value(1)).applyUpdates();

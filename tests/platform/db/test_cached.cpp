@@ -409,4 +409,175 @@ TEST_F(Cached, KillDuringApplyLeavesAllOrNothing)
     }
 }
 
+// Record locks of cached tables, between this process and a peer on the
+// same folder: a cached order header locked by one user is refused to the
+// other, and an apply never writes a row that someone else holds.
+class CachedLocks : public Cached {
+protected:
+    void SetUp() override
+    {
+        Cached::SetUp();
+        setConfiguredUserName(QStringLiteral("Kees"));
+    }
+    std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("db ") + env.folder); }
+    std::unique_ptr<Table> cachedHeaders()
+    {
+        auto t = std::make_unique<Table>(&db(), QStringLiteral("ordhg"));
+        t->setCachedUpdates(true);
+        t->open();
+        return t;
+    }
+    QStringList storedHeaders()
+    {
+        QStringList out;
+        auto st = db().connection().prepare(QStringLiteral("SELECT OrderNummer || '=' || coalesce(Naam, '') FROM ordhg ORDER BY OrderNummer"));
+        while (st->step())
+            out << st->columnText(0);
+        return out;
+    }
+    static void rename(Table &t, int order, const QString &naam)
+    {
+        ASSERT_TRUE(t.findKey({order}));
+        t.edit();
+        t.fieldByName("Naam").setAsString(naam);
+        t.post();
+    }
+    static QString lockedBy(const QString &user)
+    {
+        return LockRegistry::recordLockedMessage(QStringLiteral("ordhg"), user);
+    }
+};
+
+TEST_F(CachedLocks, ARecordAnotherUserHoldsIsRefusedUntilTheHolderIsDone)
+{
+    struct Case {
+        const char *what;
+        const char *take;             // what the peer does to hold order 1
+        std::function<void(Peer &)> end;
+    };
+    const Case cases[] = {
+        {"cached, cancelled", "cachelock ordhg 1", [](Peer &p) { ASSERT_EQ(p.ask(QStringLiteral("cachecancel ordhg")), QStringLiteral("ok")); }},
+        {"cached, applied", "cachelock ordhg 1", [](Peer &p) { ASSERT_EQ(p.ask(QStringLiteral("applycommit ordhg")), QStringLiteral("ok")); }},
+        {"cached, closed", "cachelock ordhg 1", [](Peer &p) { ASSERT_EQ(p.ask(QStringLiteral("close ordhg")), QStringLiteral("ok")); }},
+        {"cached, killed", "cachelock ordhg 1", [](Peer &p) { p.kill(); }},
+        {"plain edit, cancelled", "edit ordhg 1", [](Peer &p) { ASSERT_EQ(p.ask(QStringLiteral("cancel ordhg")), QStringLiteral("ok")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = cachedHeaders();
+        rename(*t, 1, QStringLiteral("Bakker Jansen"));
+        rename(*t, 2, QStringLiteral("Slager Pietersen"));
+        t->append();
+        t->fieldByName("OrderNummer").setAsInteger(3);
+        t->post();
+
+        auto jan = peer(QStringLiteral("Jan"));
+        ASSERT_EQ(jan->ask(QString::fromLatin1(c.take)), QStringLiteral("ok"));
+
+        // An edit or delete of the held record is refused, naming Jan (what
+        // the windows' in-use check shows); the other records are free.
+        ASSERT_TRUE(t->findKey({1}));
+        for (auto op : {+[](Table &x) { x.edit(); }, +[](Table &x) { x.deleteRecord(); }}) {
+            const DbError e = dbtest::errorOf([&] { op(*t); });
+            EXPECT_EQ(e.kind(), ErrorKind::RecordLocked);
+            EXPECT_EQ(e.message(), lockedBy(QStringLiteral("Jan")));
+            EXPECT_EQ(t->state(), DatasetState::Browse);
+        }
+        Table plain(&db(), QStringLiteral("ordhg"));
+        plain.open();
+        ASSERT_TRUE(plain.findKey({1}));
+        EXPECT_EQ(dbtest::errorOf([&] { plain.edit(); }).message(), lockedBy(QStringLiteral("Jan")));
+        ASSERT_TRUE(t->findKey({2}));
+        t->edit();
+        t->cancel();
+
+        // The apply writes nothing and keeps the cache.
+        db().startTransaction();
+        const DbError e = dbtest::errorOf([&] { t->applyUpdates(); });
+        db().rollback();
+        EXPECT_EQ(e.kind(), ErrorKind::RecordLocked);
+        EXPECT_EQ(e.message(), lockedBy(QStringLiteral("Jan")));
+        EXPECT_EQ(storedHeaders(), QStringList({"1=Bakker", "2=Slager"}));
+        EXPECT_TRUE(t->updatesPending());
+        EXPECT_EQ(dbtest::column(*t, QStringLiteral("Naam")),
+                  QStringList({"Bakker Jansen", "Slager Pietersen", QString()}));
+
+        c.end(*jan);
+        ASSERT_TRUE(t->findKey({1}));
+        t->edit();
+        t->cancel();
+        ASSERT_TRUE(applyInTransaction(*t));
+        EXPECT_EQ(storedHeaders(), QStringList({"1=Bakker Jansen", "2=Slager Pietersen", "3="}));
+        jan.reset();
+        db().execSql(QStringLiteral("DELETE FROM ordhg WHERE OrderNummer = 3"));
+        db().execSql(QStringLiteral("UPDATE ordhg SET Naam = CASE OrderNummer WHEN 1 THEN 'Bakker' ELSE 'Slager' END"));
+    }
+}
+
+TEST_F(CachedLocks, OurLockedRecordIsRefusedToOthersUntilCommitCancelOrClose)
+{
+    auto jan = peer(QStringLiteral("Jan"));   // edits plainly
+    auto piet = peer(QStringLiteral("Piet")); // locks for his cache
+    const QString refused = QStringLiteral("refused ") + lockedBy(QStringLiteral("Kees"));
+    struct Case {
+        const char *what;
+        bool inTransaction; // the lock is taken inside a transaction
+        std::function<void(Table &)> end;
+    };
+    const Case cases[] = {
+        {"applied and committed", false, [this](Table &t) { ASSERT_TRUE(applyInTransaction(t)); }},
+        {"cancelled", false, [](Table &t) { t.cancelUpdates(); }},
+        {"closed", false, [](Table &t) { t.close(); }},
+        {"taken in a transaction, cancelled", true, [](Table &t) { t.cancelUpdates(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = cachedHeaders();
+        ASSERT_TRUE(t->findKey({1}));
+        if (c.inTransaction)
+            db().startTransaction();
+        t->lockCurrentRecord();
+        if (c.inTransaction)
+            db().commit();
+        // Our own table edits it, and the in-use check on it finds it free.
+        rename(*t, 1, QStringLiteral("Bakker Jansen"));
+        t->edit();
+        t->cancel();
+        EXPECT_EQ(jan->ask(QStringLiteral("edit ordhg 1")), refused);
+        EXPECT_EQ(piet->ask(QStringLiteral("cachelock ordhg 1")), refused);
+        EXPECT_EQ(jan->ask(QStringLiteral("edit ordhg 2")), QStringLiteral("ok"));
+        EXPECT_EQ(jan->ask(QStringLiteral("cancel ordhg")), QStringLiteral("ok"));
+        // Another table of this process is refused as well.
+        Table plain(&db(), QStringLiteral("ordhg"));
+        plain.open();
+        ASSERT_TRUE(plain.findKey({1}));
+        EXPECT_EQ(dbtest::errorOf([&] { plain.edit(); }).message(), lockedBy(QStringLiteral("Kees")));
+        // An apply whose transaction is rolled back keeps the lock.
+        db().startTransaction();
+        t->applyUpdates();
+        db().rollback();
+        EXPECT_EQ(jan->ask(QStringLiteral("edit ordhg 1")), refused);
+
+        c.end(*t);
+        EXPECT_EQ(jan->ask(QStringLiteral("edit ordhg 1")), QStringLiteral("ok"));
+        EXPECT_EQ(jan->ask(QStringLiteral("cancel ordhg")), QStringLiteral("ok"));
+        EXPECT_EQ(piet->ask(QStringLiteral("cachelock ordhg 1")), QStringLiteral("ok"));
+        EXPECT_EQ(piet->ask(QStringLiteral("cachecancel ordhg")), QStringLiteral("ok"));
+        db().execSql(QStringLiteral("UPDATE ordhg SET Naam = CASE OrderNummer WHEN 1 THEN 'Bakker' ELSE 'Slager' END"));
+    }
+}
+
+TEST_F(CachedLocks, ARecordInsertedIntoTheCacheNeedsNoLockAndAPlainTableCannotHoldOne)
+{
+    auto t = cachedHeaders();
+    t->append();
+    t->fieldByName("OrderNummer").setAsInteger(5);
+    t->post();
+    EXPECT_NO_THROW(t->lockCurrentRecord());
+    Table plain(&db(), QStringLiteral("ordhg"));
+    plain.open();
+    EXPECT_EQ(dbtest::errorOf([&] { plain.lockCurrentRecord(); }).message(),
+              QStringLiteral("Cached updates are not enabled"));
+}
+
 } // namespace
