@@ -432,9 +432,12 @@ void TOnderhoudForm::zoekTekstGewijzigd(const QString &tekst)
             ZoekEdit->clear();
             return;
         }
-        m_tabel->locate(m_sleutel, n);
+        if (m_opties.zoekenBijTypen)
+            m_tabel->locate(m_sleutel, n);
         return;
     }
+    if (!m_opties.zoekenBijTypen)
+        return;
     try {
         m_tabel->locate(m_sleutel, t, zoekOpties());
     } catch (const db::DbError &) {

@@ -47,6 +47,10 @@ struct OnderhoudOpties {
     // The key is a number: text typed in ZoekEdit that is no number is
     // cleared while browsing.
     bool numeriekeSleutel = false;
+    // Typing a key in ZoekEdit moves the table to that record while
+    // browsing; off, the typed key waits for "&Wijzigen" (text that is no
+    // number is still cleared for a numeric key).
+    bool zoekenBijTypen = true;
     // A key that "&Wijzigen" does not find is added after this question
     // (Yes: "&Nieuw" with the typed key; No: "&Annuleren"), or at once
     // when the question is empty.

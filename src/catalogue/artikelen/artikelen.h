@@ -1,0 +1,53 @@
+#pragma once
+// TOnderhoudArtikelenForm ("Onderhoud artikelen"): the ordinary articles of
+// art.DB. A maintenance window (onderhoud.h) with a numeric key that
+// typing does not follow: "&Wijzigen" (Enter) acts on the typed number and
+// asks before adding one that does not exist; "&Nieuw" proposes the lowest
+// free number. Sortings (Type "S") are kept by their own window and are
+// refused here. Beside the prices it shows the gross profit.
+
+#include "core/vensters/onderhoud.h"
+
+class QPushButton;
+class TAlignEdit;
+
+namespace db {
+class Table;
+}
+
+class TOnderhoudArtikelenForm : public TOnderhoudForm {
+    Q_OBJECT
+public:
+    explicit TOnderhoudArtikelenForm(QWidget *owner = nullptr);
+    ~TOnderhoudArtikelenForm() override;
+
+    QPushButton *ZoekenOpTekstBitBtn = nullptr;
+    TAlignEdit *BrutoWinstPercAlignEdit = nullptr;
+    // The window's own table on art.DB, for the lowest free number, so that
+    // finding it does not move ArtikelTabel.
+    db::Table *ArtikelNummersTabel = nullptr;
+
+    void WijzigenBitBtnClick() override;
+    void ZoekenOpTekstBitBtnClick();
+    // The gross profit of the prices and VAT code as they stand in the fields.
+    void BrutoWinstBerekening();
+
+protected:
+    bool Controleer() override;
+    void VoorOpslaan() override;
+    bool MagVerwijderen() override;
+    void BijNieuw(bool sleutelBehouden) override;
+    void Zoeken() override;
+    void ModusGewijzigd() override;
+    bool formKeyDown(QKeyEvent *event) override;
+    void formClose() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool isSortering() const;
+    void verwijderen();
+    void stap(const char *veld, bool omhoog);
+    bool m_gecentreerd = false;
+};
+
+inline controls::FormVariable<TOnderhoudArtikelenForm> OnderhoudArtikelenForm;

@@ -1,0 +1,195 @@
+#include "catalogue/artikelen/zoekenartikel.h"
+
+#include "core/start/hoofddatamodule.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/controls/dbgrid.h"
+#include "platform/db/db.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+bool KiesArtikel(QWidget *eigenaar, artikelzoeken::Beperking beperking)
+{
+    db::Table *artikelen = HoofdDataModule->ArtikelTabel;
+    if (!artikelen->active())
+        artikelen->open();
+    QPointer<TZoekenArtikelForm> venster = controls::createForm(ZoekenArtikelForm, eigenaar);
+    venster->AlleenSorteringen = beperking == artikelzoeken::Beperking::AlleenSorteringen;
+    venster->AlleenArtikelen = beperking == artikelzoeken::Beperking::AlleenArtikelen;
+    dlg::execModal(venster);
+    // The window frees itself only after this handler; its answer is still there.
+    return venster && venster->Geselecteerd;
+}
+
+TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
+    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("ZoekenArtikelForm"));
+    setWindowTitle(QStringLiteral("Zoeken artikel"));
+    setKeyPreview(true);
+    setFixedSize(338, 499);
+
+    ArtikelQuery = controls::named<db::Table>("ArtikelQuery", HoofdDataModule->ZarnDatabase, QStringLiteral("art.DB"), this);
+    ArtikelQuery->setIndexName(QStringLiteral("OpOmschrijving"));
+    ArtikelQuery->setFilterOptions(db::FilterCaseInsensitive);
+    ArtikelQueryDS = controls::named<db::DataSource>("ArtikelQueryDS", ArtikelQuery, this);
+
+    auto *lay = new QVBoxLayout(this);
+    auto *zoekRij = new QHBoxLayout;
+    ArtikelOmschrijvingLabel = controls::named<QLabel>("ArtikelOmschrijvingLabel", QStringLiteral("Omschrijving"), this);
+    ArtikelOmschrijvingEdit = controls::named<QLineEdit>("ArtikelOmschrijvingEdit", this);
+    ArtikelOmschrijvingEdit->setMaxLength(30);
+    QPalette wit = ArtikelOmschrijvingEdit->palette();
+    wit.setColor(QPalette::Base, Qt::white);
+    ArtikelOmschrijvingEdit->setPalette(wit);
+    zoekRij->addWidget(ArtikelOmschrijvingLabel);
+    zoekRij->addWidget(ArtikelOmschrijvingEdit, 1);
+    lay->addLayout(zoekRij);
+
+    auto *knoppen = new QHBoxLayout;
+    ArtikelDBNavigator = controls::named<controls::DBNavigator>("ArtikelDBNavigator", this);
+    ArtikelDBNavigator->setDataSource(ArtikelQueryDS);
+    SelecterenBitBtn = controls::named<QPushButton>("SelecterenBitBtn", QStringLiteral("  &Selecteren"), this);
+    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
+    for (QPushButton *b : {SelecterenBitBtn, AfsluitenBitBtn})
+        b->setAutoDefault(false);
+    knoppen->addWidget(ArtikelDBNavigator);
+    knoppen->addStretch();
+    knoppen->addWidget(SelecterenBitBtn);
+    knoppen->addWidget(AfsluitenBitBtn);
+    lay->addLayout(knoppen);
+
+    ArtikelDBGrid = controls::named<controls::DBGrid>("ArtikelDBGrid", this);
+    ArtikelDBGrid->setOptions(controls::dgTitles | controls::dgIndicator | controls::dgColLines | controls::dgRowLines |
+                              controls::dgTabs | controls::dgRowSelect | controls::dgAlwaysShowSelection);
+    ArtikelDBGrid->setReadOnly(true);
+    ArtikelDBGrid->setDataSource(ArtikelQueryDS);
+    ArtikelDBGrid->setColumns({controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
+                               controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 215)});
+    lay->addWidget(ArtikelDBGrid, 1);
+    setTabOrder(ArtikelOmschrijvingEdit, SelecterenBitBtn);
+    setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
+    setTabOrder(AfsluitenBitBtn, ArtikelDBGrid);
+
+    connect(ArtikelOmschrijvingEdit, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // Typed letters become capitals.
+        const QString hoofd = t.toUpper();
+        if (hoofd != t) {
+            const int pos = ArtikelOmschrijvingEdit->cursorPosition();
+            ArtikelOmschrijvingEdit->setText(hoofd);
+            ArtikelOmschrijvingEdit->setCursorPosition(pos);
+        }
+    });
+    connect(ArtikelOmschrijvingEdit, &QLineEdit::textChanged, this, &TZoekenArtikelForm::ArtikelOmschrijvingEditChange);
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, &TZoekenArtikelForm::SelecterenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TZoekenArtikelForm::AfsluitenBitBtnClick);
+    connect(ArtikelDBGrid, &QAbstractItemView::doubleClicked, this, &TZoekenArtikelForm::SelecterenBitBtnClick);
+    // Coming back into the description from another control of the window
+    // chooses the list's current article; the focus it gets on opening
+    // does not count.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *oud, QWidget *nieuw) {
+        if (nieuw == ArtikelOmschrijvingEdit && oud && oud != nieuw && isAncestorOf(oud) && !m_gesloten)
+            SelecterenBitBtnClick();
+    });
+}
+
+TZoekenArtikelForm::~TZoekenArtikelForm() = default;
+
+artikelzoeken::Beperking TZoekenArtikelForm::beperking() const
+{
+    if (AlleenSorteringen)
+        return artikelzoeken::Beperking::AlleenSorteringen;
+    if (AlleenArtikelen)
+        return artikelzoeken::Beperking::AlleenArtikelen;
+    return artikelzoeken::Beperking::Geen;
+}
+
+void TZoekenArtikelForm::ArtikelOmschrijvingEditChange()
+{
+    if (!ArtikelQuery->active())
+        return;
+    ArtikelQuery->setFilter(artikelzoeken::ZoekFilter(ArtikelOmschrijvingEdit->text(), beperking()));
+    ArtikelQuery->setFiltered(true);
+}
+
+void TZoekenArtikelForm::activeer()
+{
+    if (m_gesloten)
+        return;
+    if (!ArtikelQuery->active()) {
+        ArtikelQuery->setFilter(artikelzoeken::ZoekFilter(ArtikelOmschrijvingEdit->text(), beperking()));
+        ArtikelQuery->setFiltered(true);
+        ArtikelQuery->open();
+    } else {
+        ArtikelOmschrijvingEditChange();
+    }
+    ArtikelOmschrijvingEdit->setFocus();
+}
+
+void TZoekenArtikelForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    centreOnScreen();
+    activeer();
+}
+
+bool TZoekenArtikelForm::event(QEvent *event)
+{
+    const bool r = controls::Form::event(event);
+    if (event->type() == QEvent::WindowActivate && ArtikelQuery->active())
+        activeer();
+    return r;
+}
+
+void TZoekenArtikelForm::SelecterenBitBtnClick()
+{
+    if (m_gesloten)
+        return;
+    Geselecteerd = false;
+    if (ArtikelQuery->active() && !ArtikelQuery->isEmpty()) {
+        db::Table *artikelen = HoofdDataModule->ArtikelTabel;
+        const QVariant kode = ArtikelQuery->fieldByName(QStringLiteral("Kode")).value();
+        Geselecteerd = artikelen->active() && artikelen->locate(QStringLiteral("Kode"), kode);
+    }
+    m_gesloten = true;
+    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
+}
+
+void TZoekenArtikelForm::AfsluitenBitBtnClick()
+{
+    if (m_gesloten)
+        return;
+    Geselecteerd = false;
+    m_gesloten = true;
+    setModalResult(dlg::mrCancel);
+}
+
+bool TZoekenArtikelForm::formKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (focusWidget() == ArtikelOmschrijvingEdit && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (ArtikelQuery->active())
+            key == Qt::Key_Up ? ArtikelQuery->prior() : ArtikelQuery->next();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto *knop = qobject_cast<QPushButton *>(focusWidget())) {
+            knop->click();
+            return true;
+        }
+        SelecterenBitBtnClick();
+        return true;
+    }
+    return false;
+}
+
+void TZoekenArtikelForm::formClose()
+{
+    m_gesloten = true;
+    ArtikelQuery->close();
+}

@@ -1,0 +1,146 @@
+#include "catalogue/artikelen/zoekenartikeloptekst.h"
+
+#include "catalogue/artikelen/zoekregels.h"
+#include "core/start/hoofddatamodule.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/controls/dbgrid.h"
+#include "platform/db/db.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+bool ZoekArtikelOpTekst(QWidget *eigenaar)
+{
+    db::Table *artikelen = HoofdDataModule->ArtikelTabel;
+    if (!artikelen->active())
+        artikelen->open();
+    QPointer<TZoekenArtikelOpTekstForm> venster = controls::createForm(ZoekenArtikelOpTekstForm, eigenaar);
+    dlg::execModal(venster);
+    return venster && venster->Geselecteerd;
+}
+
+TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : controls::Form(owner, Qt::Dialog)
+{
+    setObjectName(QStringLiteral("ZoekenArtikelOpTekstForm"));
+    setWindowTitle(QStringLiteral("Zoeken artikel op tekst"));
+    setKeyPreview(true);
+    setFixedSize(634, 436);
+
+    ArtikelQuery = controls::named<db::Query>("ArtikelQuery", HoofdDataModule->ZarnDatabase, artikelzoeken::WoordZoekSql(), this);
+    ArtikelQueryDS = controls::named<db::DataSource>("ArtikelQueryDS", ArtikelQuery, this);
+
+    auto *lay = new QVBoxLayout(this);
+    auto *zoek = new QGridLayout;
+    Label1 = controls::named<QLabel>("Label1", QStringLiteral("Omschrijving"), this);
+    Label2 = controls::named<QLabel>("Label2", QStringLiteral("Geef max. 5 zoekarg. in gescheiden door een spatie"), this);
+    OmschrijvingZoekveldEdit = controls::named<QLineEdit>("OmschrijvingZoekveldEdit", this);
+    StartBitBtn = controls::named<QPushButton>("StartBitBtn", QStringLiteral("Start &zoeken"), this);
+    zoek->addWidget(Label1, 0, 0);
+    zoek->addWidget(OmschrijvingZoekveldEdit, 0, 1);
+    zoek->addWidget(StartBitBtn, 0, 2);
+    zoek->addWidget(Label2, 1, 1, 1, 2);
+    zoek->setColumnStretch(1, 1);
+    lay->addLayout(zoek);
+
+    auto *knoppen = new QHBoxLayout;
+    ArtikelDBNavigator = controls::named<controls::DBNavigator>("ArtikelDBNavigator", this);
+    ArtikelDBNavigator->setDataSource(ArtikelQueryDS);
+    SelecterenBitBtn = controls::named<QPushButton>("SelecterenBitBtn", QStringLiteral("&Selecteren"), this);
+    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
+    for (QPushButton *b : {StartBitBtn, SelecterenBitBtn, AfsluitenBitBtn})
+        b->setAutoDefault(false);
+    knoppen->addWidget(ArtikelDBNavigator);
+    knoppen->addStretch();
+    knoppen->addWidget(SelecterenBitBtn);
+    knoppen->addWidget(AfsluitenBitBtn);
+    lay->addLayout(knoppen);
+
+    ArtikelDBGrid = controls::named<controls::DBGrid>("ArtikelDBGrid", this);
+    ArtikelDBGrid->setOptions(controls::dgTitles | controls::dgIndicator | controls::dgColLines | controls::dgRowLines |
+                              controls::dgTabs | controls::dgRowSelect | controls::dgAlwaysShowSelection);
+    ArtikelDBGrid->setReadOnly(true);
+    ArtikelDBGrid->setDataSource(ArtikelQueryDS);
+    controls::GridColumn prijs(QStringLiteral("VerkoopPrijs"), QStringLiteral("VerkoopPrijs"), 98);
+    prijs.displayFormat = QStringLiteral("0.00");
+    ArtikelDBGrid->setColumns({controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
+                               controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 344),
+                               prijs});
+    lay->addWidget(ArtikelDBGrid, 1);
+    setTabOrder(OmschrijvingZoekveldEdit, StartBitBtn);
+    setTabOrder(StartBitBtn, SelecterenBitBtn);
+    setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
+    setTabOrder(AfsluitenBitBtn, ArtikelDBGrid);
+
+    connect(StartBitBtn, &QPushButton::clicked, this, &TZoekenArtikelOpTekstForm::StartBitBtnClick);
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, &TZoekenArtikelOpTekstForm::SelecterenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TZoekenArtikelOpTekstForm::AfsluitenBitBtnClick);
+    connect(ArtikelDBGrid, &QAbstractItemView::doubleClicked, this, &TZoekenArtikelOpTekstForm::SelecterenBitBtnClick);
+}
+
+TZoekenArtikelOpTekstForm::~TZoekenArtikelOpTekstForm() = default;
+
+void TZoekenArtikelOpTekstForm::StartBitBtnClick()
+{
+    const artikelzoeken::ZoekWoorden woorden = artikelzoeken::SplitsWoorden(OmschrijvingZoekveldEdit->text());
+    if (woorden.teVeel)
+        dlg::messageDlg(artikelzoeken::TeVeelWoordenMelding(), dlg::MsgType::Information, dlg::mbOK);
+    artikelzoeken::ZoekOpWoorden(*ArtikelQuery, woorden);
+}
+
+void TZoekenArtikelOpTekstForm::SelecterenBitBtnClick()
+{
+    if (m_gesloten)
+        return;
+    Geselecteerd = false;
+    if (ArtikelQuery->active() && !ArtikelQuery->isEmpty()) {
+        db::Table *artikelen = HoofdDataModule->ArtikelTabel;
+        const QVariant kode = ArtikelQuery->fieldByName(QStringLiteral("Kode")).value();
+        Geselecteerd = artikelen->active() && artikelen->locate(QStringLiteral("Kode"), kode);
+    }
+    m_gesloten = true;
+    ArtikelQuery->close();
+    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
+}
+
+void TZoekenArtikelOpTekstForm::AfsluitenBitBtnClick()
+{
+    if (m_gesloten)
+        return;
+    Geselecteerd = false;
+    m_gesloten = true;
+    ArtikelQuery->close();
+    setModalResult(dlg::mrCancel);
+}
+
+bool TZoekenArtikelOpTekstForm::formKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    QWidget *f = focusWidget();
+    if (auto *knop = qobject_cast<QPushButton *>(f))
+        knop->click();
+    else if (f == ArtikelDBGrid || (f && ArtikelDBGrid->isAncestorOf(f)))
+        SelecterenBitBtnClick();
+    else
+        StartBitBtnClick();
+    return true;
+}
+
+void TZoekenArtikelOpTekstForm::formClose()
+{
+    m_gesloten = true;
+    ArtikelQuery->close();
+}
+
+void TZoekenArtikelOpTekstForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    centreOnScreen();
+    OmschrijvingZoekveldEdit->setFocus();
+}
