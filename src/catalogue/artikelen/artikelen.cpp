@@ -75,6 +75,7 @@ TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : TOnderhoudFor
     OnderhoudOpties o;
     o.numeriekeSleutel = true;
     o.zoekenBijTypen = false;
+    o.legeSleutelIsNieuw = false;
     // Asked by WijzigenBitBtnClick itself, which first refuses sortings.
     o.vraagVoorToevoegen = false;
     o.toevoegenVraag = QStringLiteral("Dit artikel komt nog niet voor in de artikeltabel.\r\rWilt u deze nu toevoegen?");
@@ -86,6 +87,8 @@ TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : TOnderhoudFor
     o.sluitWeigering = QStringLiteral("U heeft het record niet opgeslagen");
     o.zoekVeldUitBijWijzigen = true;
     o.navigatorNaam = QStringLiteral("ArtikelDBNavigator");
+    // Nine buttons and the navigator in a row would not fit 800 pixels.
+    o.knoppenOpzij = true;
     ZetOnderhoud(dm->ArtikelTabel, QStringLiteral("Kode"), o);
 
     using namespace onderhoud;

@@ -3,6 +3,7 @@
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
+#include "platform/controls/uppercase.h"
 #include "platform/db/db.h"
 
 #include <QApplication>
@@ -76,15 +77,7 @@ TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
     setTabOrder(AfsluitenBitBtn, ArtikelDBGrid);
 
-    connect(ArtikelOmschrijvingEdit, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // Typed letters become capitals.
-        const QString hoofd = t.toUpper();
-        if (hoofd != t) {
-            const int pos = ArtikelOmschrijvingEdit->cursorPosition();
-            ArtikelOmschrijvingEdit->setText(hoofd);
-            ArtikelOmschrijvingEdit->setCursorPosition(pos);
-        }
-    });
+    controls::setUpperCase(ArtikelOmschrijvingEdit);
     connect(ArtikelOmschrijvingEdit, &QLineEdit::textChanged, this, &TZoekenArtikelForm::ArtikelOmschrijvingEditChange);
     connect(SelecterenBitBtn, &QPushButton::clicked, this, &TZoekenArtikelForm::SelecterenBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TZoekenArtikelForm::AfsluitenBitBtnClick);

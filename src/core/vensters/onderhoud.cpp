@@ -298,7 +298,7 @@ void TOnderhoudForm::OpslaanBitBtnClick()
         if (dubbel && !m_opties.dubbeleSleutelMelding.isEmpty())
             FoutMelding(m_opties.dubbeleSleutelMelding);
         else
-            FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? e.message() : m_opties.opslaanFoutMelding);
+            FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? DatabaseFoutTekst(e) : m_opties.opslaanFoutMelding);
         return;
     } catch (const std::exception &e) {
         FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? QString::fromLocal8Bit(e.what())

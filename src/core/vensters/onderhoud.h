@@ -74,7 +74,8 @@ struct OnderhoudOpties {
     QString dubbeleSleutelMelding;
     // Every database error on saving counts as a duplicate key.
     bool elkeDatabaseFoutIsDubbel = false;
-    // Empty: the database's own message.
+    // Empty: what the database says (DatabaseFoutTekst: a Dutch sentence,
+    // then the engine's text).
     QString opslaanFoutMelding = QStringLiteral("Kan record niet opslaan.");
     // "&Afsluiten" in a mode.
     QString sluitWeigering = QStringLiteral("U heeft het Record niet opgeslagen");

@@ -1,0 +1,509 @@
+// The article window driven as a user drives it: the lowest free number,
+// "&Wijzigen" on numbers that exist, do not exist or are sortings, the
+// checks on saving in their order, what a new and a changed article store,
+// the gross profit, the price buttons, deleting, a failed save and another
+// PC holding an article.
+
+#include "catalogusfixture.h"
+#include "modalsteps.h"
+#include "onderhoudkit.h"
+#include "peer.h"
+
+#include "catalogue/artikelen/artikelen.h"
+#include "catalogue/artikelen/zoekenartikel.h"
+#include "catalogue/vensterregistratie.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
+#include "platform/controls/alignedit.h"
+#include "platform/controls/dbcontrols.h"
+
+#include <QComboBox>
+#include <QToolButton>
+
+namespace {
+
+using onderhoudkit::browsing;
+using onderhoudkit::inMode;
+
+class Artikelen : public CatalogusVensterFixture<TOnderhoudArtikelenForm> {
+protected:
+    void SetUp() override
+    {
+        CatalogusVensterFixture<TOnderhoudArtikelenForm>::SetUp();
+        db::Table &groepen = *HoofdDataModule->ArtikelGroepenTabel;
+        voegToe(groepen, {{"Kode", "BR"}, {"Omschrijving", "BROOD"}});
+        voegToe(groepen, {{"Kode", "GB"}, {"Omschrijving", "GEBAK"}});
+    }
+
+    static void artikel(int kode, const char *omschrijving, const char *type = "N", int drogestof = 0)
+    {
+        voegToe(*HoofdDataModule->ArtikelTabel, {{"Kode", kode},
+                                                 {"Omschrijving", omschrijving},
+                                                 {"Artikelgroepkode", "BR"},
+                                                 {"BTW", "L"},
+                                                 {"RekeningNrOmzet", 8000},
+                                                 {"Type", type},
+                                                 {"Drogestof", drogestof}});
+    }
+
+    TOnderhoudArtikelenForm *openEnFocus()
+    {
+        open();
+        form->ZoekEdit->setFocus();
+        settle();
+        return form;
+    }
+
+    template<class T = QWidget>
+    T *veldVan(const char *naam) const
+    {
+        auto *w = form->findChild<T *>(QString::fromLatin1(naam));
+        EXPECT_TRUE(w) << naam;
+        return w;
+    }
+    void druk(const char *knop) { click(form, knop); }
+    void typ(const char *veld, const QString &tekst) { type(form, veld, tekst); }
+    void zoek(const QString &tekst)
+    {
+        form->ZoekEdit->setFocus();
+        form->ZoekEdit->selectAll();
+        QTest::keyClicks(form->ZoekEdit, tekst);
+    }
+    // Picks a list entry as the keyboard does: its first letter.
+    void kies(const char *lijst, const QString &letter)
+    {
+        auto *k = veldVan<QComboBox>(lijst);
+        k->setFocus();
+        // A letter typed soon after another one would continue its search.
+        QTest::qWait(QApplication::keyboardInputInterval() + 20);
+        QTest::keyClicks(k, letter);
+    }
+    // Fills what saving needs on a new article.
+    void vulIn(const QString &omschrijving = QStringLiteral("KRENTENBOL"))
+    {
+        typ("ArtikelOmschrijvingDBEdit", omschrijving);
+        kies("ArtikelgroepenkodeDBComboBox", QStringLiteral("B"));
+        kies("ArtikelBTWDBComboBox", QStringLiteral("L"));
+        typ("ArtikelRekeningNrOmzetDBEdit", QStringLiteral("8010"));
+    }
+    QVariant waarde(int kode, const char *veld)
+    {
+        return HoofdDataModule->ArtikelTabel->lookup(QStringLiteral("Kode"), kode, QString::fromLatin1(veld));
+    }
+    int huidigeKode() const { return HoofdDataModule->ArtikelTabel->fieldByName(QStringLiteral("Kode")).asInteger(); }
+};
+
+TEST_F(Artikelen, NieuwProposesTheLowestFreeNumber)
+{
+    const struct {
+        QList<int> codes;
+        const char *voorstel;
+    } gevallen[] = {{{}, "1"}, {{1, 2, 4}, "3"}, {{2, 3}, "1"}, {{1, 2, 3}, "4"}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(::testing::PrintToString(g.codes));
+        db::Table &art = *HoofdDataModule->ArtikelTabel;
+        art.open();
+        while (!art.isEmpty())
+            art.deleteRecord();
+        art.close();
+        for (int k : g.codes)
+            artikel(k, "BOL");
+        openEnFocus();
+        druk("NieuwBitBtn");
+        EXPECT_TRUE(inMode(form));
+        EXPECT_TRUE(form->InvoegModus);
+        EXPECT_EQ(form->ZoekEdit->text(), QString::fromLatin1(g.voorstel));
+        EXPECT_TRUE(form->ZoekEdit->isEnabled());
+        EXPECT_TRUE(veldVan("ArtikelOmschrijvingDBEdit")->hasFocus());
+        QTest::keyClick(veldVan("ArtikelOmschrijvingDBEdit"), Qt::Key_Escape);
+        EXPECT_TRUE(browsing(form));
+        druk("AfsluitenBitBtn");
+        settle();
+        EXPECT_FALSE(form);
+    }
+}
+
+TEST_F(Artikelen, ANewArticleIsStoredWithTypeNAndNoDryMatter)
+{
+    artikel(1, "BOL");
+    openEnFocus();
+    druk("NieuwBitBtn");
+    vulIn();
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_TRUE(browsing(form));
+    EXPECT_TRUE(form->ZoekEdit->hasFocus());
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(waarde(2, "Omschrijving").toString(), QStringLiteral("KRENTENBOL"));
+    EXPECT_EQ(waarde(2, "Artikelgroepkode").toString(), QStringLiteral("BR"));
+    EXPECT_EQ(waarde(2, "BTW").toString(), QStringLiteral("L"));
+    EXPECT_EQ(waarde(2, "RekeningNrOmzet").toInt(), 8010);
+    EXPECT_EQ(waarde(2, "Type").toString(), QStringLiteral("N"));
+    EXPECT_EQ(waarde(2, "Drogestof").toInt(), 0);
+    EXPECT_FALSE(waarde(2, "Drogestof").isNull());
+}
+
+TEST_F(Artikelen, AChangedArticleKeepsItsDryMatter)
+{
+    artikel(7, "BOL", "N", 250);
+    openEnFocus();
+    zoek(QStringLiteral("7"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+    ASSERT_TRUE(form->WijzigModus);
+    EXPECT_TRUE(inMode(form));
+    EXPECT_FALSE(form->ZoekEdit->isEnabled());
+    EXPECT_TRUE(veldVan("ArtikelOmschrijvingDBEdit")->hasFocus());
+    QTest::keyClick(veldVan("ArtikelOmschrijvingDBEdit"), Qt::Key_End);
+    QTest::keyClicks(veldVan("ArtikelOmschrijvingDBEdit"), QStringLiteral("LETJE"));
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(browsing(form));
+    EXPECT_EQ(waarde(7, "Omschrijving").toString(), QStringLiteral("BOLLETJE"));
+    EXPECT_EQ(waarde(7, "Drogestof").toInt(), 250);
+}
+
+TEST_F(Artikelen, TypingANumberDoesNotMoveAndALetterEmptiesTheField)
+{
+    artikel(1, "BOL");
+    artikel(2, "BROOD");
+    openEnFocus();
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("1"));
+    zoek(QStringLiteral("2"));
+    EXPECT_EQ(huidigeKode(), 1);
+    zoek(QStringLiteral("12"));
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("a"));
+    EXPECT_TRUE(form->ZoekEdit->text().isEmpty());
+    // "&Wijzigen" on the empty field does nothing.
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+    druk("WijzigenBitBtn");
+    EXPECT_TRUE(browsing(form));
+    EXPECT_TRUE(texts().isEmpty());
+    // Leaving puts the current number back.
+    zoek(QStringLiteral("2"));
+    veldVan<QPushButton>("ZoekenBitBtn")->setFocus();
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("1"));
+}
+
+TEST_F(Artikelen, WijzigenOnAnUnknownNumberAsksBeforeAdding)
+{
+    artikel(1, "BOL");
+    const QString vraag = QStringLiteral("Dit artikel komt nog niet voor in de artikeltabel.\r\rWilt u deze nu toevoegen?");
+    openEnFocus();
+    testenv::script().answer(dlg::mrNo);
+    zoek(QStringLiteral("500"));
+    druk("WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{vraag});
+    EXPECT_TRUE(browsing(form));
+    EXPECT_EQ(huidigeKode(), 1);
+
+    testenv::script().clear();
+    testenv::script().answer(dlg::mrYes);
+    zoek(QStringLiteral("500"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+    EXPECT_EQ(texts(), QStringList{vraag});
+    ASSERT_TRUE(form->InvoegModus);
+    EXPECT_TRUE(inMode(form));
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("500"));
+    EXPECT_FALSE(form->ZoekEdit->isEnabled());
+    EXPECT_TRUE(veldVan("ArtikelOmschrijvingDBEdit")->hasFocus());
+    vulIn();
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(browsing(form));
+    EXPECT_TRUE(form->ZoekEdit->isEnabled());
+    EXPECT_EQ(waarde(500, "Omschrijving").toString(), QStringLiteral("KRENTENBOL"));
+    EXPECT_TRUE(waarde(2, "Kode").isNull());
+}
+
+TEST_F(Artikelen, SortingsAreNeitherChangedNorDeletedHere)
+{
+    artikel(3, "KRENTENMIX", "S");
+    openEnFocus();
+    zoek(QStringLiteral("3"));
+    druk("WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Dit artikel is van het type sortering, en kan hier dus niet worden gewijzigd!")});
+    EXPECT_TRUE(browsing(form));
+
+    testenv::script().clear();
+    druk("VerwijderenBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Dit artikel is van het type sortering, en kan hier dus niet worden verwijderd!")});
+    EXPECT_EQ(waarde(3, "Kode").toInt(), 3);
+}
+
+TEST_F(Artikelen, VerwijderenAsksAndDeletesTheCurrentArticle)
+{
+    artikel(1, "BOL");
+    artikel(2, "BROOD");
+    openEnFocus();
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Up); // the next article
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("2"));
+    zoek(QStringLiteral("1")); // typed, not moved to: the current one goes
+    testenv::script().answer(dlg::mrYes);
+    druk("VerwijderenBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Wilt u het artikel verwijderen ?")});
+    EXPECT_TRUE(waarde(2, "Kode").isNull());
+    EXPECT_EQ(waarde(1, "Kode").toInt(), 1);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->ZoekEdit->selectedText(), QStringLiteral("1"));
+}
+
+TEST_F(Artikelen, SavingChecksInOrderWithMessageAndFocus)
+{
+    artikel(1, "BOL");
+    const struct {
+        bool kode, groep, btw, omzet;
+        const char *melding;
+        const char *focus;
+    } gevallen[] = {
+        {false, true, true, true, "U moet een kode invullen!", "ZoekEdit"},
+        {true, false, false, false, "U moet een subgroep invullen!", "ArtikelgroepenkodeDBComboBox"},
+        {true, true, false, false, "U moet in dit veld een keuze maken!", "ArtikelBTWDBComboBox"},
+        {true, true, true, false, "Omzetrekening invullen a.u.b.!", "ArtikelRekeningNrOmzetDBEdit"},
+    };
+    openEnFocus();
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.melding);
+        testenv::script().clear();
+        druk("NieuwBitBtn");
+        typ("ArtikelOmschrijvingDBEdit", QStringLiteral("MIK"));
+        if (g.groep)
+            kies("ArtikelgroepenkodeDBComboBox", QStringLiteral("G"));
+        if (g.btw)
+            kies("ArtikelBTWDBComboBox", QStringLiteral("H"));
+        if (g.omzet)
+            typ("ArtikelRekeningNrOmzetDBEdit", QStringLiteral("8000"));
+        if (!g.kode) {
+            form->ZoekEdit->setFocus();
+            form->ZoekEdit->selectAll();
+            QTest::keyClick(form->ZoekEdit, Qt::Key_Backspace);
+        }
+        druk("OpslaanBitBtn");
+        EXPECT_EQ(texts(), QStringList{QString::fromLatin1(g.melding)});
+        EXPECT_TRUE(form->InvoegModus);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(g.focus));
+        // What was typed is still there.
+        EXPECT_EQ(veldVan<QLineEdit>("ArtikelOmschrijvingDBEdit")->text(), QStringLiteral("MIK"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(browsing(form));
+    }
+    EXPECT_EQ(HoofdDataModule->ArtikelTabel->recordCount(), 1);
+}
+
+TEST_F(Artikelen, ASubGroupDeletedMeanwhileIsRefused)
+{
+    openEnFocus();
+    druk("NieuwBitBtn");
+    vulIn();
+    // Another window deletes the group the list still shows.
+    {
+        db::Table groepen(HoofdDataModule->ZarnDatabase, QStringLiteral("artgpn"));
+        groepen.open();
+        ASSERT_TRUE(groepen.findKey({QStringLiteral("BR")}));
+        groepen.deleteRecord();
+    }
+    druk("OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("De door u opgegeven subgroep bestaat niet!")});
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_TRUE(veldVan("ArtikelgroepenkodeDBComboBox")->hasFocus());
+}
+
+TEST_F(Artikelen, GrossProfitFollowsPricesAndVatCode)
+{
+    const QColor groen(192, 220, 192);
+    const struct {
+        const char *btw, *verkoop, *kost, *winst;
+        bool rood;
+    } gevallen[] = {
+        {"H", "11,90", "5,00", "50,00", false},
+        {"L", "10,60", "5,00", "50,00", false},
+        {"N", "10", "12", "-20,00", true},
+        {"H", "3", "", "100,00", false},
+        {"H", "", "5", "0,00", false},
+        {"H", "0", "", "0,00", false},
+        {"N", "4", "0", "100,00", false},
+        {"N", "0", "4", "0,00", false},
+    };
+    openEnFocus();
+    druk("NieuwBitBtn");
+    auto *winst = veldVan<TAlignEdit>("BrutoWinstPercAlignEdit");
+    EXPECT_EQ(winst->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(winst->isReadOnly());
+    EXPECT_EQ(winst->focusPolicy(), Qt::NoFocus);
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(std::string(g.btw) + " " + g.verkoop + " " + g.kost);
+        kies("ArtikelBTWDBComboBox", QString::fromLatin1(g.btw));
+        auto *verkoop = veldVan<QLineEdit>("ArtikelVerkoopprijsDBEdit");
+        auto *kost = veldVan<QLineEdit>("ArtikelKostprijsDBEdit");
+        kost->setFocus();
+        kost->selectAll();
+        QTest::keyClick(kost, Qt::Key_Backspace);
+        QTest::keyClicks(kost, QString::fromLatin1(g.kost));
+        verkoop->setFocus();
+        verkoop->selectAll();
+        QTest::keyClick(verkoop, Qt::Key_Backspace);
+        QTest::keyClicks(verkoop, QString::fromLatin1(g.verkoop));
+        EXPECT_EQ(winst->text(), QString::fromLatin1(g.winst));
+        EXPECT_EQ(winst->currentColor(), g.rood ? QColor(Qt::red) : groen);
+        EXPECT_EQ(winst->palette().color(QPalette::Text), g.rood ? QColor(Qt::white) : QColor(Qt::black));
+    }
+    // A point typed in a price becomes a comma; a letter is refused.
+    auto *verkoop = veldVan<QLineEdit>("ArtikelVerkoopprijsDBEdit");
+    verkoop->selectAll();
+    QTest::keyClicks(verkoop, QStringLiteral("1a.5"));
+    EXPECT_EQ(verkoop->text(), QStringLiteral("1,5"));
+}
+
+TEST_F(Artikelen, SpinButtonsStepFiveCentsAndStopOnlyAtZero)
+{
+    const struct {
+        const char *voor;
+        const char *knop;
+        const char *na;
+    } gevallen[] = {
+        {"", "Omhoog", "0,05"}, {"", "Omlaag", "0,00"}, {"0", "Omlaag", "0"},
+        {"0,03", "Omlaag", "-0,02"}, {"0,03", "Omhoog", "0,08"}, {"1,5", "Omhoog", "1,55"},
+    };
+    openEnFocus();
+    druk("NieuwBitBtn");
+    for (const char *spin : {"KostPrijsSpinButton", "VerkoopPrijsSpinButton"}) {
+        const bool kost = QByteArray(spin).startsWith("Kost");
+        auto *edit = veldVan<QLineEdit>(kost ? "ArtikelKostprijsDBEdit" : "ArtikelVerkoopprijsDBEdit");
+        for (const auto &g : gevallen) {
+            SCOPED_TRACE(std::string(spin) + " " + g.voor + " " + g.knop);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QString::fromLatin1(g.voor));
+            auto *knop = veldVan<QWidget>(spin)->findChild<QToolButton *>(QString::fromLatin1(g.knop));
+            ASSERT_TRUE(knop);
+            QTest::mouseClick(knop, Qt::LeftButton);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(g.na));
+            if (QByteArray(g.na) != "0") {
+                const double v = HoofdDataModule->ArtikelTabel->fieldByName(kost ? "Kostprijs" : "Verkoopprijs").asFloat();
+                EXPECT_EQ(QString::number(v, 'f', 2).replace('.', ','), QString::fromLatin1(g.na));
+            }
+        }
+    }
+}
+
+TEST_F(Artikelen, ADuplicateNumberAndAnotherFailureAreToldApart)
+{
+    artikel(1, "BOL");
+    // A writer that waits for another gives up soon.
+    HoofdDataModule->ZarnSession->setBusyTimeoutMs(200);
+    HoofdDataModule->ZetZarnDatabaseMap(BedrijfsMap());
+    openEnFocus();
+    druk("NieuwBitBtn");
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("2"));
+    vulIn();
+    // Another user adds number 2 meanwhile.
+    Peer ander;
+    ASSERT_TRUE(ander.started());
+    ASSERT_EQ(ander.ask(QStringLiteral("db ") + BedrijfsMap()), QStringLiteral("ok"));
+    ASSERT_EQ(ander.ask(QStringLiteral("insert art 2 Omschrijving MIK")), QStringLiteral("ok"));
+    druk("OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Het opgegeven nummer bestaat al.")});
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(veldVan<QLineEdit>("ArtikelOmschrijvingDBEdit")->text(), QStringLiteral("KRENTENBOL"));
+
+    // Another number, while the other user keeps the database busy writing.
+    testenv::script().clear();
+    form->ZoekEdit->setFocus();
+    form->ZoekEdit->selectAll();
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("3"));
+    ASSERT_EQ(ander.ask(QStringLiteral("batchappend art 900 1 hold")), QStringLiteral("ok"));
+    druk("OpslaanBitBtn");
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("De database is bezet. Probeer het later nog eens.\r")))
+        << texts().first().toStdString();
+    EXPECT_TRUE(form->InvoegModus);
+    ASSERT_EQ(ander.ask(QStringLiteral("commit")), QStringLiteral("ok"));
+    testenv::script().clear();
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_EQ(waarde(3, "Omschrijving").toString(), QStringLiteral("KRENTENBOL"));
+}
+
+TEST_F(Artikelen, AnArticleAnotherPcHoldsIsNotChanged)
+{
+    artikel(5, "BOL");
+    onderhoudkit::OtherPc ander(HoofdDataModule->ZarnSession, QStringLiteral("piet"), BedrijfsMap());
+    ASSERT_TRUE(ander.ready());
+    ASSERT_TRUE(ander.hold(QStringLiteral("art"), 5));
+    openEnFocus();
+    zoek(QStringLiteral("5"));
+    druk("WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{onderhoudkit::inUseBy(QStringLiteral("piet"))});
+    EXPECT_TRUE(browsing(form));
+    ASSERT_TRUE(ander.release(QStringLiteral("art")));
+    testenv::script().clear();
+    druk("WijzigenBitBtn");
+    EXPECT_TRUE(form->WijzigModus);
+}
+
+TEST_F(Artikelen, ClosingInAModeIsRefusedInLowerCase)
+{
+    openEnFocus();
+    druk("NieuwBitBtn");
+    form->close();
+    settle();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("U heeft het record niet opgeslagen")});
+    EXPECT_TRUE(form->InvoegModus);
+}
+
+TEST_F(Artikelen, SearchingAnEmptyTableSaysSo)
+{
+    openEnFocus();
+    druk("ZoekenBitBtn");
+    druk("ZoekenOpTekstBitBtn");
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Er zijn geen gegevens ingevoerd"),
+                                    QStringLiteral("Er zijn geen gegevens ingevoerd")}));
+}
+
+TEST_F(Artikelen, ZoekenShowsTheChosenArticle)
+{
+    artikel(1, "BOL");
+    artikel(2, "BROOD");
+    artikel(3, "CAKE");
+    openEnFocus();
+    testenv::script().onModal([](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("ArtikelOmschrijvingEdit"));
+        QTest::keyClicks(edit, QStringLiteral("ca"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return dlg::mrOk;
+    });
+    QTest::keyClick(form->ZoekEdit, Qt::Key_F2);
+    EXPECT_EQ(huidigeKode(), 3);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("3"));
+    ASSERT_EQ(testenv::script().shown().size(), 1);
+    EXPECT_EQ(testenv::script().shown().first().objectName, QStringLiteral("ZoekenArtikelForm"));
+
+    testenv::script().onModal([](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("OmschrijvingZoekveldEdit"));
+        QTest::keyClicks(edit, QStringLiteral("roo"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("SelecterenBitBtn")), Qt::LeftButton);
+        return dlg::mrOk;
+    });
+    druk("ZoekenOpTekstBitBtn");
+    EXPECT_EQ(huidigeKode(), 2);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("2"));
+}
+
+TEST_F(Artikelen, TheMenuCommandOpensTheWindow)
+{
+    catalogue::registerWindows();
+    EXPECT_TRUE(hfd::hasWindow(QStringLiteral("TOnderhoudArtikelenForm")));
+    QWidget *w = hfd::createWindow(QStringLiteral("TOnderhoudArtikelenForm"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(OnderhoudArtikelenForm.data(), w);
+    w->show();
+    settle();
+    EXPECT_LE(w->width(), 800);
+    EXPECT_LE(w->height(), 600);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Onderhoud artikelen"));
+    w->close();
+    settle();
+}
+
+} // namespace
