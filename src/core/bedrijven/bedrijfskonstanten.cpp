@@ -22,8 +22,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +38,7 @@ namespace {
 
 const QString kToevoegenVraag =
     QStringLiteral("Dit bedrijf komt nog niet voor in de Bedrijfskonstanten.\r\rWilt u deze nu toevoegen?");
+const QString kInGebruik = QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!");
 const QString kLeegVraag =
     QStringLiteral("Er zijn nog geen bedrijven ingevoerd in de Bedrijfskonstanten.\r\rWilt u nu toevoegen?");
 
@@ -194,6 +197,11 @@ void TOnderhoudBedrijfsKonstantenForm::BijNieuw(bool sleutelBehouden)
     TOnderhoudForm::BijNieuw(sleutelBehouden);
 }
 
+bool TOnderhoudBedrijfsKonstantenForm::nummerInLijst(const QString &nummer) const
+{
+    return Tabel()->lookup(QStringLiteral("Nummer"), nummer.trimmed().toInt(), QStringLiteral("Nummer")).isValid();
+}
+
 bool TOnderhoudBedrijfsKonstantenForm::Controleer()
 {
     auto nummerWeigeren = [this](const QString &melding) {
@@ -209,11 +217,12 @@ bool TOnderhoudBedrijfsKonstantenForm::Controleer()
     if (!bedrijfsmap::GeldigNummer(nummer.toLongLong()))
         return nummerWeigeren(bedrijfsmap::OngeldigNummerMelding());
     // A folder of that number belongs to an earlier company (or holds its
-    // data still): a new company is not saved onto it.
+    // data still): a new company is not saved onto it. What an interrupted
+    // making of this number left is cleared first.
     // (A number in the list already is refused by the save as a duplicate.)
-    const bool inLijst = Tabel()->lookup(QStringLiteral("Nummer"), nummer.toInt(), QStringLiteral("Nummer")).isValid();
-    if (InvoegModus && !inLijst && QFileInfo::exists(bedrijfsmap::BedrijfsMap(ProgrammaMap, nummer)))
-        return nummerWeigeren(QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!"));
+    const auto inLijst = [this, &nummer] { return nummerInLijst(nummer); };
+    if (InvoegModus && !inLijst() && !bedrijfsmap::MapVrij(bedrijfsmap::BedrijfsMap(ProgrammaMap, nummer), inLijst))
+        return nummerWeigeren(kInGebruik);
     const QString keuze = PrijsExclusiefBTWKeuzeDBComboBox->currentText().toUpper();
     if (keuze != PrijsExclusiefBTWKeuzeDBComboBox->currentText())
         PrijsExclusiefBTWKeuzeDBComboBox->setEditText(keuze);
@@ -233,27 +242,49 @@ void TOnderhoudBedrijfsKonstantenForm::VoorOpslaan()
         .setAsString(QDir::toNativeSeparators(bedrijfsmap::BedrijfsMap(ProgrammaMap, ZoekEdit->text())));
 }
 
-void TOnderhoudBedrijfsKonstantenForm::NaOpslaan(bool nieuw)
+// A new company's record is saved only once its folder is whole: the
+// folder is filled beside its place and renamed into it, then the record
+// is posted (a failed post takes the folder away again).
+bool TOnderhoudBedrijfsKonstantenForm::Bewaar()
 {
-    if (nieuw)
-        maakNieuwBedrijf();
-}
-
-void TOnderhoudBedrijfsKonstantenForm::maakNieuwBedrijf()
-{
-    auto *voortgang = new TVoortgangForm(this);
+    // A number in the list already is refused by the post as a duplicate.
+    if (!InvoegModus || nummerInLijst(ZoekEdit->text()))
+        return TOnderhoudForm::Bewaar();
+    QPointer<TVoortgangForm> voortgang = new TVoortgangForm(this);
     VoortgangForm = voortgang;
     voortgang->InitForm(QStringLiteral("Initialiseren database"), 126);
     voortgang->show();
     voortgang->repaint();
+    const auto sluitVoortgang = qScopeGuard([&voortgang] {
+        if (voortgang)
+            voortgang->close();
+    });
     const QString map = bedrijfsmap::BedrijfsMap(ProgrammaMap, ZoekEdit->text());
-    const bedrijfsmap::Aanmaak r =
-        bedrijfsmap::MaakBedrijfsMap(SjabloonMap, map, [voortgang] { voortgang->IncProgress(); });
-    voortgang->close();
-    if (r == bedrijfsmap::Aanmaak::MapBestaat)
-        Informatie(QStringLiteral("Huidige nummer is al in gebruik, probeer een ander nummer!"));
-    else if (r == bedrijfsmap::Aanmaak::KopieMislukt)
+    QString fout;
+    const bedrijfsmap::Aanmaak r = bedrijfsmap::MaakBedrijfsMap(
+        SjabloonMap, map, [&voortgang] { if (voortgang) voortgang->IncProgress(); }, [this] { Tabel()->post(); }, &fout);
+    const QString sjabloon = QDir::toNativeSeparators(SjabloonMap);
+    switch (r) {
+    case bedrijfsmap::Aanmaak::Gelukt:
+        return true;
+    case bedrijfsmap::Aanmaak::MapBestaat:
+        Informatie(kInGebruik);
+        break;
+    case bedrijfsmap::Aanmaak::GeenSjabloon:
+        FoutMelding(QStringLiteral("Het nieuwe bedrijf kan niet worden aangemaakt: de sjabloonmap %1 ontbreekt of "
+                                   "bevat geen database.\rEr is niets opgeslagen.")
+                        .arg(sjabloon));
+        break;
+    case bedrijfsmap::Aanmaak::SjabloonBeschadigd:
+        FoutMelding(QStringLiteral("Het nieuwe bedrijf kan niet worden aangemaakt: de database in de sjabloonmap %1 "
+                                   "is beschadigd (%2).\rEr is niets opgeslagen.")
+                        .arg(sjabloon, fout));
+        break;
+    case bedrijfsmap::Aanmaak::KopieMislukt:
         FoutMelding(QStringLiteral("Aanmaken van nieuwe database voor dit bedrijf is niet goed gegaan."));
+        break;
+    }
+    return false;
 }
 
 bool TOnderhoudBedrijfsKonstantenForm::MagVerwijderen()

@@ -58,7 +58,7 @@ public:
 protected:
     bool Controleer() override;
     void VoorOpslaan() override;
-    void NaOpslaan(bool nieuw) override;
+    bool Bewaar() override;
     bool MagVerwijderen() override;
     void VoorVerwijderen() override;
     QWidget *EersteVeld() override;
@@ -67,7 +67,7 @@ protected:
 
 private:
     void bouwScherm();
-    void maakNieuwBedrijf();
+    bool nummerInLijst(const QString &nummer) const;
     bool m_getoond = false;
 };
 

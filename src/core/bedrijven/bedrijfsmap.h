@@ -26,12 +26,30 @@ QString MapNaam(const QString &nummerTekst);
 // A company's data folder: <program root>/Data/<number>.
 QString BedrijfsMap(const QString &programmaMap, const QString &nummerTekst);
 
-enum class Aanmaak { Gelukt, MapBestaat, KopieMislukt };
-// Makes the company's folder (which must not exist yet) and copies every
-// plain file of the template folder into it, calling `stap` once per file.
-// The tables go as one consistent copy of the template's database. Stops at
-// the first file that cannot be copied.
-Aanmaak MaakBedrijfsMap(const QString &sjabloonMap, const QString &map, const std::function<void()> &stap = {});
+enum class Aanmaak { Gelukt, MapBestaat, GeenSjabloon, SjabloonBeschadigd, KopieMislukt };
+
+// Whether a new company can get this folder: false when a folder of that
+// number exists. First clears what an interrupted making of this folder
+// left: a temporary folder, and a folder that was put in place but whose
+// company record was never saved. `inLijst` says whether the company list
+// holds the number; it is asked only once such a folder is sure to be no
+// running program's work (without it such a folder stays).
+bool MapVrij(const QString &map, const std::function<bool()> &inLijst = {});
+
+// Makes a new company's folder: copies every plain file of the template
+// folder, `stap` once per file, into a temporary folder beside it (the
+// tables as one consistent copy of the template's database), checks the
+// copied database and renames the folder into place once it is complete.
+// Then `bewaar` saves the company's record; when it throws, the folder goes
+// again and the exception goes on. Whatever fails, nothing is left but what
+// was there before: the record is never saved for a folder that is not
+// whole. `fout` gets the engine's complaint about a damaged template.
+//   MapBestaat        a folder of that number exists (or came in the meantime)
+//   GeenSjabloon      no template folder, or one without a database
+//   SjabloonBeschadigd the template's database is no database or damaged
+//   KopieMislukt      a file could not be copied (disk full, no rights)
+Aanmaak MaakBedrijfsMap(const QString &sjabloonMap, const QString &map, const std::function<void()> &stap = {},
+                        const std::function<void()> &bewaar = {}, QString *fout = nullptr);
 // Deletes the plain files of the folder one by one (stopping at the first
 // that cannot go) and the engine's lock folder, then the folder itself;
 // false when the folder is still there afterwards.

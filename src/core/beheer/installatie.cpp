@@ -1,5 +1,6 @@
 #include "core/beheer/installatie.h"
 
+#include "core/algemeen/bestandslot.h"
 #include "core/start/programmamap.h"
 #include "platform/db/lockregistry.h"
 #include "platform/db/session.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,35 +40,6 @@ QStringList DatabaseMappen(const QString &programmaMap)
             mappen << QDir(data).filePath(m);
     return mappen;
 }
-
-// A kernel lock on a file, held while the object lives, gone with the
-// process that holds it.
-class BestandSlot {
-public:
-    explicit BestandSlot(const QString &pad)
-    {
-        m_fd = ::open(QFile::encodeName(pad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~BestandSlot()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool vast() const { return m_fd >= 0; }
-    int neemOver()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 bool Verplaats(const QString &van, const QString &naar, QString *fout)
 {

@@ -277,6 +277,12 @@ void TOnderhoudForm::VerwijderenBitBtnClick()
     ToonSleutel();
 }
 
+bool TOnderhoudForm::Bewaar()
+{
+    m_tabel->post();
+    return true;
+}
+
 void TOnderhoudForm::OpslaanBitBtnClick()
 {
     if (!InModus() || !m_tabel)
@@ -292,7 +298,8 @@ void TOnderhoudForm::OpslaanBitBtnClick()
         return;
     VoorOpslaan();
     try {
-        m_tabel->post();
+        if (!Bewaar())
+            return;
     } catch (const db::DbError &e) {
         const bool dubbel = e.kind() == db::ErrorKind::KeyViolation || m_opties.elkeDatabaseFoutIsDubbel;
         if (dubbel && !m_opties.dubbeleSleutelMelding.isEmpty())

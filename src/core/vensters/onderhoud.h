@@ -175,6 +175,11 @@ protected:
     virtual bool Controleer() { return true; }
     // Right before the record is written (fields the window derives).
     virtual void VoorOpslaan() {}
+    // Writes the record (by default: posts it). A window that makes more
+    // than the record writes both here; false when it refused and told the
+    // user why (the window stays in its mode). A database error goes to
+    // the save messages as the post's would.
+    virtual bool Bewaar();
     // After a successful save, back in browsing; `nieuw` for an added record.
     virtual void NaOpslaan(bool /*nieuw*/) {}
     // After "&Verwijderen" was confirmed, before the record goes: false keeps

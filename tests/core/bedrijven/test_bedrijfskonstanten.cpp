@@ -238,6 +238,64 @@ TEST_F(OndBdrKn, ANewCompanyWhoseFolderExistsIsRefusedAndAnotherNumberIsSaved)
     EXPECT_EQ(tablesIn(companyFolder(8)), templateTables());
 }
 
+// A template that cannot give the company its tables: the error names the
+// template folder, nothing is saved (no record, no folder), the window
+// keeps its mode and everything typed; once the template is whole again
+// the same save goes through.
+struct SjabloonGeval {
+    const char *naam;
+    bool map;          // the template folder is there
+    const char *inhoud; // what stands in its data.sqlite
+    const char *melding;
+};
+
+class KapotSjabloon : public OndBdrKn, public ::testing::WithParamInterface<SjabloonGeval> {};
+
+TEST_P(KapotSjabloon, IsNamedAndNothingIsSaved)
+{
+    const SjabloonGeval &g = GetParam();
+    QDir(templ).removeRecursively();
+    if (g.map) {
+        QDir().mkpath(templ);
+        QFile f(QDir(templ).filePath(QStringLiteral("data.sqlite")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(g.inhoud).repeated(100));
+    }
+    open();
+    click(form, "NieuwBitBtn");
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("12"));
+    type(form, "NaamDBEdit", QStringLiteral("Twaalf"));
+    click(form, "OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QString::fromUtf8(g.melding).arg(templ)});
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+    EXPECT_EQ(tabel().recordCount(), 0);
+    EXPECT_TRUE(QDir(data).entryList({QStringLiteral("12*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("12"));
+    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Twaalf"));
+
+    QDir(templ).removeRecursively();
+    QDir().mkpath(templ);
+    for (const QString &t : templateTables())
+        makeTable(templ, t, {});
+    testenv::script().clear();
+    click(form, "OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(veld(12, "Naam").toString(), QStringLiteral("Twaalf"));
+    EXPECT_EQ(tablesIn(companyFolder(12)), templateTables());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sjablonen, KapotSjabloon,
+    ::testing::Values(SjabloonGeval{"Ontbreekt", false, "",
+                                    "Het nieuwe bedrijf kan niet worden aangemaakt: de sjabloonmap %1 ontbreekt of "
+                                    "bevat geen database.\rEr is niets opgeslagen."},
+                      SjabloonGeval{"GeenDatabase", true, "Dit is geen database. ",
+                                    "Het nieuwe bedrijf kan niet worden aangemaakt: de database in de sjabloonmap %1 "
+                                    "is beschadigd (file is not a database).\rEr is niets opgeslagen."}),
+    [](const auto &info) { return std::string(info.param.naam); });
+
 // One range for the company window and company selection: 1 to 32767;
 // 0 would mean "no company".
 TEST_F(OndBdrKn, ANumberOutsideOneTo32767IsRefused)
