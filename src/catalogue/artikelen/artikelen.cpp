@@ -68,9 +68,6 @@ TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : TOnderhoudFor
     THoofddatamodule *dm = HoofdDataModule;
     if (!dm->ArtikelGroepenTabel->active())
         dm->ArtikelGroepenTabel->open();
-    ArtikelNummersTabel = controls::named<db::Table>("ArtikelNummersTabel", dm->ZarnDatabase, QStringLiteral("art.DB"), this);
-    ArtikelNummersTabel->open();
-    ArtikelNummersTabel->refresh();
 
     OnderhoudOpties o;
     o.numeriekeSleutel = true;
@@ -216,8 +213,7 @@ void TOnderhoudArtikelenForm::BijNieuw(bool sleutelBehouden)
         ZoekEdit->setEnabled(false);
         return;
     }
-    ArtikelNummersTabel->refresh();
-    const int nummer = artikelen::LaagsteVrijeNummer(*ArtikelNummersTabel);
+    const int nummer = artikelen::LaagsteVrijeNummer(*HoofdDataModule->ZarnDatabase);
     ZoekEdit->setText(QString::number(nummer));
     Tabel()->fieldByName(QStringLiteral("Kode")).setAsInteger(nummer);
     if (QWidget *w = EersteVeld())
@@ -357,6 +353,5 @@ void TOnderhoudArtikelenForm::showEvent(QShowEvent *event)
 void TOnderhoudArtikelenForm::formClose()
 {
     TOnderhoudForm::formClose();
-    ArtikelNummersTabel->close();
     HoofdDataModule->ArtikelGroepenTabel->close();
 }

@@ -11,10 +11,6 @@
 class QPushButton;
 class TAlignEdit;
 
-namespace db {
-class Table;
-}
-
 class TOnderhoudArtikelenForm : public TOnderhoudForm {
     Q_OBJECT
 public:
@@ -23,9 +19,6 @@ public:
 
     QPushButton *ZoekenOpTekstBitBtn = nullptr;
     TAlignEdit *BrutoWinstPercAlignEdit = nullptr;
-    // The window's own table on art.DB, for the lowest free number, so that
-    // finding it does not move ArtikelTabel.
-    db::Table *ArtikelNummersTabel = nullptr;
 
     void WijzigenBitBtnClick() override;
     void ZoekenOpTekstBitBtnClick();

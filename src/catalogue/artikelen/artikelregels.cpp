@@ -5,22 +5,17 @@
 
 namespace artikelen {
 
-int LaagsteVrijeNummer(db::Table &artikelen)
+int LaagsteVrijeNummer(db::Database &database)
 {
-    // One walk in key order from 1: the first number that is not the next
-    // record's code is free. Cheaper than one look-up per number.
-    artikelen.findNearest({1});
-    db::Field &kode = artikelen.fieldByName(QStringLiteral("Kode"));
+    // One walk over the numbers in key order from 1: the first number that
+    // is not the next article's is free. Cheaper than one look-up per
+    // number, and a walk of the whole record would copy every field.
+    db::Query nummers(&database, QStringLiteral("SELECT Kode FROM art.db WHERE Kode >= 1 ORDER BY Kode"));
+    nummers.open();
+    db::Field &kode = nummers.fieldByName(QStringLiteral("Kode"));
     int verwacht = 1;
-    while (!artikelen.eof()) {
-        const int k = kode.asInteger();
-        if (k > verwacht)
-            break;
-        // findNearest stands on the last record when every code is below 1.
-        if (k == verwacht)
-            ++verwacht;
-        artikelen.next();
-    }
+    for (; !nummers.eof() && kode.asInteger() == verwacht; nummers.next())
+        ++verwacht;
     return verwacht;
 }
 

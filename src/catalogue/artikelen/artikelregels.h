@@ -8,15 +8,16 @@
 #include <optional>
 
 namespace db {
-class Table;
+class Database;
 }
 
 namespace artikelen {
 
-// The lowest article number from 1 up that no article has, so that the
-// numbers of deleted articles are given again first. The table (on art.DB,
-// in the order of Kode) is walked from 1 up to that gap and moves.
-int LaagsteVrijeNummer(db::Table &artikelen);
+// The lowest article number from 1 up that no article of art.DB in the
+// database has, so that the numbers of deleted articles are given again
+// first. The numbers are read in order from 1 up to that gap, and nothing
+// else of the articles.
+int LaagsteVrijeNummer(db::Database &database);
 
 // A price as the window shows or the user types it ("11,90", "1.234,50"):
 // empty for blank text or text that is no number.

@@ -79,7 +79,7 @@ TEST_F(Artikelen, TheLowestFreeNumberFillsTheFirstGapFromOne)
             art->deleteRecord();
         for (int k : g.codes)
             voegToe(k);
-        EXPECT_EQ(artikelen::LaagsteVrijeNummer(*art), g.vrij) << ::testing::PrintToString(g.codes);
+        EXPECT_EQ(artikelen::LaagsteVrijeNummer(database), g.vrij) << ::testing::PrintToString(g.codes);
     }
 }
 
