@@ -59,9 +59,8 @@ QWidget *plaatsSpinKnop(QWidget *venster, QLineEdit *edit, const char *naam)
 
 } // namespace
 
-TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : TOnderhoudForm(owner)
+TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : Venster(owner)
 {
-    setObjectName(QStringLiteral("OnderhoudArtikelenForm"));
     setWindowTitle(QStringLiteral("Onderhoud artikelen"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

@@ -6,12 +6,13 @@
 // free number. Sortings (Type "S") are kept by their own window and are
 // refused here. Beside the prices it shows the gross profit.
 
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/vensters/onderhoud.h"
 
 class QPushButton;
 class TAlignEdit;
 
-class TOnderhoudArtikelenForm : public TOnderhoudForm {
+class TOnderhoudArtikelenForm : public hfd::Venster<TOnderhoudArtikelenForm, TOnderhoudForm> {
     Q_OBJECT
 public:
     explicit TOnderhoudArtikelenForm(QWidget *owner = nullptr);
@@ -42,5 +43,3 @@ private:
     void stap(const char *veld, bool omhoog);
     bool m_gecentreerd = false;
 };
-
-inline controls::FormVariable<TOnderhoudArtikelenForm> OnderhoudArtikelenForm;

@@ -19,7 +19,7 @@ bool KiesArtikel(QWidget *eigenaar, artikelzoeken::Beperking beperking)
     db::Table *artikelen = HoofdDataModule->ArtikelTabel;
     if (!artikelen->active())
         artikelen->open();
-    QPointer<TZoekenArtikelForm> venster = controls::createForm(ZoekenArtikelForm, eigenaar);
+    QPointer<TZoekenArtikelForm> venster = controls::createForm(controls::formVariable<TZoekenArtikelForm>, eigenaar);
     venster->AlleenSorteringen = beperking == artikelzoeken::Beperking::AlleenSorteringen;
     venster->AlleenArtikelen = beperking == artikelzoeken::Beperking::AlleenArtikelen;
     dlg::execModal(venster);

@@ -10,7 +10,8 @@
 //       ...
 //   }
 //
-// KiesArtikel opens ArtikelTabel when it is closed. Without a choice
+// KiesArtikel opens ArtikelTabel when it is closed; while the window is
+// shown it is controls::formVariable<TZoekenArtikelForm>. Without a choice
 // ("&Afsluiten", or an empty list) it gives false and ArtikelTabel stays
 // where it was; a caller that does not look at the result simply takes
 // ArtikelTabel's current article.
@@ -74,5 +75,3 @@ private:
     artikelzoeken::Beperking beperking() const;
     bool m_gesloten = false;
 };
-
-inline controls::FormVariable<TZoekenArtikelForm> ZoekenArtikelForm;

@@ -19,7 +19,7 @@ bool ZoekArtikelOpTekst(QWidget *eigenaar)
     db::Table *artikelen = HoofdDataModule->ArtikelTabel;
     if (!artikelen->active())
         artikelen->open();
-    QPointer<TZoekenArtikelOpTekstForm> venster = controls::createForm(ZoekenArtikelOpTekstForm, eigenaar);
+    QPointer<TZoekenArtikelOpTekstForm> venster = controls::createForm(controls::formVariable<TZoekenArtikelOpTekstForm>, eigenaar);
     dlg::execModal(venster);
     return venster && venster->Geselecteerd;
 }

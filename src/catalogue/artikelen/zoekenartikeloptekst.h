@@ -59,5 +59,3 @@ protected:
 private:
     bool m_gesloten = false;
 };
-
-inline controls::FormVariable<TZoekenArtikelOpTekstForm> ZoekenArtikelOpTekstForm;

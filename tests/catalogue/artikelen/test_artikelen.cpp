@@ -11,7 +11,6 @@
 
 #include "catalogue/artikelen/artikelen.h"
 #include "catalogue/artikelen/zoekenartikel.h"
-#include "catalogue/vensterregistratie.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/alignedit.h"
 #include "platform/controls/dbcontrols.h"
@@ -492,11 +491,13 @@ TEST_F(Artikelen, ZoekenShowsTheChosenArticle)
 
 TEST_F(Artikelen, TheMenuCommandOpensTheWindow)
 {
-    catalogue::registerWindows();
+    hfd::registerForm<TOnderhoudArtikelenForm>();
     EXPECT_TRUE(hfd::hasWindow(QStringLiteral("TOnderhoudArtikelenForm")));
     QWidget *w = hfd::createWindow(QStringLiteral("TOnderhoudArtikelenForm"));
+    hfd::unregisterWindow(QStringLiteral("TOnderhoudArtikelenForm"));
     ASSERT_TRUE(w);
-    EXPECT_EQ(OnderhoudArtikelenForm.data(), w);
+    EXPECT_EQ(TOnderhoudArtikelenForm::Huidig(), w);
+    EXPECT_EQ(w->objectName(), QStringLiteral("OnderhoudArtikelenForm"));
     w->show();
     settle();
     EXPECT_LE(w->width(), 800);
