@@ -1,5 +1,6 @@
 #include "catalogue/artikelen/zoekenartikel.h"
 
+#include "catalogue/artikelen/artikelkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -16,15 +17,10 @@
 
 bool KiesArtikel(QWidget *eigenaar, artikelzoeken::Beperking beperking)
 {
-    db::Table *artikelen = HoofdDataModule->ArtikelTabel;
-    if (!artikelen->active())
-        artikelen->open();
-    QPointer<TZoekenArtikelForm> venster = controls::createForm(controls::formVariable<TZoekenArtikelForm>, eigenaar);
-    venster->AlleenSorteringen = beperking == artikelzoeken::Beperking::AlleenSorteringen;
-    venster->AlleenArtikelen = beperking == artikelzoeken::Beperking::AlleenArtikelen;
-    dlg::execModal(venster);
-    // The window frees itself only after this handler; its answer is still there.
-    return venster && venster->Geselecteerd;
+    return artikelkeuze::Toon<TZoekenArtikelForm>(eigenaar, [beperking](TZoekenArtikelForm &venster) {
+        venster.AlleenSorteringen = beperking == artikelzoeken::Beperking::AlleenSorteringen;
+        venster.AlleenArtikelen = beperking == artikelzoeken::Beperking::AlleenArtikelen;
+    });
 }
 
 TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
@@ -52,27 +48,14 @@ TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
     zoekRij->addWidget(ArtikelOmschrijvingEdit, 1);
     lay->addLayout(zoekRij);
 
-    auto *knoppen = new QHBoxLayout;
-    ArtikelDBNavigator = controls::named<controls::DBNavigator>("ArtikelDBNavigator", this);
-    ArtikelDBNavigator->setDataSource(ArtikelQueryDS);
-    SelecterenBitBtn = controls::named<QPushButton>("SelecterenBitBtn", QStringLiteral("  &Selecteren"), this);
-    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
-    for (QPushButton *b : {SelecterenBitBtn, AfsluitenBitBtn})
-        b->setAutoDefault(false);
-    knoppen->addWidget(ArtikelDBNavigator);
-    knoppen->addStretch();
-    knoppen->addWidget(SelecterenBitBtn);
-    knoppen->addWidget(AfsluitenBitBtn);
-    lay->addLayout(knoppen);
-
-    ArtikelDBGrid = controls::named<controls::DBGrid>("ArtikelDBGrid", this);
-    ArtikelDBGrid->setOptions(controls::dgTitles | controls::dgIndicator | controls::dgColLines | controls::dgRowLines |
-                              controls::dgTabs | controls::dgRowSelect | controls::dgAlwaysShowSelection);
-    ArtikelDBGrid->setReadOnly(true);
-    ArtikelDBGrid->setDataSource(ArtikelQueryDS);
-    ArtikelDBGrid->setColumns({controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
-                               controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 215)});
-    lay->addWidget(ArtikelDBGrid, 1);
+    const artikelkeuze::Lijst lijst =
+        artikelkeuze::MaakLijst(this, lay, ArtikelQueryDS, QStringLiteral("  &Selecteren"),
+                                {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
+                                 controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 215)});
+    ArtikelDBNavigator = lijst.navigator;
+    SelecterenBitBtn = lijst.selecteren;
+    AfsluitenBitBtn = lijst.afsluiten;
+    ArtikelDBGrid = lijst.grid;
     setTabOrder(ArtikelOmschrijvingEdit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
     setTabOrder(AfsluitenBitBtn, ArtikelDBGrid);
@@ -143,12 +126,7 @@ void TZoekenArtikelForm::SelecterenBitBtnClick()
 {
     if (m_gesloten)
         return;
-    Geselecteerd = false;
-    if (ArtikelQuery->active() && !ArtikelQuery->isEmpty()) {
-        db::Table *artikelen = HoofdDataModule->ArtikelTabel;
-        const QVariant kode = ArtikelQuery->fieldByName(QStringLiteral("Kode")).value();
-        Geselecteerd = artikelen->active() && artikelen->locate(QStringLiteral("Kode"), kode);
-    }
+    Geselecteerd = artikelkeuze::ZetArtikelTabelOp(*ArtikelQuery);
     m_gesloten = true;
     setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/artikelen/zoekenartikeloptekst.h"
 
+#include "catalogue/artikelen/artikelkeuze.h"
 #include "catalogue/artikelen/zoekregels.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
@@ -14,15 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool ZoekArtikelOpTekst(QWidget *eigenaar)
-{
-    db::Table *artikelen = HoofdDataModule->ArtikelTabel;
-    if (!artikelen->active())
-        artikelen->open();
-    QPointer<TZoekenArtikelOpTekstForm> venster = controls::createForm(controls::formVariable<TZoekenArtikelOpTekstForm>, eigenaar);
-    dlg::execModal(venster);
-    return venster && venster->Geselecteerd;
-}
+bool ZoekArtikelOpTekst(QWidget *eigenaar) { return artikelkeuze::Toon<TZoekenArtikelOpTekstForm>(eigenaar); }
 
 TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : controls::Form(owner, Qt::Dialog)
 {
@@ -47,30 +40,17 @@ TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : controls:
     zoek->setColumnStretch(1, 1);
     lay->addLayout(zoek);
 
-    auto *knoppen = new QHBoxLayout;
-    ArtikelDBNavigator = controls::named<controls::DBNavigator>("ArtikelDBNavigator", this);
-    ArtikelDBNavigator->setDataSource(ArtikelQueryDS);
-    SelecterenBitBtn = controls::named<QPushButton>("SelecterenBitBtn", QStringLiteral("&Selecteren"), this);
-    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
-    for (QPushButton *b : {StartBitBtn, SelecterenBitBtn, AfsluitenBitBtn})
-        b->setAutoDefault(false);
-    knoppen->addWidget(ArtikelDBNavigator);
-    knoppen->addStretch();
-    knoppen->addWidget(SelecterenBitBtn);
-    knoppen->addWidget(AfsluitenBitBtn);
-    lay->addLayout(knoppen);
-
-    ArtikelDBGrid = controls::named<controls::DBGrid>("ArtikelDBGrid", this);
-    ArtikelDBGrid->setOptions(controls::dgTitles | controls::dgIndicator | controls::dgColLines | controls::dgRowLines |
-                              controls::dgTabs | controls::dgRowSelect | controls::dgAlwaysShowSelection);
-    ArtikelDBGrid->setReadOnly(true);
-    ArtikelDBGrid->setDataSource(ArtikelQueryDS);
+    StartBitBtn->setAutoDefault(false);
     controls::GridColumn prijs(QStringLiteral("VerkoopPrijs"), QStringLiteral("VerkoopPrijs"), 98);
     prijs.displayFormat = QStringLiteral("0.00");
-    ArtikelDBGrid->setColumns({controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
-                               controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 344),
-                               prijs});
-    lay->addWidget(ArtikelDBGrid, 1);
+    const artikelkeuze::Lijst lijst = artikelkeuze::MaakLijst(
+        this, lay, ArtikelQueryDS, QStringLiteral("&Selecteren"),
+        {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
+         controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 344), prijs});
+    ArtikelDBNavigator = lijst.navigator;
+    SelecterenBitBtn = lijst.selecteren;
+    AfsluitenBitBtn = lijst.afsluiten;
+    ArtikelDBGrid = lijst.grid;
     setTabOrder(OmschrijvingZoekveldEdit, StartBitBtn);
     setTabOrder(StartBitBtn, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
@@ -96,12 +76,7 @@ void TZoekenArtikelOpTekstForm::SelecterenBitBtnClick()
 {
     if (m_gesloten)
         return;
-    Geselecteerd = false;
-    if (ArtikelQuery->active() && !ArtikelQuery->isEmpty()) {
-        db::Table *artikelen = HoofdDataModule->ArtikelTabel;
-        const QVariant kode = ArtikelQuery->fieldByName(QStringLiteral("Kode")).value();
-        Geselecteerd = artikelen->active() && artikelen->locate(QStringLiteral("Kode"), kode);
-    }
+    Geselecteerd = artikelkeuze::ZetArtikelTabelOp(*ArtikelQuery);
     m_gesloten = true;
     ArtikelQuery->close();
     setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
