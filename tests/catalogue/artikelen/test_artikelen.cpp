@@ -179,6 +179,12 @@ TEST_F(Artikelen, TypingANumberDoesNotMoveAndALetterEmptiesTheField)
     zoek(QStringLiteral("2"));
     veldVan<QPushButton>("ZoekenBitBtn")->setFocus();
     EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("1"));
+    // A click on the navigator moves and gives the search field the focus.
+    auto *navigator = veldVan<controls::DBNavigator>("ArtikelDBNavigator");
+    QTest::mouseClick(navigator->button(controls::DBNavigator::Next), Qt::LeftButton);
+    EXPECT_EQ(huidigeKode(), 2);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("2"));
+    EXPECT_TRUE(form->ZoekEdit->hasFocus());
 }
 
 TEST_F(Artikelen, WijzigenOnAnUnknownNumberAsksBeforeAdding)

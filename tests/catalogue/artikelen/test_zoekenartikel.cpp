@@ -218,6 +218,19 @@ TEST_F(ZoekenArtikel, KiesArtikelTellsTheCallerAndPositionsArtikelTabel)
     EXPECT_EQ(huidigeKode(), 5);
 }
 
+TEST_F(ZoekenArtikel, ADoubleClickOnTheListChooses)
+{
+    openZoeken();
+    typ(zoek->ArtikelOmschrijvingEdit, QStringLiteral("BR"));
+    QPointer<TZoekenArtikelForm> venster = zoek;
+    const QPoint plek = zoek->ArtikelDBGrid->visualRect(zoek->ArtikelDBGrid->model()->index(2, 1)).center();
+    QTest::mouseClick(zoek->ArtikelDBGrid->viewport(), Qt::LeftButton, {}, plek);
+    QTest::mouseDClick(zoek->ArtikelDBGrid->viewport(), Qt::LeftButton, {}, plek);
+    ASSERT_TRUE(venster);
+    EXPECT_TRUE(venster->Geselecteerd);
+    EXPECT_EQ(huidigeKode(), 8); // BROOD, bruin bol, BRUNCHMIX
+}
+
 using ZoekenOpTekst = ArtikelFixture;
 
 TEST_F(ZoekenOpTekst, ListsTheArticlesHoldingEveryWord)
@@ -271,10 +284,23 @@ TEST_F(ZoekenOpTekst, ChoosingPositionsArtikelTabel)
 
     openTekst();
     venster = tekst;
+    typ(tekst->OmschrijvingZoekveldEdit, QStringLiteral("BOL"));
+    QTest::mouseClick(tekst->StartBitBtn, Qt::LeftButton);
+    ASSERT_EQ(lijst(tekst->ArtikelDBGrid), (QList<int>{2, 3, 5}));
+    const QPoint plek = tekst->ArtikelDBGrid->visualRect(tekst->ArtikelDBGrid->model()->index(1, 1)).center();
+    QTest::mouseClick(tekst->ArtikelDBGrid->viewport(), Qt::LeftButton, {}, plek);
+    QTest::mouseDClick(tekst->ArtikelDBGrid->viewport(), Qt::LeftButton, {}, plek);
+    ASSERT_TRUE(venster);
+    EXPECT_TRUE(venster->Geselecteerd);
+    EXPECT_EQ(huidigeKode(), 3);
+    settle();
+
+    openTekst();
+    venster = tekst;
     QTest::mouseClick(tekst->AfsluitenBitBtn, Qt::LeftButton);
     ASSERT_TRUE(venster);
     EXPECT_FALSE(venster->Geselecteerd);
-    EXPECT_EQ(huidigeKode(), 12);
+    EXPECT_EQ(huidigeKode(), 3);
 }
 
 } // namespace
