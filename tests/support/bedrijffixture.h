@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
 class BedrijfFixture : public ::testing::Test {
@@ -181,6 +183,17 @@ protected:
         form->show();
         BedrijfFixture::settle();
         return form;
+    }
+
+    // A control of the window by its component name; a missing one fails
+    // the test.
+    template<class T = QWidget>
+    T *control(const char *name) const
+    {
+        T *w = form ? form->template findChild<T *>(QString::fromLatin1(name)) : nullptr;
+        if (!w)
+            throw std::runtime_error(std::string("no control ") + name);
+        return w;
     }
 
     // The company list and a field of one of its companies.

@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -397,6 +398,13 @@ void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Ri
             QWidget *control = maakControl(r, h.widget, bron);
             if (!control)
                 break;
+            if (r.breedte > 0) {
+                const QFontMetrics fm(control->font());
+                const int breed = fm.horizontalAdvance(QString(r.breedte, QLatin1Char('0'))) + 2 * fm.averageCharWidth();
+                control->setMinimumWidth(breed);
+                if (r.knopNaam.isEmpty())
+                    control->setMaximumWidth(breed);
+            }
             // The control with its unit and its button beside it.
             QWidget *rijWidget = control;
             QPushButton *knop = nullptr;
@@ -412,6 +420,13 @@ void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Ri
                     knop = new QPushButton(r.knopTekst, rijWidget);
                     knop->setObjectName(r.knopNaam);
                     knop->setAutoDefault(false);
+                    // A short caption ("...") makes a small button, not the
+                    // style's least width of a dialog button.
+                    const QFontMetrics fm(knop->font());
+                    const int nodig = fm.horizontalAdvance(QString(r.knopTekst).remove(QLatin1Char('&'))) +
+                                      4 * fm.averageCharWidth();
+                    if (nodig < knop->sizeHint().width())
+                        knop->setMaximumWidth(nodig);
                     if (r.knopKlik)
                         connect(knop, &QPushButton::clicked, this, r.knopKlik);
                     lay->addWidget(knop);

@@ -58,6 +58,8 @@ struct Rij {
     QString eenheid; // shown after the control ("cm", "%")
     QStringList items;
     int maxLengte = 0;
+    // The control's width in characters (0: as wide as the column lets it).
+    int breedte = 0;
     bool alleenLezen = false;
     // For a one-letter choice: every typed change is checked, not only leaving.
     bool controleBijWijzigen = false;
@@ -78,6 +80,9 @@ struct Rij {
 
     Rij &MetEenheid(const QString &e) { eenheid = e; return *this; }
     Rij &MetLengte(int n) { maxLengte = n; return *this; }
+    // Narrow fields (numbers with a unit) leave room for the others; beside
+    // a button the control is at least this wide.
+    Rij &Breedte(int tekens) { breedte = tekens; return *this; }
     Rij &AlleenLezen() { alleenLezen = true; return *this; }
     Rij &ControleBijWijzigen() { controleBijWijzigen = true; return *this; }
     Rij &AlleenCijfers() { alleenCijfers = true; return *this; }

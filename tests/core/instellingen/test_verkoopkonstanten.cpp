@@ -54,7 +54,7 @@ protected:
     {
         return !form->WijzigModus && form->WijzigenBitBtn->isEnabled() && !form->OpslaanBitBtn->isEnabled() &&
                !form->AnnulerenBitBtn->isEnabled() && form->AfsluitenBitBtn->isEnabled() &&
-               !form->DataPanel->isEnabled() && form->VerkoopKonstantenDBNavigator->isEnabled();
+               !control<QWidget>("DataPanel")->isEnabled() && control<controls::DBNavigator>("VerkoopKonstantenDBNavigator")->isEnabled();
     }
 
     void writeIni(const QByteArray &text)
@@ -90,19 +90,19 @@ TEST_F(OndVrkKn, WithoutTheFileTheDefaultsShowAndSavingWritesTheNineKeysInOrder)
     twoCompanies();
     open();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Onderhoud verkoopkonstanten"));
-    EXPECT_EQ(form->GrondstofBerekenenComboBox->currentText(), QStringLiteral("N"));
-    EXPECT_EQ(form->VuilafvoerkostenEdit->text(), QStringLiteral("2,75"));
-    EXPECT_EQ(form->KortingBedragComboBox->currentText(), QStringLiteral("J"));
-    EXPECT_EQ(form->TekstregelComboBox->currentText(), QStringLiteral("N"));
-    for (QLineEdit *leeg : {form->LetterTypeEdit, form->LocatieLogoEdit, form->LogoBovenEdit, form->LogoLinksEdit,
-                            form->BTWNummerEdit})
+    EXPECT_EQ(control<controls::ChoiceBox>("GrondstofBerekenenComboBox")->currentText(), QStringLiteral("N"));
+    EXPECT_EQ(control<QLineEdit>("VuilafvoerkostenEdit")->text(), QStringLiteral("2,75"));
+    EXPECT_EQ(control<controls::ChoiceBox>("KortingBedragComboBox")->currentText(), QStringLiteral("J"));
+    EXPECT_EQ(control<controls::ChoiceBox>("TekstregelComboBox")->currentText(), QStringLiteral("N"));
+    for (QLineEdit *leeg : {control<QLineEdit>("LetterTypeEdit"), control<QLineEdit>("LocatieLogoEdit"), control<QLineEdit>("LogoBovenEdit"), control<QLineEdit>("LogoLinksEdit"),
+                            control<QLineEdit>("BTWNummerEdit")})
         EXPECT_TRUE(leeg->text().isEmpty()) << leeg->objectName().toStdString();
     EXPECT_TRUE(browsing());
 
     click(form, "WijzigenBitBtn");
     ASSERT_TRUE(form->WijzigModus);
-    EXPECT_TRUE(form->ReklameTekst1DBEdit->hasFocus());
-    QTest::keyClicks(form->ReklameTekst1DBEdit, QStringLiteral("Vers van de bakker"));
+    EXPECT_TRUE(control<controls::DBEdit>("ReklameTekst1DBEdit")->hasFocus());
+    QTest::keyClicks(control<controls::DBEdit>("ReklameTekst1DBEdit"), QStringLiteral("Vers van de bakker"));
     type(form, "FaktuurKvKDBEdit", QStringLiteral("30123456"));
     type(form, "BTWNummerEdit", QStringLiteral("NL001234567B01"));
     click(form, "OpslaanBitBtn");
@@ -132,13 +132,13 @@ TEST_F(OndVrkKn, TheFileIsReadAndItsOwnLinesAndOrderAreKept)
     writeIni("; instellingen\r\n[ALGEMEEN]\r\nvuilafvoerkosten=3,10\r\n[Layout]\r\nKortingBedrag=0\r\n"
              "tekstregel=1\r\nLetterType=Arial\r\n[VBA]\r\nMAPVBA=C:\\VBA\r\n");
     open();
-    EXPECT_EQ(form->VuilafvoerkostenEdit->text(), QStringLiteral("3,10"));
-    EXPECT_EQ(form->KortingBedragComboBox->currentText(), QStringLiteral("N"));
-    EXPECT_EQ(form->TekstregelComboBox->currentText(), QStringLiteral("J"));
-    EXPECT_EQ(form->LetterTypeEdit->text(), QStringLiteral("Arial"));
+    EXPECT_EQ(control<QLineEdit>("VuilafvoerkostenEdit")->text(), QStringLiteral("3,10"));
+    EXPECT_EQ(control<controls::ChoiceBox>("KortingBedragComboBox")->currentText(), QStringLiteral("N"));
+    EXPECT_EQ(control<controls::ChoiceBox>("TekstregelComboBox")->currentText(), QStringLiteral("J"));
+    EXPECT_EQ(control<QLineEdit>("LetterTypeEdit")->text(), QStringLiteral("Arial"));
 
     click(form, "WijzigenBitBtn");
-    retype(form->VuilafvoerkostenEdit, QStringLiteral("4,5"));
+    retype(control<QLineEdit>("VuilafvoerkostenEdit"), QStringLiteral("4,5"));
     click(form, "OpslaanBitBtn");
     const settings::IniFile f(ini);
     EXPECT_EQ(f.readString("ALGEMEEN", "VUILAFVOERKOSTEN", "?"), QStringLiteral("4,5"));
@@ -156,16 +156,16 @@ TEST_F(OndVrkKn, CancelReadsTheFileBackAndUndoesTheRecord)
     writeIni("[Layout]\nKortingBedrag=1\n");
     open();
     click(form, "WijzigenBitBtn");
-    QTest::keyClicks(form->ReklameTekst1DBEdit, QStringLiteral("weg ermee"));
-    form->KortingBedragComboBox->setFocus();
-    QTest::keyClicks(form->KortingBedragComboBox->lineEdit(), QStringLiteral("n"));
-    EXPECT_EQ(form->KortingBedragComboBox->currentText(), QStringLiteral("N"));
-    retype(form->VuilafvoerkostenEdit, QStringLiteral("9"));
+    QTest::keyClicks(control<controls::DBEdit>("ReklameTekst1DBEdit"), QStringLiteral("weg ermee"));
+    control<controls::ChoiceBox>("KortingBedragComboBox")->setFocus();
+    QTest::keyClicks(control<controls::ChoiceBox>("KortingBedragComboBox")->lineEdit(), QStringLiteral("n"));
+    EXPECT_EQ(control<controls::ChoiceBox>("KortingBedragComboBox")->currentText(), QStringLiteral("N"));
+    retype(control<QLineEdit>("VuilafvoerkostenEdit"), QStringLiteral("9"));
     click(form, "AnnulerenBitBtn");
 
     EXPECT_TRUE(browsing());
-    EXPECT_EQ(form->KortingBedragComboBox->currentText(), QStringLiteral("J"));
-    EXPECT_EQ(form->VuilafvoerkostenEdit->text(), QStringLiteral("2,75"));
+    EXPECT_EQ(control<controls::ChoiceBox>("KortingBedragComboBox")->currentText(), QStringLiteral("J"));
+    EXPECT_EQ(control<QLineEdit>("VuilafvoerkostenEdit")->text(), QStringLiteral("2,75"));
     EXPECT_TRUE(veld(1, "ReklameTekst1").toString().isEmpty());
     EXPECT_EQ(tabel().state(), db::DatasetState::Browse);
     QFile f(ini);
@@ -193,7 +193,7 @@ TEST_F(OndVrkKn, OnlyTheFourButtonsOfThisWindowAreThere)
     EXPECT_FALSE(form->OpslaanBitBtn->isEnabled());
     EXPECT_FALSE(form->AnnulerenBitBtn->isEnabled());
     // Insert adds nothing here.
-    QTest::keyClick(form->VerkoopKonstantenDBNavigator, Qt::Key_Insert);
+    QTest::keyClick(control<controls::DBNavigator>("VerkoopKonstantenDBNavigator"), Qt::Key_Insert);
     EXPECT_TRUE(browsing());
     EXPECT_EQ(tabel().recordCount(), 2);
 }
@@ -202,18 +202,18 @@ TEST_F(OndVrkKn, InAModeClosingIsRefusedWithAfsluitenStillEnabled)
 {
     twoCompanies();
     open();
-    QTest::keyClick(form->VerkoopKonstantenDBNavigator, Qt::Key_Return); // Enter acts as "&Wijzigen"
+    QTest::keyClick(control<controls::DBNavigator>("VerkoopKonstantenDBNavigator"), Qt::Key_Return); // Enter acts as "&Wijzigen"
     ASSERT_TRUE(form->WijzigModus);
     EXPECT_FALSE(form->WijzigenBitBtn->isEnabled());
-    EXPECT_FALSE(form->VerkoopKonstantenDBNavigator->isEnabled());
-    EXPECT_TRUE(form->DataPanel->isEnabled());
+    EXPECT_FALSE(control<controls::DBNavigator>("VerkoopKonstantenDBNavigator")->isEnabled());
+    EXPECT_TRUE(control<QWidget>("DataPanel")->isEnabled());
     click(form, "AfsluitenBitBtn");
     EXPECT_EQ(texts(), QStringList{QStringLiteral("U heeft het Record niet opgeslagen")});
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->WijzigModus);
 
-    QTest::keyClicks(form->ReklameTekst1DBEdit, QStringLiteral("niet bewaren"));
-    QTest::keyClick(form->ReklameTekst1DBEdit, Qt::Key_Escape);
+    QTest::keyClicks(control<controls::DBEdit>("ReklameTekst1DBEdit"), QStringLiteral("niet bewaren"));
+    QTest::keyClick(control<controls::DBEdit>("ReklameTekst1DBEdit"), Qt::Key_Escape);
     EXPECT_TRUE(browsing());
     EXPECT_TRUE(veld(1, "ReklameTekst1").toString().isEmpty());
     click(form, "AfsluitenBitBtn");
@@ -227,12 +227,12 @@ TEST_F(OndVrkKn, TheWindowOpensOnTheCurrentCompanyAndTheNavigatorMovesOn)
     writeIni("[ALGEMEEN]\nBTWNR=NL9\n");
     HuidigBedrijfsNummer = 2;
     open();
-    EXPECT_EQ(form->NummerDBText->text(), QStringLiteral("2"));
-    EXPECT_EQ(form->NaamDBText->text(), QStringLiteral("Bakkerij Twee"));
-    EXPECT_EQ(form->WoonplaatsDBText->text(), QStringLiteral("Gouda"));
-    form->VerkoopKonstantenDBNavigator->btnClick(controls::DBNavigator::First);
-    EXPECT_EQ(form->NummerDBText->text(), QStringLiteral("1"));
-    EXPECT_EQ(form->BTWNummerEdit->text(), QStringLiteral("NL9")) << "the same for every company";
+    EXPECT_EQ(control<controls::DBLabel>("NummerDBText")->text(), QStringLiteral("2"));
+    EXPECT_EQ(control<controls::DBLabel>("NaamDBText")->text(), QStringLiteral("Bakkerij Twee"));
+    EXPECT_EQ(control<controls::DBLabel>("WoonplaatsDBText")->text(), QStringLiteral("Gouda"));
+    control<controls::DBNavigator>("VerkoopKonstantenDBNavigator")->btnClick(controls::DBNavigator::First);
+    EXPECT_EQ(control<controls::DBLabel>("NummerDBText")->text(), QStringLiteral("1"));
+    EXPECT_EQ(control<QLineEdit>("BTWNummerEdit")->text(), QStringLiteral("NL9")) << "the same for every company";
 }
 
 TEST_F(OndVrkKn, AFailedSaveShowsTheEnginesMessageAndLeavesTheFileAlone)
@@ -251,7 +251,7 @@ TEST_F(OndVrkKn, AFailedSaveShowsTheEnginesMessageAndLeavesTheFileAlone)
     }
     open();
     click(form, "WijzigenBitBtn");
-    QTest::keyClicks(form->ReklameTekst1DBEdit, QStringLiteral("probeer"));
+    QTest::keyClicks(control<controls::DBEdit>("ReklameTekst1DBEdit"), QStringLiteral("probeer"));
     click(form, "OpslaanBitBtn");
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts().first().contains(QStringLiteral("bedrijf op slot"))) << texts().first().toStdString();
@@ -272,7 +272,7 @@ TEST_F(OndVrkKn, AFileThatCannotBeWrittenIsReportedAfterTheRecordWasSaved)
     ASSERT_TRUE(QDir().mkpath(ini));
     open();
     click(form, "WijzigenBitBtn");
-    QTest::keyClicks(form->ReklameTekst1DBEdit, QStringLiteral("bewaard"));
+    QTest::keyClicks(control<controls::DBEdit>("ReklameTekst1DBEdit"), QStringLiteral("bewaard"));
     click(form, "OpslaanBitBtn");
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts().first().startsWith(QStringLiteral("De instellingen konden niet worden opgeslagen in ")));
@@ -327,9 +327,9 @@ TEST_F(OndVrkKn, ThePositionsAreSavedInTheRecordAndTheFile)
     twoCompanies();
     open();
     click(form, "WijzigenBitBtn");
-    retype(form->BovenDebiteurDBEdit, QStringLiteral("3.5"));
-    retype(form->LogoBovenEdit, QStringLiteral("1.25"));
-    leave(form->LogoBovenEdit);
+    retype(control<controls::DBEdit>("BovenDebiteurDBEdit"), QStringLiteral("3.5"));
+    retype(control<QLineEdit>("LogoBovenEdit"), QStringLiteral("1.25"));
+    leave(control<QLineEdit>("LogoBovenEdit"));
     click(form, "OpslaanBitBtn");
     EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(veld(1, "BovenDebiteur").toDouble(), 3.5);
@@ -341,7 +341,7 @@ TEST_F(OndVrkKn, TheProductionListChoicesRefuseAnythingButJOrNAtOnce)
     twoCompanies();
     open();
     click(form, "WijzigenBitBtn");
-    for (controls::DBChoiceBox *k : {form->BaklijstCompressieDBComboBox, form->BaklijstNewPageProdgrpDBComboBox}) {
+    for (controls::DBChoiceBox *k : {control<controls::DBChoiceBox>("BaklijstCompressieDBComboBox"), control<controls::DBChoiceBox>("BaklijstNewPageProdgrpDBComboBox")}) {
         testenv::script().clear();
         k->setFocus();
         k->lineEdit()->selectAll();
@@ -364,7 +364,7 @@ TEST_F(OndVrkKn, FaktuurBlancoKeepsOneCapitalAndIsCheckedOnLeaving)
     twoCompanies();
     open();
     click(form, "WijzigenBitBtn");
-    controls::DBChoiceBox *k = form->FaktuurBlancoDBComboBox;
+    controls::DBChoiceBox *k = control<controls::DBChoiceBox>("FaktuurBlancoDBComboBox");
     k->setFocus();
     QTest::keyClicks(k->lineEdit(), QStringLiteral("nx"));
     EXPECT_EQ(k->currentText(), QStringLiteral("N"));
@@ -395,7 +395,7 @@ TEST_F(OndVrkKn, TheInvoiceListsTakeOnlyJAndN)
     twoCompanies();
     open();
     click(form, "WijzigenBitBtn");
-    for (controls::ChoiceBox *k : {form->KortingBedragComboBox, form->TekstregelComboBox}) {
+    for (controls::ChoiceBox *k : {control<controls::ChoiceBox>("KortingBedragComboBox"), control<controls::ChoiceBox>("TekstregelComboBox")}) {
         k->setFocus();
         k->setEditText(QStringLiteral("J"));
         QTest::keyClicks(k->lineEdit(), QStringLiteral("x7 "));
@@ -423,12 +423,12 @@ TEST_F(OndVrkKn, TheFontAndPictureDialogsFillTheirFields)
     click(form, "WijzigenBitBtn");
     testenv::script().answerFont(QFont(QStringLiteral("Courier New")));
     click(form, "LetterTypeBitBtn");
-    EXPECT_EQ(form->LetterTypeEdit->text(), QStringLiteral("Courier New"));
-    EXPECT_TRUE(form->LetterTypeEdit->isReadOnly());
+    EXPECT_EQ(control<QLineEdit>("LetterTypeEdit")->text(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(control<QLineEdit>("LetterTypeEdit")->isReadOnly());
 
     testenv::script().answerFile(QStringLiteral("/srv/logo/bakker.bmp"));
     click(form, "LocatieLogoBitBtn");
-    EXPECT_EQ(form->LocatieLogoEdit->text(), QDir::toNativeSeparators(QStringLiteral("/srv/logo/bakker.bmp")));
+    EXPECT_EQ(control<QLineEdit>("LocatieLogoEdit")->text(), QDir::toNativeSeparators(QStringLiteral("/srv/logo/bakker.bmp")));
     const dlg::Shown *s = testenv::script().last();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->kind, dlg::Kind::OpenFile);
@@ -439,8 +439,8 @@ TEST_F(OndVrkKn, TheFontAndPictureDialogsFillTheirFields)
     // Cancelling a dialog keeps what the field holds.
     click(form, "LetterTypeBitBtn");
     click(form, "LocatieLogoBitBtn");
-    EXPECT_EQ(form->LetterTypeEdit->text(), QStringLiteral("Courier New"));
-    EXPECT_EQ(form->LocatieLogoEdit->text(), QDir::toNativeSeparators(QStringLiteral("/srv/logo/bakker.bmp")));
+    EXPECT_EQ(control<QLineEdit>("LetterTypeEdit")->text(), QStringLiteral("Courier New"));
+    EXPECT_EQ(control<QLineEdit>("LocatieLogoEdit")->text(), QDir::toNativeSeparators(QStringLiteral("/srv/logo/bakker.bmp")));
     click(form, "OpslaanBitBtn");
     const settings::IniFile f(ini);
     EXPECT_EQ(f.readString("Layout", "LetterType", "?"), QStringLiteral("Courier New"));
@@ -500,32 +500,32 @@ TEST_F(OndVrkKn, WhatIsTypedIntoTheFocusedFieldFollowsItsRuleAndIsWhatIsStored)
         ASSERT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
         QTest::keyClicks(QApplication::focusWidget(), tekst);
     };
-    for (controls::ChoiceBox *k : {form->KortingBedragComboBox, form->TekstregelComboBox}) {
+    for (controls::ChoiceBox *k : {control<controls::ChoiceBox>("KortingBedragComboBox"), control<controls::ChoiceBox>("TekstregelComboBox")}) {
         typ(k, QStringLiteral("q7"));
-        EXPECT_EQ(k->currentText(), k == form->KortingBedragComboBox ? QStringLiteral("J") : QStringLiteral("N"))
+        EXPECT_EQ(k->currentText(), k == control<controls::ChoiceBox>("KortingBedragComboBox") ? QStringLiteral("J") : QStringLiteral("N"))
             << k->objectName().toStdString();
         typ(k, QStringLiteral("j"));
         EXPECT_EQ(k->currentText(), QStringLiteral("J")) << k->objectName().toStdString();
     }
-    form->VuilafvoerkostenEdit->selectAll();
-    typ(form->VuilafvoerkostenEdit, QStringLiteral("3.5"));
-    EXPECT_EQ(form->VuilafvoerkostenEdit->text(), QStringLiteral("3,5"));
+    control<QLineEdit>("VuilafvoerkostenEdit")->selectAll();
+    typ(control<QLineEdit>("VuilafvoerkostenEdit"), QStringLiteral("3.5"));
+    EXPECT_EQ(control<QLineEdit>("VuilafvoerkostenEdit")->text(), QStringLiteral("3,5"));
 
-    form->GrondstofBerekenenComboBox->lineEdit()->selectAll();
-    typ(form->GrondstofBerekenenComboBox, QStringLiteral("j"));
-    EXPECT_EQ(form->GrondstofBerekenenComboBox->currentText(), QStringLiteral("J"));
-    form->GrondstofBerekenenComboBox->lineEdit()->selectAll();
-    typ(form->GrondstofBerekenenComboBox, QStringLiteral("x"));
-    leave(form->GrondstofBerekenenComboBox);
+    control<controls::ChoiceBox>("GrondstofBerekenenComboBox")->lineEdit()->selectAll();
+    typ(control<controls::ChoiceBox>("GrondstofBerekenenComboBox"), QStringLiteral("j"));
+    EXPECT_EQ(control<controls::ChoiceBox>("GrondstofBerekenenComboBox")->currentText(), QStringLiteral("J"));
+    control<controls::ChoiceBox>("GrondstofBerekenenComboBox")->lineEdit()->selectAll();
+    typ(control<controls::ChoiceBox>("GrondstofBerekenenComboBox"), QStringLiteral("x"));
+    leave(control<controls::ChoiceBox>("GrondstofBerekenenComboBox"));
     EXPECT_EQ(texts(), QStringList{kOngeldig});
-    EXPECT_TRUE(form->GrondstofBerekenenComboBox->hasFocus());
+    EXPECT_TRUE(control<controls::ChoiceBox>("GrondstofBerekenenComboBox")->hasFocus());
     // Saving with the refused letter still there is refused as well.
     click(form, "OpslaanBitBtn");
     EXPECT_EQ(texts(), (QStringList{kOngeldig, kOngeldig}));
     EXPECT_TRUE(form->WijzigModus);
     EXPECT_FALSE(QFile::exists(ini));
-    form->GrondstofBerekenenComboBox->lineEdit()->selectAll();
-    typ(form->GrondstofBerekenenComboBox, QStringLiteral("n"));
+    control<controls::ChoiceBox>("GrondstofBerekenenComboBox")->lineEdit()->selectAll();
+    typ(control<controls::ChoiceBox>("GrondstofBerekenenComboBox"), QStringLiteral("n"));
 
     click(form, "OpslaanBitBtn");
     EXPECT_TRUE(browsing());
@@ -534,10 +534,10 @@ TEST_F(OndVrkKn, WhatIsTypedIntoTheFocusedFieldFollowsItsRuleAndIsWhatIsStored)
     EXPECT_EQ(f.readString("Layout", "Tekstregel", "?"), QStringLiteral("1"));
     EXPECT_EQ(f.readString("ALGEMEEN", "VUILAFVOERKOSTEN", "?"), QStringLiteral("3,5"));
     EXPECT_EQ(f.readString("BAKLIJST", "DrogeStof", "?"), QStringLiteral("N"));
-    EXPECT_EQ(form->KortingBedragComboBox->currentText(), QStringLiteral("J"));
-    EXPECT_EQ(form->TekstregelComboBox->currentText(), QStringLiteral("J"));
-    EXPECT_EQ(form->VuilafvoerkostenEdit->text(), QStringLiteral("3,5"));
-    EXPECT_EQ(form->GrondstofBerekenenComboBox->currentText(), QStringLiteral("N"));
+    EXPECT_EQ(control<controls::ChoiceBox>("KortingBedragComboBox")->currentText(), QStringLiteral("J"));
+    EXPECT_EQ(control<controls::ChoiceBox>("TekstregelComboBox")->currentText(), QStringLiteral("J"));
+    EXPECT_EQ(control<QLineEdit>("VuilafvoerkostenEdit")->text(), QStringLiteral("3,5"));
+    EXPECT_EQ(control<controls::ChoiceBox>("GrondstofBerekenenComboBox")->currentText(), QStringLiteral("N"));
 }
 
 // A letter pasted past the key filter is not saved as something else: the
@@ -547,10 +547,10 @@ TEST_F(OndVrkKn, ALetterThatSlipsPastTheKeysIsRefusedOnSaving)
     twoCompanies();
     open();
     click(form, "WijzigenBitBtn");
-    form->TekstregelComboBox->setEditText(QStringLiteral("7"));
+    control<controls::ChoiceBox>("TekstregelComboBox")->setEditText(QStringLiteral("7"));
     click(form, "OpslaanBitBtn");
     EXPECT_EQ(texts(), QStringList{kOngeldig});
-    EXPECT_TRUE(form->TekstregelComboBox->hasFocus());
+    EXPECT_TRUE(control<controls::ChoiceBox>("TekstregelComboBox")->hasFocus());
     EXPECT_TRUE(form->WijzigModus);
     EXPECT_FALSE(QFile::exists(ini));
 }

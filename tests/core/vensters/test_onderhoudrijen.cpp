@@ -75,7 +75,7 @@ public:
             onderhoud::Groep("LosGroupBox", QStringLiteral("Niet in de tabel")),
             onderhoud::Edit(QStringLiteral("Map"), "MapEdit").AlleenLezen().MetKnop("MapBitBtn", QStringLiteral("..."),
                                                                               [this] { ++geklikt; }),
-            onderhoud::Getal(QStringLiteral("Marge"), "MargeEdit"),
+            onderhoud::Getal(QStringLiteral("Marge"), "MargeEdit").Breedte(4),
             onderhoud::Einde(),
         });
     }
@@ -268,6 +268,19 @@ TEST_F(Rijen, ComputedRowsFollowTheRecordAndAButtonBesideAFieldRunsItsHandler)
     form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
     click(form, "MapBitBtn");
     EXPECT_EQ(w->geklikt, 1);
+}
+
+TEST_F(Rijen, ANarrowRowHasItsWidthAndAShortButtonIsSmall)
+{
+    open<TAlleRijenForm>();
+    auto *marge = form->findChild<QLineEdit *>(QStringLiteral("MargeEdit"));
+    ASSERT_TRUE(marge);
+    EXPECT_EQ(marge->minimumWidth(), marge->maximumWidth());
+    EXPECT_LT(marge->maximumWidth(), QLineEdit().sizeHint().width());
+    // "..." beside the folder field is narrower than a dialog button.
+    auto *knop = form->findChild<QPushButton *>(QStringLiteral("MapBitBtn"));
+    ASSERT_TRUE(knop);
+    EXPECT_LT(knop->maximumWidth(), QPushButton(QStringLiteral("Lettertype")).sizeHint().width());
 }
 
 TEST_F(Rijen, GaNaarBringsTheTabOfAFieldForward)
