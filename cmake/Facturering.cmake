@@ -90,3 +90,20 @@ function(fact_link_whole target)
     endif()
   endforeach()
 endfunction()
+
+# fact_rules_tests(<name>)
+# One test program <name>_rules_<unit> per rules_*.cpp of the folder and its
+# area subfolders, linked with the subsystem's rules library and the plain
+# GoogleTest main only: a rule that needs Qt Widgets does not build.
+function(fact_rules_tests name)
+  if(NOT TARGET fact_${name}_rules)
+    return()
+  endif()
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/rules_*.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(${name}_${stem} ${src})
+    target_link_libraries(${name}_${stem} PRIVATE fact_${name}_rules GTest::gtest_main)
+    add_test(NAME ${name}_${stem} COMMAND ${name}_${stem})
+  endforeach()
+endfunction()

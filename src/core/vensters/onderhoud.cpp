@@ -302,14 +302,17 @@ void TOnderhoudForm::OpslaanBitBtnClick()
             return;
     } catch (const db::DbError &e) {
         const bool dubbel = e.kind() == db::ErrorKind::KeyViolation || m_opties.elkeDatabaseFoutIsDubbel;
-        if (dubbel && !m_opties.dubbeleSleutelMelding.isEmpty())
-            FoutMelding(m_opties.dubbeleSleutelMelding);
+        const QString dubbelMelding = DubbeleSleutelMelding();
+        if (dubbel && !dubbelMelding.isEmpty())
+            FoutMelding(dubbelMelding);
         else
             FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? DatabaseFoutTekst(e) : m_opties.opslaanFoutMelding);
+        NaOpslaanFout();
         return;
     } catch (const std::exception &e) {
         FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? QString::fromLocal8Bit(e.what())
                                                           : m_opties.opslaanFoutMelding);
+        NaOpslaanFout();
         return;
     }
     const bool nieuw = InvoegModus;

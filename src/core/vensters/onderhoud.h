@@ -182,6 +182,11 @@ protected:
     virtual bool Bewaar();
     // After a successful save, back in browsing; `nieuw` for an added record.
     virtual void NaOpslaan(bool /*nieuw*/) {}
+    // The message for a duplicate key; by default dubbeleSleutelMelding (a
+    // window whose message names the key builds it here).
+    virtual QString DubbeleSleutelMelding() const { return m_opties.dubbeleSleutelMelding; }
+    // After a failed save was reported, still in the mode (where the focus goes).
+    virtual void NaOpslaanFout() {}
     // After "&Verwijderen" was confirmed, before the record goes: false keeps
     // the record. MagVerwijderen runs after the lock probe, before the question.
     virtual bool MagVerwijderen() { return true; }

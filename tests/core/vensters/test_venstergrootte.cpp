@@ -2,6 +2,7 @@
 // 800 x 600, with room for the window system's title bar and borders.
 
 #include "bedrijffixture.h"
+#include "windowsize.h"
 
 #include "core/beheer/backupmaken.h"
 #include "core/beheer/backupophalen.h"
@@ -23,17 +24,6 @@
 #include <functional>
 
 namespace {
-
-// What a window needs on screen: its own size when it sets one, else what
-// its layout asks for, and never less than its layout's minimum.
-QSize nodig(QWidget *w)
-{
-    QSize s = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
-    return s.expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize());
-}
-
-// 800 x 600 less a title bar and borders.
-const QSize kRuimte(790, 560);
 
 class VensterGrootte : public BedrijfFixture {};
 
@@ -63,9 +53,9 @@ TEST_F(VensterGrootte, EveryWindowFitsEightHundredBySixHundred)
     };
     for (const auto &v : vensters) {
         QWidget *w = v.maak();
-        const QSize s = nodig(w);
-        EXPECT_LE(s.width(), kRuimte.width()) << v.naam << " is " << s.width() << " wide";
-        EXPECT_LE(s.height(), kRuimte.height()) << v.naam << " is " << s.height() << " high";
+        const QSize s = windowsize::needed(w);
+        EXPECT_LE(s.width(), windowsize::kRoom.width()) << v.naam << " is " << s.width() << " wide";
+        EXPECT_LE(s.height(), windowsize::kRoom.height()) << v.naam << " is " << s.height() << " high";
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         delete w;
         settle();

@@ -1,0 +1,182 @@
+#include "catalogue/zoekenopomschrijving.h"
+
+#include "catalogue/stamregels.h"
+#include "core/start/hoofddatamodule.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/controls/dbgrid.h"
+#include "platform/controls/uppercase.h"
+#include "platform/db/datasource.h"
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekOpOmschrijvingOpties &opties)
+    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_opties(opties)
+{
+    setWindowTitle(opties.titel);
+    setKeyPreview(true);
+    resize(420, 400);
+
+    ZoekQuery = controls::named<db::Query>("ZoekQuery", this);
+    if (HoofdDataModule)
+        ZoekQuery->setSession(HoofdDataModule->ZarnSession);
+    ZoekQuery->setDatabaseName(QStringLiteral("ZarnDatabase"));
+    ZoekQuery->setSql(QStringLiteral("SELECT Kode, Omschrijving FROM %1 ORDER BY Omschrijving").arg(opties.tabel));
+    ZoekQuery->setFilterOptions(db::FilterCaseInsensitive);
+    ZoekDS = controls::named<db::DataSource>("ZoekDS", ZoekQuery, this);
+
+    auto *lay = new QVBoxLayout(this);
+    auto *rij = new QFormLayout;
+    OmschrijvingEdit = new QLineEdit(this);
+    OmschrijvingEdit->setObjectName(opties.editNaam);
+    OmschrijvingEdit->setMaxLength(30);
+    controls::setUpperCase(OmschrijvingEdit);
+    rij->addRow(QStringLiteral("Omschrijving"), OmschrijvingEdit);
+    lay->addLayout(rij);
+
+    auto *knoppen = new QHBoxLayout;
+    Navigator = new controls::DBNavigator(this);
+    Navigator->setObjectName(opties.navigatorNaam);
+    Navigator->setDataSource(ZoekDS);
+    SelecterenBitBtn = controls::named<QPushButton>("SelecterenBitBtn", opties.kiesTekst, this);
+    SluitenBitBtn = new QPushButton(opties.sluitTekst, this);
+    SluitenBitBtn->setObjectName(opties.sluitNaam);
+    for (QPushButton *b : {SelecterenBitBtn, SluitenBitBtn})
+        b->setAutoDefault(false);
+    knoppen->addWidget(Navigator);
+    knoppen->addStretch();
+    knoppen->addWidget(SelecterenBitBtn);
+    knoppen->addWidget(SluitenBitBtn);
+    lay->addLayout(knoppen);
+
+    Grid = new controls::DBGrid(this);
+    Grid->setObjectName(opties.gridNaam);
+    Grid->setOptions(controls::dgTitles | controls::dgColLines | controls::dgRowLines | controls::dgRowSelect);
+    Grid->setReadOnly(true);
+    Grid->setDataSource(ZoekDS);
+    Grid->setColumns({controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 70),
+                      controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 260)});
+    lay->addWidget(Grid, 1);
+
+    setTabOrder(OmschrijvingEdit, SelecterenBitBtn);
+    setTabOrder(SelecterenBitBtn, SluitenBitBtn);
+    setTabOrder(SluitenBitBtn, Grid);
+
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, &TZoekenOpOmschrijvingForm::SelecterenBitBtnClick);
+    connect(SluitenBitBtn, &QPushButton::clicked, this, &TZoekenOpOmschrijvingForm::SluitenBitBtnClick);
+    connect(Grid, &QAbstractItemView::doubleClicked, this, &TZoekenOpOmschrijvingForm::SelecterenBitBtnClick);
+    connect(OmschrijvingEdit, &QLineEdit::textChanged, this, &TZoekenOpOmschrijvingForm::OmschrijvingEditChange);
+    OmschrijvingEdit->installEventFilter(this);
+
+    if (opties.doel && !opties.doel->active())
+        opties.doel->open();
+    if (opties.lijstBijMaken)
+        openLijst();
+}
+
+TZoekenOpOmschrijvingForm::~TZoekenOpOmschrijvingForm() = default;
+
+void TZoekenOpOmschrijvingForm::openLijst()
+{
+    if (!ZoekQuery->active())
+        ZoekQuery->open();
+    OmschrijvingEditChange();
+}
+
+void TZoekenOpOmschrijvingForm::OmschrijvingEditChange()
+{
+    if (!ZoekQuery->active())
+        return;
+    const QString filter = stamregels::OmschrijvingBegintMet(OmschrijvingEdit->text());
+    if (filter.isEmpty()) {
+        ZoekQuery->setFiltered(false);
+        return;
+    }
+    ZoekQuery->setFilter(filter);
+    ZoekQuery->setFiltered(true);
+}
+
+void TZoekenOpOmschrijvingForm::SelecterenBitBtnClick()
+{
+    if (ZoekQuery->active() && !ZoekQuery->isEmpty()) {
+        const QString kode = ZoekQuery->fieldByName(QStringLiteral("Kode")).asString();
+        if (m_opties.doel) {
+            db::Table &doel = *m_opties.doel;
+            const QVariant sleutel = doel.fieldByName(QStringLiteral("Kode")).dataType() == db::FieldType::String
+                                         ? QVariant(kode)
+                                         : QVariant(kode.toLongLong());
+            Geselecteerd = doel.locate(QStringLiteral("Kode"), sleutel);
+        }
+    } else if (!m_opties.geenKeuzeMelding.isEmpty()) {
+        dlg::messageDlg(m_opties.geenKeuzeMelding, dlg::MsgType::Information, dlg::mbOK);
+    }
+    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
+}
+
+void TZoekenOpOmschrijvingForm::SluitenBitBtnClick() { setModalResult(dlg::mrCancel); }
+
+bool TZoekenOpOmschrijvingForm::formKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (focusWidget() != OmschrijvingEdit || !ZoekQuery->active())
+            return false;
+        if (event->key() == Qt::Key_Up)
+            ZoekQuery->prior();
+        else
+            ZoekQuery->next();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // "&Selecteren" is the window's default button.
+        SelecterenBitBtnClick();
+        return true;
+    case Qt::Key_Escape:
+        if (!m_opties.escSluit)
+            return false;
+        SluitenBitBtnClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TZoekenOpOmschrijvingForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Coming back to the description from the list or a button chooses the
+    // row the list stands on; the focus the window gives it does not.
+    if (watched == OmschrijvingEdit && event->type() == QEvent::FocusIn && m_getoond) {
+        const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();
+        if (reden == Qt::MouseFocusReason || reden == Qt::TabFocusReason || reden == Qt::BacktabFocusReason) {
+            QMetaObject::invokeMethod(this, &TZoekenOpOmschrijvingForm::SelecterenBitBtnClick, Qt::QueuedConnection);
+        }
+    }
+    return controls::Form::eventFilter(watched, event);
+}
+
+void TZoekenOpOmschrijvingForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    if (!m_getoond) {
+        centreOnScreen();
+        openLijst();
+    }
+    OmschrijvingEdit->setFocus();
+    m_getoond = true;
+}
+
+void TZoekenOpOmschrijvingForm::formClose()
+{
+    ZoekQuery->setFiltered(false);
+    ZoekQuery->close();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The search windows over master data by description (main groups, sub
+// groups, routes): a list of code and description ordered by description,
+// narrowed while the user types to the descriptions that begin with the
+// text (without regard to case, the text taken literally). Choosing puts
+// the data module's table on the chosen row; closing leaves it where it was.
+// The caller reads the table's current row after the modal showing.
+//
+//   ZoekOpOmschrijvingOpties o;
+//   o.titel = QStringLiteral("Zoeken op route omschrijving");
+//   o.tabel = QStringLiteral("rts");
+//   o.doel = HoofdDataModule->RoutesTabel;
+//   ...
+//   class TZoekenRouteform : public TZoekenOpOmschrijvingForm { ... : TZoekenOpOmschrijvingForm(owner, o) };
+
+#include "platform/controls/form.h"
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+namespace controls {
+class DBGrid;
+class DBNavigator;
+} // namespace controls
+namespace db {
+class DataSource;
+class Query;
+class Table;
+} // namespace db
+
+struct ZoekOpOmschrijvingOpties {
+    QString titel;
+    // The table listed ("prdgpn") and the data module's table that the
+    // choice positions.
+    QString tabel;
+    db::Table *doel = nullptr;
+    // Component names.
+    QString editNaam = QStringLiteral("OmschrijvingEdit");
+    QString navigatorNaam;
+    QString gridNaam;
+    QString sluitNaam = QStringLiteral("AnnulerenBitBtn");
+    // Captions of the choose and the close button.
+    QString kiesTekst = QStringLiteral("&Selecteren");
+    QString sluitTekst = QStringLiteral("&Annuleren");
+    // Shown when there is nothing to choose (an empty list); none when empty.
+    QString geenKeuzeMelding;
+    // Esc closes as the close button does.
+    bool escSluit = true;
+    // The list opens when the window is made (else when it is first shown).
+    bool lijstBijMaken = true;
+};
+
+class TZoekenOpOmschrijvingForm : public controls::Form {
+    Q_OBJECT
+public:
+    ~TZoekenOpOmschrijvingForm() override;
+
+    // True when the window closed by choosing a row.
+    bool Geselecteerd = false;
+
+    QLineEdit *OmschrijvingEdit = nullptr;
+    QPushButton *SelecterenBitBtn = nullptr;
+    QPushButton *SluitenBitBtn = nullptr;
+    controls::DBNavigator *Navigator = nullptr;
+    controls::DBGrid *Grid = nullptr;
+    db::Query *ZoekQuery = nullptr;
+    db::DataSource *ZoekDS = nullptr;
+
+    // Choosing: the table goes to the list's current row, and the window closes.
+    void SelecterenBitBtnClick();
+    void SluitenBitBtnClick();
+    // Narrows the list to the typed text.
+    void OmschrijvingEditChange();
+
+protected:
+    TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekOpOmschrijvingOpties &opties);
+
+    bool formKeyDown(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void formClose() override;
+
+private:
+    void openLijst();
+
+    ZoekOpOmschrijvingOpties m_opties;
+    bool m_getoond = false;
+};
