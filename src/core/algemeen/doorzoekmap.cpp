@@ -1,6 +1,7 @@
 #include "core/algemeen/doorzoekmap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -48,4 +49,10 @@ bool VoorElkBestand(const QString &map, const QString &masker, const BestandCall
     if (!m.endsWith(QLatin1Char('/')))
         m += QLatin1Char('/');
     return DoorzoekMap(m, masker.isEmpty() ? QStringLiteral("*.*") : masker, callback);
+}
+
+bool VerwijderBestandCallback(const QString &map, const QFileInfo &zoekRecord)
+{
+    QFile::remove(map + zoekRecord.fileName());
+    return true;
 }

@@ -25,3 +25,7 @@ bool VoorElkBestand(const QString &map, const QString &masker, const BestandCall
 // soon as a callback or a deeper call returns false. Linked folders are not
 // entered, so a link to a parent cannot make the walk endless.
 bool DoorzoekMap(const QString &map, const QString &masker, const BestandCallback &callback);
+
+// Folder-walk callback: deletes the file `map` + its name (map ends in a
+// separator) and goes on walking; a file that cannot be deleted is passed by.
+bool VerwijderBestandCallback(const QString &map, const QFileInfo &zoekRecord);

@@ -102,12 +102,6 @@ bool DatumVolgordeGoed(const QString &vanDatum, const QString &totEnMetDatum)
     return tot >= van;
 }
 
-bool VerwijderBestandCallback(const QString &map, const QFileInfo &zoekRecord)
-{
-    QFile::remove(map + zoekRecord.fileName());
-    return true;
-}
-
 QString GebruikerUitFoutmelding(const QString &melding)
 {
     const qsizetype p = melding.indexOf(QLatin1String("User:"));

@@ -3,6 +3,8 @@
 // week numbers, starting documents and programs, rounding, reading numbers
 // and dates, and the user name in a lock error.
 
+#include "core/algemeen/doorzoekmap.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -51,10 +53,6 @@ double StrNaarGetal(const QString &tekst);
 // True when the to-date (dd-mm-yyyy) is on or after the from-date, and also
 // when either text is no valid date.
 bool DatumVolgordeGoed(const QString &vanDatum, const QString &totEnMetDatum);
-
-// Folder-walk callback: deletes the file `map` + its name (map ends in a
-// separator) and goes on walking; a file that cannot be deleted is passed by.
-bool VerwijderBestandCallback(const QString &map, const QFileInfo &zoekRecord);
 
 // The user name in a lock error of the database: the text behind "User:"
 // and the one character after it. Without "User:" the message from its sixth

@@ -56,10 +56,9 @@ public:
     // The registry store on "Software\velquist\zarn5": the printer and tray
     // per document kind that every report reads.
     std::unique_ptr<settings::RegIniFile> RegIni;
-    // The program root, set by start-up right after creating the window.
+    // The program root, set by start-up right after creating the window, for
+    // the main window's own help file. Other windows ask BepaalProgrammaMap().
     QString ProgrammaMap;
-    // The staging folder of the table update, kept here for its window.
-    QString TijdelijkeMap;
 
     QString editionKind() const { return m_edition; }
 

@@ -3,6 +3,8 @@
 // while an event was delivered ends up here, is answered with a message and
 // the program goes on.
 
+#include "core/start/fouttekst.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -28,19 +30,6 @@ class SilentAbort : public std::exception {
 public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };
-
-namespace db {
-class DbError;
-}
-
-// The text of a database error as the user is shown it: a Dutch sentence
-// that says what went wrong, then the engine's own text after a "\r":
-//   "De tabel is niet geopend.\rCannot perform this operation on a closed dataset"
-QString DatabaseFoutTekst(const db::DbError &e);
-
-// The text of an exception as the user is shown it (a database error as
-// DatabaseFoutTekst gives it).
-QString exceptionMessage(const std::exception &e);
 
 class TExceptionHandler {
 public:
