@@ -58,6 +58,17 @@ protected:
 
     QString BedrijfsMap() const { return companyFolder(Bedrijf); }
 
+    // The one message shown since the script was cleared is this error.
+    static ::testing::AssertionResult FoutGemeld(const QString &melding)
+    {
+        const QStringList teksten = testenv::script().texts();
+        if (teksten != QStringList{melding})
+            return ::testing::AssertionFailure() << "shown: " << teksten.join(QStringLiteral(" | ")).toStdString();
+        if (testenv::script().last()->icon != dlg::Icon::Error)
+            return ::testing::AssertionFailure() << "not shown as an error";
+        return ::testing::AssertionSuccess();
+    }
+
     // One row added to a data-module table; a table that was closed is
     // closed again, so the window under test opens it as it would.
     static void voegToe(db::Table &tabel, std::initializer_list<std::pair<const char *, QVariant>> waarden)

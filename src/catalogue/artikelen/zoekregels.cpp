@@ -1,5 +1,6 @@
 #include "catalogue/artikelen/zoekregels.h"
 
+#include "catalogue/stamregels.h"
 #include "platform/db/db.h"
 
 namespace artikelzoeken {
@@ -26,11 +27,8 @@ QString ZoekFilter(const QString &tekst, Beperking beperking)
     const QString type = typeVoorwaarde(beperking);
     if (tekst.isEmpty())
         return type;
-    // A quote written twice is data in a filter; a star inside the text is
-    // data too (only the one the filter ends with makes it a prefix test).
-    QString waarde = tekst;
-    waarde.replace(QLatin1Char('\''), QLatin1String("''"));
-    QString filter = QStringLiteral("Omschrijving = '") + waarde + QStringLiteral("*'");
+    // The same narrowing as every search by description.
+    QString filter = stamregels::OmschrijvingBegintMet(tekst);
     if (!type.isEmpty())
         filter += QStringLiteral(" AND ") + type;
     return filter;

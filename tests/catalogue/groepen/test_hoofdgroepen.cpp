@@ -153,10 +153,7 @@ TEST_F(Hoofdgroepen, ADuplicateCodeAndAnotherFailureHaveTheirOwnMessages)
         QTest::keyClicks(omschrijving(), QStringLiteral("TAART"));
         QTest::mouseClick(form->OpslaanBitBtn, Qt::LeftButton);
         // Another failure: the database's own error, in the words the user is shown.
-        EXPECT_EQ(testenv::script().texts(),
-                  QStringList{g.melding ? QString::fromLatin1(g.melding) : DatabaseFoutTekst(schijfVol)});
-        ASSERT_TRUE(testenv::script().last());
-        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+        EXPECT_TRUE(FoutGemeld(g.melding ? QString::fromLatin1(g.melding) : DatabaseFoutTekst(schijfVol)));
         EXPECT_TRUE(form->InvoegModus);
         EXPECT_TRUE(form->ZoekEdit->hasFocus());
         EXPECT_EQ(omschrijving()->text(), QStringLiteral("TAART"));

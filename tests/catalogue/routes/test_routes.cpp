@@ -183,9 +183,7 @@ TEST_F(Routes, ADuplicateNumberAndAnotherFailureHaveTheirOwnMessages)
         QTest::keyClicks(form->ZoekEdit, g.andereFout ? QStringLiteral("9") : QStringLiteral("2"));
         QTest::keyClicks(omschrijving(), QStringLiteral("WEST"));
         QTest::mouseClick(form->OpslaanBitBtn, Qt::LeftButton);
-        EXPECT_EQ(testenv::script().texts(), QStringList{QString::fromLatin1(g.melding)});
-        ASSERT_TRUE(testenv::script().last());
-        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+        EXPECT_TRUE(FoutGemeld(QString::fromLatin1(g.melding)));
         EXPECT_TRUE(form->InvoegModus) << "the mode stays";
         EXPECT_TRUE(form->ZoekEdit->hasFocus());
         QTest::mouseClick(form->AnnulerenBitBtn, Qt::LeftButton);

@@ -162,10 +162,7 @@ TEST_F(Titulatuur, ACodeThatExistsIsRefusedAloudAndAnotherFailureShowsItsOwnMess
         QTest::keyClicks(titel(), QStringLiteral("Mevrouw"));
         QTest::mouseClick(form->OpslaanBitBtn, Qt::LeftButton);
         // Another failure: the database's own error, in the words the user is shown.
-        EXPECT_EQ(testenv::script().texts(),
-                  QStringList{g.melding ? QString::fromLatin1(g.melding) : DatabaseFoutTekst(schijfVol)});
-        ASSERT_TRUE(testenv::script().last());
-        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+        EXPECT_TRUE(FoutGemeld(g.melding ? QString::fromLatin1(g.melding) : DatabaseFoutTekst(schijfVol)));
         EXPECT_TRUE(form->InvoegModus) << "the window stays in its mode";
         EXPECT_EQ(titel()->text(), QStringLiteral("Mevrouw"));
         // The code can be corrected and saved.
