@@ -107,6 +107,9 @@ void TZoekenOpOmschrijvingForm::OmschrijvingEditChange()
 
 void TZoekenOpOmschrijvingForm::SelecterenBitBtnClick()
 {
+    // A choice that was queued (coming back to the edit) after the window closed.
+    if (!isVisible())
+        return;
     if (ZoekQuery->active() && !ZoekQuery->isEmpty()) {
         const QString kode = ZoekQuery->fieldByName(QStringLiteral("Kode")).asString();
         if (m_opties.doel) {
