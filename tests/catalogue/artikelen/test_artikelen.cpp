@@ -406,7 +406,7 @@ TEST_F(Artikelen, ADuplicateNumberAndAnotherFailureAreToldApart)
     ASSERT_EQ(ander.ask(QStringLiteral("db ") + BedrijfsMap()), QStringLiteral("ok"));
     ASSERT_EQ(ander.ask(QStringLiteral("insert art 2 Omschrijving MIK")), QStringLiteral("ok"));
     druk("OpslaanBitBtn");
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Het opgegeven nummer bestaat al.")});
+    EXPECT_TRUE(FoutGemeld(QStringLiteral("Het opgegeven nummer bestaat al.")));
     EXPECT_TRUE(form->InvoegModus);
     EXPECT_EQ(veldVan<QLineEdit>("ArtikelOmschrijvingDBEdit")->text(), QStringLiteral("KRENTENBOL"));
 
@@ -418,6 +418,7 @@ TEST_F(Artikelen, ADuplicateNumberAndAnotherFailureAreToldApart)
     ASSERT_EQ(ander.ask(QStringLiteral("batchappend art 900 1 hold")), QStringLiteral("ok"));
     druk("OpslaanBitBtn");
     ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(FoutGemeld(texts().first()));
     EXPECT_TRUE(texts().first().startsWith(QStringLiteral("De database is bezet. Probeer het later nog eens.\r")))
         << texts().first().toStdString();
     EXPECT_TRUE(form->InvoegModus);
