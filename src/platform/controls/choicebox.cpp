@@ -8,6 +8,11 @@
 
 namespace controls {
 
+namespace {
+// The box whose refusal is taking the focus back right now.
+ChoiceBox *g_refusing = nullptr;
+} // namespace
+
 ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
@@ -71,6 +76,11 @@ void ChoiceBox::focusOutEvent(QFocusEvent *event)
     if (!m_checkOnExit || r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || !isEnabled()
         || !isVisible())
         return;
+    // Another box's refusal takes the focus away again at once: this box
+    // was not left by the user, and checking it would send the focus back
+    // and forth between two refused boxes without end.
+    if (g_refusing && g_refusing != this)
+        return;
     const QString t = currentText().toUpper();
     if (t != currentText())
         setEditText(t);
@@ -80,6 +90,12 @@ void ChoiceBox::focusOutEvent(QFocusEvent *event)
 
 void ChoiceBox::refuse(const QString &text)
 {
+    ChoiceBox *before = g_refusing;
+    g_refusing = this;
+    struct Restore {
+        ChoiceBox *before;
+        ~Restore() { g_refusing = before; }
+    } restore{before};
     if (m_onRefused)
         m_onRefused(this);
     else

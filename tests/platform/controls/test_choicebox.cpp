@@ -67,6 +67,24 @@ TEST(ChoiceBox, LeavingWithAnotherLetterShowsTheMessageAndKeepsTheFocus)
     EXPECT_TRUE(testenv::script().texts().isEmpty());
 }
 
+TEST(ChoiceBox, LeavingForAnotherRefusedBoxRefusesOnceAndEndsThere)
+{
+    // Two boxes holding letters they refuse (a record stored so): going
+    // from one to the other gives one message and the focus back, instead of
+    // the two taking the focus from each other without end.
+    Window win;
+    auto *other = new controls::ChoiceBox(&win.w);
+    win.w.layout()->addWidget(other);
+    other->show();
+    other->setEditText(QStringLiteral("Y"));
+    win.box->setEditText(QStringLiteral("X"));
+    win.box->setFocus();
+    ASSERT_TRUE(win.box->hasFocus());
+    other->setFocus();
+    ASSERT_EQ(testenv::script().texts(), QStringList{kJN});
+    EXPECT_TRUE(win.box->hasFocus());
+}
+
 TEST(ChoiceBox, CheckedOnEveryChangeWhenAsked)
 {
     Window win;

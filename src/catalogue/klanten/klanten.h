@@ -1,0 +1,104 @@
+#pragma once
+// "Onderhoud klantgegevens": the customers (debavl, and Aanvdeb where the
+// company folder has it). Its controls are not bound to the table: showing
+// a record copies it into them, "&Opslaan" copies them back and writes the
+// customer and its Aanvdeb row in one transaction. "&Wijzigen" holds the
+// record's lock until the save or the cancel, so a lock never costs the
+// user what was typed.
+//
+// Order entry makes a customer on the fly:
+//
+//   const int nummer = NieuweKlant(this);   // 0: cancelled
+//
+// which is the old hand-over: KlantNietGeannuleerd := true, create the
+// window, NieuwBitBtnClick(), show it modally, then (when
+// KlantNietGeannuleerd is still true) the number in ZoekEdit.
+
+#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/onderhoud.h"
+
+#include <QList>
+#include <QMap>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+
+namespace controls {
+class ChoiceBox;
+}
+namespace db {
+class DataSource;
+class Table;
+} // namespace db
+
+// False once a new or changed customer was cancelled, until the next window
+// is created; a later save does not set it back. Order entry reads it.
+inline bool KlantNietGeannuleerd = true;
+
+// Opens the window in new mode over `eigenaar` and shows it modally; the
+// saved customer's number, 0 when the user cancelled.
+int NieuweKlant(QWidget *eigenaar);
+
+class TOnderhoudDebiteurenForm : public hfd::Venster<TOnderhoudDebiteurenForm, TOnderhoudForm> {
+    Q_OBJECT
+public:
+    explicit TOnderhoudDebiteurenForm(QWidget *owner = nullptr);
+    ~TOnderhoudDebiteurenForm() override;
+
+    // Decided when the window is made: the company folder has Aanvdeb.
+    bool AanvdebAanwezig = false;
+
+    // The window's own tables on debavl (the customers, and one to find free
+    // numbers with) and on Aanvdeb (null without it).
+    db::Table *DebiteurenTabel = nullptr;
+    db::Table *ZoekDebTabel = nullptr;
+    db::Table *AanvDebTable = nullptr;
+    db::DataSource *DebiteurenDS = nullptr;
+
+    QLineEdit *RouteKodeEdit = nullptr;
+
+    void OpslaanBitBtnClick() override;
+    // The route search (F2 in the route field, its button, a double click).
+    void RouteZoekenSpeedButtonClick();
+
+protected:
+    void BijNieuw(bool sleutelBehouden) override;
+    void Zoeken() override;
+    void ModusGewijzigd() override;
+    void RecordGewijzigd() override;
+    void NaAnnuleren() override;
+    bool MagVerwijderen() override;
+    void VoorVerwijderen() override;
+    bool formKeyDown(QKeyEvent *event) override;
+    void formClose() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void bouw();
+    void toonRecord();
+    void leegControls();
+    void toonDBTeksten(bool zichtbaar);
+    void pasAfhankelijkeToe();
+    void zetFaktuurKode(const QString &tekst);
+    void vulTitels();
+    void toonTitel(const QString &kode);
+    void titelGewijzigd();
+    void routeGewijzigd();
+    void focusGewijzigd(QWidget *oud, QWidget *nieuw);
+    QString tekstVan(const QString &veld) const;
+    void zetTekst(const QString &veld, const QString &tekst);
+    QWidget *veldVoor(int fout) const;
+
+    struct Titel {
+        QString kode, tekst, aanhef;
+    };
+    QList<Titel> m_titels;
+    // The title entry picked or shown; -1 for a typed text.
+    int m_gekozenTitel = -1;
+    // The controls by the debavl field they show.
+    QMap<QString, QWidget *> m_velden;
+    QLabel *m_titelKode = nullptr;
+    QLineEdit *m_verborgenNummer = nullptr;
+    bool m_gesloten = false;
+};

@@ -1,0 +1,186 @@
+#include "catalogue/klanten/zoekenklant.h"
+
+#include "catalogue/klanten/klantregels.h"
+#include "core/start/hoofddatamodule.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/controls/dbgrid.h"
+#include "platform/controls/uppercase.h"
+#include "platform/db/db.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int KiesKlant(QWidget *eigenaar)
+{
+    QPointer<TZoekenDebiteurenForm> venster = controls::createForm(controls::formVariable<TZoekenDebiteurenForm>, eigenaar);
+    dlg::execModal(venster);
+    // The window frees itself only after this handler; its answer is still there.
+    return venster && venster->Geselecteerd ? venster->GekozenKlantNummer : 0;
+}
+
+TZoekenDebiteurenForm::TZoekenDebiteurenForm(QWidget *owner)
+    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("ZoekenDebiteurenForm"));
+    setWindowTitle(QStringLiteral("Een klant zoeken"));
+    setKeyPreview(true);
+    setFixedSize(640, 420);
+
+    DebiteurenTabel = controls::named<db::Table>("DebiteurenTabel", HoofdDataModule->ZarnDatabase,
+                                                 klanten::DebiteurenTabelNaam, this);
+    DebiteurenTabel->setFilterOptions(db::FilterCaseInsensitive);
+    DebiteurenDS = controls::named<db::DataSource>("DebiteurenDS", DebiteurenTabel, this);
+
+    auto *lay = new QVBoxLayout(this);
+    auto *zoekRij = new QHBoxLayout;
+    ZoekveldenLabel = controls::named<QLabel>("ZoekveldenLabel", QStringLiteral("Zoekvelden"), this);
+    DebiteurenZoekveld1Edit = controls::named<QLineEdit>("DebiteurenZoekveld1Edit", this);
+    DebiteurenZoekveld2Edit = controls::named<QLineEdit>("DebiteurenZoekveld2Edit", this);
+    zoekRij->addWidget(ZoekveldenLabel);
+    for (QLineEdit *e : {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit}) {
+        e->setMaxLength(6);
+        e->setFixedWidth(80);
+        controls::setUpperCase(e);
+        zoekRij->addWidget(e);
+        connect(e, &QLineEdit::textChanged, this, &TZoekenDebiteurenForm::ZoekveldChange);
+    }
+    zoekRij->addStretch();
+    SelecterenBitBtn = controls::named<QPushButton>("SelecterenBitBtn", QStringLiteral("  &Selecteren"), this);
+    DebiteurenDBNavigator = controls::named<controls::DBNavigator>("DebiteurenDBNavigator", this);
+    DebiteurenDBNavigator->setDataSource(DebiteurenDS);
+    AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), this);
+    for (QPushButton *b : {SelecterenBitBtn, AfsluitenBitBtn})
+        b->setAutoDefault(false);
+    zoekRij->addWidget(SelecterenBitBtn);
+    zoekRij->addWidget(DebiteurenDBNavigator);
+    zoekRij->addWidget(AfsluitenBitBtn);
+    lay->addLayout(zoekRij);
+
+    DebiteurenDBGrid = controls::named<controls::DBGrid>("DebiteurenDBGrid", this);
+    DebiteurenDBGrid->setOptions(controls::dgTitles | controls::dgIndicator | controls::dgColLines |
+                                 controls::dgRowLines | controls::dgTabs | controls::dgRowSelect |
+                                 controls::dgAlwaysShowSelection);
+    DebiteurenDBGrid->setReadOnly(true);
+    DebiteurenDBGrid->setDataSource(DebiteurenDS);
+    DebiteurenDBGrid->setColumns({controls::GridColumn(QStringLiteral("DebiteurNummer"), QStringLiteral("Klantnummer"), 86),
+                                  controls::GridColumn(QStringLiteral("DebiteurNaam"), QStringLiteral("Naam"), 252),
+                                  controls::GridColumn(QStringLiteral("DebiteurStraatnaam"), QStringLiteral("Straat"), 120),
+                                  controls::GridColumn(QStringLiteral("DebiteurHuisnummer"), QStringLiteral("Huisnummer"), 70),
+                                  controls::GridColumn(QStringLiteral("Zoekveld1"), QStringLiteral("Zoekveld1"), 62),
+                                  controls::GridColumn(QStringLiteral("Zoekveld2"), QStringLiteral("Zoekveld2"), 60)});
+    lay->addWidget(DebiteurenDBGrid, 1);
+    setTabOrder(DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit);
+    setTabOrder(DebiteurenZoekveld2Edit, SelecterenBitBtn);
+    setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
+    setTabOrder(AfsluitenBitBtn, DebiteurenDBGrid);
+
+    connect(SelecterenBitBtn, &QPushButton::clicked, this, &TZoekenDebiteurenForm::SelecterenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TZoekenDebiteurenForm::AfsluitenBitBtnClick);
+    connect(DebiteurenDBGrid, &QAbstractItemView::doubleClicked, this, &TZoekenDebiteurenForm::SelecterenBitBtnClick);
+
+    if (!DebiteurenTabel->active()) {
+        DebiteurenTabel->setIndexFieldNames(klanten::ZoekVolgorde);
+        DebiteurenTabel->open();
+    }
+}
+
+TZoekenDebiteurenForm::~TZoekenDebiteurenForm() = default;
+
+void TZoekenDebiteurenForm::ZoekveldChange()
+{
+    if (!DebiteurenTabel->active())
+        return;
+    try {
+        klanten::PasZoekregelToe(*DebiteurenTabel, DebiteurenZoekveld1Edit->text(), DebiteurenZoekveld2Edit->text());
+    } catch (const db::DbError &) {
+        dlg::messageDlg(QStringLiteral("U typt ongeldige waarde(n) in."), dlg::MsgType::Warning, dlg::mbOK);
+    }
+}
+
+void TZoekenDebiteurenForm::activeer()
+{
+    if (m_gesloten || !DebiteurenTabel->active())
+        return;
+    DebiteurenTabel->refresh();
+    ZoekveldChange();
+    DebiteurenZoekveld1Edit->setFocus();
+}
+
+void TZoekenDebiteurenForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    centreOnScreen();
+    activeer();
+}
+
+bool TZoekenDebiteurenForm::event(QEvent *event)
+{
+    const bool r = controls::Form::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        activeer();
+    return r;
+}
+
+void TZoekenDebiteurenForm::SelecterenBitBtnClick()
+{
+    if (m_gesloten)
+        return;
+    Geselecteerd = false;
+    if (DebiteurenTabel->active() && !DebiteurenTabel->isEmpty()) {
+        const db::Field &nummer = DebiteurenTabel->fieldByName(QStringLiteral("DebiteurNummer"));
+        if (!nummer.isNull()) {
+            GekozenKlantNummer = nummer.asInteger();
+            Geselecteerd = true;
+        }
+    }
+    if (!Geselecteerd)
+        dlg::messageDlg(QStringLiteral("Er is geen klant geselecteerd"), dlg::MsgType::Information, dlg::mbOK);
+    m_gesloten = true;
+    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
+}
+
+void TZoekenDebiteurenForm::AfsluitenBitBtnClick()
+{
+    if (m_gesloten)
+        return;
+    Geselecteerd = false;
+    GekozenKlantNummer = 0;
+    m_gesloten = true;
+    setModalResult(dlg::mrCancel);
+}
+
+bool TZoekenDebiteurenForm::formKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    QWidget *f = focusWidget();
+    const bool inZoekveld = f == DebiteurenZoekveld1Edit || f == DebiteurenZoekveld2Edit;
+    if (inZoekveld && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (DebiteurenTabel->active())
+            key == Qt::Key_Up ? DebiteurenTabel->prior() : DebiteurenTabel->next();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto *knop = qobject_cast<QPushButton *>(f)) {
+            knop->click();
+            return true;
+        }
+        SelecterenBitBtnClick();
+        return true;
+    }
+    return false;
+}
+
+void TZoekenDebiteurenForm::formClose()
+{
+    m_gesloten = true;
+    // The next opening starts from every customer.
+    DebiteurenTabel->cancelRange();
+    DebiteurenTabel->setFiltered(false);
+    DebiteurenTabel->setFilter(QString());
+    DebiteurenTabel->close();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// TzknonddebRtsForm ("Zoeken op route"): the routes by description, for the
+// route field of the customer window. The window that opens it is its
+// owner; choosing a route writes its code into the owner's RouteKodeEdit
+// (whose change shows the description there). "&Afsluiten" writes nothing.
+
+#include "platform/controls/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace controls {
+class DBGrid;
+class DBNavigator;
+} // namespace controls
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+
+class TzknonddebRtsForm : public controls::Form {
+    Q_OBJECT
+public:
+    explicit TzknonddebRtsForm(QWidget *owner = nullptr);
+    ~TzknonddebRtsForm() override;
+
+    QLabel *OmschrijvingLabel = nullptr;
+    QLineEdit *RouteOmschrijvingEdit2 = nullptr;
+    controls::DBNavigator *RouteDBNavigator = nullptr;
+    QPushButton *SelecterenBitBtn = nullptr;
+    QPushButton *AfsluitenBitBtn = nullptr;
+    controls::DBGrid *RouteDBGrid = nullptr;
+    db::Query *RouteQuery = nullptr;
+    db::DataSource *RouteDataSource = nullptr;
+
+    void RouteOmschrijvingEdit2Change();
+    void SelecterenBitBtnClick();
+    void AfsluitenBitBtnClick();
+
+protected:
+    bool formKeyDown(QKeyEvent *event) override;
+    void formClose() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_gesloten = false;
+};
