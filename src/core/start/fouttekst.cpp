@@ -25,6 +25,13 @@ QString DatabaseFoutTekst(const db::DbError &e)
     case db::ErrorKind::TableInUse: zin = QStringLiteral("De tabel is in gebruik bij een andere gebruiker."); break;
     case db::ErrorKind::Busy: zin = QStringLiteral("De database is bezet. Probeer het later nog eens."); break;
     case db::ErrorKind::DatabaseNotFound: zin = QStringLiteral("De database is niet gevonden."); break;
+    case db::ErrorKind::ReadOnly:
+        zin = QStringLiteral("De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map of "
+                             "het bestand is tegen schrijven beveiligd).");
+        break;
+    case db::ErrorKind::DiskFull:
+        zin = QStringLiteral("De wijzigingen zijn niet opgeslagen: de schijf is vol.");
+        break;
     }
     return zin + QStringLiteral("\r") + e.message();
 }

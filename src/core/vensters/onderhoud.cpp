@@ -301,9 +301,14 @@ void TOnderhoudForm::OpslaanBitBtnClick()
         if (!Bewaar())
             return;
     } catch (const db::DbError &e) {
+        // A read-only folder or a full disk is told as such, never as a
+        // duplicate key or a bare "cannot save".
+        const bool schijf = e.kind() == db::ErrorKind::ReadOnly || e.kind() == db::ErrorKind::DiskFull;
         const bool dubbel = e.kind() == db::ErrorKind::KeyViolation || m_opties.elkeDatabaseFoutIsDubbel;
         const QString dubbelMelding = DubbeleSleutelMelding();
-        if (dubbel && !dubbelMelding.isEmpty())
+        if (schijf)
+            FoutMelding(DatabaseFoutTekst(e));
+        else if (dubbel && !dubbelMelding.isEmpty())
             FoutMelding(dubbelMelding);
         else
             FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? DatabaseFoutTekst(e) : m_opties.opslaanFoutMelding);

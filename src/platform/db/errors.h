@@ -23,6 +23,8 @@ enum class ErrorKind {
     TableInUse,        // exclusive open refused
     Busy,              // the database stayed busy for longer than the timeout
     DatabaseNotFound,  // unknown database or alias name, or no folder
+    ReadOnly,          // a write refused: the file or its folder is read-only
+    DiskFull,          // a write refused: "database or disk is full"
 };
 
 class DbError : public std::exception

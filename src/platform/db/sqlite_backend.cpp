@@ -24,10 +24,15 @@ namespace {
     }
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         throw DbError(ErrorKind::Busy, QStringLiteral("Database is busy: ") + msg);
+    const QString tekst = what.isEmpty() ? msg : what + QStringLiteral(": ") + msg;
+    if ((ext & 0xff) == SQLITE_READONLY)
+        throw DbError(ErrorKind::ReadOnly, tekst);
+    if ((ext & 0xff) == SQLITE_FULL)
+        throw DbError(ErrorKind::DiskFull, tekst);
     if (msg.startsWith(QLatin1String("no such table")))
         throw DbError(ErrorKind::TableNotFound,
                       QStringLiteral("Table does not exist: ") + msg.section(QLatin1Char(':'), 1).trimmed());
-    throw DbError(ErrorKind::General, what.isEmpty() ? msg : what + QStringLiteral(": ") + msg);
+    throw DbError(ErrorKind::General, tekst);
 }
 
 class SqliteStatement : public Statement

@@ -11,9 +11,14 @@
 #include "platform/controls/dbcontrols.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -295,6 +300,80 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Het nieuwe bedrijf kan niet worden aangemaakt: de database in de sjabloonmap %1 "
                                     "is beschadigd (file is not a database).\rEr is niets opgeslagen."}),
     [](const auto &info) { return std::string(info.param.naam); });
+
+// Root writes whatever the modes say. For the length of a test it lays down
+// the capabilities that let it (in this thread, where the window and the
+// engine work), so that a read-only folder is read-only for it too.
+class AlsGewoneGebruiker {
+public:
+    AlsGewoneGebruiker()
+    {
+        if (::geteuid() != 0) {
+            m_werkt = true;
+            return;
+        }
+        if (::syscall(SYS_capget, &m_kop, m_oud) != 0)
+            return;
+        __user_cap_data_struct nieuw[2] = {m_oud[0], m_oud[1]};
+        nieuw[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_gezet = m_werkt = ::syscall(SYS_capset, &m_kop, nieuw) == 0;
+    }
+    ~AlsGewoneGebruiker()
+    {
+        if (m_gezet)
+            ::syscall(SYS_capset, &m_kop, m_oud);
+    }
+    bool werkt() const { return m_werkt; }
+
+private:
+    __user_cap_header_struct m_kop{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_oud[2]{};
+    bool m_gezet = false;
+    bool m_werkt = false;
+};
+
+// The company list's database file has been made read-only: saving a change
+// tells the user in Dutch that it was not saved and why (not that the
+// number exists), with the engine's text after it; the window stays in its
+// mode with what was typed, and the list is unchanged. (A read-only folder
+// stops the engine before it reads anything: it keeps its journal beside
+// the file.)
+TEST_F(OndBdrKn, ASaveOnAReadOnlyDatabaseSaysWhatWasNotSaved)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    HoofdDataModule->ZarnBedrijfDatabase->close();
+    const QString bestand = QDir(data).filePath(QStringLiteral("data.sqlite"));
+    const auto alleenLezen = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto oudBestand = QFile::permissions(bestand);
+    ASSERT_TRUE(QFile::setPermissions(bestand, alleenLezen));
+    {
+        AlsGewoneGebruiker gewoon;
+        if (!gewoon.werkt()) {
+            QFile::setPermissions(bestand, oudBestand);
+            GTEST_SKIP() << "running as root without the right to lay down its capabilities: modes do not hold";
+        }
+        open();
+        zoek(QStringLiteral("1"));
+        click(form, "WijzigenBitBtn");
+        ASSERT_TRUE(form->WijzigModus);
+        QTest::keyClicks(form->NaamDBEdit, QStringLiteral(" en Zonen"));
+        click(form, "OpslaanBitBtn");
+        ASSERT_EQ(texts().size(), 1);
+        EXPECT_TRUE(texts().first().startsWith(
+            QStringLiteral("De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map of het "
+                           "bestand is tegen schrijven beveiligd).\r")))
+            << texts().first().toStdString();
+        EXPECT_TRUE(texts().first().contains(QStringLiteral("readonly database"))) << texts().first().toStdString();
+        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+        EXPECT_TRUE(form->WijzigModus);
+        EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Bakkerij Bol en Zonen"));
+        click(form, "AnnulerenBitBtn");
+        EXPECT_EQ(veld(1, "Naam").toString(), QStringLiteral("Bakkerij Bol"));
+        click(form, "AfsluitenBitBtn");
+        settle();
+    }
+    QFile::setPermissions(bestand, oudBestand);
+}
 
 // One range for the company window and company selection: 1 to 32767;
 // 0 would mean "no company".

@@ -185,6 +185,10 @@ TEST(ExceptionHandler, ADatabaseErrorGetsADutchSentenceBeforeTheEnginesText)
         {db::ErrorKind::InvalidValue, "'x' is not a valid Integer value", "Een waarde past niet in zijn veld."},
         {db::ErrorKind::RecordLocked, "Record locked by another user. User: piet",
          "Het record is in gebruik bij een andere gebruiker."},
+        {db::ErrorKind::ReadOnly, "attempt to write a readonly database",
+         "De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map of het bestand is tegen "
+         "schrijven beveiligd)."},
+        {db::ErrorKind::DiskFull, "database or disk is full", "De wijzigingen zijn niet opgeslagen: de schijf is vol."},
     };
     for (const auto &g : gevallen) {
         const db::DbError e(g.soort, QString::fromLatin1(g.engine));
