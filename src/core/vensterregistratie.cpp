@@ -1,7 +1,6 @@
 #include "core/vensterregistratie.h"
 
 #include "core/bedrijven/bedrijfselectie.h"
-#include "core/bedrijven/bedrijfskonstanten.h"
 #include "core/beheer/tabelupdate.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
@@ -11,7 +10,6 @@ void registerWindows()
 {
     // Windows on hfd::Venster need no line here.
     hfd::registerForm(SelectBedrijfForm);
-    hfd::registerForm(OnderhoudBedrijfsKonstantenForm);
     // The table update runs its own steps before its window opens.
     hfd::registerAction(QStringLiteral("Updatetabellen1Click"), [] { StartUpdateTabellen(); });
 }

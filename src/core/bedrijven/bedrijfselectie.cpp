@@ -173,7 +173,7 @@ void TSelectBedrijfForm::SelecterenBitBtnClick()
 void TSelectBedrijfForm::BedrijfsgegevensBitBtnClick()
 {
     auto *venster = new TOnderhoudBedrijfsKonstantenForm(this);
-    OnderhoudBedrijfsKonstantenForm = venster;
+    controls::formVariable<TOnderhoudBedrijfsKonstantenForm> = venster;
     BedrijfsnummerEdit->clear();
     dlg::execModal(venster);
     db::Table &t = bedrijven();

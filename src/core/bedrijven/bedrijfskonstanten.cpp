@@ -1,36 +1,20 @@
 #include "core/bedrijven/bedrijfskonstanten.h"
 
+#include "core/algemeen/routines.h"
 #include "core/bedrijven/bedrijfsmap.h"
-
 #include "core/bedrijven/huidigbedrijf.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/bedrijven/voortgang.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/start/programmamap.h"
-#include "core/algemeen/routines.h"
-#include "core/bedrijven/voortgang.h"
-#include "platform/controls/dbcontrols.h"
-#include "platform/db/aliases.h"
 #include "platform/db/errors.h"
-#include "platform/db/lockregistry.h"
-#include "platform/db/session.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QTabWidget>
-#include <QVBoxLayout>
-
-controls::FormVariable<TOnderhoudBedrijfsKonstantenForm> OnderhoudBedrijfsKonstantenForm;
-
 
 // --- The window --------------------------------------------------------------
 
@@ -43,27 +27,13 @@ const QString kLeegVraag =
     QStringLiteral("Er zijn nog geen bedrijven ingevoerd in de Bedrijfskonstanten.\r\rWilt u nu toevoegen?");
 
 
-controls::DBEdit *veld(QWidget *parent, QFormLayout *lay, const char *naam, const QString &label,
-                       const char *veldNaam, bool decimaal = false)
-{
-    auto *e = controls::named<controls::DBEdit>(naam, parent);
-    e->setDataSource(HoofdDataModule->BedrijfsKonstantenDS);
-    e->setDataField(QString::fromLatin1(veldNaam));
-    if (decimaal)
-        e->setKeyFilter(controls::DBEdit::KeyFilter::NumberKeys);
-    lay->addRow(label, e);
-    return e;
-}
-
 } // namespace
 
-TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owner) : TOnderhoudForm(owner)
+TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owner) : Venster(owner)
 {
-    setObjectName(QStringLiteral("OnderhoudBedrijfsKonstantenForm"));
     setWindowTitle(QStringLiteral("Onderhouden stamgegevens"));
     SjabloonMap = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
     ProgrammaMap = BepaalProgrammaMap();
-    bouwScherm();
 
     OnderhoudOpties o;
     o.numeriekeSleutel = true;
@@ -75,11 +45,39 @@ TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owne
     o.dubbeleSleutelMelding = QStringLiteral(
         "Er bestaat reeds een record met het door u opgegeven bedrijfsnummer . Type een ander bedrijfsnummer in.");
     o.elkeDatabaseFoutIsDubbel = true;
+    o.beginSleutel = HuidigBedrijf;
+    o.navigatorNaam = QStringLiteral("BedrijfsKonstantenDBNavigator");
     ZetOnderhoud(HoofdDataModule->BedrijfsKonstantenTabel, QStringLiteral("Nummer"), o);
-    ZetNavigator(BedrijfsKonstantenDBNavigator);
-    VoegDataPanelToe(AlgemeenDataPanel);
-    VoegDataPanelToe(FinancieelTabSheet);
-    PageControl1->setCurrentWidget(AlgemeenTabSheet);
+
+    using namespace onderhoud;
+    BouwVenster(HoofdDataModule->BedrijfsKonstantenDS, {
+        Tekst(QStringLiteral("Bedrijf"), "DBText1", QStringLiteral("Nummer")),
+        Tekst(QString(), "DBText2", QStringLiteral("Naam")),
+        Tab("AlgemeenTabSheet", QStringLiteral("Algemeen")),
+          // The search field stands in for the record's own number field.
+          Sleutel(QStringLiteral("Nummer")).MetLengte(bedrijfsmap::kNummerCijfers).AlleenCijfers(),
+          Paneel("AlgemeenDataPanel"),
+            Edit(QStringLiteral("Naam"), "NaamDBEdit", QStringLiteral("Naam")),
+            Edit(QStringLiteral("Adres"), "AdresDBEdit", QStringLiteral("Adres")),
+            Edit(QStringLiteral("Postcode"), "PostcodeDBEdit", QStringLiteral("Postcode")),
+            Edit(QStringLiteral("Woonplaats"), "WoonplaatsDBEdit", QStringLiteral("Woonplaats")),
+            Edit(QStringLiteral("Telefoon"), "TelefoonDBEdit", QStringLiteral("TelefoonNummer")),
+            Edit(QStringLiteral("Fax"), "FaxDBEdit", QStringLiteral("FaxNummer")),
+            Edit(QStringLiteral("Laatste Factuurnummer"), "LaatsteFaktuurNummerDBEdit", QStringLiteral("LaatsteFaktuurNummer")),
+            Edit(QStringLiteral("Laatste ordernummer"), "LaatsteOrderNummerDBEdit", QStringLiteral("LaatsteOrderNummer")),
+          Einde(),
+        Tab("FinancieelTabSheet", QStringLiteral("Financieel")),
+          Paneel("FinancieelDataPanel"),
+            JN(QStringLiteral("Prijs excl. BTW?"), "PrijsExclusiefBTWKeuzeDBComboBox", QStringLiteral("PrijsExclusiefBTWKeuze"))
+                .ControleBijWijzigen(),
+            Getal(QStringLiteral("BTW hoog"), "BTWHoogDBEdit", QStringLiteral("BTWHoog")),
+            Getal(QStringLiteral("BTW laag"), "BTWLaagDBEdit", QStringLiteral("BTWLaag")),
+            Getal(QStringLiteral("Produktieloon per minuut"), "ProduktieLoonPerMinuutDBEdit", QStringLiteral("ProduktieLoonPerMinuut")),
+            Getal(QStringLiteral("Grootboekrek. Debiteuren"), "GBNummerKasDBEdit", QStringLiteral("GBNummerKas")),
+            Getal(QStringLiteral("Grootboekrek. Btw Hoog"), "GBNummerBTWHoogDBEdit", QStringLiteral("GBNummerBTWHoog")),
+            Getal(QStringLiteral("Grootboekrek. Btw Laag"), "GBNummerBTWLaagDBEdit", QStringLiteral("GBNummerBTWLaag")),
+          Einde(),
+    });
 
     // The header shows the number of a new company as it is typed: the new
     // record carries it from the start (saving sets it again).
@@ -97,103 +95,10 @@ TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owne
     centreOnScreen();
 }
 
-TOnderhoudBedrijfsKonstantenForm::~TOnderhoudBedrijfsKonstantenForm() = default;
-
-void TOnderhoudBedrijfsKonstantenForm::bouwScherm()
-{
-    db::DataSource *ds = HoofdDataModule->BedrijfsKonstantenDS;
-    auto *hoofd = new QVBoxLayout(this);
-
-    auto *kop = new QHBoxLayout;
-    DBText1 = controls::named<controls::DBLabel>("DBText1", this);
-    DBText1->setDataSource(ds);
-    DBText1->setDataField(QStringLiteral("Nummer"));
-    DBText2 = controls::named<controls::DBLabel>("DBText2", this);
-    DBText2->setDataSource(ds);
-    DBText2->setDataField(QStringLiteral("Naam"));
-    kop->addWidget(DBText1);
-    kop->addWidget(DBText2, 1);
-    hoofd->addLayout(kop);
-
-    auto *knoppen = new QHBoxLayout;
-    BedrijfsKonstantenDBNavigator = controls::named<controls::DBNavigator>("BedrijfsKonstantenDBNavigator", this);
-    BedrijfsKonstantenDBNavigator->setDataSource(ds);
-    knoppen->addWidget(BedrijfsKonstantenDBNavigator);
-    for (QPushButton *b : {NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, AfsluitenBitBtn, AnnulerenBitBtn, OpslaanBitBtn})
-        knoppen->addWidget(b);
-    hoofd->addLayout(knoppen);
-
-    PageControl1 = controls::named<QTabWidget>("PageControl1", this);
-    hoofd->addWidget(PageControl1, 1);
-
-    AlgemeenTabSheet = controls::named<QWidget>("AlgemeenTabSheet");
-    auto *algemeen = new QVBoxLayout(AlgemeenTabSheet);
-    auto *zoek = new QFormLayout;
-    // The search field stands in for the record's own number field.
-    ZoekEdit->setMaxLength(bedrijfsmap::kNummerCijfers);
-    ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
-    zoek->addRow(QStringLiteral("Nummer"), ZoekEdit);
-    algemeen->addLayout(zoek);
-    AlgemeenDataPanel = controls::named<QWidget>("AlgemeenDataPanel", AlgemeenTabSheet);
-    auto *a = new QFormLayout(AlgemeenDataPanel);
-    a->setContentsMargins(0, 0, 0, 0);
-    NaamDBEdit = veld(AlgemeenDataPanel, a, "NaamDBEdit", QStringLiteral("Naam"), "Naam");
-    AdresDBEdit = veld(AlgemeenDataPanel, a, "AdresDBEdit", QStringLiteral("Adres"), "Adres");
-    PostcodeDBEdit = veld(AlgemeenDataPanel, a, "PostcodeDBEdit", QStringLiteral("Postcode"), "Postcode");
-    WoonplaatsDBEdit = veld(AlgemeenDataPanel, a, "WoonplaatsDBEdit", QStringLiteral("Woonplaats"), "Woonplaats");
-    TelefoonDBEdit = veld(AlgemeenDataPanel, a, "TelefoonDBEdit", QStringLiteral("Telefoon"), "TelefoonNummer");
-    FaxDBEdit = veld(AlgemeenDataPanel, a, "FaxDBEdit", QStringLiteral("Fax"), "FaxNummer");
-    LaatsteFaktuurNummerDBEdit = veld(AlgemeenDataPanel, a, "LaatsteFaktuurNummerDBEdit",
-                                      QStringLiteral("Laatste Factuurnummer"), "LaatsteFaktuurNummer");
-    LaatsteOrderNummerDBEdit = veld(AlgemeenDataPanel, a, "LaatsteOrderNummerDBEdit",
-                                    QStringLiteral("Laatste ordernummer"), "LaatsteOrderNummer");
-    algemeen->addWidget(AlgemeenDataPanel);
-    algemeen->addStretch();
-    PageControl1->addTab(AlgemeenTabSheet, QStringLiteral("Algemeen"));
-
-    FinancieelTabSheet = controls::named<QWidget>("FinancieelTabSheet");
-    auto *f = new QFormLayout(FinancieelTabSheet);
-    PrijsExclusiefBTWKeuzeDBComboBox =
-        controls::named<controls::DBChoiceBox>("PrijsExclusiefBTWKeuzeDBComboBox", FinancieelTabSheet);
-    PrijsExclusiefBTWKeuzeDBComboBox->setDataSource(ds);
-    PrijsExclusiefBTWKeuzeDBComboBox->setDataField(QStringLiteral("PrijsExclusiefBTWKeuze"));
-    PrijsExclusiefBTWKeuzeDBComboBox->setCheckOnChange(true);
-    f->addRow(QStringLiteral("Prijs excl. BTW?"), PrijsExclusiefBTWKeuzeDBComboBox);
-    BTWHoogDBEdit = veld(FinancieelTabSheet, f, "BTWHoogDBEdit", QStringLiteral("BTW hoog"), "BTWHoog", true);
-    BTWLaagDBEdit = veld(FinancieelTabSheet, f, "BTWLaagDBEdit", QStringLiteral("BTW laag"), "BTWLaag", true);
-    ProduktieLoonPerMinuutDBEdit = veld(FinancieelTabSheet, f, "ProduktieLoonPerMinuutDBEdit",
-                                        QStringLiteral("Produktieloon per minuut"), "ProduktieLoonPerMinuut", true);
-    GBNummerKasDBEdit = veld(FinancieelTabSheet, f, "GBNummerKasDBEdit", QStringLiteral("Grootboekrek. Debiteuren"),
-                             "GBNummerKas", true);
-    GBNummerBTWHoogDBEdit = veld(FinancieelTabSheet, f, "GBNummerBTWHoogDBEdit",
-                                 QStringLiteral("Grootboekrek. Btw Hoog"), "GBNummerBTWHoog", true);
-    GBNummerBTWLaagDBEdit = veld(FinancieelTabSheet, f, "GBNummerBTWLaagDBEdit",
-                                 QStringLiteral("Grootboekrek. Btw Laag"), "GBNummerBTWLaag", true);
-    PageControl1->addTab(FinancieelTabSheet, QStringLiteral("Financieel"));
-}
-
-void TOnderhoudBedrijfsKonstantenForm::showEvent(QShowEvent *event)
-{
-    TOnderhoudForm::showEvent(event);
-    if (m_getoond)
-        return;
-    m_getoond = true;
-    if (HuidigBedrijfsNummer != 0 && !InModus() && Tabel()->active())
-        Tabel()->locate(QStringLiteral("Nummer"), HuidigBedrijfsNummer);
-    ZoekEdit->setFocus();
-}
-
-QWidget *TOnderhoudBedrijfsKonstantenForm::EersteVeld()
-{
-    if (PageControl1->currentWidget() == FinancieelTabSheet)
-        return PrijsExclusiefBTWKeuzeDBComboBox;
-    return NaamDBEdit;
-}
-
 void TOnderhoudBedrijfsKonstantenForm::BijNieuw(bool sleutelBehouden)
 {
     if (!sleutelBehouden)
-        PageControl1->setCurrentWidget(AlgemeenTabSheet);
+        Veld<QTabWidget>("PageControl1")->setCurrentIndex(0);
     TOnderhoudForm::BijNieuw(sleutelBehouden);
 }
 
@@ -206,8 +111,7 @@ bool TOnderhoudBedrijfsKonstantenForm::Controleer()
 {
     auto nummerWeigeren = [this](const QString &melding) {
         Informatie(melding);
-        PageControl1->setCurrentWidget(AlgemeenTabSheet);
-        ZoekEdit->setFocus();
+        GaNaar(ZoekEdit);
         ZoekEdit->selectAll();
         return false;
     };
@@ -223,14 +127,14 @@ bool TOnderhoudBedrijfsKonstantenForm::Controleer()
     const auto inLijst = [this, &nummer] { return nummerInLijst(nummer); };
     if (InvoegModus && !inLijst() && !bedrijfsmap::MapVrij(bedrijfsmap::BedrijfsMap(ProgrammaMap, nummer), inLijst))
         return nummerWeigeren(kInGebruik);
-    const QString keuze = PrijsExclusiefBTWKeuzeDBComboBox->currentText().toUpper();
-    if (keuze != PrijsExclusiefBTWKeuzeDBComboBox->currentText())
-        PrijsExclusiefBTWKeuzeDBComboBox->setEditText(keuze);
+    auto *prijsKeuze = Veld<QComboBox>("PrijsExclusiefBTWKeuzeDBComboBox");
+    const QString keuze = prijsKeuze->currentText().toUpper();
+    if (keuze != prijsKeuze->currentText())
+        prijsKeuze->setEditText(keuze);
     if (!keuze.isEmpty() && keuze != QLatin1String("J") && keuze != QLatin1String("N")) {
         dlg::messageDlg(QStringLiteral("U kunt heeft een verkeerde waarde ingevuld. U mag alleen \"J\" of \"N\" invullen"),
                         dlg::MsgType::Warning, dlg::mbOK);
-        PageControl1->setCurrentWidget(FinancieelTabSheet);
-        PrijsExclusiefBTWKeuzeDBComboBox->setFocus();
+        GaNaar(prijsKeuze);
         return false;
     }
     return true;

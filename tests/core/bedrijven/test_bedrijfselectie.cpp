@@ -209,7 +209,7 @@ TEST_F(SltBdr, ARefusedCloseOfTheCompanyWindowKeepsTheNewCompany)
 {
     addCompany(3, QStringLiteral("Bakkerij Drie"), QStringLiteral("Delft"));
     open();
-    auto venster = [] { return qobject_cast<TOnderhoudBedrijfsKonstantenForm *>(OnderhoudBedrijfsKonstantenForm); };
+    auto venster = [] { return TOnderhoudBedrijfsKonstantenForm::Huidig(); };
     bool modaal = false;
     ModalSteps steps;
     steps.add([&] {
@@ -226,7 +226,7 @@ TEST_F(SltBdr, ARefusedCloseOfTheCompanyWindowKeepsTheNewCompany)
         modaal = QApplication::activeModalWidget() == venster();
         EXPECT_TRUE(venster()->InvoegModus);
         EXPECT_EQ(venster()->ZoekEdit->text(), QStringLiteral("12"));
-        EXPECT_EQ(venster()->NaamDBEdit->text(), QStringLiteral("Bakkerij Test"));
+        EXPECT_EQ(venster()->findChild<QLineEdit *>(QStringLiteral("NaamDBEdit"))->text(), QStringLiteral("Bakkerij Test"));
         click(venster(), "OpslaanBitBtn");
     });
     steps.add([&] {

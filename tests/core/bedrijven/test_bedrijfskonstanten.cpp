@@ -27,6 +27,15 @@ const QString kToevoegen =
 
 class OndBdrKn : public VensterFixture<TOnderhoudBedrijfsKonstantenForm> {
 protected:
+    // A control of the window by its component name.
+    template<class T = QWidget>
+    T *c(const char *naam) const
+    {
+        T *w = form->findChild<T *>(QString::fromLatin1(naam));
+        EXPECT_TRUE(w) << naam;
+        return w;
+    }
+
     void zoek(const QString &nummer)
     {
         form->ZoekEdit->setFocus();
@@ -38,7 +47,7 @@ protected:
     {
         return !form->InvoegModus && !form->WijzigModus && form->NieuwBitBtn->isEnabled() &&
                form->AfsluitenBitBtn->isEnabled() && !form->OpslaanBitBtn->isEnabled() &&
-               !form->AlgemeenDataPanel->isEnabled() && form->BedrijfsKonstantenDBNavigator->isEnabled();
+               !c<QWidget>("AlgemeenDataPanel")->isEnabled() && c<QWidget>("BedrijfsKonstantenDBNavigator")->isEnabled();
     }
 };
 
@@ -59,10 +68,10 @@ TEST_P(NieuwBedrijf, FromWijzigenWithItsFolderFilledFromTheTemplate)
     EXPECT_EQ(texts(), QStringList{kToevoegen});
     ASSERT_TRUE(form->InvoegModus);
     EXPECT_EQ(form->ZoekEdit->text(), QString::fromLatin1(GetParam().getypt));
-    EXPECT_TRUE(form->NaamDBEdit->hasFocus());
+    EXPECT_TRUE(c<controls::DBEdit>("NaamDBEdit")->hasFocus());
     EXPECT_FALSE(form->AfsluitenBitBtn->isEnabled());
-    EXPECT_FALSE(form->BedrijfsKonstantenDBNavigator->isEnabled());
-    QTest::keyClicks(form->NaamDBEdit, QStringLiteral("Banketbakkerij Twaalf"));
+    EXPECT_FALSE(c<QWidget>("BedrijfsKonstantenDBNavigator")->isEnabled());
+    QTest::keyClicks(c("NaamDBEdit"), QStringLiteral("Banketbakkerij Twaalf"));
     type(form, "WoonplaatsDBEdit", QStringLiteral("Gouda"));
     click(form, "OpslaanBitBtn");
 
@@ -101,7 +110,7 @@ TEST_F(OndBdrKn, EmptyListAsksToAddTheFirstCompany)
                            "Er zijn nog geen bedrijven ingevoerd in de Bedrijfskonstanten.\r\rWilt u nu toevoegen?")});
     EXPECT_TRUE(form->InvoegModus);
     EXPECT_TRUE(form->ZoekEdit->text().isEmpty());
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->AlgemeenTabSheet);
+    EXPECT_EQ(c<QTabWidget>("PageControl1")->currentWidget(), c("AlgemeenTabSheet"));
 }
 
 TEST_F(OndBdrKn, SavingWithoutNumberIsRefused)
@@ -109,11 +118,11 @@ TEST_F(OndBdrKn, SavingWithoutNumberIsRefused)
     open();
     click(form, "NieuwBitBtn");
     ASSERT_TRUE(form->InvoegModus);
-    form->PageControl1->setCurrentWidget(form->FinancieelTabSheet);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c("FinancieelTabSheet"));
     click(form, "OpslaanBitBtn");
     EXPECT_EQ(texts(), QStringList{QStringLiteral("U moet een nummer invullen!")});
     EXPECT_TRUE(form->InvoegModus);
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->AlgemeenTabSheet);
+    EXPECT_EQ(c<QTabWidget>("PageControl1")->currentWidget(), c("AlgemeenTabSheet"));
     EXPECT_EQ(tabel().recordCount(), 0);
 }
 
@@ -122,10 +131,10 @@ TEST_F(OndBdrKn, PrijsExclusiefBTWKeuzeTakesOnlyJOrN)
     addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
     open();
     zoek(QStringLiteral("1"));
-    form->PageControl1->setCurrentWidget(form->FinancieelTabSheet);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c("FinancieelTabSheet"));
     click(form, "WijzigenBitBtn");
     ASSERT_TRUE(form->WijzigModus);
-    auto *keuze = form->PrijsExclusiefBTWKeuzeDBComboBox;
+    auto *keuze = c<controls::DBChoiceBox>("PrijsExclusiefBTWKeuzeDBComboBox");
     EXPECT_TRUE(keuze->hasFocus());
 
     // A wrong letter is refused as it is typed, and again on saving; the
@@ -136,17 +145,17 @@ TEST_F(OndBdrKn, PrijsExclusiefBTWKeuzeTakesOnlyJOrN)
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!")});
     EXPECT_TRUE(keuze->hasFocus());
     testenv::script().clear();
-    form->PageControl1->setCurrentWidget(form->AlgemeenTabSheet);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c("AlgemeenTabSheet"));
     click(form, "OpslaanBitBtn");
     EXPECT_EQ(texts(), QStringList{QStringLiteral(
                            "U kunt heeft een verkeerde waarde ingevuld. U mag alleen \"J\" of \"N\" invullen")});
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Warning);
     EXPECT_TRUE(form->WijzigModus);
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->FinancieelTabSheet);
+    EXPECT_EQ(c<QTabWidget>("PageControl1")->currentWidget(), c("FinancieelTabSheet"));
 
     // Leaving the box with it is refused as well; a double click steps it.
     testenv::script().clear();
-    form->BTWHoogDBEdit->setFocus();
+    c<controls::DBEdit>("BTWHoogDBEdit")->setFocus();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!")});
     keuze->setEditText(QString());
     QTest::keyClicks(keuze->lineEdit(), QStringLiteral("j"));
@@ -157,7 +166,7 @@ TEST_F(OndBdrKn, PrijsExclusiefBTWKeuzeTakesOnlyJOrN)
     EXPECT_EQ(keuze->currentText(), QStringLiteral("J"));
 
     testenv::script().clear();
-    QTest::keyClicks(form->BTWHoogDBEdit, QStringLiteral("21.5"));
+    QTest::keyClicks(c("BTWHoogDBEdit"), QStringLiteral("21.5"));
     click(form, "OpslaanBitBtn");
     EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
     EXPECT_TRUE(browsing());
@@ -228,8 +237,8 @@ TEST_F(OndBdrKn, ANewCompanyWhoseFolderExistsIsRefusedAndAnotherNumberIsSaved)
     EXPECT_TRUE(form->InvoegModus);
     EXPECT_EQ(tabel().state(), db::DatasetState::Insert);
     EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("7"));
-    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Zeven"));
-    EXPECT_EQ(form->WoonplaatsDBEdit->text(), QStringLiteral("Gouda"));
+    EXPECT_EQ(c<controls::DBEdit>("NaamDBEdit")->text(), QStringLiteral("Zeven"));
+    EXPECT_EQ(c<controls::DBEdit>("WoonplaatsDBEdit")->text(), QStringLiteral("Gouda"));
     EXPECT_TRUE(form->ZoekEdit->hasFocus());
     EXPECT_EQ(tablesIn(companyFolder(7)), QStringList{QStringLiteral("titaan")}); // left alone
 
@@ -277,7 +286,7 @@ TEST_P(KapotSjabloon, IsNamedAndNothingIsSaved)
     EXPECT_TRUE(QDir(data).entryList({QStringLiteral("12*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
     EXPECT_TRUE(form->InvoegModus);
     EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("12"));
-    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Twaalf"));
+    EXPECT_EQ(c<controls::DBEdit>("NaamDBEdit")->text(), QStringLiteral("Twaalf"));
 
     QDir(templ).removeRecursively();
     QDir().mkpath(templ);
@@ -356,7 +365,7 @@ TEST_F(OndBdrKn, ASaveOnAReadOnlyDatabaseSaysWhatWasNotSaved)
         zoek(QStringLiteral("1"));
         click(form, "WijzigenBitBtn");
         ASSERT_TRUE(form->WijzigModus);
-        QTest::keyClicks(form->NaamDBEdit, QStringLiteral(" en Zonen"));
+        QTest::keyClicks(c("NaamDBEdit"), QStringLiteral(" en Zonen"));
         click(form, "OpslaanBitBtn");
         ASSERT_EQ(texts().size(), 1);
         EXPECT_TRUE(texts().first().startsWith(
@@ -366,7 +375,7 @@ TEST_F(OndBdrKn, ASaveOnAReadOnlyDatabaseSaysWhatWasNotSaved)
         EXPECT_TRUE(texts().first().contains(QStringLiteral("readonly database"))) << texts().first().toStdString();
         EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
         EXPECT_TRUE(form->WijzigModus);
-        EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Bakkerij Bol en Zonen"));
+        EXPECT_EQ(c<controls::DBEdit>("NaamDBEdit")->text(), QStringLiteral("Bakkerij Bol en Zonen"));
         click(form, "AnnulerenBitBtn");
         EXPECT_EQ(veld(1, "Naam").toString(), QStringLiteral("Bakkerij Bol"));
         click(form, "AfsluitenBitBtn");
@@ -430,17 +439,17 @@ TEST_F(OndBdrKn, InAModeTheWindowDoesNotCloseAndEscCancels)
     zoek(QStringLiteral("1"));
     click(form, "WijzigenBitBtn");
     ASSERT_TRUE(form->WijzigModus);
-    QTest::keyClicks(form->NaamDBEdit, QStringLiteral(" en Zonen"));
+    QTest::keyClicks(c("NaamDBEdit"), QStringLiteral(" en Zonen"));
     form->AfsluitenBitBtnClick();
     form->close();
     settle();
     ASSERT_TRUE(form);
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("U heeft het Record niet opgeslagen"),
                                     QStringLiteral("U heeft het Record niet opgeslagen")}));
-    QTest::keyClick(form->NaamDBEdit, Qt::Key_Escape);
+    QTest::keyClick(c("NaamDBEdit"), Qt::Key_Escape);
     EXPECT_TRUE(browsing());
     EXPECT_EQ(veld(1, "Naam").toString(), QStringLiteral("Bakkerij Bol"));
-    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Bakkerij Bol"));
+    EXPECT_EQ(c<controls::DBEdit>("NaamDBEdit")->text(), QStringLiteral("Bakkerij Bol"));
     click(form, "AfsluitenBitBtn");
     settle();
     EXPECT_FALSE(form);
@@ -456,7 +465,7 @@ TEST_F(OndBdrKn, LeadingZerosFindTheCompanyToChange)
     click(form, "WijzigenBitBtn");
     EXPECT_TRUE(texts().isEmpty());
     EXPECT_TRUE(form->WijzigModus);
-    EXPECT_EQ(form->NaamDBEdit->text(), QStringLiteral("Vijf"));
+    EXPECT_EQ(c<controls::DBEdit>("NaamDBEdit")->text(), QStringLiteral("Vijf"));
     click(form, "AnnulerenBitBtn");
 }
 
@@ -467,7 +476,7 @@ TEST_F(OndBdrKn, TheWindowOpensOnTheCurrentCompany)
     HuidigBedrijfsNummer = 5;
     open();
     EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("5"));
-    EXPECT_EQ(form->DBText2->text(), QStringLiteral("Vijf"));
+    EXPECT_EQ(c<controls::DBLabel>("DBText2")->text(), QStringLiteral("Vijf"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Onderhouden stamgegevens"));
 }
 
@@ -525,17 +534,17 @@ TEST_F(OndBdrKn, OpensCentredAndTheHeaderShowsTheNewNumber)
     EXPECT_TRUE(scherm.contains(form->frameGeometry())) << form->frameGeometry().width() << "x"
                                                           << form->frameGeometry().height();
 
-    EXPECT_EQ(form->DBText1->text(), QStringLiteral("1"));
+    EXPECT_EQ(c<controls::DBLabel>("DBText1")->text(), QStringLiteral("1"));
     click(form, "NieuwBitBtn");
-    EXPECT_TRUE(form->DBText1->text().isEmpty());
+    EXPECT_TRUE(c<controls::DBLabel>("DBText1")->text().isEmpty());
     QTest::keyClicks(form->ZoekEdit, QStringLiteral("12"));
-    EXPECT_EQ(form->DBText1->text(), QStringLiteral("12"));
+    EXPECT_EQ(c<controls::DBLabel>("DBText1")->text(), QStringLiteral("12"));
     type(form, "NaamDBEdit", QStringLiteral("Twaalf"));
     type(form, "WoonplaatsDBEdit", QStringLiteral("Gouda"));
-    EXPECT_EQ(form->DBText1->text(), QStringLiteral("12"));
-    EXPECT_EQ(form->DBText2->text(), QStringLiteral("Twaalf"));
+    EXPECT_EQ(c<controls::DBLabel>("DBText1")->text(), QStringLiteral("12"));
+    EXPECT_EQ(c<controls::DBLabel>("DBText2")->text(), QStringLiteral("Twaalf"));
     click(form, "AnnulerenBitBtn");
-    EXPECT_EQ(form->DBText1->text(), QStringLiteral("1"));
+    EXPECT_EQ(c<controls::DBLabel>("DBText1")->text(), QStringLiteral("1"));
     EXPECT_EQ(tabel().recordCount(), 1);
 }
 
