@@ -1,8 +1,22 @@
 #include "catalogue/stamregels.h"
 
-#include "platform/db/dataset.h"
+#include "platform/db/db.h"
 
 namespace stamregels {
+
+int LaagsteVrijeNummer(db::Database &database, const QString &tabel, const QString &veld)
+{
+    // One walk over the numbers in key order from 1: the first number that
+    // is not the next row's is free. Cheaper than one look-up per number,
+    // and a walk of the whole record would copy every field.
+    db::Query nummers(&database, QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= 1 ORDER BY %1").arg(veld, tabel));
+    nummers.open();
+    db::Field &nummer = nummers.fieldByName(veld);
+    int verwacht = 1;
+    for (; !nummers.eof() && nummer.asInteger() == verwacht; nummers.next())
+        ++verwacht;
+    return verwacht;
+}
 
 namespace {
 
@@ -58,7 +72,7 @@ Fout ControleerTitulatuur(const QString &kode, const QString &titulatuur, const 
     return Fout::Geen;
 }
 
-QString OmschrijvingBegintMet(const QString &tekst)
+QString BegintMet(const QString &veld, const QString &tekst)
 {
     if (tekst.isEmpty())
         return QString();
@@ -66,7 +80,9 @@ QString OmschrijvingBegintMet(const QString &tekst)
     // A quote written twice is a quote of the text; the one star at the end
     // makes it a prefix test, so a star the user typed is text as well.
     waarde.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QStringLiteral("Omschrijving = '") + waarde + QStringLiteral("*'");
+    return veld + QStringLiteral(" = '") + waarde + QStringLiteral("*'");
 }
+
+QString OmschrijvingBegintMet(const QString &tekst) { return BegintMet(QStringLiteral("Omschrijving"), tekst); }
 
 } // namespace stamregels

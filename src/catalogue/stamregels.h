@@ -7,10 +7,17 @@
 #include <QString>
 
 namespace db {
+class Database;
 class Dataset;
-}
+} // namespace db
 
 namespace stamregels {
+
+// The lowest number from 1 up that no row of the table has in its number
+// field (the key), so that the numbers of deleted rows are given again
+// first. The numbers are read in order from 1 up to that gap, and nothing
+// else of the rows.
+int LaagsteVrijeNummer(db::Database &database, const QString &tabel, const QString &veld);
 
 // What is wrong with a record about to be saved, in the order of the checks.
 enum class Fout {
@@ -34,5 +41,7 @@ Fout ControleerTitulatuur(const QString &kode, const QString &titulatuur, const 
 // without regard to case (with FilterCaseInsensitive); quotes, "*", "%" and
 // "_" in the text match themselves. Empty for an empty text: no filter.
 QString OmschrijvingBegintMet(const QString &tekst);
+// The same for any text field.
+QString BegintMet(const QString &veld, const QString &tekst);
 
 } // namespace stamregels

@@ -1,5 +1,6 @@
 #include "catalogue/artikelen/artikelregels.h"
 
+#include "catalogue/stamregels.h"
 #include "platform/db/db.h"
 #include "platform/format/format.h"
 
@@ -7,16 +8,7 @@ namespace artikelen {
 
 int LaagsteVrijeNummer(db::Database &database)
 {
-    // One walk over the numbers in key order from 1: the first number that
-    // is not the next article's is free. Cheaper than one look-up per
-    // number, and a walk of the whole record would copy every field.
-    db::Query nummers(&database, QStringLiteral("SELECT Kode FROM art.db WHERE Kode >= 1 ORDER BY Kode"));
-    nummers.open();
-    db::Field &kode = nummers.fieldByName(QStringLiteral("Kode"));
-    int verwacht = 1;
-    for (; !nummers.eof() && kode.asInteger() == verwacht; nummers.next())
-        ++verwacht;
-    return verwacht;
+    return stamregels::LaagsteVrijeNummer(database, QStringLiteral("art.db"), QStringLiteral("Kode"));
 }
 
 std::optional<double> LeesPrijs(const QString &tekst)

@@ -542,8 +542,7 @@ void TOnderhoudDebiteurenForm::BijNieuw(bool /*sleutelBehouden*/)
     }
     pasAfhankelijkeToe();
     component<QTabWidget>(Opties().tabsNaam)->setCurrentIndex(0);
-    ZoekDebTabel->refresh();
-    ZoekEdit->setText(QString::number(klanten::LaagsteVrijeNummer(*ZoekDebTabel)));
+    ZoekEdit->setText(QString::number(klanten::LaagsteVrijeNummer(*HoofdDataModule->ZarnDatabase)));
     GaNaar(Veld("DebiteurenDebiteurNaamEdit"));
 }
 
@@ -608,8 +607,7 @@ void TOnderhoudDebiteurenForm::OpslaanBitBtnClick()
     klant.prijsLijstExclusiefBTW = Veld<QComboBox>("PrijslijstexclComboBox")->currentText();
     klanten::Opgeslagen opgeslagen;
     try {
-        opgeslagen = klanten::SlaOp(*HoofdDataModule->ZarnDatabase, *DebiteurenTabel, *ZoekDebTabel, AanvDebTable,
-                                    klant);
+        opgeslagen = klanten::SlaOp(*HoofdDataModule->ZarnDatabase, *DebiteurenTabel, AanvDebTable, klant);
     } catch (const db::DbError &e) {
         // Nothing was stored; the window stays in its mode with all input.
         if (e.kind() == db::ErrorKind::RecordLocked)

@@ -49,8 +49,8 @@ public:
     // Decided when the window is made: the company folder has Aanvdeb.
     bool AanvdebAanwezig = false;
 
-    // The window's own tables on debavl (the customers, and one to find free
-    // numbers with) and on Aanvdeb (null without it).
+    // The window's own tables on debavl (the customers, and one the save
+    // checks look numbers up in) and on Aanvdeb (null without it).
     db::Table *DebiteurenTabel = nullptr;
     db::Table *ZoekDebTabel = nullptr;
     db::Table *AanvDebTable = nullptr;

@@ -1,5 +1,6 @@
 #include "catalogue/klanten/klantregels.h"
 
+#include "catalogue/stamregels.h"
 #include "platform/db/db.h"
 #include "platform/format/format.h"
 
@@ -27,23 +28,9 @@ Keuze keuze(const QStringList &letters, bool leegToegestaan, const QString &meld
 
 bool AanvdebAanwezig(db::Database &database) { return database.tableExists(AanvdebTabelNaam); }
 
-int LaagsteVrijeNummer(db::Table &debiteuren)
+int LaagsteVrijeNummer(db::Database &database)
 {
-    // One walk in number order from 1: the first number that is not the
-    // next record's is free. Cheaper than one look-up per number.
-    debiteuren.findNearest({1});
-    db::Field &nummer = debiteuren.fieldByName(Nummer);
-    int verwacht = 1;
-    while (!debiteuren.eof()) {
-        const int n = nummer.asInteger();
-        if (n > verwacht)
-            break;
-        // findNearest stands on the last record when every number is below 1.
-        if (n == verwacht)
-            ++verwacht;
-        debiteuren.next();
-    }
-    return verwacht;
+    return stamregels::LaagsteVrijeNummer(database, QStringLiteral("debavl.DB"), Nummer);
 }
 
 Keuze JNKeuze()
@@ -263,7 +250,7 @@ void herstel(db::Table &debiteuren, bool nieuw, const QVariant &sleutel)
 
 } // namespace
 
-Opgeslagen SlaOp(db::Database &database, db::Table &debiteuren, db::Table &vrij, db::Table *aanvdeb, Klant klant)
+Opgeslagen SlaOp(db::Database &database, db::Table &debiteuren, db::Table *aanvdeb, Klant klant)
 {
     const bool nieuw = debiteuren.state() == db::DatasetState::Insert;
     if (!nieuw && debiteuren.state() != db::DatasetState::Edit)
@@ -282,8 +269,7 @@ Opgeslagen SlaOp(db::Database &database, db::Table &debiteuren, db::Table &vrij,
                 throw;
             // Another user took the number since the checks: the lowest free
             // one now, read inside this transaction, is the customer's.
-            vrij.refresh();
-            o.nummer = LaagsteVrijeNummer(vrij);
+            o.nummer = LaagsteVrijeNummer(database);
             o.hernummerd = true;
             debiteuren.fieldByName(Nummer).setAsInteger(o.nummer);
             debiteuren.post();
@@ -328,17 +314,6 @@ void VerwijderAanvulling(db::Table &aanvdeb, int nummer)
         aanvdeb.deleteRecord();
 }
 
-QString BegintMet(const QString &veld, const QString &tekst)
-{
-    if (tekst.isEmpty())
-        return QString();
-    QString waarde = tekst;
-    // A quote written twice is a quote of the text; the one star at the end
-    // makes it a prefix test, so a star the user typed is text as well.
-    waarde.replace(QLatin1Char('\''), QLatin1String("''"));
-    return veld + QStringLiteral(" = '") + waarde + QStringLiteral("*'");
-}
-
 void PasZoekregelToe(db::Table &debiteuren, const QString &z1, const QString &z2)
 {
     QStringList voorwaarden;
@@ -353,12 +328,12 @@ void PasZoekregelToe(db::Table &debiteuren, const QString &z1, const QString &z2
         else if (z1.size() == 5)
             eind += QChar(0xFFFF);
         debiteuren.setRange({z1}, {eind});
-        voorwaarden << BegintMet(QStringLiteral("Zoekveld1"), z1);
+        voorwaarden << stamregels::BegintMet(QStringLiteral("Zoekveld1"), z1);
     } else {
         debiteuren.cancelRange();
     }
     if (!z2.isEmpty())
-        voorwaarden << BegintMet(QStringLiteral("Zoekveld2"), z2);
+        voorwaarden << stamregels::BegintMet(QStringLiteral("Zoekveld2"), z2);
     if (voorwaarden.isEmpty()) {
         debiteuren.setFiltered(false);
         return;

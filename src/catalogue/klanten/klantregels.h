@@ -30,9 +30,9 @@ inline const QString AanvdebTabelNaam = QStringLiteral("Aanvdeb.db");
 bool AanvdebAanwezig(db::Database &database);
 
 // The lowest customer number from 1 up that no customer has (the numbers of
-// deleted customers are given again first). The table, on debavl in the
-// order of DebiteurNummer, is walked from 1 up to that gap and moves.
-int LaagsteVrijeNummer(db::Table &debiteuren);
+// deleted customers are given again first); only the numbers are read, from
+// 1 up to that gap.
+int LaagsteVrijeNummer(db::Database &database);
 
 // --- One-letter choices --------------------------------------------------------
 
@@ -128,13 +128,12 @@ struct Opgeslagen {
 
 // Writes the customer and its Aanvdeb row in one transaction of `database`.
 // `debiteuren` is in insert state (a new customer) or edit state (its
-// record held); `vrij` is a second table on debavl to find a free number.
+// record held).
 // A new customer whose number another user took meanwhile gets the lowest
 // free number (Opgeslagen::hernummerd). Any failure stores nothing, throws
 // the error and leaves `debiteuren` in the state it was given in, on the
 // same record.
-Opgeslagen SlaOp(db::Database &database, db::Table &debiteuren, db::Table &vrij, db::Table *aanvdeb,
-                 Klant klant);
+Opgeslagen SlaOp(db::Database &database, db::Table &debiteuren, db::Table *aanvdeb, Klant klant);
 
 // "Klantnummer 3 was al in gebruik; de klant krijgt nummer 4."
 QString HernummerdMelding(const Opgeslagen &o);
@@ -152,8 +151,5 @@ inline const QString ZoekVolgorde = QStringLiteral("Zoekveld1;Zoekveld2");
 // range on the index; the typed texts are values, so a quote or a star
 // matches itself.
 void PasZoekregelToe(db::Table &debiteuren, const QString &z1, const QString &z2);
-// The filter for "field begins with text", a quote or star in the text
-// taken as itself; empty for an empty text.
-QString BegintMet(const QString &veld, const QString &tekst);
 
 } // namespace klanten

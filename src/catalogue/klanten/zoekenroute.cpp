@@ -1,6 +1,6 @@
 #include "catalogue/klanten/zoekenroute.h"
 
-#include "catalogue/klanten/klantregels.h"
+#include "catalogue/stamregels.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -75,7 +75,7 @@ TzknonddebRtsForm::~TzknonddebRtsForm() = default;
 void TzknonddebRtsForm::RouteOmschrijvingEdit2Change()
 {
     const QString t = RouteOmschrijvingEdit2->text();
-    RouteQuery->setFilter(klanten::BegintMet(QStringLiteral("Omschrijving"), t));
+    RouteQuery->setFilter(stamregels::OmschrijvingBegintMet(t));
     RouteQuery->setFiltered(!t.isEmpty());
 }
 

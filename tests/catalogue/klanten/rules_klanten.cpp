@@ -69,15 +69,6 @@ TEST(KlantRegels, TheChoicesTakeTheirLettersAndStepOn)
     EXPECT_FALSE(jnc.stappen.contains(QString()));
 }
 
-TEST(KlantRegels, BeginsWithTakesAQuoteAndAStarAsThemselves)
-{
-    EXPECT_EQ(klanten::BegintMet(QStringLiteral("Zoekveld2"), QStringLiteral("O'N")),
-              QStringLiteral("Zoekveld2 = 'O''N*'"));
-    EXPECT_EQ(klanten::BegintMet(QStringLiteral("Zoekveld1"), QStringLiteral("B*")),
-              QStringLiteral("Zoekveld1 = 'B**'"));
-    EXPECT_TRUE(klanten::BegintMet(QStringLiteral("Zoekveld1"), QString()).isEmpty());
-}
-
 TEST(KlantRegels, TheSaveChecksHaveTheirMessages)
 {
     EXPECT_EQ(klanten::Melding(klanten::Fout::AfleverEnBestelbon),
