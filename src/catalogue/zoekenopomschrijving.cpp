@@ -1,6 +1,7 @@
 #include "catalogue/zoekenopomschrijving.h"
 
 #include "catalogue/stamregels.h"
+#include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -13,7 +14,6 @@
 
 #include <QFocusEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,29 +43,19 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     rij->addRow(QStringLiteral("Omschrijving"), OmschrijvingEdit);
     lay->addLayout(rij);
 
-    auto *knoppen = new QHBoxLayout;
-    Navigator = new controls::DBNavigator(this);
-    Navigator->setObjectName(opties.navigatorNaam);
-    Navigator->setDataSource(ZoekDS);
-    SelecterenBitBtn = controls::named<QPushButton>("SelecterenBitBtn", opties.kiesTekst, this);
-    SluitenBitBtn = new QPushButton(opties.sluitTekst, this);
-    SluitenBitBtn->setObjectName(opties.sluitNaam);
-    for (QPushButton *b : {SelecterenBitBtn, SluitenBitBtn})
-        b->setAutoDefault(false);
-    knoppen->addWidget(Navigator);
-    knoppen->addStretch();
-    knoppen->addWidget(SelecterenBitBtn);
-    knoppen->addWidget(SluitenBitBtn);
-    lay->addLayout(knoppen);
-
-    Grid = new controls::DBGrid(this);
-    Grid->setObjectName(opties.gridNaam);
-    Grid->setOptions(controls::dgTitles | controls::dgColLines | controls::dgRowLines | controls::dgRowSelect);
-    Grid->setReadOnly(true);
-    Grid->setDataSource(ZoekDS);
-    Grid->setColumns({controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 70),
-                      controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 260)});
-    lay->addWidget(Grid, 1);
+    zoekkeuze::LijstOpties lijstOpties;
+    lijstOpties.navigatorNaam = opties.navigatorNaam;
+    lijstOpties.sluitNaam = opties.sluitNaam;
+    lijstOpties.gridNaam = opties.gridNaam;
+    lijstOpties.kiesTekst = opties.kiesTekst;
+    lijstOpties.sluitTekst = opties.sluitTekst;
+    lijstOpties.kolommen = {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 70),
+                            controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 260)};
+    const zoekkeuze::Lijst lijst = zoekkeuze::MaakLijst(this, lay, ZoekDS, lijstOpties);
+    Navigator = lijst.navigator;
+    SelecterenBitBtn = lijst.kiezen;
+    SluitenBitBtn = lijst.sluiten;
+    Grid = lijst.grid;
 
     setTabOrder(OmschrijvingEdit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, SluitenBitBtn);
@@ -77,8 +67,7 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     connect(OmschrijvingEdit, &QLineEdit::textChanged, this, &TZoekenOpOmschrijvingForm::OmschrijvingEditChange);
     OmschrijvingEdit->installEventFilter(this);
 
-    if (opties.doel && !opties.doel->active())
-        opties.doel->open();
+    zoekkeuze::OpenTabel(opties.doel);
     if (opties.lijstBijMaken)
         openLijst();
 }
@@ -111,14 +100,8 @@ void TZoekenOpOmschrijvingForm::SelecterenBitBtnClick()
     if (!isVisible())
         return;
     if (ZoekQuery->active() && !ZoekQuery->isEmpty()) {
-        const QString kode = ZoekQuery->fieldByName(QStringLiteral("Kode")).asString();
-        if (m_opties.doel) {
-            db::Table &doel = *m_opties.doel;
-            const QVariant sleutel = doel.fieldByName(QStringLiteral("Kode")).dataType() == db::FieldType::String
-                                         ? QVariant(kode)
-                                         : QVariant(kode.toLongLong());
-            Geselecteerd = doel.locate(QStringLiteral("Kode"), sleutel);
-        }
+        if (m_opties.doel)
+            Geselecteerd = zoekkeuze::ZetTabelOp(*m_opties.doel, *ZoekQuery);
     } else if (!m_opties.geenKeuzeMelding.isEmpty()) {
         dlg::messageDlg(m_opties.geenKeuzeMelding, dlg::MsgType::Information, dlg::mbOK);
     }

@@ -4,7 +4,9 @@
 // narrowed while the user types to the descriptions that begin with the
 // text (without regard to case, the text taken literally). Choosing puts
 // the data module's table on the chosen row; closing leaves it where it was.
-// The caller reads the table's current row after the modal showing.
+// The caller reads the table's current row after the modal showing
+// (zoekkeuze::Toon<T> shows one). The buttons and the list, and choosing
+// into the table, are the piece all catalogue searches share (zoekkeuze.h).
 //
 //   ZoekOpOmschrijvingOpties o;
 //   o.titel = QStringLiteral("Zoeken op route omschrijving");

@@ -1,6 +1,6 @@
 #include "catalogue/artikelen/zoekenartikel.h"
 
-#include "catalogue/artikelen/artikelkeuze.h"
+#include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -17,10 +17,24 @@
 
 bool KiesArtikel(QWidget *eigenaar, artikelzoeken::Beperking beperking)
 {
-    return artikelkeuze::Toon<TZoekenArtikelForm>(eigenaar, [beperking](TZoekenArtikelForm &venster) {
+    return zoekkeuze::Toon<TZoekenArtikelForm>(eigenaar, HoofdDataModule->ArtikelTabel, [beperking](TZoekenArtikelForm &venster) {
         venster.AlleenSorteringen = beperking == artikelzoeken::Beperking::AlleenSorteringen;
         venster.AlleenArtikelen = beperking == artikelzoeken::Beperking::AlleenArtikelen;
     });
+}
+
+zoekkeuze::LijstOpties ArtikelLijstOpties(const QString &kiesTekst, const QList<controls::GridColumn> &kolommen)
+{
+    zoekkeuze::LijstOpties o;
+    o.navigatorNaam = QStringLiteral("ArtikelDBNavigator");
+    o.sluitNaam = QStringLiteral("AfsluitenBitBtn");
+    o.gridNaam = QStringLiteral("ArtikelDBGrid");
+    o.kiesTekst = kiesTekst;
+    o.sluitTekst = QStringLiteral("&Afsluiten");
+    o.gridOpties = controls::dgTitles | controls::dgIndicator | controls::dgColLines | controls::dgRowLines |
+                   controls::dgTabs | controls::dgRowSelect | controls::dgAlwaysShowSelection;
+    o.kolommen = kolommen;
+    return o;
 }
 
 TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
@@ -48,13 +62,14 @@ TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
     zoekRij->addWidget(ArtikelOmschrijvingEdit, 1);
     lay->addLayout(zoekRij);
 
-    const artikelkeuze::Lijst lijst =
-        artikelkeuze::MaakLijst(this, lay, ArtikelQueryDS, QStringLiteral("  &Selecteren"),
-                                {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
-                                 controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 215)});
+    const zoekkeuze::Lijst lijst = zoekkeuze::MaakLijst(
+        this, lay, ArtikelQueryDS,
+        ArtikelLijstOpties(QStringLiteral("  &Selecteren"),
+                           {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
+                            controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 215)}));
     ArtikelDBNavigator = lijst.navigator;
-    SelecterenBitBtn = lijst.selecteren;
-    AfsluitenBitBtn = lijst.afsluiten;
+    SelecterenBitBtn = lijst.kiezen;
+    AfsluitenBitBtn = lijst.sluiten;
     ArtikelDBGrid = lijst.grid;
     setTabOrder(ArtikelOmschrijvingEdit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
@@ -126,7 +141,7 @@ void TZoekenArtikelForm::SelecterenBitBtnClick()
 {
     if (m_gesloten)
         return;
-    Geselecteerd = artikelkeuze::ZetArtikelTabelOp(*ArtikelQuery);
+    Geselecteerd = zoekkeuze::ZetTabelOp(*HoofdDataModule->ArtikelTabel, *ArtikelQuery);
     m_gesloten = true;
     setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
 }

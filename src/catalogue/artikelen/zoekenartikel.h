@@ -17,6 +17,7 @@
 // ArtikelTabel's current article.
 
 #include "catalogue/artikelen/zoekregels.h"
+#include "catalogue/zoekkeuze.h"
 #include "platform/controls/form.h"
 
 class QLabel;
@@ -35,6 +36,10 @@ class Table;
 // Shows the article search modally over `eigenaar`, restricted as asked;
 // true when the user chose an article (ArtikelTabel stands on it).
 bool KiesArtikel(QWidget *eigenaar, artikelzoeken::Beperking beperking = artikelzoeken::Beperking::Geen);
+
+// The list of both article searches: their component names, "&Afsluiten",
+// and whole rows with the indicator; `kiesTekst` and the columns differ.
+zoekkeuze::LijstOpties ArtikelLijstOpties(const QString &kiesTekst, const QList<controls::GridColumn> &kolommen);
 
 class TZoekenArtikelForm : public controls::Form {
     Q_OBJECT

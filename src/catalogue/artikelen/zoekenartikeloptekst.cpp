@@ -1,7 +1,8 @@
 #include "catalogue/artikelen/zoekenartikeloptekst.h"
 
-#include "catalogue/artikelen/artikelkeuze.h"
+#include "catalogue/artikelen/zoekenartikel.h"
 #include "catalogue/artikelen/zoekregels.h"
+#include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -15,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool ZoekArtikelOpTekst(QWidget *eigenaar) { return artikelkeuze::Toon<TZoekenArtikelOpTekstForm>(eigenaar); }
+bool ZoekArtikelOpTekst(QWidget *eigenaar) { return zoekkeuze::Toon<TZoekenArtikelOpTekstForm>(eigenaar, HoofdDataModule->ArtikelTabel); }
 
 TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : controls::Form(owner, Qt::Dialog)
 {
@@ -43,13 +44,14 @@ TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : controls:
     StartBitBtn->setAutoDefault(false);
     controls::GridColumn prijs(QStringLiteral("VerkoopPrijs"), QStringLiteral("VerkoopPrijs"), 98);
     prijs.displayFormat = QStringLiteral("0.00");
-    const artikelkeuze::Lijst lijst = artikelkeuze::MaakLijst(
-        this, lay, ArtikelQueryDS, QStringLiteral("&Selecteren"),
-        {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
-         controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 344), prijs});
+    const zoekkeuze::Lijst lijst = zoekkeuze::MaakLijst(
+        this, lay, ArtikelQueryDS,
+        ArtikelLijstOpties(QStringLiteral("&Selecteren"),
+                           {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
+                            controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 344), prijs}));
     ArtikelDBNavigator = lijst.navigator;
-    SelecterenBitBtn = lijst.selecteren;
-    AfsluitenBitBtn = lijst.afsluiten;
+    SelecterenBitBtn = lijst.kiezen;
+    AfsluitenBitBtn = lijst.sluiten;
     ArtikelDBGrid = lijst.grid;
     setTabOrder(OmschrijvingZoekveldEdit, StartBitBtn);
     setTabOrder(StartBitBtn, SelecterenBitBtn);
@@ -76,7 +78,7 @@ void TZoekenArtikelOpTekstForm::SelecterenBitBtnClick()
 {
     if (m_gesloten)
         return;
-    Geselecteerd = artikelkeuze::ZetArtikelTabelOp(*ArtikelQuery);
+    Geselecteerd = zoekkeuze::ZetTabelOp(*HoofdDataModule->ArtikelTabel, *ArtikelQuery);
     m_gesloten = true;
     ArtikelQuery->close();
     setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);

@@ -1,6 +1,7 @@
 #include "catalogue/groepen/hoofdgroepen.h"
 
 #include "catalogue/groepen/hoofdgroepzoeken.h"
+#include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -81,7 +82,7 @@ void TOnderhoudProduktieGroepenForm::BijNieuw(bool sleutelBehouden)
 
 void TOnderhoudProduktieGroepenForm::Zoeken()
 {
-    dlg::execModal(controls::createForm(controls::formVariable<TZoekenProduktieGroepenForm>));
+    zoekkeuze::Toon<TZoekenProduktieGroepenForm>(nullptr);
     toonOmschrijving();
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/groepen/subgroepzoeken.h"
 #include "catalogue/stamregels.h"
+#include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/db/table.h"
@@ -138,7 +139,7 @@ QWidget *TOnderhoudArtikelgroepenForm::EersteVeld()
     return Veld("ArtikelGroepenOmschrijvingDBEdit");
 }
 
-void TOnderhoudArtikelgroepenForm::Zoeken() { dlg::execModal(controls::createForm(controls::formVariable<TZoekenArtikelGroepForm>)); }
+void TOnderhoudArtikelgroepenForm::Zoeken() { zoekkeuze::Toon<TZoekenArtikelGroepForm>(nullptr); }
 
 bool TOnderhoudArtikelgroepenForm::formKeyDown(QKeyEvent *event)
 {

@@ -2,6 +2,7 @@
 
 #include "catalogue/routes/routezoeken.h"
 #include "catalogue/stamregels.h"
+#include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -65,4 +66,4 @@ void TOnderhoudRoutesForm::NaOpslaanFout()
 
 QWidget *TOnderhoudRoutesForm::EersteVeld() { return Veld("RoutesOmschrijvingDBEdit"); }
 
-void TOnderhoudRoutesForm::Zoeken() { dlg::execModal(controls::createForm(controls::formVariable<TZoekenRouteform>)); }
+void TOnderhoudRoutesForm::Zoeken() { zoekkeuze::Toon<TZoekenRouteform>(nullptr); }
