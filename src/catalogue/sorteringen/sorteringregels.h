@@ -1,0 +1,69 @@
+#pragma once
+// The rules of composing a sorting, apart from its window: the number it is
+// stored under, the checks of a new number, the total order entry divides
+// by, and the renumbering of its lines when it is saved.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace sorteringen {
+
+// A sorting's number as it is stored in str.db and strign.DB and as order
+// entry looks it up: the plain decimal text of the typed whole number ("007"
+// gives "7"). Empty when the text (trimmed) is no whole number >= 0.
+QString OpgeslagenNummer(const QString &getypt);
+
+// The checks of a new sorting's number, in their order.
+enum class NummerFout {
+    Geen,
+    Leeg,        // "U moet een artikelnummer opgegeven."
+    Ongeldig,    // "U heeft een ongeldige artikelnummer opgegeven."
+    InGebruik,   // "Dit artikelnummer is al in gebruik.\rVul een ander artikelnummer in."
+};
+QString Melding(NummerFout fout);
+// `inGebruik` is asked only when the number is valid, with the stored
+// number: true when a sorting or an article has that number.
+template <typename InGebruik>
+NummerFout ControleerNieuwNummer(const QString &getypt, InGebruik inGebruik)
+{
+    if (getypt.trimmed().isEmpty())
+        return NummerFout::Leeg;
+    const QString nummer = OpgeslagenNummer(getypt);
+    if (nummer.isEmpty())
+        return NummerFout::Ongeldig;
+    return inGebruik(nummer) ? NummerFout::InGebruik : NummerFout::Geen;
+}
+
+// One component line of a sorting.
+struct Regel {
+    int volgNr = 0;
+    QString artikelKode;
+    std::optional<double> verhouding;   // empty: no ratio typed
+};
+
+// A ratio rounded to a whole number, a half to the even neighbour (2,5
+// gives 2, 3,5 gives 4); empty counts 0.
+qint64 AfgerondeVerhouding(std::optional<double> verhouding);
+// The sum of the rounded ratios: what order entry divides by.
+qint64 Totaal(const std::vector<Regel> &regels);
+
+// A total of 0 cannot be split by order entry, so it is not saved.
+inline const char *const kTotaalNulMelding =
+    "Het totaal van de verhoudingen is 0.\rKan de sortering zo niet opslaan!";
+
+// The lines as they are saved: lines whose article number is no whole
+// number dropped, then, in VolgNr order, every repeat of an article number
+// dropped (the first one stays, with its own ratio) and the lines kept
+// numbered 1, 2, 3 ... The repeated numbers are listed in the order they
+// were met, one entry per dropped line.
+struct Hernummering {
+    std::vector<Regel> regels;
+    std::vector<QString> herhaald;
+};
+Hernummering Hernummer(std::vector<Regel> regels);
+// "Artikelnummer <n> mag maar één keer voorkomen!\rDit wordt nu gecorrigeerd!\r..."
+QString HerhalingMelding(const QString &artikelKode);
+
+} // namespace sorteringen
