@@ -3,6 +3,7 @@
 // list in Data, the template Data/Default, company folders, and the data
 // module over them. Small tables are built in code.
 
+#include "platform/db/fields.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/db/aliases.h"
@@ -20,23 +21,6 @@
 namespace tools {
 
 using Rows = QList<QVariantList>;
-
-inline db::FieldDef veld(const char *name, db::FieldType type = db::FieldType::String, int size = 0, bool required = false)
-{
-    if (type == db::FieldType::String && size == 0)
-        size = 20;
-    return {QString::fromLatin1(name), type, size, required, {}};
-}
-
-inline db::TableDef tabel(const char *name, QList<db::FieldDef> fields, QStringList key = {}, QList<db::IndexDef> indexes = {})
-{
-    db::TableDef d;
-    d.name = QString::fromLatin1(name);
-    d.fields = fields;
-    d.primaryKey = key;
-    d.indexes = indexes;
-    return d;
-}
 
 // Creates the table in the folder's database and fills it, a row per list
 // of values in field order.
@@ -122,9 +106,9 @@ public:
             lijst << QVariantList{n, QStringLiteral("Bedrijf %1").arg(n), backupLetter.isEmpty() ? QVariant() : QVariant(backupLetter)};
             QDir().mkpath(bedrijf(n));
         }
-        maakTabel(data, tabel("bdrksn", {veld("Nummer", db::FieldType::Integer), veld("Naam", db::FieldType::String, 40),
-                                         veld("StdBackupDriveletter", db::FieldType::String, 1)},
-                              {QStringLiteral("Nummer")}),
+        maakTabel(data, db::fields::table("bdrksn", {db::fields::field("Nummer", db::FieldType::Integer), db::fields::text("Naam", 40),
+                                         db::fields::text("StdBackupDriveletter", 1)},
+                              "Nummer"),
                   lijst);
         auto a = std::make_unique<db::MemoryAliasConfig>();
         a->setPath(QStringLiteral("ZarnDatabase"), templ);

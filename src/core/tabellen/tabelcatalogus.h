@@ -5,6 +5,7 @@
 // with all of them (app/alltables.h). Work tables that windows define and
 // create at run time are listed here by name only.
 
+#include "platform/db/fields.h"
 #include "platform/db/schema.h"
 
 #include <QList>
@@ -66,23 +67,8 @@ private:
 // ranges the table on them is served.
 bool servesIndexFields(const db::TableDef &table, const QString &fieldList);
 
-// Short builders for the definitions of the subsystems' table units.
-namespace fields {
-db::FieldDef text(const QString &name, int size, bool required = false);
-db::FieldDef smallInt(const QString &name, bool required = false);
-db::FieldDef integer(const QString &name, bool required = false);
-db::FieldDef real(const QString &name);
-db::FieldDef date(const QString &name);
-db::FieldDef time(const QString &name);
-db::FieldDef boolean(const QString &name);
-db::FieldDef memo(const QString &name);
-// A secondary index; fields separated by ";" as the windows write them.
-db::IndexDef index(const QString &name, const QString &fieldList, bool caseInsensitive = false);
-// A table with its primary key ("" for none) and named indexes.
-db::TableDef table(const QString &name, QList<db::FieldDef> fieldDefs, const QString &primaryKey,
-                   QList<db::IndexDef> indexes = {});
-// "Kode;Omschrijving" -> {"Kode", "Omschrijving"}
-QStringList list(const QString &fieldList);
-} // namespace fields
+// The builders of table definitions (db::fields), as the subsystems' table
+// units name them.
+namespace fields = ::db::fields;
 
 } // namespace core

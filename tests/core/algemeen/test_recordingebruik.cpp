@@ -1,5 +1,6 @@
 // The record-lock probe against a record that another process edits.
 
+#include "platform/db/fields.h"
 #include "../../platform/db/fixtures.h"
 #include "peer.h"
 
@@ -24,7 +25,7 @@ protected:
         database.open();
         db::TableDef rts;
         rts.name = QStringLiteral("rts");
-        rts.fields = {dbtest::fld("Kode", db::FieldType::Integer), dbtest::fld("Omschrijving", db::FieldType::String, 30)};
+        rts.fields = {db::fields::field("Kode", db::FieldType::Integer), db::fields::field("Omschrijving", db::FieldType::String, 30)};
         rts.primaryKey = {QStringLiteral("Kode")};
         database.createTable(rts);
         database.execSql(QStringLiteral("INSERT INTO rts VALUES (1, 'Noord'), (2, 'Zuid')"));

@@ -26,11 +26,11 @@ void schrijf(const QString &pad, const QByteArray &inhoud)
 
 db::TableDef debavl()
 {
-    return tabel("debavl",
-                 {veld("DebiteurNummer", FieldType::Integer), veld("DebiteurNaam", FieldType::String, 30),
-                  veld("TelefoonNummer", FieldType::String, 11), veld("Korting", FieldType::Float),
-                  veld("Opmerking", FieldType::Memo)},
-                 {QStringLiteral("DebiteurNummer")});
+    return db::fields::table("debavl",
+                 {db::fields::field("DebiteurNummer", db::FieldType::Integer), db::fields::text("DebiteurNaam", 30),
+                  db::fields::text("TelefoonNummer", 11), db::fields::field("Korting", db::FieldType::Float),
+                  db::fields::field("Opmerking", db::FieldType::Memo)},
+                 "DebiteurNummer");
 }
 
 class ConversieTest : public ::testing::Test {
@@ -106,7 +106,7 @@ TEST_F(ConversieTest, ImportsEveryRecordWithNumbersTextsAndMemoLines)
 
 TEST_F(ConversieTest, ChecksWithTheirMessages)
 {
-    maakTabel(r.bedrijf(1), tabel("rts", {veld("Kode"), veld("Omschrijving")}, {QStringLiteral("Kode")}),
+    maakTabel(r.bedrijf(1), db::fields::table("rts", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 20)}, "Kode"),
               {{QStringLiteral("R1"), QStringLiteral("al ingevoerd")}});
     schrijf(pad("LEEG.ASC"), "");
     schrijf(pad("NAMEN.ASC"), "DebiteurNummer@Fout1@DebiteurNaam@Fout2\r\n1@a@b@c\r\n");
@@ -159,8 +159,8 @@ TEST_F(ConversieTest, BadRecordAsksAndNoStops)
 
 TEST_F(ConversieTest, CachedLineTableIsAllOrNothing)
 {
-    maakTabel(r.bedrijf(1), tabel("recign", {veld("ArtikelKode"), veld("VolgNr", FieldType::Integer)},
-                                  {QStringLiteral("ArtikelKode"), QStringLiteral("VolgNr")}));
+    maakTabel(r.bedrijf(1), db::fields::table("recign", {db::fields::text("ArtikelKode", 20), db::fields::integer("VolgNr")},
+                                                    "ArtikelKode;VolgNr"));
     schrijf(pad("BRE.ASC"), "ArtikelKode@VolgNr\r\nA@1\r\nA@1\r\n");
     testenv::script().answer(dlg::IDNO);
     auto c = conversie();
@@ -170,8 +170,8 @@ TEST_F(ConversieTest, CachedLineTableIsAllOrNothing)
 
 TEST_F(ConversieTest, StopsAtTheFirstFileThatFails)
 {
-    maakTabel(r.bedrijf(1), tabel("artgpn", {veld("Kode"), veld("Omschrijving")}, {QStringLiteral("Kode")}));
-    maakTabel(r.bedrijf(1), tabel("prdgpn", {veld("Kode"), veld("Omschrijving")}, {QStringLiteral("Kode")}),
+    maakTabel(r.bedrijf(1), db::fields::table("artgpn", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 20)}, "Kode"));
+    maakTabel(r.bedrijf(1), db::fields::table("prdgpn", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 20)}, "Kode"),
               {{QStringLiteral("P"), QStringLiteral("er al")}});
     schrijf(pad("BAG.ASC"), "Kode@Omschrijving\r\nG1@Brood\r\n");
     schrijf(pad("BPR.ASC"), "Kode@Omschrijving\r\nP1@Bakkerij\r\n");

@@ -14,7 +14,7 @@ using namespace tools;
 
 namespace {
 
-db::TableDef art() { return tabel("art", {veld("Kode"), veld("Omschrijving")}, {QStringLiteral("Kode")}); }
+db::TableDef art() { return db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 20)}, "Kode"); }
 
 class OphalenTest : public ::testing::Test {
 protected:

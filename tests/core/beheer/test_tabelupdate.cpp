@@ -23,13 +23,13 @@ const QString kArt = QStringLiteral("art.DB");
 
 db::TableDef artOud()
 {
-    return tabel("art", {veld("Kode"), veld("Omschrijving", FieldType::String, 30)}, {QStringLiteral("Kode")});
+    return db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 30)}, "Kode");
 }
 
 db::TableDef artNieuw()
 {
-    return tabel("art", {veld("Kode"), veld("Omschrijving", FieldType::String, 30), veld("Prijs", FieldType::Float)},
-                 {QStringLiteral("Kode")});
+    return db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 30), db::fields::field("Prijs", db::FieldType::Float)},
+                 "Kode");
 }
 
 const Rows kOudeRijen = {{QStringLiteral("A1"), QStringLiteral("Brood")}, {QStringLiteral("B2"), QStringLiteral("Taart")}};
@@ -66,8 +66,8 @@ protected:
 
 TEST(TabellenVerschillen, EachKindOfDifference)
 {
-    const db::TableDef basis = tabel("t", {veld("Kode"), veld("Naam", FieldType::String, 30), veld("Aantal", FieldType::Integer)},
-                                     {QStringLiteral("Kode")}, {{QStringLiteral("OpNaam"), {QStringLiteral("Naam")}}});
+    const db::TableDef basis = db::fields::table("t", {db::fields::text("Kode", 20), db::fields::text("Naam", 30), db::fields::field("Aantal", db::FieldType::Integer)},
+                                     "Kode", {db::fields::index("OpNaam", "Naam")});
     auto variant = [&](auto change) {
         db::TableDef d = basis;
         change(d);
@@ -79,7 +79,7 @@ TEST(TabellenVerschillen, EachKindOfDifference)
         bool verschil;
     } cases[] = {
         {"the same", basis, false},
-        {"a new field", variant([](db::TableDef &d) { d.fields << veld("Prijs", FieldType::Float); }), true},
+        {"a new field", variant([](db::TableDef &d) { d.fields << db::fields::field("Prijs", db::FieldType::Float); }), true},
         {"a dropped field", variant([](db::TableDef &d) { d.fields.removeLast(); }), true},
         {"a longer text", variant([](db::TableDef &d) { d.fields[1].size = 40; }), true},
         {"another type", variant([](db::TableDef &d) { d.fields[2].type = FieldType::Float; }), true},
@@ -142,7 +142,7 @@ TEST_F(UpdateTest, SameStructureIsLeftAlone)
 TEST_F(UpdateTest, DroppedFieldFailsAndKeepsTheOldTable)
 {
     db::TableDef metOud = artOud();
-    metOud.fields << veld("Oud");
+    metOud.fields << db::fields::text("Oud", 20);
     maakTabel(r.bedrijf(1), metOud, {{QStringLiteral("A1"), QStringLiteral("Brood"), QStringLiteral("x")}});
     template_(artOud());
 
@@ -159,10 +159,10 @@ TEST_F(UpdateTest, DroppedFieldFailsAndKeepsTheOldTable)
 TEST_F(UpdateTest, FailedCompanyPassesNoRowsToTheNext)
 {
     // Company 1's old table allows a code twice, the new key does not.
-    maakTabel(r.bedrijf(1), tabel("art", {veld("Kode"), veld("Omschrijving", FieldType::String, 30)}),
+    maakTabel(r.bedrijf(1), db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 30)}),
               {{QStringLiteral("A1"), QStringLiteral("een")}, {QStringLiteral("Z9"), QStringLiteral("uniek")},
                {QStringLiteral("A1"), QStringLiteral("twee")}});
-    maakTabel(r.bedrijf(2), tabel("art", {veld("Kode"), veld("Omschrijving", FieldType::String, 30)}),
+    maakTabel(r.bedrijf(2), db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 30)}),
               {{QStringLiteral("C3"), QStringLiteral("van twee")}});
     template_(artNieuw());
 
@@ -236,7 +236,7 @@ TEST(UpdateWindow, WholeCommandWithTheClosingMessage)
         HuidigBedrijfsNummer = 2;
         db::TableDef bedrijfsTabel = artOud();
         if (c.dropField)
-            bedrijfsTabel.fields << veld("Oud");
+            bedrijfsTabel.fields << db::fields::text("Oud", 20);
         maakTabel(r.bedrijf(1), bedrijfsTabel, {{QStringLiteral("A1"), QStringLiteral("Brood")}});
         maakTabel(r.bedrijf(2), bedrijfsTabel, {{QStringLiteral("B1"), QStringLiteral("Bol")}});
         const QString update = QDir(r.root).filePath(QStringLiteral("update"));
@@ -306,7 +306,7 @@ TEST(UpdateWindow, AValueThatNoLongerFitsOrAFileThatIsNoTableIsLoggedAndChangesN
         Root r{{1}};
         HuidigBedrijfsNummer = 1;
         const db::TableDef oud =
-            tabel("art", {veld("Kode"), veld("Omschrijving", FieldType::String, 40)}, {QStringLiteral("Kode")});
+            db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 40)}, "Kode");
         maakTabel(r.bedrijf(1), oud, {{QStringLiteral("A1"), lang}});
         const QString update = QDir(r.root).filePath(QStringLiteral("update"));
         QDir().mkpath(update);
@@ -316,8 +316,8 @@ TEST(UpdateWindow, AValueThatNoLongerFitsOrAFileThatIsNoTableIsLoggedAndChangesN
             f.write("Dit is een tekst en geen tabel.\n");
         } else {
             maakTabelBestand(QDir(update).filePath(kArt),
-                             tabel("art", {veld("Kode"), veld("Omschrijving", FieldType::String, 10)},
-                                   {QStringLiteral("Kode")}));
+                             db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 10)},
+                                   "Kode"));
         }
         UpdateDirectory = update;
 

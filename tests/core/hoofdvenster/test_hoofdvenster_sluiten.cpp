@@ -17,7 +17,7 @@ void makeTable(const QString &folder, const QString &name, const QString &field,
     tools::Rows rows;
     for (const QString &v : values)
         rows << QVariantList{v};
-    tools::maakTabel(folder, tools::tabel(qPrintable(name), {tools::veld(qPrintable(field))}), rows);
+    tools::maakTabel(folder, db::fields::table(name, {db::fields::text(field, 20)}), rows);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ void makeTable(const QString &folder, const QString &name, const QString &keyFie
     tools::Rows rows;
     for (const QString &v : values)
         rows << QVariantList{v};
-    tools::maakTabel(folder, tools::tabel(qPrintable(name), {tools::veld(qPrintable(keyField))}, {keyField}), rows);
+    tools::maakTabel(folder, db::fields::table(name, {db::fields::text(keyField, 20)}, keyField), rows);
 }
 
 QStringList keys(db::Table &t, const QString &field)

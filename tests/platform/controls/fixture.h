@@ -2,6 +2,7 @@
 // A small article table in a fresh folder, for the data-aware controls
 // and grids.
 
+#include "platform/db/fields.h"
 #include "../db/fixtures.h"
 
 #include <QApplication>
@@ -17,19 +18,18 @@ namespace ctltest {
 struct Env : dbtest::Env {
     explicit Env(const QString &name, int rows = 3) : dbtest::Env(name)
     {
-        using dbtest::fld;
         db::TableDef d;
         d.name = QStringLiteral("art");
-        d.fields = {fld("Kode", db::FieldType::Integer, 0, true), fld("Omschrijving", db::FieldType::String, 30),
-                    fld("Verkoopprijs", db::FieldType::Float), fld("Datum", db::FieldType::Date),
-                    fld("Actief", db::FieldType::Boolean), fld("Etiket", db::FieldType::Memo),
-                    fld("BTW", db::FieldType::String, 1), fld("Groep", db::FieldType::String, 6)};
+        d.fields = {db::fields::field("Kode", db::FieldType::Integer, 0, true), db::fields::field("Omschrijving", db::FieldType::String, 30),
+                    db::fields::field("Verkoopprijs", db::FieldType::Float), db::fields::field("Datum", db::FieldType::Date),
+                    db::fields::field("Actief", db::FieldType::Boolean), db::fields::field("Etiket", db::FieldType::Memo),
+                    db::fields::field("BTW", db::FieldType::String, 1), db::fields::field("Groep", db::FieldType::String, 6)};
         d.primaryKey = {QStringLiteral("Kode")};
         database->createTable(d);
 
         db::TableDef g;
         g.name = QStringLiteral("artgpn");
-        g.fields = {fld("Kode", db::FieldType::String, 6), fld("Omschrijving", db::FieldType::String, 30)};
+        g.fields = {db::fields::field("Kode", db::FieldType::String, 6), db::fields::field("Omschrijving", db::FieldType::String, 30)};
         g.primaryKey = {QStringLiteral("Kode")};
         database->createTable(g);
 

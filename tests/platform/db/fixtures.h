@@ -1,6 +1,7 @@
 #pragma once
 // Small tables built in code for the engine's tests.
 
+#include "platform/db/fields.h"
 #include "platform/db/db.h"
 #include "testenv.h"
 
@@ -26,25 +27,13 @@ struct Env
     std::unique_ptr<db::Database> database;
 };
 
-inline db::FieldDef fld(const QString &name, db::FieldType t, int size = 0, bool required = false,
-                        const QVariant &def = {})
-{
-    db::FieldDef f;
-    f.name = name;
-    f.type = t;
-    f.size = size;
-    f.required = required;
-    f.defaultValue = def;
-    return f;
-}
-
 // Customers: number, two search keys (case-insensitive index), name.
 inline db::TableDef customers()
 {
     db::TableDef d;
     d.name = QStringLiteral("debavl");
-    d.fields = {fld("DebiteurNummer", db::FieldType::Integer, 0, true), fld("Zoekveld1", db::FieldType::String, 6),
-                fld("Zoekveld2", db::FieldType::String, 6), fld("DebiteurNaam", db::FieldType::String, 30)};
+    d.fields = {db::fields::field("DebiteurNummer", db::FieldType::Integer, 0, true), db::fields::field("Zoekveld1", db::FieldType::String, 6),
+                db::fields::field("Zoekveld2", db::FieldType::String, 6), db::fields::field("DebiteurNaam", db::FieldType::String, 30)};
     d.primaryKey = {QStringLiteral("DebiteurNummer")};
     db::IndexDef ix;
     ix.name = QStringLiteral("ZoekIndex");

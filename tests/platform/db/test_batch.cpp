@@ -1,6 +1,7 @@
 // Long walks and batches: a forward walk that others write into, record
 // locks of edits inside a transaction, and a batch killed half-way.
 
+#include "platform/db/fields.h"
 #include "peer.h"
 
 #include "fixtures.h"
@@ -13,7 +14,6 @@
 #include <set>
 
 using namespace db;
-using dbtest::fld;
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
         env.session->setLockManager(&RegistryLockManager::instance());
         TableDef d;
         d.name = QStringLiteral("art");
-        d.fields = {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 30)};
+        d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
         d.primaryKey = {QStringLiteral("Kode")};
         db().createTable(d);
     }

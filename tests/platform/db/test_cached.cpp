@@ -1,6 +1,7 @@
 // Cached updates: changes held by their table until applied in a
 // transaction; a failed apply changes nothing and keeps the cache.
 
+#include "platform/db/fields.h"
 #include "peer.h"
 
 #include "fixtures.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace db;
-using dbtest::fld;
 
 namespace {
 
@@ -24,18 +24,18 @@ protected:
         env.session->setLockManager(&RegistryLockManager::instance());
         TableDef h;
         h.name = QStringLiteral("ordhg");
-        h.fields = {fld("OrderNummer", FieldType::Integer, 0, true), fld("Naam", FieldType::String, 20)};
+        h.fields = {db::fields::field("OrderNummer", FieldType::Integer, 0, true), db::fields::field("Naam", FieldType::String, 20)};
         h.primaryKey = {QStringLiteral("OrderNummer")};
         db().createTable(h);
         TableDef r;
         r.name = QStringLiteral("ordrg");
-        r.fields = {fld("OrderNummer", FieldType::Integer, 0, true), fld("RegelNummer", FieldType::Integer, 0, true),
-                    fld("ArtikelKode", FieldType::String, 10, true), fld("Aantal", FieldType::Float)};
+        r.fields = {db::fields::field("OrderNummer", FieldType::Integer, 0, true), db::fields::field("RegelNummer", FieldType::Integer, 0, true),
+                    db::fields::field("ArtikelKode", FieldType::String, 10, true), db::fields::field("Aantal", FieldType::Float)};
         r.primaryKey = {QStringLiteral("OrderNummer"), QStringLiteral("RegelNummer"), QStringLiteral("ArtikelKode")};
         db().createTable(r);
         TableDef b;
         b.name = QStringLiteral("bulk");
-        b.fields = {fld("Nr", FieldType::Integer, 0, true), fld("Tekst", FieldType::String, 20)};
+        b.fields = {db::fields::field("Nr", FieldType::Integer, 0, true), db::fields::field("Tekst", FieldType::String, 20)};
         b.primaryKey = {QStringLiteral("Nr")};
         db().createTable(b);
         db().execSql(QStringLiteral("INSERT INTO ordhg VALUES (1, 'Bakker'), (2, 'Slager')"));

@@ -1,3 +1,4 @@
+#include "platform/db/fields.h"
 #include "fixtures.h"
 
 #include "platform/db/filter.h"
@@ -18,8 +19,8 @@ struct FilterTest : ::testing::Test
     {
         db::TableDef d;
         d.name = "art";
-        d.fields = {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 30),
-                    fld("Prijs", FieldType::Currency), fld("Datum", FieldType::Date), fld("Actief", FieldType::Boolean)};
+        d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30),
+                    db::fields::field("Prijs", FieldType::Currency), db::fields::field("Datum", FieldType::Date), db::fields::field("Actief", FieldType::Boolean)};
         d.primaryKey = {"Kode"};
         env.database->createTable(d);
         t = std::make_unique<db::Table>(env.database.get(), "art.DB");

@@ -1,3 +1,4 @@
+#include "platform/db/fields.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,14 @@ struct QueryTest : ::testing::Test
         env.database->createTable(customers());
         db::TableDef a;
         a.name = "art";
-        a.fields = {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 30),
-                    fld("Verkoopprijs", FieldType::Currency), fld("Datum", FieldType::Date)};
+        a.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30),
+                    db::fields::field("Verkoopprijs", FieldType::Currency), db::fields::field("Datum", FieldType::Date)};
         a.primaryKey = {"Kode"};
         env.database->createTable(a);
         db::TableDef k;
         k.name = "debkrtar";
-        k.fields = {fld("DebiteurNummer", FieldType::Integer, 0, true), fld("ArtikelKode", FieldType::Integer, 0, true),
-                    fld("Prijs", FieldType::Currency)};
+        k.fields = {db::fields::field("DebiteurNummer", FieldType::Integer, 0, true), db::fields::field("ArtikelKode", FieldType::Integer, 0, true),
+                    db::fields::field("Prijs", FieldType::Currency)};
         k.primaryKey = {"DebiteurNummer", "ArtikelKode"};
         env.database->createTable(k);
         env.database->execSql("INSERT INTO debavl VALUES (1, 'BAK', 'AMS', 'Bakker'), (2, 'VIS', 'ROT', 'O''Brien'),"
@@ -189,7 +190,7 @@ struct LongQuery : QueryTest
         QueryTest::SetUp();
         db::TableDef r;
         r.name = "reeks";
-        r.fields = {fld("Nr", FieldType::Integer, 0, true), fld("Tekst", FieldType::String, 20)};
+        r.fields = {db::fields::field("Nr", FieldType::Integer, 0, true), db::fields::field("Tekst", FieldType::String, 20)};
         r.primaryKey = {"Nr"};
         env.database->createTable(r);
         env.database->execSql(QStringLiteral("WITH RECURSIVE t(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM t WHERE x < %1)"

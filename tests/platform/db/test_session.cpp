@@ -1,3 +1,4 @@
+#include "platform/db/fields.h"
 #include "fixtures.h"
 
 #include <QElapsedTimer>
@@ -129,7 +130,7 @@ db::TableDef simple()
 {
     db::TableDef d;
     d.name = "t";
-    d.fields = {fld("Id", FieldType::Integer, 0, true)};
+    d.fields = {db::fields::field("Id", FieldType::Integer, 0, true)};
     d.primaryKey = {"Id"};
     return d;
 }

@@ -1,3 +1,4 @@
+#include "platform/db/fields.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -141,13 +142,13 @@ struct OrderTest : ::testing::Test
     {
         db::TableDef h;
         h.name = "ordhg";
-        h.fields = {fld("OrderNummer", FieldType::Integer, 0, true), fld("DebiteurNummer", FieldType::Integer)};
+        h.fields = {db::fields::field("OrderNummer", FieldType::Integer, 0, true), db::fields::field("DebiteurNummer", FieldType::Integer)};
         h.primaryKey = {"OrderNummer"};
         env.database->createTable(h);
         db::TableDef r;
         r.name = "ordrg";
-        r.fields = {fld("OrderNummer", FieldType::Integer, 0, true), fld("RegelNummer", FieldType::SmallInt, 0, true),
-                    fld("ArtikelKode", FieldType::Integer, 0, true), fld("Aantal", FieldType::Float)};
+        r.fields = {db::fields::field("OrderNummer", FieldType::Integer, 0, true), db::fields::field("RegelNummer", FieldType::SmallInt, 0, true),
+                    db::fields::field("ArtikelKode", FieldType::Integer, 0, true), db::fields::field("Aantal", FieldType::Float)};
         r.primaryKey = {"OrderNummer", "RegelNummer", "ArtikelKode"};
         env.database->createTable(r);
         env.database->execSql("INSERT INTO ordhg VALUES (10, 1), (11, 2), (12, 3)");
@@ -299,19 +300,19 @@ TEST(TableStructure, ReadsBackAsDefined)
     Env env("structure");
     db::TableDef d;
     d.name = "Art.DB";
-    d.fields = {fld("Kode", FieldType::Integer, 0, true),
-                fld("Omschrijving", FieldType::String, 30, true),
-                fld("Groep", FieldType::SmallInt),
-                fld("Prijs", FieldType::Currency, 0, false, 1.5),
-                fld("Gewicht", FieldType::Float),
-                fld("Datum", FieldType::Date),
-                fld("Tijd", FieldType::Time),
-                fld("Gewijzigd", FieldType::DateTime),
-                fld("Actief", FieldType::Boolean, 0, false, true),
-                fld("Memo", FieldType::Memo),
-                fld("Plaatje", FieldType::Bytes),
-                fld("Volgnr", FieldType::AutoInc),
-                fld("BTW", FieldType::String, 1, false, "H")};
+    d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true),
+                db::fields::field("Omschrijving", FieldType::String, 30, true),
+                db::fields::field("Groep", FieldType::SmallInt),
+                db::fields::withDefault(db::fields::field("Prijs", FieldType::Currency, 0, false), 1.5),
+                db::fields::field("Gewicht", FieldType::Float),
+                db::fields::field("Datum", FieldType::Date),
+                db::fields::field("Tijd", FieldType::Time),
+                db::fields::field("Gewijzigd", FieldType::DateTime),
+                db::fields::withDefault(db::fields::field("Actief", FieldType::Boolean, 0, false), true),
+                db::fields::field("Memo", FieldType::Memo),
+                db::fields::field("Plaatje", FieldType::Bytes),
+                db::fields::field("Volgnr", FieldType::AutoInc),
+                db::fields::withDefault(db::fields::field("BTW", FieldType::String, 1, false), "H")};
     d.primaryKey = {"Kode"};
     db::IndexDef byName;
     byName.name = "OpOmschrijving";
@@ -378,8 +379,8 @@ TEST(TableValues, TypedGetAndSetWithNullAndText)
     Env env("values");
     db::TableDef d;
     d.name = "v";
-    d.fields = {fld("Nr", FieldType::Integer), fld("Naam", FieldType::String, 10), fld("Bedrag", FieldType::Currency),
-                fld("Datum", FieldType::Date), fld("Moment", FieldType::DateTime), fld("Ja", FieldType::Boolean)};
+    d.fields = {db::fields::field("Nr", FieldType::Integer), db::fields::field("Naam", FieldType::String, 10), db::fields::field("Bedrag", FieldType::Currency),
+                db::fields::field("Datum", FieldType::Date), db::fields::field("Moment", FieldType::DateTime), db::fields::field("Ja", FieldType::Boolean)};
     env.database->createTable(d);
     db::Table t(env.database.get(), "v");
     t.open();
@@ -458,7 +459,7 @@ TEST(TableWalk, MatchesSqlOrderWithBlanksAndDuplicates)
     Env env("walk");
     db::TableDef d;
     d.name = "w";
-    d.fields = {fld("Id", FieldType::Integer, 0, true), fld("A", FieldType::String, 5), fld("B", FieldType::Integer)};
+    d.fields = {db::fields::field("Id", FieldType::Integer, 0, true), db::fields::field("A", FieldType::String, 5), db::fields::field("B", FieldType::Integer)};
     d.primaryKey = {"Id"};
     db::IndexDef up;
     up.name = "Op";

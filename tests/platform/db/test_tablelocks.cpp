@@ -1,6 +1,7 @@
 // Record locks and exclusive opens through the engine's tables, between
 // this process and peer processes on the same folder.
 
+#include "platform/db/fields.h"
 #include "peer.h"
 
 #include "fixtures.h"
@@ -20,7 +21,7 @@ protected:
         env.session->setLockManager(&RegistryLockManager::instance());
         TableDef art;
         art.name = QStringLiteral("art");
-        art.fields = {dbtest::fld("Kode", FieldType::Integer, 0, true), dbtest::fld("Omschrijving", FieldType::String, 30)};
+        art.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
         art.primaryKey = {QStringLiteral("Kode")};
         env.database->createTable(art);
         art.name = QStringLiteral("ftrrgr");

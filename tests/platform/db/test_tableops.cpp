@@ -1,6 +1,7 @@
 // Whole-table operations: copy between folders, batch move, empty, delete,
 // rename, create work tables, list by mask.
 
+#include "platform/db/fields.h"
 #include "peer.h"
 
 #include "platform/db/aliases.h"
@@ -17,22 +18,12 @@ using namespace db;
 
 namespace {
 
-FieldDef fld(const QString &name, FieldType type, int size = 0, bool required = false)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.required = required;
-    return f;
-}
-
 TableDef artDef()
 {
     TableDef d;
     d.name = QStringLiteral("art");
-    d.fields = {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 30),
-                fld("Prijs", FieldType::Currency), fld("Groep", FieldType::String, 4)};
+    d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30),
+                db::fields::field("Prijs", FieldType::Currency), db::fields::field("Groep", FieldType::String, 4)};
     d.primaryKey = {QStringLiteral("Kode")};
     IndexDef byName;
     byName.name = QStringLiteral("OpOmschrijving");
@@ -84,7 +75,7 @@ TEST_F(TableOps, CopyTableBringsStructureAndDataAndOverwrites)
     // The target already holds a table of that name, of another structure.
     TableDef old;
     old.name = QStringLiteral("ART");
-    old.fields = {fld("X", FieldType::String, 5)};
+    old.fields = {db::fields::field("X", FieldType::String, 5)};
     staging.createTable(old);
     staging.execSql(QStringLiteral("INSERT INTO ART (X) VALUES ('oud')"));
 
@@ -128,9 +119,9 @@ TEST_F(TableOps, BatchMoveAppendsByFieldName)
     // The new structure: another field order, a new field, a longer text.
     TableDef next;
     next.name = QStringLiteral("art");
-    next.fields = {fld("Groep", FieldType::String, 4), fld("Kode", FieldType::Integer, 0, true),
-                   fld("Nieuw", FieldType::String, 10), fld("Omschrijving", FieldType::String, 40),
-                   fld("Prijs", FieldType::Currency)};
+    next.fields = {db::fields::field("Groep", FieldType::String, 4), db::fields::field("Kode", FieldType::Integer, 0, true),
+                   db::fields::field("Nieuw", FieldType::String, 10), db::fields::field("Omschrijving", FieldType::String, 40),
+                   db::fields::field("Prijs", FieldType::Currency)};
     next.primaryKey = {QStringLiteral("Kode")};
     staging.createTable(next);
 
@@ -147,17 +138,17 @@ TEST_F(TableOps, FailedBatchMoveChangesNeitherTable)
     struct Case { const char *what; QList<FieldDef> fields; ErrorKind kind; const char *present; };
     const Case cases[] = {
         // The new structure drops a field of the old one.
-        {"field missing", {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 30),
-                           fld("Prijs", FieldType::Currency)}, ErrorKind::FieldNotFound,
+        {"field missing", {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30),
+                           db::fields::field("Prijs", FieldType::Currency)}, ErrorKind::FieldNotFound,
          "INSERT INTO art (Kode, Omschrijving) VALUES (99, 'al aanwezig')"},
         // A new required field that the old records cannot fill.
-        {"required", {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 30),
-                      fld("Prijs", FieldType::Currency), fld("Groep", FieldType::String, 4),
-                      fld("Verplicht", FieldType::String, 4, true)}, ErrorKind::RequiredField,
+        {"required", {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30),
+                      db::fields::field("Prijs", FieldType::Currency), db::fields::field("Groep", FieldType::String, 4),
+                      db::fields::field("Verplicht", FieldType::String, 4, true)}, ErrorKind::RequiredField,
          "INSERT INTO art (Kode, Omschrijving, Verplicht) VALUES (99, 'al aanwezig', 'x')"},
         // A text field made shorter than a value it holds: refused, not cut.
-        {"too short", {fld("Kode", FieldType::Integer, 0, true), fld("Omschrijving", FieldType::String, 6),
-                       fld("Prijs", FieldType::Currency), fld("Groep", FieldType::String, 4)},
+        {"too short", {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 6),
+                       db::fields::field("Prijs", FieldType::Currency), db::fields::field("Groep", FieldType::String, 4)},
          ErrorKind::InvalidValue, "INSERT INTO art (Kode, Omschrijving) VALUES (99, 'al')"},
     };
     for (const Case &c : cases) {
@@ -236,7 +227,7 @@ TEST_F(TableOps, EmptyDeleteRename)
 TEST_F(TableOps, RenameOntoAnExistingTableFails)
 {
     fillArt(company, 1);
-    company.createTable(workTableDef(QStringLiteral("rts.db"), {fld("Kode", FieldType::Integer)}, QStringLiteral("Kode")));
+    company.createTable(workTableDef(QStringLiteral("rts.db"), {db::fields::field("Kode", FieldType::Integer)}, QStringLiteral("Kode")));
     EXPECT_THROW(renameTable(company, QStringLiteral("rts"), QStringLiteral("art")), DbError);
     EXPECT_EQ(count(company, QStringLiteral("art")), 1);
     EXPECT_TRUE(company.tableExists(QStringLiteral("rts")));
@@ -257,8 +248,8 @@ TEST_F(TableOps, DeleteOfAMissingTableSaysSo)
 
 TEST_F(TableOps, WorkTableIsReplacedAndKeyedOnItsPrimaryIndex)
 {
-    const QList<FieldDef> fields = {fld("Debiteurnummer", FieldType::Integer), fld("ArtikelgroepKode", FieldType::String, 4),
-                                    fld("Korting", FieldType::Float)};
+    const QList<FieldDef> fields = {db::fields::field("Debiteurnummer", FieldType::Integer), db::fields::field("ArtikelgroepKode", FieldType::String, 4),
+                                    db::fields::field("Korting", FieldType::Float)};
     const TableDef def = workTableDef(QStringLiteral("TmpKtag.db"), fields, QStringLiteral("Debiteurnummer;ArtikelgroepKode"));
     EXPECT_EQ(def.name, QStringLiteral("TmpKtag"));
     recreateTable(company, def);
@@ -275,7 +266,7 @@ TEST_F(TableOps, WorkTableIsReplacedAndKeyedOnItsPrimaryIndex)
 TEST_F(TableOps, TablesByMask)
 {
     for (const char *name : {"art", "artgpn", "Debavl", "ordhg", "ordrg"})
-        staging.createTable(workTableDef(QString::fromLatin1(name), {fld("Kode", FieldType::Integer)}, QStringLiteral("Kode")));
+        staging.createTable(workTableDef(QString::fromLatin1(name), {db::fields::field("Kode", FieldType::Integer)}, QStringLiteral("Kode")));
     struct Case { const char *mask; QStringList expected; };
     const Case cases[] = {
         {"*.Db", {"art", "artgpn", "Debavl", "ordhg", "ordrg"}},

@@ -1,6 +1,7 @@
 // A report straight over a table of the engine: grouping, footers on the
 // group's last row, a range narrowing what prints.
 
+#include "platform/db/fields.h"
 #include "../db/fixtures.h"
 #include "platform/report/datasetcursor.h"
 #include "platform/report/report.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace report;
-using dbtest::fld;
 
 namespace {
 
@@ -18,8 +18,8 @@ struct Env : dbtest::Env {
     {
         db::TableDef d;
         d.name = QStringLiteral("stdbst");
-        d.fields = {fld("DebiteurNummer", db::FieldType::Integer), fld("ArtikelKode", db::FieldType::Integer),
-                    fld("Aantal", db::FieldType::Float)};
+        d.fields = {db::fields::field("DebiteurNummer", db::FieldType::Integer), db::fields::field("ArtikelKode", db::FieldType::Integer),
+                    db::fields::field("Aantal", db::FieldType::Float)};
         d.primaryKey = {QStringLiteral("DebiteurNummer"), QStringLiteral("ArtikelKode")};
         database->createTable(d);
         db::Table t(database.get(), QStringLiteral("stdbst"));
