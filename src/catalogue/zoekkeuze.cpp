@@ -3,7 +3,10 @@
 #include "platform/controls/dbcontrols.h"
 #include "platform/db/db.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace zoekkeuze {
@@ -51,6 +54,26 @@ void OpenTabel(db::Table *tabel)
 {
     if (tabel && !tabel->active())
         tabel->open();
+}
+
+bool ZoekToets(const QKeyEvent *event, const QWidget *focus, std::initializer_list<const QWidget *> zoekvelden,
+               db::Dataset *lijst, const std::function<void()> &kies)
+{
+    const int key = event->key();
+    const bool inZoekveld = std::find(zoekvelden.begin(), zoekvelden.end(), focus) != zoekvelden.end();
+    if (inZoekveld && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (lijst->active())
+            key == Qt::Key_Up ? lijst->prior() : lijst->next();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto *knop = qobject_cast<QPushButton *>(const_cast<QWidget *>(focus)))
+            knop->click();
+        else
+            kies();
+        return true;
+    }
+    return false;
 }
 
 } // namespace zoekkeuze

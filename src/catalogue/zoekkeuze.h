@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QBoxLayout;
 class QPushButton;
@@ -21,6 +22,8 @@ class QPushButton;
 namespace controls {
 class DBNavigator;
 }
+class QKeyEvent;
+
 namespace db {
 class DataSource;
 class Dataset;
@@ -57,6 +60,12 @@ Lijst MaakLijst(QWidget *venster, QBoxLayout *lay, db::DataSource *bron, const L
 // as doel stores it); false, with doel where it was, when the list is
 // closed or empty or doel is closed.
 bool ZetTabelOp(db::Table &doel, db::Dataset &lijst);
+
+// The keys of a search window: Up and Down in one of its search fields move
+// through the list, Enter clicks the button that has the focus and anywhere
+// else chooses (`kies`). True when the key was taken.
+bool ZoekToets(const QKeyEvent *event, const QWidget *focus, std::initializer_list<const QWidget *> zoekvelden,
+               db::Dataset *lijst, const std::function<void()> &kies);
 
 // Opens the table when it is closed (none: nothing).
 void OpenTabel(db::Table *tabel);

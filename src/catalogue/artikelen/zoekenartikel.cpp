@@ -157,21 +157,7 @@ void TZoekenArtikelForm::AfsluitenBitBtnClick()
 
 bool TZoekenArtikelForm::formKeyDown(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (focusWidget() == ArtikelOmschrijvingEdit && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        if (ArtikelQuery->active())
-            key == Qt::Key_Up ? ArtikelQuery->prior() : ArtikelQuery->next();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (auto *knop = qobject_cast<QPushButton *>(focusWidget())) {
-            knop->click();
-            return true;
-        }
-        SelecterenBitBtnClick();
-        return true;
-    }
-    return false;
+    return zoekkeuze::ZoekToets(event, focusWidget(), {ArtikelOmschrijvingEdit}, ArtikelQuery, [this] { SelecterenBitBtnClick(); });
 }
 
 void TZoekenArtikelForm::formClose()

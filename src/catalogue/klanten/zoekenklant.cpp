@@ -1,6 +1,7 @@
 #include "catalogue/klanten/zoekenklant.h"
 
 #include "catalogue/klanten/klantregels.h"
+#include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -156,23 +157,7 @@ void TZoekenDebiteurenForm::AfsluitenBitBtnClick()
 
 bool TZoekenDebiteurenForm::formKeyDown(QKeyEvent *event)
 {
-    const int key = event->key();
-    QWidget *f = focusWidget();
-    const bool inZoekveld = f == DebiteurenZoekveld1Edit || f == DebiteurenZoekveld2Edit;
-    if (inZoekveld && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        if (DebiteurenTabel->active())
-            key == Qt::Key_Up ? DebiteurenTabel->prior() : DebiteurenTabel->next();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (auto *knop = qobject_cast<QPushButton *>(f)) {
-            knop->click();
-            return true;
-        }
-        SelecterenBitBtnClick();
-        return true;
-    }
-    return false;
+    return zoekkeuze::ZoekToets(event, focusWidget(), {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit}, DebiteurenTabel, [this] { SelecterenBitBtnClick(); });
 }
 
 void TZoekenDebiteurenForm::formClose()

@@ -1,6 +1,7 @@
 #include "catalogue/klanten/zoekenroute.h"
 
 #include "catalogue/stamregels.h"
+#include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -116,21 +117,7 @@ void TzknonddebRtsForm::AfsluitenBitBtnClick()
 
 bool TzknonddebRtsForm::formKeyDown(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (focusWidget() == RouteOmschrijvingEdit2 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        if (RouteQuery->active())
-            key == Qt::Key_Up ? RouteQuery->prior() : RouteQuery->next();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (auto *knop = qobject_cast<QPushButton *>(focusWidget())) {
-            knop->click();
-            return true;
-        }
-        SelecterenBitBtnClick();
-        return true;
-    }
-    return false;
+    return zoekkeuze::ZoekToets(event, focusWidget(), {RouteOmschrijvingEdit2}, RouteQuery, [this] { SelecterenBitBtnClick(); });
 }
 
 void TzknonddebRtsForm::formClose()
