@@ -204,12 +204,18 @@ void KeysetCursor::dropStream()
     }
 }
 
-void KeysetCursor::releaseRead() { dropStream(); }
+void KeysetCursor::releaseRead(ReadRelease why)
+{
+    // A row written inside the transaction stamps the table's counter, which
+    // the walk looks at before its next block.
+    if (why != ReadRelease::RowWrite)
+        dropStream();
+}
 
 void KeysetCursor::freshRead()
 {
     if (!m_db.inTransaction())
-        m_db.releaseReaders();
+        m_db.releaseReaders(ReadRelease::FreshRead);
 }
 
 bool KeysetCursor::streamContinues() const

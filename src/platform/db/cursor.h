@@ -116,7 +116,7 @@ public:
     // transaction that is still open, with no write to the table since
     // other than through this cursor's own dataset.
     bool currentIsFresh() const;
-    void releaseRead() override;
+    void releaseRead(ReadRelease why) override;
     // The change counter of this cursor's table (see Database).
     quint64 *tableChanges() const { return m_tableChanges; }
 

@@ -116,6 +116,7 @@ Query::~Query()
         close();
     } catch (...) {
     }
+    stopReading(); // also after an open that failed half-way
 }
 
 void Query::setSql(const QString &sql)
@@ -245,11 +246,27 @@ void Query::run()
     for (const FieldDef &d : defs)
         m_types.push_back(d.type);
     m_atEnd = false;
-    if (!m_writeConn)
-        m_writeConn = connect(&db, &Database::aboutToWrite, this, [this] {
-            if (m_stmt)
-                drain();
-        });
+    if (!m_readerOf) {
+        db.addReader(this);
+        m_readerOf = &db;
+    }
+}
+
+void Query::releaseRead(ReadRelease why)
+{
+    // The rows are a snapshot: before any write they are read to the end,
+    // so neither they nor the write are disturbed. A fresh read elsewhere
+    // leaves the walk alone (reading the rest would cost the memory that
+    // streaming saves).
+    if (why != ReadRelease::FreshRead && m_stmt)
+        drain();
+}
+
+void Query::stopReading()
+{
+    if (m_readerOf)
+        m_readerOf->removeReader(this);
+    m_readerOf = nullptr;
 }
 
 void Query::releaseStatement()
@@ -341,8 +358,7 @@ void Query::doOpen()
 void Query::doClose()
 {
     releaseStatement();
-    disconnect(m_writeConn);
-    m_writeConn = {};
+    stopReading();
     m_window.clear();
     m_window.shrink_to_fit();
     m_base = 0;

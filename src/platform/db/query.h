@@ -19,6 +19,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/dataset.h"
+#include "platform/db/session.h"
 
 #include <deque>
 
@@ -48,7 +49,7 @@ private:
     bool m_bound = false;
 };
 
-class Query : public Dataset
+class Query : public Dataset, private OpenReader
 {
     Q_OBJECT
 public:
@@ -115,6 +116,8 @@ private:
     // Reads the rest of the result and lets go of the statement.
     void drain();
     void releaseStatement();
+    void releaseRead(ReadRelease why) override;
+    void stopReading();
 
     QString m_sql;
     std::vector<Param> m_params;
@@ -129,7 +132,7 @@ private:
     bool m_keepAll = false;   // drained: every row from m_base on is held
     int m_count = -1;         // rows of the run, -1 until known
     int m_pos = -1;
-    QMetaObject::Connection m_writeConn;
+    QPointer<Database> m_readerOf; // where this query is an open reader
     int m_rowsAffected = 0;
     QPointer<DataSource> m_master;
     QMetaObject::Connection m_masterConn;

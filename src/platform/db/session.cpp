@@ -175,7 +175,6 @@ void Database::startTransaction()
 {
     if (inTransaction())
         throw DbError(ErrorKind::General, QStringLiteral("A transaction is already active"));
-    emit aboutToWrite();
     backend::Connection &c = connection();
     releaseReaders();
     c.beginWrite();
@@ -208,10 +207,10 @@ void Database::addReader(OpenReader *r) { m_readers.push_back(r); }
 
 void Database::removeReader(OpenReader *r) { std::erase(m_readers, r); }
 
-void Database::releaseReaders()
+void Database::releaseReaders(ReadRelease why)
 {
     for (OpenReader *r : m_readers)
-        r->releaseRead();
+        r->releaseRead(why);
 }
 
 bool Database::inTransaction() const { return m_conn && m_conn->inTransaction(); }
@@ -278,13 +277,12 @@ void Database::unregisterDataset(Dataset *ds) { m_datasets.removeAll(ds); }
 
 WriteScope::WriteScope(Database &db, quint64 *tableChanges) : m_db(db), m_tableChanges(tableChanges)
 {
-    emit db.aboutToWrite();
     backend::Connection &c = db.connection();
     // A write of any kind (a table dropped, a statement of the caller's)
     // may not run beside a running read; a row written inside the
-    // transaction may.
-    if (!tableChanges || !c.inTransaction())
-        db.releaseReaders();
+    // transaction may run beside a cursor's walk, which re-reads what its
+    // table's counter says changed.
+    db.releaseReaders(tableChanges && c.inTransaction() ? ReadRelease::RowWrite : ReadRelease::Write);
     if (!c.inTransaction()) {
         c.beginWrite();
         m_own = true;

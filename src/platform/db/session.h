@@ -29,14 +29,22 @@ class Database;
 class Dataset;
 class LockManager;
 
+// Why a database lets go of the statements its readers keep stepping.
+enum class ReadRelease {
+    Write,     // a transaction starts or ends, or a write of its own (also DDL)
+    RowWrite,  // a row of a named table is written inside the transaction
+    FreshRead, // a read that must see what other processes wrote
+};
+
 // Something that keeps a statement stepping on a database's connection
-// between calls (a cursor's forward walk). The database releases every one
-// before it starts a write transaction and when one ends, so that a write
-// never meets a read snapshot older than the data.
+// between calls: a cursor's forward walk, a query's result. The database
+// releases every one before it writes (so a write never meets a read
+// snapshot older than the data, nor a walk the rows written under it) and
+// before a fresh read. Each decides what the reason asks of it.
 class OpenReader
 {
 public:
-    virtual void releaseRead() = 0;
+    virtual void releaseRead(ReadRelease why) = 0;
 
 protected:
     ~OpenReader() = default;
@@ -183,7 +191,7 @@ public:
     // Open readers (see OpenReader) register while they hold a statement.
     void addReader(OpenReader *r);
     void removeReader(OpenReader *r);
-    void releaseReaders();
+    void releaseReaders(ReadRelease why = ReadRelease::Write);
     // Changes by other connections (other processes) since the last call.
     bool othersChanged();
 
@@ -194,9 +202,6 @@ public:
 
 signals:
     void connectedChanged(bool connected);
-    // A write is about to begin (a write scope or a transaction): readers
-    // that hold a statement open on the connection finish reading first.
-    void aboutToWrite();
 
 private:
     friend class Session;

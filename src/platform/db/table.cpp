@@ -320,7 +320,7 @@ backend::Statement &Table::statement(const QByteArray &key, const std::function<
 void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
 {
     if (m_cache) {
-        m_cursor->releaseRead(); // its walk reads the cache
+        m_cursor->releaseRead(ReadRelease::Write); // its walk reads the cache
         m_cache->post(inserting, row, changed);
         m_cursor->sawOwnWrite();
         m_cursor->setCurrent(row);
@@ -402,7 +402,7 @@ void Table::doDelete()
     backend::Connection &conn = db.connection();
     const Row *cur = m_cursor->current();
     if (m_cache) {
-        m_cursor->releaseRead();
+        m_cursor->releaseRead(ReadRelease::Write);
         m_cache->remove(cur->rowId);
         m_cursor->sawOwnWrite();
     } else {

@@ -288,6 +288,30 @@ TEST_F(LongQuery, AWriteDuringTheWalkDoesNotChangeWhatItSees)
     EXPECT_EQ(q.fieldByName("Tekst").asString(), "r2");
 }
 
+TEST_F(LongQuery, ACachedTableOpenedAndClosedDuringTheWalkLeavesNothingBehind)
+{
+    db::Query q(env.database.get(), "SELECT Nr, Tekst FROM reeks ORDER BY Nr");
+    q.open();
+    for (int i = 1; i < 100; ++i)
+        q.next();
+    // The cache's temporary table is made and dropped beside the half-read
+    // query: a table cannot be dropped while a statement still reads.
+    {
+        db::Table t(env.database.get(), "reeks");
+        t.setCachedUpdates(true);
+        t.open();
+        t.close();
+    }
+    auto st = env.database->connection().prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master"));
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->columnInt64(0), 0);
+    st.reset();
+    int seen = 100;
+    for (q.next(); !q.eof(); q.next())
+        ASSERT_EQ(nr(q), ++seen);
+    EXPECT_EQ(seen, n);
+}
+
 TEST_F(LongQuery, FilterAndRefreshOnAStreamedResult)
 {
     db::Query q(env.database.get(), "SELECT Nr, Tekst FROM reeks ORDER BY Nr DESC");
