@@ -271,7 +271,11 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    {
+    // BENCH_ONLY=scan|find|range|filter|edit|walk: that operation alone
+    // (after the append, which fills the table), for a profiler.
+    const QByteArray only = qgetenv("BENCH_ONLY");
+    auto runs = [&](const char *name) { return only.isEmpty() || only == name; };
+    if (runs("scan")) {
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
         const double e = best([&] { se = engineScan(t); });
@@ -280,7 +284,7 @@ int main(int argc, char **argv)
             std::printf("scan results differ!\n");
         results.push_back({"scan 100,000 records in index order", e, r});
     }
-    {
+    if (runs("find")) {
         const std::vector<int> k = keys();
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
@@ -305,7 +309,7 @@ int main(int argc, char **argv)
             std::printf("find-key results differ!\n");
         results.push_back({"10,000 find-keys", e, r});
     }
-    {
+    if (runs("range")) {
         db::Table t(&d, QStringLiteral("bench"));
         t.setIndexName(QStringLiteral("OpGroep"));
         t.open();
@@ -338,7 +342,7 @@ int main(int argc, char **argv)
         keep = name;
         results.push_back({keep.c_str(), e / Ranges, r / Ranges});
     }
-    {
+    if (runs("filter")) {
         db::Table t(&d, QStringLiteral("bench"));
         t.setFilter(QStringLiteral("Bedrag >= 900 and Naam <> 'Naam 0*'"));
         t.setFiltered(true);
@@ -353,7 +357,7 @@ int main(int argc, char **argv)
         results.push_back({"filtered scan (10% of 100,000 records)", e, r});
     }
 
-    {
+    if (runs("edit")) {
         // Every record edited and posted in one transaction, as a table
         // update or an invoicing run does, with the program's record locks
         // in place; against one UPDATE per record in one transaction.
@@ -389,7 +393,7 @@ int main(int argc, char **argv)
         sqlite3_finalize(st);
         results.push_back({"edit+post 100,000 records in one transaction", e, r});
     }
-    {
+    if (runs("walk")) {
         d.createTable(orderLines());
         {
             db::Database r(&session, QStringLiteral("Raw"));

@@ -76,11 +76,55 @@ void Block::reverse()
 Row KeysetCursor::rowAt(const Block &b, int r) const
 {
     Row out;
+    fillRow(b, r, out);
+    return out;
+}
+
+void KeysetCursor::fillRow(const Block &b, int r, Row &out) const
+{
     out.rowId = b.ids[size_t(r)];
-    out.values.resize(m_fields.size());
+    if (out.values.size() != m_fields.size())
+        out.values.resize(m_fields.size());
     const backend::Cell *c = b.row(r);
     const char *bytes = b.bytes.constData();
     for (int i = 0; i < m_fields.size(); ++i) {
+        QVariant &o = out.values[i];
+        // The common kinds straight from the cell, into the value held when
+        // it has that type already (a walk decodes record after record).
+        switch (m_types[size_t(i)]) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            if (c[i].kind == 1) {
+                if (o.metaType().id() == QMetaType::Int)
+                    *static_cast<int *>(o.data()) = int(c[i].i);
+                else
+                    o = QVariant(int(c[i].i));
+                continue;
+            }
+            break;
+        case FieldType::Float:
+        case FieldType::Currency:
+            if (c[i].kind == 2) {
+                if (o.metaType().id() == QMetaType::Double)
+                    *static_cast<double *>(o.data()) = c[i].d;
+                else
+                    o = QVariant(c[i].d);
+                continue;
+            }
+            break;
+        case FieldType::String:
+        case FieldType::Memo:
+            if (c[i].kind == 3) {
+                if (c[i].len == 0)
+                    o = QVariant();
+                else
+                    o = QVariant(QString::fromUtf8(bytes + c[i].off, qsizetype(c[i].len)));
+                continue;
+            }
+            break;
+        default: break;
+        }
         QVariant stored;
         switch (c[i].kind) {
         case 1: stored = c[i].i; break;
@@ -89,9 +133,8 @@ Row KeysetCursor::rowAt(const Block &b, int r) const
         case 4: stored = QByteArray(bytes + c[i].off, qsizetype(c[i].len)); break;
         default: break;
         }
-        out.values[i] = values::fromStorage(m_fields[i].type, stored);
+        o = values::fromStorage(m_fields[i].type, stored);
     }
-    return out;
 }
 
 const Row *KeysetCursor::current() const
@@ -101,7 +144,7 @@ const Row *KeysetCursor::current() const
     if (m_pos < 0 || m_pos >= m_block.size())
         return nullptr;
     if (m_rowGen != m_gen || m_rowPos != m_pos) {
-        m_row = rowAt(m_block, m_pos);
+        fillRow(m_block, m_pos, m_row);
         m_rowGen = m_gen;
         m_rowPos = m_pos;
     }
@@ -395,10 +438,12 @@ void KeysetCursor::sawOwnWrite()
     m_seen = stamp();
 }
 
-void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields)
+void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed)
 {
     backend::Cell *c = cells.data() + size_t(r) * size_t(cols);
     for (int i = 0; i < cols; ++i) {
+        if (changed && !changed->value(i))
+            continue;
         const QVariant v = values::toStorage(fields[i].type, values.values.value(i));
         backend::Cell &o = c[i];
         o = backend::Cell{};
@@ -426,7 +471,7 @@ void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields)
     }
 }
 
-void KeysetCursor::replaceCurrent(const Row &row, quint64 before)
+void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<bool> *changed)
 {
     const quint64 now = stamp();
     const Row *cur = current();
@@ -440,7 +485,7 @@ void KeysetCursor::replaceCurrent(const Row &row, quint64 before)
         setCurrent(row);
         return;
     }
-    m_block.setRow(m_pos, row, m_fields);
+    m_block.setRow(m_pos, row, m_fields, changed);
     ++m_gen;
     // The walk has not been touched by anyone else: it goes on as it was.
     if (m_stream.st && m_stream.stamp == before)

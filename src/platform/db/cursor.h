@@ -55,8 +55,9 @@ struct Block
     }
     void reverse();
     const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
-    // Overwrites row r with typed values of the given fields.
-    void setRow(int r, const Row &values, const QList<FieldDef> &fields);
+    // Overwrites row r with typed values of the given fields (only the
+    // changed ones, when given).
+    void setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed = nullptr);
 };
 
 class KeysetCursor : public OpenReader
@@ -110,7 +111,8 @@ public:
     // replaces the held copy and the walk goes on from the block it is in;
     // else it becomes the current record as with setCurrent.
     // `before` is stamp() taken just before the write (now, for a re-read).
-    void replaceCurrent(const Row &row, quint64 before);
+    // With `changed`, only those fields differ from the held copy.
+    void replaceCurrent(const Row &row, quint64 before, const QVector<bool> *changed = nullptr);
     quint64 stamp() const { return m_db.changeCount() + *m_tableChanges; }
     // Whether the held current record is as stored: read inside the write
     // transaction that is still open, with no write to the table since
@@ -130,6 +132,7 @@ private:
     // got rows (or always, with replaceEmpty).
     bool fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty);
     Row rowAt(const Block &b, int r) const;
+    void fillRow(const Block &b, int r, Row &out) const;
     int countSegments(const QVariantList &key, bool forward);
     QVariantList keyOf(const Row &r) const;
     Row read(backend::Statement &st) const;

@@ -3,6 +3,7 @@
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace db {
@@ -399,12 +400,21 @@ void Dataset::edit()
     fire(beforeEdit);
     doLock();
     try {
-        m_edit = doReadForEdit();
+        const Row read = doReadForEdit();
+        // A batch edits record after record: the buffer keeps its storage.
+        m_edit.rowId = read.rowId;
+        if (m_edit.values.size() == read.values.size() && m_edit.values.isDetached())
+            std::copy(read.values.cbegin(), read.values.cend(), m_edit.values.begin());
+        else
+            m_edit.values = read.values;
     } catch (...) {
         doUnlock();
         throw;
     }
-    m_changed = QVector<bool>(m_defs.size(), false);
+    if (m_changed.size() == m_defs.size())
+        m_changed.fill(false);
+    else
+        m_changed = QVector<bool>(m_defs.size(), false);
     m_modified = false;
     setState(DatasetState::Edit);
     fire(afterEdit);

@@ -122,13 +122,13 @@ QString RegistryLockManager::keyOf(Database &db, const QString &table, qint64 ro
     return LockRegistry::keyText(values);
 }
 
-void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table,
-                                            const QList<qint64> &rowIds, const void *owner, bool fresh)
+void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, int tableId,
+                                            std::span<const qint64> rowIds, const void *owner, bool fresh)
 {
     // Read once per transaction (and again after this process changed the
     // registry): locks others take meanwhile cannot be posted before the
     // transaction ends anyway.
-    TableLocks &tl = m_tableLocks[reg.folder() + QLatin1Char('/') + table.toLower()];
+    TableLocks &tl = m_tableLocks[qMakePair(&reg, tableId)];
     const quint64 serial = db.transactionSerial();
     if (fresh || tl.db != &db || tl.serial != serial || serial == 0 || tl.localWrites != m_localWrites) {
         tl.locks = guarded([&] { return reg.recordLocks(table); });
@@ -146,25 +146,26 @@ void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, co
     }
 }
 
-void RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &table, qint64 rowId, const void *owner)
+void RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &table, int tableId, qint64 rowId,
+                                           const void *owner)
 {
     if (m_quiet.isEmpty())
         return;
-    if (const auto q = m_quiet.constFind(RowKey{&reg, tableId(table), rowId}); q != m_quiet.cend() && *q != owner)
+    if (const auto q = m_quiet.constFind(RowKey{&reg, tableId, rowId}); q != m_quiet.cend() && *q != owner)
         throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, reg.userName()));
 }
 
 void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
     auto reg = registryOf(db);
-    refuseQuietlyHeld(*reg, table, rowId, owner);
+    const int id = tableId(table);
+    refuseQuietlyHeld(*reg, table, id, rowId, owner);
     // A table opened exclusively, or a batch holding the write lock for its
     // whole transaction: no other process can write the record meanwhile,
     // so the lock is kept in this process only, after a look at what
     // others hold.
-    const int id = tableId(table);
     if (db.transactionSerial() != 0 || m_exclusive.contains(qMakePair(owner, id))) {
-        refuseHeldByOthers(db, *reg, table, {rowId}, owner, false);
+        refuseHeldByOthers(db, *reg, table, id, {&rowId, 1}, owner, false);
         m_quiet.insert(RowKey{reg.get(), id, rowId}, owner);
         return;
     }
@@ -174,7 +175,7 @@ void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 
 void RegistryLockManager::holdRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
     auto reg = registryOf(db);
-    refuseQuietlyHeld(*reg, table, rowId, owner);
+    refuseQuietlyHeld(*reg, table, tableId(table), rowId, owner);
     lockInRegistry(db, reg, table, rowId, owner);
 }
 
@@ -196,9 +197,10 @@ void RegistryLockManager::requireRecordsFree(Database &db, const QString &table,
     if (rowIds.isEmpty())
         return;
     auto reg = registryOf(db);
+    const int id = tableId(table);
     for (const qint64 rowId : rowIds)
-        refuseQuietlyHeld(*reg, table, rowId, owner);
-    refuseHeldByOthers(db, *reg, table, rowIds, owner, true);
+        refuseQuietlyHeld(*reg, table, id, rowId, owner);
+    refuseHeldByOthers(db, *reg, table, id, {rowIds.constData(), size_t(rowIds.size())}, owner, true);
 }
 
 void RegistryLockManager::unlockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <span>
 
 namespace db {
 
@@ -67,11 +68,11 @@ private:
     // Throws RecordLocked when another cursor elsewhere, or one of this
     // process through the registry, holds one of the rows. Unless `fresh`,
     // the registry is read again only when it may have changed.
-    void refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, const QList<qint64> &rowIds,
-                            const void *owner, bool fresh);
+    void refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, int tableId,
+                            std::span<const qint64> rowIds, const void *owner, bool fresh);
     // Throws RecordLocked when another cursor of this process holds the row
     // without a registry entry.
-    void refuseQuietlyHeld(LockRegistry &reg, const QString &table, qint64 rowId, const void *owner);
+    void refuseQuietlyHeld(LockRegistry &reg, const QString &table, int tableId, qint64 rowId, const void *owner);
     // Takes the lock in the registry, where every process sees it.
     void lockInRegistry(Database &db, const std::shared_ptr<LockRegistry> &reg, const QString &table, qint64 rowId,
                         const void *owner);
@@ -83,7 +84,7 @@ private:
     QSet<QPair<const void *, int>> m_exclusive; // owner and table opened exclusively
     QHash<QString, int> m_tableIds;             // by name as given
     QHash<QString, int> m_tableIdsLower;
-    QHash<QString, TableLocks> m_tableLocks;    // by folder + table
+    QHash<QPair<const LockRegistry *, int>, TableLocks> m_tableLocks; // by registry and table
     quint64 m_localWrites = 0;                  // registry writes of this process
     Last m_last;
 };

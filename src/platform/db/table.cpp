@@ -8,6 +8,10 @@
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace db {
 
 Table::Table(QObject *parent) : Dataset(parent) {}
@@ -310,11 +314,13 @@ Row Table::doReadForEdit()
 
 backend::Statement &Table::statement(const QByteArray &key, const std::function<QString()> &sql)
 {
-    std::unique_ptr<backend::Statement> &st = m_statements[key];
-    if (!st)
-        st = requireDatabase().connection().prepare(sql());
-    st->reset();
-    return *st;
+    auto it = m_statements.find(key);
+    if (it == m_statements.end()) // the key may be raw data of the caller's: kept as a copy
+        it = m_statements.emplace(QByteArray(key.constData(), key.size()),
+                                  requireDatabase().connection().prepare(sql()))
+                 .first;
+    it->second->reset();
+    return *it->second;
 }
 
 void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
@@ -362,10 +368,13 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
             row.rowId = conn.lastInsertRowId();
         } else {
             // One statement per set of changed fields, kept for the next post.
-            QByteArray mask(defs.size(), '0');
+            // Built on the stack: a batch posts record after record.
+            QVarLengthArray<char, 64> maskData(defs.size());
+            std::fill(maskData.begin(), maskData.end(), '0');
             for (int i = 0; i < defs.size(); ++i)
                 if (changed.value(i))
-                    mask[i] = '1';
+                    maskData[i] = '1';
+            const QByteArray mask = QByteArray::fromRawData(maskData.constData(), maskData.size());
             if (mask.contains('1')) {
                 backend::Statement &st = statement(mask, [&] {
                     QStringList sets;
@@ -392,7 +401,7 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
         m_cursor->sawOwnWrite();
         m_cursor->setCurrent(row);
     } else {
-        m_cursor->replaceCurrent(row, before);
+        m_cursor->replaceCurrent(row, before, &changed);
     }
 }
 
