@@ -175,6 +175,7 @@ void Database::startTransaction()
 {
     if (inTransaction())
         throw DbError(ErrorKind::General, QStringLiteral("A transaction is already active"));
+    emit aboutToWrite();
     backend::Connection &c = connection();
     releaseReaders();
     c.beginWrite();
@@ -277,6 +278,7 @@ void Database::unregisterDataset(Dataset *ds) { m_datasets.removeAll(ds); }
 
 WriteScope::WriteScope(Database &db, quint64 *tableChanges) : m_db(db), m_tableChanges(tableChanges)
 {
+    emit db.aboutToWrite();
     backend::Connection &c = db.connection();
     // A write of any kind (a table dropped, a statement of the caller's)
     // may not run beside a running read; a row written inside the

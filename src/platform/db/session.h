@@ -202,6 +202,9 @@ public:
 
 signals:
     void connectedChanged(bool connected);
+    // A write is about to begin (a write scope or a transaction), for those
+    // who watch; readers on the connection are let go through OpenReader.
+    void aboutToWrite();
 
 private:
     friend class Session;
