@@ -18,6 +18,7 @@
 //
 //   bench_catalogue [folder]      (default: a temporary folder)
 
+#include "bestof.h"
 #include "catalogue/artikelen/artikelregels.h"
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "catalogue/artikelen/zoekenartikeloptekst.h"
@@ -46,17 +47,7 @@
 
 namespace {
 
-double best(const std::function<void()> &f)
-{
-    double b = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        b = std::min(b, t.nsecsElapsed() / 1e6);
-    }
-    return b;
-}
+using bench::best;
 
 const char *const kWoorden[] = {"BRUIN", "WIT",    "KRENTEN", "BOL",  "BROOD", "TAART",  "APPEL",  "ROZIJNEN",
                                 "SPELT", "ROGGE",  "MEERGRANEN", "CAKE", "VLAAI", "KERST", "PAAS",   "SUIKER",

@@ -6,6 +6,7 @@
 //
 //   bench_core [folder]      (default: a temporary folder)
 
+#include "bestof.h"
 #include "core/bedrijven/bedrijfskonstanten.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"
@@ -26,17 +27,7 @@
 
 namespace {
 
-double best(const std::function<void()> &f)
-{
-    double b = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        b = std::min(b, t.nsecsElapsed() / 1e6);
-    }
-    return b;
-}
+using bench::best;
 
 // A program root with a company list of n companies.
 void maakLijst(const QString &root, int n)

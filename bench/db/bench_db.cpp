@@ -6,6 +6,7 @@
 //
 //   bench_db [folder]        (default: a temporary folder)
 
+#include "bestof.h"
 #include "platform/db/db.h"
 #include "platform/db/registrylocks.h"
 
@@ -94,17 +95,7 @@ void fillOrderLines(const QString &file)
     sqlite3_close(h);
 }
 
-double best(const std::function<void()> &f)
-{
-    double b = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        b = std::min(b, t.nsecsElapsed() / 1e6);
-    }
-    return b;
-}
+using bench::best;
 
 // ---- raw side ----
 struct Raw
