@@ -2,6 +2,7 @@
 // their order, and the search filter with the typed text taken literally.
 
 #include "catalogue/stamregels.h"
+#include "platform/db/fields.h"
 #include "platform/db/db.h"
 
 #include <QTemporaryDir>
@@ -48,11 +49,8 @@ TEST(Stamregels, SubGroupNeedsAMainGroupWithExactlyThatCode)
     db::Database d(&s, QStringLiteral("Regels"));
     d.setPath(map.path());
     d.open();
-    db::TableDef def;
-    def.name = QStringLiteral("prdgpn");
-    def.fields = {{QStringLiteral("Kode"), db::FieldType::String, 6, false, {}},
-                  {QStringLiteral("Omschrijving"), db::FieldType::String, 30, false, {}}};
-    def.primaryKey = {QStringLiteral("Kode")};
+    const db::TableDef def = db::fields::table(QStringLiteral("prdgpn"), {db::fields::text(QStringLiteral("Kode"), 6),
+        db::fields::text(QStringLiteral("Omschrijving"), 30)}, QStringLiteral("Kode"));
     d.createTable(def);
     db::Table hoofdgroepen(&d, QStringLiteral("prdgpn"));
     hoofdgroepen.open();

@@ -106,7 +106,7 @@ public:
             lijst << QVariantList{n, QStringLiteral("Bedrijf %1").arg(n), backupLetter.isEmpty() ? QVariant() : QVariant(backupLetter)};
             QDir().mkpath(bedrijf(n));
         }
-        maakTabel(data, db::fields::table("bdrksn", {db::fields::field("Nummer", db::FieldType::Integer), db::fields::text("Naam", 40),
+        maakTabel(data, db::fields::table("bdrksn", {db::fields::integer("Nummer"), db::fields::text("Naam", 40),
                                          db::fields::text("StdBackupDriveletter", 1)},
                               "Nummer"),
                   lijst);

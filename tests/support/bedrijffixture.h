@@ -5,6 +5,7 @@
 // VensterFixture<W> adds one window, opened by open().
 
 #include "core/tabellen/kerntabellen.h"
+#include "platform/db/fields.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/vensters/onderhoud.h"
@@ -87,11 +88,8 @@ protected:
         db::Database d(&s, QStringLiteral("Fixture"));
         d.setPath(folder);
         d.open();
-        db::TableDef def;
-        def.name = name;
-        def.fields = {{QStringLiteral("Kode"), db::FieldType::String, 20, false, {}},
-                      {QStringLiteral("Omschrijving"), db::FieldType::String, 40, false, {}}};
-        def.primaryKey = {QStringLiteral("Kode")};
+        const db::TableDef def = db::fields::table(name, {db::fields::text(QStringLiteral("Kode"), 20),
+            db::fields::text(QStringLiteral("Omschrijving"), 40)}, QStringLiteral("Kode"));
         d.createTable(def);
         db::Table t(&d, name);
         t.open();

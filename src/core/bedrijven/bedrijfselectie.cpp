@@ -21,8 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-controls::FormVariable<TSelectBedrijfForm> SelectBedrijfForm;
-
 
 namespace {
 

@@ -48,5 +48,3 @@ private:
     int nummer() const;
 };
 
-extern controls::FormVariable<TSelectBedrijfForm> SelectBedrijfForm;
-

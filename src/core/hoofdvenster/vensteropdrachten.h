@@ -118,18 +118,6 @@ void registerForm(const QString &className = formClassName<T>())
     registerWindow(className, formFactory<T>());
 }
 
-// A window of an older unit that keeps a global variable of its own.
-template <class T>
-void registerForm(controls::FormVariable<T> &globalVariable)
-{
-    controls::FormVariable<T> *slot = &globalVariable;
-    registerWindow(formClassName<T>(), [slot]() -> QWidget * {
-        T *w = new T(nullptr);
-        *slot = w;
-        return w;
-    });
-}
-
 // A window class made known by its own unit (hfd::Venster), before start-up.
 void declareForm(const QMetaObject *meta, WindowFactory factory);
 // The declared window classes, in the order they were declared.

@@ -2,6 +2,7 @@
 // without Qt Widgets (this program links the rules library and Qt Core only).
 
 #include "catalogue/artikelen/artikelregels.h"
+#include "platform/db/fields.h"
 #include "catalogue/artikelen/zoekregels.h"
 #include "platform/db/db.h"
 
@@ -25,13 +26,10 @@ protected:
     {
         database.setPath(map.path());
         database.open();
-        db::TableDef def;
-        def.name = QStringLiteral("art");
-        def.fields = {{QStringLiteral("Kode"), db::FieldType::Integer, 0, false, {}},
-                      {QStringLiteral("Omschrijving"), db::FieldType::String, 30, false, {}},
-                      {QStringLiteral("Verkoopprijs"), db::FieldType::Float, 0, false, {}},
-                      {QStringLiteral("Type"), db::FieldType::String, 1, false, {}}};
-        def.primaryKey = {QStringLiteral("Kode")};
+        const db::TableDef def = db::fields::table(QStringLiteral("art"), {db::fields::integer(QStringLiteral("Kode")),
+            db::fields::text(QStringLiteral("Omschrijving"), 30),
+            db::fields::real(QStringLiteral("Verkoopprijs")),
+            db::fields::text(QStringLiteral("Type"), 1)}, QStringLiteral("Kode"));
         database.createTable(def);
         art = std::make_unique<db::Table>(&database, QStringLiteral("art.DB"));
         art->open();

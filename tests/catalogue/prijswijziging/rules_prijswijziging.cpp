@@ -1,6 +1,7 @@
 // The rules of the mass price change on their own, without a window.
 
 #include "catalogue/prijswijziging/prijswijzigingregels.h"
+#include "platform/db/fields.h"
 #include "platform/db/db.h"
 
 #include <QTemporaryDir>
@@ -108,12 +109,9 @@ protected:
     {
         database.setPath(map.path());
         database.open();
-        db::TableDef def;
-        def.name = QStringLiteral("art");
-        def.fields = {{QStringLiteral("Kode"), db::FieldType::Integer, 0, false, {}},
-                      {QStringLiteral("Artikelgroepkode"), db::FieldType::String, 6, false, {}},
-                      {QStringLiteral("Verkoopprijs"), db::FieldType::Float, 0, false, {}}};
-        def.primaryKey = {QStringLiteral("Kode")};
+        const db::TableDef def = db::fields::table(QStringLiteral("art"), {db::fields::integer(QStringLiteral("Kode")),
+            db::fields::text(QStringLiteral("Artikelgroepkode"), 6),
+            db::fields::real(QStringLiteral("Verkoopprijs"))}, QStringLiteral("Kode"));
         database.createTable(def);
         db::Table art(&database, QStringLiteral("art.DB"));
         art.open();

@@ -25,7 +25,7 @@ protected:
         database.open();
         db::TableDef rts;
         rts.name = QStringLiteral("rts");
-        rts.fields = {db::fields::field("Kode", db::FieldType::Integer), db::fields::field("Omschrijving", db::FieldType::String, 30)};
+        rts.fields = {db::fields::integer("Kode"), db::fields::text("Omschrijving", 30)};
         rts.primaryKey = {QStringLiteral("Kode")};
         database.createTable(rts);
         database.execSql(QStringLiteral("INSERT INTO rts VALUES (1, 'Noord'), (2, 'Zuid')"));

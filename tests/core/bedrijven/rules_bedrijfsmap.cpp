@@ -4,6 +4,7 @@
 // folder, and what a killed making left is cleared at the next try.
 
 #include "core/bedrijven/bedrijfsmap.h"
+#include "platform/db/fields.h"
 
 #include "platform/db/aliases.h"
 #include "platform/db/db.h"
@@ -35,10 +36,7 @@ void maakTabel(const QString &map, const QString &naam, const QStringList &kodes
     db::Database d(&s, QStringLiteral("Maker"));
     d.setPath(map);
     d.open();
-    db::TableDef def;
-    def.name = naam;
-    def.fields = {{QStringLiteral("Kode"), db::FieldType::String, 20, false, {}}};
-    def.primaryKey = {QStringLiteral("Kode")};
+    const db::TableDef def = db::fields::table(naam, {db::fields::text(QStringLiteral("Kode"), 20)}, QStringLiteral("Kode"));
     d.createTable(def);
     db::Table t(&d, naam);
     t.open();
@@ -75,10 +73,7 @@ void maakLijst(const QString &map)
     db::Database d(&s, QStringLiteral("Maker"));
     d.setPath(map);
     d.open();
-    db::TableDef def;
-    def.name = QStringLiteral("lijst");
-    def.fields = {{QStringLiteral("Nummer"), db::FieldType::Integer, 0, true, {}}};
-    def.primaryKey = {QStringLiteral("Nummer")};
+    const db::TableDef def = db::fields::table(QStringLiteral("lijst"), {db::fields::integer(QStringLiteral("Nummer"), true)}, QStringLiteral("Nummer"));
     d.createTable(def);
 }
 

@@ -192,10 +192,10 @@ TEST_F(SltBdr, AnEmptyListLetsTheUserCreateTheFirstCompany)
 
 TEST_F(SltBdr, TheMainWindowFindsTheDialogOnceRegistered)
 {
-    hfd::registerForm(SelectBedrijfForm);
+    hfd::registerForm<TSelectBedrijfForm>();
     QWidget *w = hfd::createWindow(QStringLiteral("TSelectBedrijfForm"));
     ASSERT_TRUE(w);
-    EXPECT_EQ(SelectBedrijfForm, w);
+    EXPECT_EQ(controls::formVariable<TSelectBedrijfForm>, w);
     form = qobject_cast<TSelectBedrijfForm *>(w);
     EXPECT_TRUE(form);
     hfd::unregisterWindow(QStringLiteral("TSelectBedrijfForm"));

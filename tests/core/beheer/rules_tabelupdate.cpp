@@ -2,6 +2,7 @@
 // Widgets (this program links the rules library and Qt Core only).
 
 #include "core/beheer/tabelupdatestappen.h"
+#include "platform/db/fields.h"
 #include "platform/db/aliases.h"
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
@@ -21,10 +22,10 @@ db::TableDef art(bool metPrijs)
 {
     db::TableDef d;
     d.name = QStringLiteral("art");
-    d.fields = {{QStringLiteral("Kode"), db::FieldType::String, 10, false, {}},
-                {QStringLiteral("Omschrijving"), db::FieldType::String, 30, false, {}}};
+    d.fields = {db::fields::text(QStringLiteral("Kode"), 10),
+                db::fields::text(QStringLiteral("Omschrijving"), 30)};
     if (metPrijs)
-        d.fields.append({QStringLiteral("Prijs"), db::FieldType::Float, 0, false, {}});
+        d.fields.append(db::fields::real(QStringLiteral("Prijs")));
     d.primaryKey = {QStringLiteral("Kode")};
     return d;
 }

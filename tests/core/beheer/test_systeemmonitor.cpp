@@ -3,6 +3,7 @@
 // five levels deep, manual and automatic refresh, "Rate" and the folders.
 
 #include "core/hoofdvenster/vensteropdrachten.h"
+#include "platform/db/fields.h"
 #include "core/beheer/systeemmonitor.h"
 #include "platform/db/aliases.h"
 #include "platform/db/db.h"
@@ -54,10 +55,7 @@ protected:
                                                   QStringLiteral("ZarnDatabase"));
         database->open();
         for (const char *name : {"art", "rts", "grd"}) {
-            db::TableDef def;
-            def.name = QString::fromLatin1(name);
-            def.fields = {{QStringLiteral("Kode"), db::FieldType::String, 10, false, {}}};
-            def.primaryKey = {QStringLiteral("Kode")};
+            const db::TableDef def = db::fields::table(QString::fromLatin1(name), {db::fields::text(QStringLiteral("Kode"), 10)}, QStringLiteral("Kode"));
             database->createTable(def);
         }
         module = std::make_unique<QObject>();

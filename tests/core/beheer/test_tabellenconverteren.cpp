@@ -27,9 +27,9 @@ void schrijf(const QString &pad, const QByteArray &inhoud)
 db::TableDef debavl()
 {
     return db::fields::table("debavl",
-                 {db::fields::field("DebiteurNummer", db::FieldType::Integer), db::fields::text("DebiteurNaam", 30),
-                  db::fields::text("TelefoonNummer", 11), db::fields::field("Korting", db::FieldType::Float),
-                  db::fields::field("Opmerking", db::FieldType::Memo)},
+                 {db::fields::integer("DebiteurNummer"), db::fields::text("DebiteurNaam", 30),
+                  db::fields::text("TelefoonNummer", 11), db::fields::real("Korting"),
+                  db::fields::memo("Opmerking")},
                  "DebiteurNummer");
 }
 

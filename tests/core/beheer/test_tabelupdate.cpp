@@ -28,7 +28,7 @@ db::TableDef artOud()
 
 db::TableDef artNieuw()
 {
-    return db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 30), db::fields::field("Prijs", db::FieldType::Float)},
+    return db::fields::table("art", {db::fields::text("Kode", 20), db::fields::text("Omschrijving", 30), db::fields::real("Prijs")},
                  "Kode");
 }
 
@@ -66,7 +66,7 @@ protected:
 
 TEST(TabellenVerschillen, EachKindOfDifference)
 {
-    const db::TableDef basis = db::fields::table("t", {db::fields::text("Kode", 20), db::fields::text("Naam", 30), db::fields::field("Aantal", db::FieldType::Integer)},
+    const db::TableDef basis = db::fields::table("t", {db::fields::text("Kode", 20), db::fields::text("Naam", 30), db::fields::integer("Aantal")},
                                      "Kode", {db::fields::index("OpNaam", "Naam")});
     auto variant = [&](auto change) {
         db::TableDef d = basis;
@@ -79,7 +79,7 @@ TEST(TabellenVerschillen, EachKindOfDifference)
         bool verschil;
     } cases[] = {
         {"the same", basis, false},
-        {"a new field", variant([](db::TableDef &d) { d.fields << db::fields::field("Prijs", db::FieldType::Float); }), true},
+        {"a new field", variant([](db::TableDef &d) { d.fields << db::fields::real("Prijs"); }), true},
         {"a dropped field", variant([](db::TableDef &d) { d.fields.removeLast(); }), true},
         {"a longer text", variant([](db::TableDef &d) { d.fields[1].size = 40; }), true},
         {"another type", variant([](db::TableDef &d) { d.fields[2].type = FieldType::Float; }), true},

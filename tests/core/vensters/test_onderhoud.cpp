@@ -3,7 +3,7 @@
 // field, adding a key without asking, the checks and deleting the last
 // record.
 
-#include "bedrijffixture.h"
+#include "onderhoudfixture.h"
 #include "modalsteps.h"
 #include "platform/dialogs/modalloop.h"
 
@@ -72,44 +72,12 @@ protected:
     void Zoeken() override { ++gezocht; }
 };
 
-class Onderhoud : public BedrijfFixture {
+class Onderhoud : public OnderhoudFixture<TTestOnderhoudForm> {
 protected:
-    std::unique_ptr<db::Table> tabel;
-    std::unique_ptr<db::DataSource> ds;
-    QPointer<TTestOnderhoudForm> form;
-
     void SetUp() override
     {
         BedrijfFixture::SetUp();
-        db::Database &zarn = *HoofdDataModule->ZarnDatabase;
-        db::TableDef def;
-        def.name = QStringLiteral("routes");
-        def.fields = {{QStringLiteral("Kode"), db::FieldType::Integer, 0, false, {}},
-                      {QStringLiteral("Omschrijving"), db::FieldType::String, 30, false, {}}};
-        def.primaryKey = {QStringLiteral("Kode")};
-        zarn.createTable(def);
-        tabel = std::make_unique<db::Table>(&zarn, QStringLiteral("routes"));
-        tabel->open();
-        for (int k : {1, 2, 3}) {
-            tabel->append();
-            tabel->fieldByName(QStringLiteral("Kode")).setAsInteger(k);
-            tabel->fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Route %1").arg(k));
-            tabel->post();
-        }
-        tabel->close();
-        ds = std::make_unique<db::DataSource>(tabel.get());
-    }
-
-    void TearDown() override
-    {
-        if (form) {
-            form->InvoegModus = form->WijzigModus = false;
-            form->close();
-        }
-        settle();
-        ds.reset();
-        tabel.reset();
-        BedrijfFixture::TearDown();
+        MaakRoutes({}, [](int k) { return QStringLiteral("Route %1").arg(k); });
     }
 
     TTestOnderhoudForm *open(bool vraag = false)
@@ -405,29 +373,14 @@ public:
     }
 };
 
-class TekstSleutel : public BedrijfFixture {
+class TekstSleutel : public OnderhoudFixture<TTekstSleutelForm> {
 protected:
-    std::unique_ptr<db::Table> tabel;
-    std::unique_ptr<db::DataSource> ds;
-    QPointer<TTekstSleutelForm> form;
-
     void SetUp() override
     {
         BedrijfFixture::SetUp();
         makeTable(templ, QStringLiteral("groepen"), {QStringLiteral("AA"), QStringLiteral("BR"), QStringLiteral("CK")});
         tabel = std::make_unique<db::Table>(HoofdDataModule->ZarnDatabase, QStringLiteral("groepen"));
         ds = std::make_unique<db::DataSource>(tabel.get());
-    }
-    void TearDown() override
-    {
-        if (form) {
-            form->InvoegModus = form->WijzigModus = false;
-            form->close();
-        }
-        settle();
-        ds.reset();
-        tabel.reset();
-        BedrijfFixture::TearDown();
     }
     TTekstSleutelForm *open(const OnderhoudOpties &o)
     {

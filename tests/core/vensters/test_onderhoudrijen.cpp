@@ -4,7 +4,7 @@
 // unbound rows, a button beside a field, the first showing on a key, a
 // window that only changes, and the record that another PC holds.
 
-#include "bedrijffixture.h"
+#include "onderhoudfixture.h"
 #include "onderhoudkit.h"
 
 #include "core/vensters/onderhoud.h"
@@ -82,49 +82,15 @@ public:
     int geklikt = 0;
 };
 
-class Rijen : public BedrijfFixture {
+class Rijen : public OnderhoudFixture<TOnderhoudForm> {
 protected:
-    std::unique_ptr<db::Table> tabel;
-    std::unique_ptr<db::DataSource> ds;
-    QPointer<TOnderhoudForm> form;
-
     void SetUp() override
     {
         BedrijfFixture::SetUp();
-        db::Database &zarn = *HoofdDataModule->ZarnDatabase;
-        db::TableDef def;
-        def.name = QStringLiteral("routes");
-        def.fields = {{QStringLiteral("Kode"), db::FieldType::Integer, 0, false, {}},
-                      {QStringLiteral("Omschrijving"), db::FieldType::String, 30, false, {}},
-                      {QStringLiteral("Opmerking"), db::FieldType::Memo, 0, false, {}},
-                      {QStringLiteral("Vanaf"), db::FieldType::Date, 0, false, {}},
-                      {QStringLiteral("Actief"), db::FieldType::String, 1, false, {}},
-                      {QStringLiteral("Afstand"), db::FieldType::Float, 0, false, {}},
-                      {QStringLiteral("Dag"), db::FieldType::String, 2, false, {}}};
-        def.primaryKey = {QStringLiteral("Kode")};
-        zarn.createTable(def);
-        tabel = std::make_unique<db::Table>(&zarn, QStringLiteral("routes"));
-        tabel->open();
-        for (int k : {1, 2, 3}) {
-            tabel->append();
-            tabel->fieldByName(QStringLiteral("Kode")).setAsInteger(k);
-            tabel->fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Route %1").arg(k).repeated(k));
-            tabel->post();
-        }
-        tabel->close();
-        ds = std::make_unique<db::DataSource>(tabel.get());
-    }
-
-    void TearDown() override
-    {
-        if (form) {
-            form->InvoegModus = form->WijzigModus = false;
-            form->close();
-        }
-        settle();
-        ds.reset();
-        tabel.reset();
-        BedrijfFixture::TearDown();
+        using namespace db::fields;
+        MaakRoutes({memo(QStringLiteral("Opmerking")), date(QStringLiteral("Vanaf")), text(QStringLiteral("Actief"), 1),
+                    real(QStringLiteral("Afstand")), text(QStringLiteral("Dag"), 2)},
+                   [](int k) { return QStringLiteral("Route %1").arg(k).repeated(k); });
     }
 
     template<class W, class... A>

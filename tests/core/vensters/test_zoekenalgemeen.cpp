@@ -3,6 +3,7 @@
 // cancelling, and a quote typed in a search edit.
 
 #include "bedrijffixture.h"
+#include "platform/db/fields.h"
 
 #include "core/vensters/zoekenalgemeen.h"
 #include "platform/controls/dbgrid.h"
@@ -24,10 +25,8 @@ protected:
         db::Database &zarn = *HoofdDataModule->ZarnDatabase;
         db::TableDef def;
         def.name = QStringLiteral("klant");
-        auto tekst = [](const char *n, int size) {
-            return db::FieldDef{QString::fromLatin1(n), db::FieldType::String, size, false, {}};
-        };
-        def.fields = {{QStringLiteral("Debnr"), db::FieldType::Integer, 0, false, {}},
+        auto tekst = [](const char *n, int size) { return db::fields::text(QString::fromLatin1(n), size); };
+        def.fields = {db::fields::integer(QStringLiteral("Debnr")),
                       tekst("Naam", 40),
                       tekst("Zoekveld1", 10),
                       tekst("Zoekveld2", 10),

@@ -573,7 +573,16 @@ TEST_F(CachedLocks, ARecordInsertedIntoTheCacheNeedsNoLockAndAPlainTableCannotHo
     t->append();
     t->fieldByName("OrderNummer").setAsInteger(5);
     t->post();
-    EXPECT_NO_THROW(t->lockCurrentRecord());
+    // Nothing to hold: no other PC can reach a record that only this cache
+    // has. Once stored, it is free for others while this cache stays open.
+    t->lockCurrentRecord();
+    db().startTransaction();
+    t->applyUpdates();
+    db().commit();
+    t->commitUpdates();
+    auto jan = peer(QStringLiteral("Jan"));
+    EXPECT_EQ(jan->ask(QStringLiteral("edit ordhg 5")), QStringLiteral("ok"));
+    EXPECT_EQ(jan->ask(QStringLiteral("cancel ordhg")), QStringLiteral("ok"));
     Table plain(&db(), QStringLiteral("ordhg"));
     plain.open();
     EXPECT_EQ(dbtest::errorOf([&] { plain.lockCurrentRecord(); }).message(),
