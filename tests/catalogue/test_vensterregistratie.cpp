@@ -11,6 +11,7 @@
 #include "catalogue/groepen/hoofdgroepen.h"
 #include "catalogue/groepen/subgroepen.h"
 #include "catalogue/routes/routes.h"
+#include "catalogue/sorteringen/sorteringen.h"
 #include "catalogue/titulatuur/titulatuur.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
@@ -45,6 +46,7 @@ TEST_F(Registratie, EachWindowOpensFromItsMenuCommandAndFitsEightHundredBySixHun
         {"AlgemeenOnderhoudArtikelgroepenMIClick", [] { hfd::registerForm<TOnderhoudArtikelgroepenForm>(); }},
         {"VerkoopOnderhoudRoutesMIClick", [] { hfd::registerForm<TOnderhoudRoutesForm>(); }},
         {"Titulatuurenaanhef1Click", [] { hfd::registerForm<TOnderhoudTitulatuurEnAanhefForm>(); }},
+        {"AlgemeenOnderhoudSorteringenMIClick", [] { hfd::registerForm<TOnderhoudSorteringenForm>(); }},
     };
     for (const auto &v : vensters) {
         SCOPED_TRACE(v.methode);

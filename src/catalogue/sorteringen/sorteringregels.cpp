@@ -1,5 +1,7 @@
 #include "catalogue/sorteringen/sorteringregels.h"
 
+#include "platform/db/db.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -56,12 +58,16 @@ Hernummering Hernummer(std::vector<Regel> regels)
     int n = 1;
     for (Regel &r : regels) {
         const QString kode = OpgeslagenNummer(r.artikelKode);
-        if (kode.isEmpty())
-            continue;
-        if (!gezien.insert(kode).second) {
-            uit.herhaald.push_back(r.artikelKode.trimmed());
+        if (kode.isEmpty()) {
+            uit.vervallen.push_back(r.volgNr);
             continue;
         }
+        if (!gezien.insert(kode).second) {
+            uit.herhaald.push_back(r.artikelKode.trimmed());
+            uit.vervallen.push_back(r.volgNr);
+            continue;
+        }
+        uit.oudVolgNr.push_back(r.volgNr);
         r.volgNr = n++;
         uit.regels.push_back(std::move(r));
     }
@@ -73,6 +79,139 @@ QString HerhalingMelding(const QString &artikelKode)
     return QStringLiteral("Artikelnummer ") + artikelKode
            + QStringLiteral(" mag maar één keer voorkomen!\rDit wordt nu gecorrigeerd!\r"
                             "Loop de sortering door of verhoudingen kloppen!");
+}
+
+namespace {
+
+const QString kVolgNr = QStringLiteral("VolgNr");
+const QString kArtikelKode = QStringLiteral("ArtikelKode");
+const QString kVerhouding = QStringLiteral("Verhouding");
+const QString kKode = QStringLiteral("Kode");
+
+} // namespace
+
+std::vector<Regel> LeesRegels(db::Table &regels)
+{
+    std::vector<Regel> uit;
+    db::Field &volgNr = regels.fieldByName(kVolgNr);
+    db::Field &kode = regels.fieldByName(kArtikelKode);
+    db::Field &verhouding = regels.fieldByName(kVerhouding);
+    for (regels.first(); !regels.eof(); regels.next())
+        uit.push_back(Regel{volgNr.asInteger(), kode.asString(),
+                            verhouding.isNull() ? std::nullopt : std::optional(verhouding.asFloat())});
+    return uit;
+}
+
+std::vector<QString> Hernummer(db::Table &regels)
+{
+    const Hernummering nieuw = Hernummer(LeesRegels(regels));
+    for (int v : nieuw.vervallen)
+        if (regels.locate(kVolgNr, v))
+            regels.deleteRecord();
+    // Going up, every new number is at most the old one and above those
+    // given before it, so it never takes a number a later line still has.
+    for (size_t i = 0; i < nieuw.regels.size(); ++i) {
+        const int naar = nieuw.regels[i].volgNr;
+        if (nieuw.oudVolgNr[i] == naar || !regels.locate(kVolgNr, nieuw.oudVolgNr[i]))
+            continue;
+        regels.edit();
+        regels.fieldByName(kVolgNr).setAsInteger(naar);
+        regels.post();
+    }
+    return nieuw.herhaald;
+}
+
+void VolgSortering(db::Table &regels) { regels.setMasterFields(regels.masterFields()); }
+
+namespace {
+
+// Back to where the user was before a failed save or delete: the rows in
+// their states again (the cache of the lines is kept by the engine).
+void herstel(db::Table &artikel, bool artikelBestond, const QVariant &artikelKode, db::Table &sortering,
+             bool nieuw, const QVariant &sorteringKode, db::Table *regels)
+{
+    for (db::Table *t : {&artikel, &sortering})
+        if (t->state() != db::DatasetState::Browse)
+            t->cancel();
+    try {
+        artikel.refresh();
+        if (artikelBestond && artikel.locate(kKode, artikelKode))
+            artikel.edit();
+        sortering.refresh();
+        if (nieuw) {
+            sortering.insert();
+            sortering.fieldByName(kKode).setAsString(sorteringKode.toString());
+            if (regels)
+                VolgSortering(*regels);
+        } else if (sortering.locate(kKode, sorteringKode)) {
+            sortering.edit();
+        }
+    } catch (const db::DbError &) {
+        // Taken by another user meanwhile: the next save says so.
+    }
+}
+
+} // namespace
+
+void SlaOp(db::Database &database, db::Table &artikel, db::Table &sortering, db::Table &regels, const Sortering &s)
+{
+    const bool nieuw = sortering.state() == db::DatasetState::Insert;
+    if (!nieuw && sortering.state() != db::DatasetState::Edit)
+        throw db::DbError(db::ErrorKind::General, QStringLiteral("De sortering wordt niet ingevoerd of gewijzigd."));
+    const bool artikelBestond = artikel.state() == db::DatasetState::Edit;
+    const QVariant artikelKode = artikelBestond ? artikel.fieldByName(kKode).value() : QVariant(s.nummer.toInt());
+    const QVariant sorteringKode = nieuw ? QVariant(s.nummer) : sortering.fieldByName(kKode).value();
+    database.startTransaction();
+    try {
+        if (!artikelBestond) {
+            artikel.insert();
+            artikel.fieldByName(kKode).setAsInteger(s.nummer.toInt());
+            artikel.fieldByName(QStringLiteral("BTW")).setAsString(QStringLiteral("L"));
+            artikel.fieldByName(QStringLiteral("THTEtiket")).setAsString(QStringLiteral("J"));
+            artikel.fieldByName(QStringLiteral("Type")).setAsString(QStringLiteral("S"));
+        }
+        artikel.fieldByName(QStringLiteral("Omschrijving")).setAsString(s.omschrijving.left(30));
+        artikel.post();
+        sortering.fieldByName(kKode).setAsString(s.nummer);
+        sortering.fieldByName(QStringLiteral("Totaal")).setAsFloat(double(s.totaal));
+        sortering.post();
+        regels.applyUpdates();
+        database.commit();
+    } catch (...) {
+        if (database.inTransaction())
+            database.rollback();
+        herstel(artikel, artikelBestond, artikelKode, sortering, nieuw, sorteringKode, &regels);
+        throw;
+    }
+    regels.commitUpdates();
+}
+
+void Verwijder(db::Database &database, db::Table &artikel, db::Table &sortering, db::Table &regels)
+{
+    const QString nummer = sortering.fieldByName(kKode).asString();
+    database.startTransaction();
+    try {
+        regels.first();
+        while (!regels.isEmpty())
+            regels.deleteRecord();
+        regels.applyUpdates();
+        bool ok = false;
+        const int kode = nummer.toInt(&ok);
+        // Only the sorting's own row, never an ordinary article.
+        if (ok && artikel.locate(kKode, kode) &&
+            artikel.fieldByName(QStringLiteral("Type")).asString() == QLatin1String("S"))
+            artikel.deleteRecord();
+        sortering.deleteRecord();
+        database.commit();
+    } catch (...) {
+        if (database.inTransaction())
+            database.rollback();
+        regels.cancelUpdates();
+        artikel.refresh();
+        sortering.refresh();
+        throw;
+    }
+    regels.commitUpdates();
 }
 
 } // namespace sorteringen

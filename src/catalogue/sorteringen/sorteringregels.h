@@ -8,6 +8,11 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Database;
+class Table;
+} // namespace db
+
 namespace sorteringen {
 
 // A sorting's number as it is stored in str.db and strign.DB and as order
@@ -61,9 +66,44 @@ inline const char *const kTotaalNulMelding =
 struct Hernummering {
     std::vector<Regel> regels;
     std::vector<QString> herhaald;
+    // The number each kept line had (by position in `regels`), and the
+    // numbers of the dropped lines.
+    std::vector<int> oudVolgNr;
+    std::vector<int> vervallen;
 };
 Hernummering Hernummer(std::vector<Regel> regels);
 // "Artikelnummer <n> mag maar één keer voorkomen!\rDit wordt nu gecorrigeerd!\r..."
 QString HerhalingMelding(const QString &artikelKode);
+
+// The same on the lines of a sorting as its (cached) detail table on
+// strign.DB holds them: dropped lines are deleted and kept ones renumbered
+// in the cache, nothing is stored. Gives the repeated numbers.
+std::vector<QString> Hernummer(db::Table &regels);
+// The lines of the sorting as the detail table holds them, in VolgNr order.
+std::vector<Regel> LeesRegels(db::Table &regels);
+// The detail table follows the key that its master's new record got (a
+// typed key is no move of the master, which is what it follows otherwise).
+void VolgSortering(db::Table &regels);
+
+// "&Opslaan": the sorting's article row, its str.db row and its cached
+// lines, stored in one transaction of `database`. `sortering` is in insert
+// state (a new sorting) or in edit state; `artikel` (a table on art.DB) is
+// in edit state on the sorting's article row, or browsing when there is
+// none yet, which is then made (Type "S", BTW "L", THTEtiket "J"). A
+// DbError leaves nothing stored: the rows are back in their state and the
+// cache holds the lines, so the user can mend and save again.
+struct Sortering {
+    QString nummer;         // the stored number (OpgeslagenNummer)
+    QString omschrijving;   // cut to 30 characters
+    qint64 totaal = 0;
+};
+void SlaOp(db::Database &database, db::Table &artikel, db::Table &sortering, db::Table &regels, const Sortering &s);
+
+// "&Verwijderen": the current sorting of `sortering`, its lines and its own
+// article row (when there is one), in one transaction.
+void Verwijder(db::Database &database, db::Table &artikel, db::Table &sortering, db::Table &regels);
+
+// A new sorting's article number that another article (or sorting) has.
+inline const char *const kBestaatAlMelding = "Er bestaat al een artikel met de door u opgegeven artikelnummer!";
 
 } // namespace sorteringen

@@ -127,7 +127,7 @@ void THoofddatamodule::createComponents()
     table(OrderRegelgegevensTabel, "OrderRegelgegevensTabel", "ordrg.DB", zarn, "OrderNummer;RegelNummer;ArtikelKode",
           "CF");
     table(SorteringenTabel, "SorteringenTabel", "str.db", zarn, "Kode");
-    table(SorteringenIngredientenTabel, "SorteringenIngredientenTabel", "strign.DB", zarn, "SorteringKode", "C");
+    table(SorteringenIngredientenTabel, "SorteringenIngredientenTabel", "strign.DB", zarn, "SorteringKode;VolgNr", "C");
     table(DrogeStofBerekeningTabel, "DrogeStofBerekeningTabel", "drgstf.db", zarn, "", "X");
     table(TitulatuurEnAanhefTabel, "TitulatuurEnAanhefTabel", "titaan.db", zarn, "");
     query(VerdeellijstQuery, "VerdeellijstQuery",

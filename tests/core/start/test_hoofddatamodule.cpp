@@ -97,7 +97,7 @@ TEST(HoofdDataModule, EveryDatasetWithItsSettings)
         {"OrderRegelgegevensTabel", "ordrg.DB", "ZarnDatabase", "OrderNummer;RegelNummer;ArtikelKode",
          "OrderHoofdgegevensDS", "OrderNummer", "CF"},
         {"SorteringenTabel", "str.db", "ZarnDatabase", "Kode", "", "", ""},
-        {"SorteringenIngredientenTabel", "strign.DB", "ZarnDatabase", "SorteringKode", "SorteringenDS", "Kode", "C"},
+        {"SorteringenIngredientenTabel", "strign.DB", "ZarnDatabase", "SorteringKode;VolgNr", "SorteringenDS", "Kode", "C"},
         {"DrogeStofBerekeningTabel", "drgstf.db", "ZarnDatabase", "", "", "", "X"},
         {"TitulatuurEnAanhefTabel", "titaan.db", "ZarnDatabase", "", "", "", ""},
         {"VerdeellijstQuery", "", "ZarnDatabase", "", "OrderHoofdgegevensDS", "", ""},
