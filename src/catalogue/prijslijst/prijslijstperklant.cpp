@@ -1,0 +1,181 @@
+#include "catalogue/prijslijst/prijslijstperklant.h"
+
+#include "core/bedrijven/huidigbedrijf.h"
+#include "core/instellingen/printerkeuze.h"
+#include "core/start/hoofddatamodule.h"
+#include "platform/db/db.h"
+#include "platform/report/datasetcursor.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr double Breedte = 190;   // between the margins, mm
+
+const QString Nummer = QStringLiteral("DebiteurNummer");
+
+// Blank group bounds are typed as spaces: a bound that is empty after
+// trimming is the lowest text there is.
+const QString ArtikelenSql = QStringLiteral(
+    "SELECT Kode, Omschrijving, Verkoopprijs, Artikelgroepkode, BTW FROM art.DB "
+    "WHERE upper(Artikelgroepkode) BETWEEN upper(coalesce(:dVanArtikelgroep, '')) "
+    "AND upper(coalesce(:dTotEnMetArtikelgroep, '')) ORDER BY Kode");
+
+QString BedrijfsNaam(db::Database &bedrijven, int nummer)
+{
+    db::Table t(&bedrijven, QStringLiteral("bdrksn.DB"));
+    t.setIndexFieldNames(QStringLiteral("Nummer"));
+    t.open();
+    return t.findKey({nummer}) ? t.fieldByName(QStringLiteral("Naam")).asString() : QString();
+}
+
+} // namespace
+
+TOntwerpPrijslijstPerDebiteurForm::TOntwerpPrijslijstPerDebiteurForm(db::Database &bedrijf, const Selectie &selectie,
+                                                                     const prijsregel::BTWInstellingen &btw,
+                                                                     const QString &bedrijfsNaam)
+    : m_bedrijfsNaam(bedrijfsNaam)
+{
+    using report::BandType;
+
+    m_klanten = std::make_unique<db::Table>(&bedrijf, QStringLiteral("debavl.DB"));
+    m_klanten->setIndexFieldNames(Nummer);
+    m_klanten->open();
+    m_klanten->setRange({selectie.vanKlant}, {selectie.totEnMetKlant});
+    m_artikelen = std::make_unique<db::Query>(&bedrijf, ArtikelenSql);
+    m_artikelen->paramByName(QStringLiteral("dVanArtikelgroep")).setAsString(selectie.vanGroep);
+    m_artikelen->paramByName(QStringLiteral("dTotEnMetArtikelgroep")).setAsString(selectie.totEnMetGroep);
+    m_artikelen->open();
+    m_klantCursor = std::make_unique<report::DatasetCursor>(*m_klanten);
+    m_artikelCursor = std::make_unique<report::DatasetCursor>(*m_artikelen);
+    m_regel = std::make_unique<prijsregel::KlantPrijsRegel>(bedrijf, btw);
+
+    QuickRep.setTitle(QStringLiteral("Prijslijst per klant"));
+    QuickRep.setPageSize(QPageSize::A4);
+    QuickRep.setOrientation(QPageLayout::Portrait);
+    QuickRep.setMargins(10, 25, 10, 25);
+    QuickRep.firstPageHeader = true;
+    QuickRep.lastPageFooter = true;
+    QuickRep.setFont(QFont(QStringLiteral("Arial"), 9));
+    QuickRep.setDataSet(m_klantCursor.get());
+
+    report::Band *kop = QuickRep.addBand(BandType::PageHeader, QStringLiteral("PageHeaderBand"), 25);
+    kop->addExpression(QStringLiteral("BedrijfsNaamQRLabel"), [this] { return m_bedrijfsNaam; }, QRectF(0, 0, 120, 5));
+    kop->addSysData(QStringLiteral("TijdQRSysData"), report::SysData::Time, QRectF(140, 0, 22, 5))->alignRight();
+    kop->addSysData(QStringLiteral("DatumQRSysData"), report::SysData::Date, QRectF(165, 0, 25, 5))->alignRight();
+    kop->addLabel(QStringLiteral("TitelQRLabel"), QuickRep.title(), QRectF(0, 6, Breedte, 8))
+        ->setFontSize(14)
+        ->setBold()
+        ->alignCenter();
+    kop->addLine(QStringLiteral("TitelQRShape"), QRectF(0, 15.5, Breedte, 0));
+    kop->addFrame(QStringLiteral("KolomQRShape"), QRectF(0, 17.5, Breedte, 6));
+    kop->addLabel(QStringLiteral("KlantKopQRLabel"), QStringLiteral("KLANT"), QRectF(1, 18, 30, 5))->setBold();
+    kop->addLabel(QStringLiteral("ArtikelKopQRLabel"), QStringLiteral("ARTIKEL"), QRectF(40, 18, 60, 5))->setBold();
+    PrijsKopQRLabel = kop->addLabel(QStringLiteral("PrijsKopQRLabel"), PrijsInclusief, QRectF(150, 18, 39, 5));
+    PrijsKopQRLabel->setBold()->alignRight();
+    // Each page says what its own customer's prices are.
+    kop->beforePrint([this](report::Band &) {
+        const bool exclusief = m_regel->PrijsLijstExclusiefBTW(m_klantCursor->value(Nummer).toInt());
+        PrijsKopQRLabel->setCaption(exclusief ? PrijsExclusief : PrijsInclusief);
+        return true;
+    });
+
+    report::Group *klant = QuickRep.addGroup(QStringLiteral("DebiteurGroepBand"), Nummer, 8);
+    klant->header()->setForceNewPage(true);
+    klant->header()->addField(QStringLiteral("DebiteurNummerQRDBText"), Nummer, QRectF(1, 2, 25, 5));
+    klant->header()->addField(QStringLiteral("DebiteurNaamQRDBText"), QStringLiteral("DebiteurNaam"),
+                              QRectF(28, 2, 110, 5));
+    klant->header()->beforePrint([this](report::Band &) {
+        m_klant.nummer = m_klantCursor->value(Nummer).toInt();
+        m_klant.kortingKeuze = m_klantCursor->value(QStringLiteral("KortingKeuze")).toString();
+        m_klant.prijsNiveau = m_klantCursor->value(QStringLiteral("PrijsNiveau")).toInt();
+        m_klant.prijsLijstExclusiefBTW = m_regel->PrijsLijstExclusiefBTW(m_klant.nummer);
+        return true;
+    });
+
+    report::SubDetail *artikelen =
+        QuickRep.addSubDetail(QStringLiteral("ArtikelBand"), m_artikelCursor.get(), 5);
+    report::Band *regel = artikelen->detail();
+    regel->addField(QStringLiteral("KodeQRDBText"), QStringLiteral("Kode"), QRectF(40, 0, 18, 5));
+    regel->addField(QStringLiteral("OmschrijvingQRDBText"), QStringLiteral("Omschrijving"), QRectF(60, 0, 85, 5));
+    regel->addExpression(QStringLiteral("PrijsQRExpr"), [this] { return Prijs(); }, QRectF(150, 0, 39, 5),
+                         QStringLiteral("0.00"))
+        ->alignRight();
+
+    report::Band *voet = QuickRep.addBand(BandType::PageFooter, QStringLiteral("PageFooterBand"), 8);
+    voet->addLine(QStringLiteral("VoetQRShape"), QRectF(0, 1, Breedte, 0));
+    voet->addSysData(QStringLiteral("PaginaQRSysData"), report::SysData::PageNumber, QRectF(0, 2, Breedte, 5),
+                     QStringLiteral("Pagina  "))
+        ->alignRight();
+
+    QuickRep.beforePrint([](report::Report &r) {
+        RapportPrinterInstellen(r, QStringLiteral("DiversenPrinter"));
+        return true;
+    });
+}
+
+TOntwerpPrijslijstPerDebiteurForm::~TOntwerpPrijslijstPerDebiteurForm() = default;
+
+bool TOntwerpPrijslijstPerDebiteurForm::SelectieIsLeeg()
+{
+    return ::SelectieIsLeeg(*m_klantCursor) || ::SelectieIsLeeg(*m_artikelCursor);
+}
+
+QVariant TOntwerpPrijslijstPerDebiteurForm::Prijs()
+{
+    prijsregel::Artikel a;
+    a.kode = m_artikelen->fieldByName(QStringLiteral("Kode")).asInteger();
+    a.verkoopprijs = m_artikelen->fieldByName(QStringLiteral("Verkoopprijs")).asFloat();
+    a.artikelgroepKode = m_artikelen->fieldByName(QStringLiteral("Artikelgroepkode")).asString();
+    a.btw = m_artikelen->fieldByName(QStringLiteral("BTW")).asString();
+    return m_regel->PrijsVoorDebiteur(a, m_klant);
+}
+
+TAfdrukkenPrijslijstPerDebiteurForm::TAfdrukkenPrijslijstPerDebiteurForm(QWidget *owner)
+    : Venster(QStringLiteral("Afdrukken prijslijst per klant"), owner)
+{
+    DebiteurnummerVanEdit =
+        voegInvoerToe(QStringLiteral("DebiteurnummerVanEdit"), QStringLiteral("Klant vanaf"), QStringLiteral("1"));
+    DebiteurnummerTotEnMetEdit = voegInvoerToe(QStringLiteral("DebiteurnummerTotEnMetEdit"),
+                                               QStringLiteral("tot en met"), QStringLiteral("99999999"));
+    ArtikelgroepVanEdit = voegInvoerToe(QStringLiteral("ArtikelgroepVanEdit"), QStringLiteral("Artikelgroep vanaf"),
+                                        QStringLiteral("     "));
+    ArtikelgroepTotEnMetEdit = voegInvoerToe(QStringLiteral("ArtikelgroepTotEnMetEdit"), QStringLiteral("tot en met"),
+                                             QStringLiteral("ZZZZZZ"));
+}
+
+TAfdrukkenPrijslijstPerDebiteurForm::~TAfdrukkenPrijslijstPerDebiteurForm() = default;
+
+void TAfdrukkenPrijslijstPerDebiteurForm::Uitvoeren()
+{
+    // The article-group bounds are free text: any range, also an empty one.
+    if (!ControleerInvoer({
+            {[&] { return IsLeeg(DebiteurnummerVanEdit); },
+             QStringLiteral("U heeft niet opgegeven vanaf welk klantnummer\ru wilt afdrukken."), DebiteurnummerVanEdit},
+            {[&] { return IsLeeg(DebiteurnummerTotEnMetEdit); },
+             QStringLiteral("U heeft niet opgegeven tot en met welk klantnummer\ru wilt afdrukken."),
+             DebiteurnummerTotEnMetEdit},
+            {[&] { return IsGeenGeheelGetal(DebiteurnummerVanEdit); },
+             QStringLiteral("De waarde vanaf welk klantnummer\ru wilt afdrukken is onjuist."), DebiteurnummerVanEdit},
+            {[&] { return IsGeenGeheelGetal(DebiteurnummerTotEnMetEdit); },
+             QStringLiteral("De waarde tot en met welk klantnummer\ru wilt afdrukken is onjuist."),
+             DebiteurnummerTotEnMetEdit},
+        }))
+        return;
+    TOntwerpPrijslijstPerDebiteurForm::Selectie s;
+    s.vanKlant = DebiteurnummerVanEdit->text().trimmed().toInt();
+    s.totEnMetKlant = DebiteurnummerTotEnMetEdit->text().trimmed().toInt();
+    s.vanGroep = ArtikelgroepVanEdit->text().trimmed();
+    s.totEnMetGroep = ArtikelgroepTotEnMetEdit->text().trimmed();
+
+    db::Database &bedrijven = *HoofdDataModule->ZarnBedrijfDatabase;
+    // Each run its own layout over its own views: nothing stays open after it.
+    TOntwerpPrijslijstPerDebiteurForm ontwerp(*HoofdDataModule->ZarnDatabase, s,
+                                              prijsregel::LeesBTWInstellingen(bedrijven, HuidigBedrijfsNummer),
+                                              BedrijfsNaam(bedrijven, HuidigBedrijfsNummer));
+    if (ontwerp.SelectieIsLeeg()) {
+        MeldLegeSelectie();
+        return;
+    }
+    AfdrukkenOfTonen(ontwerp.QuickRep, naarScherm());
+}
