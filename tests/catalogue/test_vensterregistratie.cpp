@@ -10,6 +10,7 @@
 #include "catalogue/routes/routezoeken.h"
 #include "catalogue/groepen/hoofdgroepen.h"
 #include "catalogue/groepen/subgroepen.h"
+#include "catalogue/prijswijziging/prijswijziging.h"
 #include "catalogue/routes/routes.h"
 #include "catalogue/sorteringen/sorteringen.h"
 #include "catalogue/titulatuur/titulatuur.h"
@@ -47,6 +48,7 @@ TEST_F(Registratie, EachWindowOpensFromItsMenuCommandAndFitsEightHundredBySixHun
         {"VerkoopOnderhoudRoutesMIClick", [] { hfd::registerForm<TOnderhoudRoutesForm>(); }},
         {"Titulatuurenaanhef1Click", [] { hfd::registerForm<TOnderhoudTitulatuurEnAanhefForm>(); }},
         {"AlgemeenOnderhoudSorteringenMIClick", [] { hfd::registerForm<TOnderhoudSorteringenForm>(); }},
+        {"VerkoopPrijswijzigingMIClick", [] { hfd::registerForm<TPrijsWijzigingForm>(); }},
     };
     for (const auto &v : vensters) {
         SCOPED_TRACE(v.methode);
