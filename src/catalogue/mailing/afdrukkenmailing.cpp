@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,11 +45,6 @@ TMailingSelectieForm::TMailingSelectieForm(QWidget *owner, mailing::Soort soort)
     setWindowTitle(brieven ? QStringLiteral("Afdrukken van een mailing voor klanten")
                            : QStringLiteral("Afdrukken van de etiketten voor een mailing"));
     ProgrammaMap = BepaalProgrammaMap();
-
-    m_debiteuren = controls::named<db::Table>("DebiteurenTabel", HoofdDataModule->ZarnDatabase,
-                                              QStringLiteral("debavl.DB"), this);
-    m_debiteuren->setIndexFieldNames(QStringLiteral("DebiteurNummer"));
-    m_debiteuren->open();
 
     auto *lay = new QVBoxLayout(this);
     lay->setSizeConstraint(QLayout::SetFixedSize);
@@ -93,11 +91,16 @@ TMailingSelectieForm::TMailingSelectieForm(QWidget *owner, mailing::Soort soort)
     lay->addWidget(paneel);
 
     m_lijst = controls::named<QListWidget>("SelectieListBox", this);
+    // Columns of numbers, filled from top to bottom, each as wide as an
+    // eight-digit number; more columns than fit scroll sideways.
     m_lijst->setFlow(QListView::TopToBottom);
     m_lijst->setWrapping(true);
+    m_lijst->setMovement(QListView::Static);
     m_lijst->setResizeMode(QListView::Adjust);
     m_lijst->setUniformItemSizes(true);
-    m_lijst->setFixedHeight(130);
+    const QFontMetrics maten(m_lijst->font());
+    m_lijst->setGridSize(QSize(maten.horizontalAdvance(QStringLiteral("99999999")) + 12, maten.height() + 2));
+    m_lijst->setFixedHeight(8 * (maten.height() + 2) + 2 * m_lijst->frameWidth() + 4);
     lay->addWidget(m_lijst);
 
     m_document = knop("SelectDocumentBitBtn", brieven ? QStringLiteral("Selecteren Brief")
@@ -183,15 +186,18 @@ void TMailingSelectieForm::selecteer(bool erbij)
         return;
     }
     try {
-        int getoond = -1;
-        mailing::Selecteer(*m_debiteuren, criterium, erbij, m_selectie, [&](int gedaan, int totaal) {
-            if (gedaan == 1)
+        // The bar and the count are shown as often as the eye can follow (a
+        // hundred steps), not for each of ten thousand customers.
+        int stap = 1;
+        mailing::Selecteer(*HoofdDataModule->ZarnDatabase, criterium, erbij, m_selectie, [&](int gedaan, int totaal) {
+            if (gedaan == 1) {
                 m_voortgang->setMaximum(totaal);
-            m_voortgang->setValue(gedaan);
-            if (m_selectie.Aantal() != getoond) {
-                getoond = m_selectie.Aantal();
-                m_geselecteerd->setText(QString::number(getoond) + QStringLiteral(" geselecteerd"));
+                stap = std::max(1, totaal / 100);
             }
+            if (gedaan % stap != 0 && gedaan != totaal)
+                return;
+            m_voortgang->setValue(gedaan);
+            m_geselecteerd->setText(QString::number(m_selectie.Aantal()) + QStringLiteral(" geselecteerd"));
         });
     } catch (const db::DbError &e) {
         FoutMelding(DatabaseFoutTekst(e));

@@ -18,10 +18,6 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 
-namespace db {
-class Table;
-}
-
 // What both windows share; each states its kind.
 class TMailingSelectieForm : public controls::Form {
     Q_OBJECT
@@ -53,7 +49,6 @@ private:
 
     mailing::Soort m_soort;
     mailing::Selectie m_selectie;
-    db::Table *m_debiteuren = nullptr;
     QComboBox *m_selectieOp = nullptr;
     QLineEdit *m_van = nullptr;
     QLineEdit *m_totEnMet = nullptr;

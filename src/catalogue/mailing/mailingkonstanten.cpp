@@ -22,8 +22,8 @@ TOnderhoudMailingkonstantenForm::TOnderhoudMailingkonstantenForm(QWidget *owner)
     ZetOnderhoud(HoofdDataModule->BedrijfsKonstantenTabel, QStringLiteral("Nummer"), o);
     BouwVenster(HoofdDataModule->BedrijfsKonstantenDS, {
         Paneel("BedrijfsKonstantenPanel"),
-          Edit(QStringLiteral("Brieven directory"), "BrievenDirectoryDBEdit", QStringLiteral("BrievenDirectory")).MetLengte(80).Breedte(40),
-          Edit(QStringLiteral("Etiketten directory"), "EtikettenDirectoryDBEdit", QStringLiteral("EtikettenDirectory")).MetLengte(80).Breedte(40),
+          Edit(QStringLiteral("Brieven directory"), "BrievenDirectoryDBEdit", QStringLiteral("BrievenDirectory")).MetLengte(80),
+          Edit(QStringLiteral("Etiketten directory"), "EtikettenDirectoryDBEdit", QStringLiteral("EtikettenDirectory")).MetLengte(80),
           Edit(QStringLiteral("Nummer"), "NummerDBEdit", QStringLiteral("Nummer")).AlleenLezen(),
           Edit(QStringLiteral("Naam"), "NaamDBEdit", QStringLiteral("Naam")).AlleenLezen(),
           Edit(QStringLiteral("Adres"), "AdresDBEdit", QStringLiteral("Adres")).AlleenLezen(),

@@ -102,19 +102,19 @@ bool Selectie::Bevat(const QString &nummer) const
     return std::binary_search(m_nummers.begin(), m_nummers.end(), nummer);
 }
 
-void Selecteer(db::Dataset &debiteuren, const Criterium &criterium, bool erbij, Selectie &selectie,
+void Selecteer(db::Database &database, const Criterium &criterium, bool erbij, Selectie &selectie,
                const std::function<void(int, int)> &voortgang)
 {
-    const int totaal = debiteuren.recordCount();
-    db::Field &nummer = debiteuren.fieldByName(QStringLiteral("DebiteurNummer"));
-    // Only the field the criterion reads is converted per customer.
-    db::Field *veld = nullptr;
-    if (criterium.selectieOp == kPostcode)
-        veld = &debiteuren.fieldByName(QStringLiteral("DebiteurPostcode"));
-    else if (criterium.selectieOp != kNummer)
-        veld = &debiteuren.fieldByName(
-            QStringLiteral("SelectieVeld%1").arg(criterium.selectieOp - kSelectieveld1 + 1));
     const int veldNr = criterium.selectieOp - kSelectieveld1;
+    // The column comes from our own list of names, never from what was typed.
+    const QString veld = criterium.selectieOp == kNummer     ? QStringLiteral("NULL")
+                         : criterium.selectieOp == kPostcode ? QStringLiteral("DebiteurPostcode")
+                                                             : QStringLiteral("SelectieVeld%1").arg(veldNr + 1);
+    db::Query debiteuren(&database, QStringLiteral("SELECT DebiteurNummer, %1 FROM debavl ORDER BY DebiteurNummer").arg(veld));
+    debiteuren.open();
+    const int totaal = debiteuren.recordCount();
+    db::Field &nummer = debiteuren.field(0);
+    db::Field &waarde = debiteuren.field(1);
     Klant klant;
     if (veldNr >= 0)
         klant.selectievelden = QStringList(veldNr + 1, QString());
@@ -122,9 +122,9 @@ void Selecteer(db::Dataset &debiteuren, const Criterium &criterium, bool erbij, 
     for (debiteuren.first(); !debiteuren.eof(); debiteuren.next()) {
         klant.nummer = nummer.asInteger();
         if (criterium.selectieOp == kPostcode)
-            klant.postcode = veld->asString();
+            klant.postcode = waarde.asString();
         else if (veldNr >= 0)
-            klant.selectievelden[veldNr] = veld->asString();
+            klant.selectievelden[veldNr] = waarde.asString();
         if (Voldoet(criterium, klant)) {
             const QString tekst = QString::number(klant.nummer);
             if (erbij)

@@ -12,8 +12,7 @@
 
 namespace db {
 class Database;
-class Dataset;
-} // namespace db
+}
 
 namespace mailing {
 
@@ -79,10 +78,11 @@ private:
 };
 
 // The walk of "Selectie erbij" (erbij) and "Selectie eraf": every customer of
-// `debiteuren` (debavl, in number order) from the first to the last; the
-// ones that meet the criterion are added to or removed from the list.
+// debavl in number order, from the first to the last; the ones that meet the
+// criterion are added to or removed from the list. Only the number and the
+// field the criterion reads are read, streamed as the walk goes.
 // `voortgang(gedaan, totaal)` after each customer.
-void Selecteer(db::Dataset &debiteuren, const Criterium &criterium, bool erbij, Selectie &selectie,
+void Selecteer(db::Database &database, const Criterium &criterium, bool erbij, Selectie &selectie,
                const std::function<void(int gedaan, int totaal)> &voortgang = {});
 
 // --- The export file -------------------------------------------------------------

@@ -238,25 +238,21 @@ TEST_F(MailingTabellen, SelectingWalksEveryCustomerAndAddsNothingTwice)
 {
     for (int n : {1, 2, 10, 11, 25})
         klant(n, {{"SelectieVeld3", n % 2 ? "Winkel" : ""}});
-    db::Table debiteuren(&database, QStringLiteral("debavl.DB"));
-    debiteuren.setIndexFieldNames(QStringLiteral("DebiteurNummer"));
-    debiteuren.open();
-
     Criterium alle;
     ASSERT_EQ(LeesCriterium(Soort::Brieven, kNummer, t("1"), t("99999999"), alle), CriteriumFout::Geen);
     Selectie s;
     QList<std::pair<int, int>> stappen;
-    Selecteer(debiteuren, alle, true, s, [&](int gedaan, int totaal) { stappen << std::pair{gedaan, totaal}; });
+    Selecteer(database, alle, true, s, [&](int gedaan, int totaal) { stappen << std::pair{gedaan, totaal}; });
     EXPECT_EQ(s.Nummers(), (QStringList{"1", "10", "11", "2", "25"}));
     EXPECT_EQ(stappen, (QList<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
-    Selecteer(debiteuren, alle, true, s);
+    Selecteer(database, alle, true, s);
     EXPECT_EQ(s.Aantal(), 5);
 
     Criterium winkels;
     LeesCriterium(Soort::Brieven, kSelectieveld1 + 2, t("W"), t("W"), winkels);
-    Selecteer(debiteuren, winkels, false, s);
+    Selecteer(database, winkels, false, s);
     EXPECT_EQ(s.Nummers(), (QStringList{"10", "2"}));
-    Selecteer(debiteuren, winkels, true, s);
+    Selecteer(database, winkels, true, s);
     EXPECT_EQ(s.Nummers(), (QStringList{"1", "10", "11", "2", "25"}));
 }
 
