@@ -1,4 +1,4 @@
-// The sortings window driven as a user drives it: a new sorting with a
+// The sortings window driven as a user drives it: the searches, a new sorting with a
 // repeated component, the total rounded half to even, lines renumbered on
 // saving (stored out of order, with a gap, with a deleted middle line), a
 // number typed with leading zeros, the checks of a new number in their
@@ -8,10 +8,13 @@
 #include "catalogusfixture.h"
 #include "onderhoudkit.h"
 
+#include "catalogue/artikelen/zoekenartikel.h"
 #include "catalogue/sorteringen/sorteringen.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
 #include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -130,6 +133,58 @@ protected:
         return uit;
     }
 };
+
+TEST_F(Sorteringen, TheSearchesChooseASortingAndALinesArticle)
+{
+    sortering(800, "MIX", 1, {{1, "1", 1}});
+    sortering(810, "ZOET", 2, {{1, "2", 2}});
+    openEnFocus();
+    // "  &Zoeken" offers sortings only and shows the chosen one.
+    bool alleenSorteringen = false;
+    testenv::script().onModal([&](QWidget *w) {
+        auto *v = qobject_cast<TZoekenArtikelForm *>(w);
+        alleenSorteringen = v->AlleenSorteringen && !v->AlleenArtikelen;
+        QTest::keyClicks(v->ArtikelOmschrijvingEdit, QStringLiteral("ZOET"));
+        QTest::mouseClick(v->SelecterenBitBtn, Qt::LeftButton);
+        return dlg::mrOk;
+    });
+    QTest::keyClick(form->ZoekEdit, Qt::Key_F2);
+    EXPECT_TRUE(alleenSorteringen);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("810"));
+    EXPECT_EQ(rijen(), QStringList{"2=2"});
+    EXPECT_EQ(form->ZoekEdit->selectedText(), QStringLiteral("810"));
+
+    // In a mode a double click or F2 in a row's article field searches
+    // ordinary articles; the choice writes the line and goes on to its ratio.
+    wijzig(QStringLiteral("810"));
+    ASSERT_TRUE(form->WijzigModus);
+    for (const auto &[rij, omschrijving, metF2] : {std::tuple{1, "TAART", false}, std::tuple{2, "KRENT", true}}) {
+        SCOPED_TRACE(omschrijving);
+        bool alleenArtikelen = false;
+        testenv::script().onModal([&, oms = omschrijving](QWidget *w) {
+            auto *v = qobject_cast<TZoekenArtikelForm *>(w);
+            alleenArtikelen = v->AlleenArtikelen && !v->AlleenSorteringen;
+            QTest::keyClicks(v->ArtikelOmschrijvingEdit, QString::fromLatin1(oms));
+            QTest::mouseClick(v->SelecterenBitBtn, Qt::LeftButton);
+            return dlg::mrOk;
+        });
+        form->ArtikelEdit[rij]->setFocus();
+        if (metF2)
+            QTest::keyClick(form->ArtikelEdit[rij], Qt::Key_F2);
+        else
+            QTest::mouseDClick(form->ArtikelEdit[rij], Qt::LeftButton);
+        EXPECT_TRUE(alleenArtikelen);
+        EXPECT_EQ(form->OmschrijvingEdit[rij]->text(), QString::fromLatin1(omschrijving));
+        // The search was a window of its own: back in this one.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        EXPECT_TRUE(form->VerhoudingEdit[rij]->hasFocus());
+        QTest::keyClicks(form->VerhoudingEdit[rij], QStringLiteral("1"));
+    }
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_EQ(opgeslagen(QStringLiteral("810")), QStringList({"1:2=2", "2:4=1", "3:3=1"}));
+}
 
 TEST_F(Sorteringen, ANewSortingDropsARepeatedComponentWithItsMessage)
 {
