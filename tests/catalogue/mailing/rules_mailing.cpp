@@ -3,6 +3,7 @@
 // page and line ends, and writing it in place whole.
 
 #include "catalogue/mailing/mailingregels.h"
+#include "onveranderlijk.h"
 #include "platform/db/db.h"
 
 #include <QDir>
@@ -10,11 +11,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -314,23 +310,6 @@ TEST(MailingFile, Windows1252WithAQuestionMarkForWhatItCannotHold)
     for (const auto &g : gevallen)
         EXPECT_EQ(NaarWindows1252(t(g.tekst)), g.bytes) << g.tekst;
     EXPECT_EQ(NaarWindows1252(QString(QChar(0xD800))), QByteArray("?")); // a lone half of a pair
-}
-
-// Makes a file immutable (nobody can replace it); false where the file
-// system or the user cannot.
-bool zetOnveranderlijk(const QString &pad, bool aan)
-{
-    const int fd = ::open(QFile::encodeName(pad).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int vlaggen = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &vlaggen) == 0;
-    if (ok) {
-        vlaggen = aan ? (vlaggen | FS_IMMUTABLE_FL) : (vlaggen & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &vlaggen) == 0;
-    }
-    ::close(fd);
-    return ok;
 }
 
 QByteArray inhoud(const QString &pad)

@@ -8,6 +8,8 @@
 #include "windowsize.h"
 
 #include "catalogue/mailing/afdrukkenmailing.h"
+#include "catalogue/mailing/brieven.h"
+#include "catalogue/mailing/mailingkonstanten.h"
 #include "platform/shell/shell.h"
 
 #include <QComboBox>
@@ -15,10 +17,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "onveranderlijk.h"
 
 namespace {
 
@@ -29,21 +28,6 @@ const QString kInGebruik = QStringLiteral(
 const QByteArray kKopBrieven =
     R"("Aanhef";"Kontaktpersoon";"Naam";"Naam2";"Adres";"Plaats";"DebNaam";"DebNaam2";"DebAdres";"DebPlaats")";
 const QByteArray kKopEtiketten = R"("Aanhef";"Kontaktpersoon";"Naam";"Naam2";"Adres";"Plaats")";
-
-bool zetOnveranderlijk(const QString &pad, bool aan)
-{
-    const int fd = ::open(QFile::encodeName(pad).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int vlaggen = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &vlaggen) == 0;
-    if (ok) {
-        vlaggen = aan ? (vlaggen | FS_IMMUTABLE_FL) : (vlaggen & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &vlaggen) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
 
 QByteArray inhoud(const QString &pad)
 {
@@ -396,6 +380,35 @@ TEST_F(Mailing, APressOnTheCountShowsOrHidesTheListInTheLettersWindow)
     QTest::mouseClick(c("SelectedEdit"), Qt::LeftButton);
     settle();
     EXPECT_TRUE(c("SelectieListBox")->isVisible());
+}
+
+TEST_F(Mailing, TheFourMailingItemsOpenTheirWindows)
+{
+    hfd::registerForm<TAfdrukkenMailingForm>();
+    hfd::registerForm<TAfdrukkenEtikettenMailingForm>();
+    hfd::registerForm<TOnderhoudBrievenForm>();
+    hfd::registerForm<TOnderhoudMailingkonstantenForm>();
+    QDir().mkpath(brieven);
+    const struct {
+        const char *opdracht, *klasse;
+    } items[] = {
+        {"Afdrukkenbrieven1Click", "TAfdrukkenMailingForm"},
+        {"MailingAfdrukkenEtikettenA4MIClick", "TAfdrukkenEtikettenMailingForm"},
+        {"MailingOnderhoudBrievenMIClick", "TOnderhoudBrievenForm"},
+        {"Mailingkonstanten1Click", "TOnderhoudMailingkonstantenForm"},
+    };
+    for (const auto &i : items) {
+        const hfd::CommandInfo *c = hfd::command(QString::fromLatin1(i.opdracht));
+        ASSERT_TRUE(c) << i.opdracht;
+        EXPECT_TRUE(hfd::available(*c)) << i.opdracht;
+        QPointer<QWidget> w = hfd::createWindow(QString::fromLatin1(i.klasse));
+        ASSERT_TRUE(w) << i.klasse;
+        EXPECT_STREQ(w->metaObject()->className(), i.klasse);
+        w->close();
+        settle();
+        hfd::unregisterWindow(QString::fromLatin1(i.klasse));
+    }
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
 }
 
 } // namespace

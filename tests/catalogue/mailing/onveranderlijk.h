@@ -1,0 +1,27 @@
+#pragma once
+// A file that nobody can replace, not even root: the immutable flag of the
+// file system (as a word processor's hold on a file on another system).
+
+#include <QFile>
+#include <QString>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+// Sets or clears the flag; false where the file system or the user cannot.
+inline bool zetOnveranderlijk(const QString &pad, bool aan)
+{
+    const int fd = ::open(QFile::encodeName(pad).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int vlaggen = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &vlaggen) == 0;
+    if (ok) {
+        vlaggen = aan ? (vlaggen | FS_IMMUTABLE_FL) : (vlaggen & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &vlaggen) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
