@@ -19,6 +19,7 @@
 //   bench_catalogue [folder]      (default: a temporary folder)
 
 #include "bestof.h"
+#include "rawsqlite.h"
 #include "catalogue/artikelen/artikelregels.h"
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "catalogue/artikelen/zoekenartikeloptekst.h"
@@ -48,6 +49,7 @@
 namespace {
 
 using bench::best;
+using bench::Raw;
 
 const char *const kWoorden[] = {"BRUIN", "WIT",    "KRENTEN", "BOL",  "BROOD", "TAART",  "APPEL",  "ROZIJNEN",
                                 "SPELT", "ROGGE",  "MEERGRANEN", "CAKE", "VLAAI", "KERST", "PAAS",   "SUIKER",
@@ -107,23 +109,6 @@ void maakKlanten(const QString &map, int n)
     }
     d.commit();
 }
-
-struct Raw {
-    sqlite3 *h = nullptr;
-    explicit Raw(const QString &map)
-    {
-        sqlite3_open_v2(QDir(map).filePath(db::Database::databaseFileName()).toUtf8().constData(), &h,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        sqlite3_exec(h, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
-    }
-    ~Raw() { sqlite3_close_v2(h); }
-    sqlite3_stmt *prepare(const QByteArray &sql) const
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
-        return st;
-    }
-};
 
 // What a reader of a row takes from it.
 qint64 g_som = 0;

@@ -12,6 +12,7 @@
 //   bench_mailing [folder]      (default: a temporary folder)
 
 #include "bestof.h"
+#include "rawsqlite.h"
 #include "catalogue/catalogtables.h"
 #include "catalogue/mailing/afdrukkenmailing.h"
 #include "catalogue/mailing/mailingregels.h"
@@ -39,6 +40,7 @@
 namespace {
 
 using bench::best;
+using bench::Raw;
 
 constexpr int kKlanten = 10000;
 qint64 g_som = 0;
@@ -89,23 +91,6 @@ void maakKlanten(const QString &map)
     }
     d.commit();
 }
-
-struct Raw {
-    sqlite3 *h = nullptr;
-    explicit Raw(const QString &map)
-    {
-        sqlite3_open_v2(QDir(map).filePath(db::Database::databaseFileName()).toUtf8().constData(), &h,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        sqlite3_exec(h, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
-    }
-    ~Raw() { sqlite3_close_v2(h); }
-    sqlite3_stmt *prepare(const char *sql) const
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-        return st;
-    }
-};
 
 QString tekst(sqlite3_stmt *st, int kolom)
 {

@@ -3,6 +3,7 @@
 // overwrites, and deleting a write-protected letter.
 
 #include "catalogue/mailing/brievenregels.h"
+#include "mailingbestanden.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,6 @@
 using namespace brieven;
 
 namespace {
-
-void schrijf(const QString &pad, const QByteArray &inhoud)
-{
-    QFile f(pad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << pad.toStdString();
-    f.write(inhoud);
-}
-
-QByteArray lees(const QString &pad)
-{
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class Brieven : public ::testing::Test {
 protected:

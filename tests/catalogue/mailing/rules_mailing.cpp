@@ -3,7 +3,7 @@
 // page and line ends, and writing it in place whole.
 
 #include "catalogue/mailing/mailingregels.h"
-#include "onveranderlijk.h"
+#include "mailingbestanden.h"
 #include "platform/db/db.h"
 
 #include <QDir>
@@ -312,21 +312,15 @@ TEST(MailingFile, Windows1252WithAQuestionMarkForWhatItCannotHold)
     EXPECT_EQ(NaarWindows1252(QString(QChar(0xD800))), QByteArray("?")); // a lone half of a pair
 }
 
-QByteArray inhoud(const QString &pad)
-{
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 TEST(MailingFile, WrittenWithCrLfInPlaceOfTheOldFile)
 {
     QTemporaryDir root;
     const QString pad = ExportBestand(root.path());
     EXPECT_EQ(pad, root.path() + QStringLiteral("/EXPORT/SELECTIE.TXT"));
     ASSERT_TRUE(SchrijfBestand(pad, {t("\"a\";\"b\""), t("\"Caf\xC3\xA9\";\"\"")})); // EXPORT is made
-    EXPECT_EQ(inhoud(pad), QByteArray("\"a\";\"b\"\r\n\"Caf\xE9\";\"\"\r\n"));
+    EXPECT_EQ(lees(pad), QByteArray("\"a\";\"b\"\r\n\"Caf\xE9\";\"\"\r\n"));
     ASSERT_TRUE(SchrijfBestand(pad, {t("\"x\"")}));
-    EXPECT_EQ(inhoud(pad), QByteArray("\"x\"\r\n"));
+    EXPECT_EQ(lees(pad), QByteArray("\"x\"\r\n"));
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/EXPORT")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"SELECTIE.TXT"});
 }
@@ -341,7 +335,7 @@ TEST(MailingFile, AFileThatCannotBeReplacedStaysAsItWas)
     const bool geschreven = SchrijfBestand(pad, {t("\"nieuw\"")});
     zetOnveranderlijk(pad, false);
     EXPECT_FALSE(geschreven);
-    EXPECT_EQ(inhoud(pad), QByteArray("\"oud\"\r\n"));
+    EXPECT_EQ(lees(pad), QByteArray("\"oud\"\r\n"));
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/EXPORT")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"SELECTIE.TXT"}); // no temporary file left
 }

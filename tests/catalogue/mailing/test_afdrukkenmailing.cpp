@@ -17,7 +17,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 
-#include "onveranderlijk.h"
+#include "mailingbestanden.h"
 
 namespace {
 
@@ -28,12 +28,6 @@ const QString kInGebruik = QStringLiteral(
 const QByteArray kKopBrieven =
     R"("Aanhef";"Kontaktpersoon";"Naam";"Naam2";"Adres";"Plaats";"DebNaam";"DebNaam2";"DebAdres";"DebPlaats")";
 const QByteArray kKopEtiketten = R"("Aanhef";"Kontaktpersoon";"Naam";"Naam2";"Adres";"Plaats")";
-
-QByteArray inhoud(const QString &pad)
-{
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class Mailing : public CatalogusFixture {
 protected:
@@ -91,6 +85,15 @@ protected:
         return w;
     }
 
+    // The letters window, or the labels window.
+    void openSoort(bool brief)
+    {
+        if (brief)
+            open<TAfdrukkenMailingForm>();
+        else
+            open<TAfdrukkenEtikettenMailingForm>();
+    }
+
     template<class T = QWidget>
     T *c(const char *name) const
     {
@@ -143,10 +146,7 @@ TEST_F(Mailing, BothWindowsOpenWithTheirStartingState)
 {
     for (bool brief : {true, false}) {
         SCOPED_TRACE(brief ? "letters" : "labels");
-        if (brief)
-            open<TAfdrukkenMailingForm>();
-        else
-            open<TAfdrukkenEtikettenMailingForm>();
+        openSoort(brief);
         EXPECT_EQ(form->windowTitle(), brief ? QStringLiteral("Afdrukken van een mailing voor klanten")
                                              : QStringLiteral("Afdrukken van de etiketten voor een mailing"));
         EXPECT_EQ(c<QPushButton>("SelectDocumentBitBtn")->text(),
@@ -241,10 +241,7 @@ TEST_F(Mailing, SelectionFieldsInCapitalsForLettersAsStoredForLabels)
 {
     for (bool brief : {true, false}) {
         SCOPED_TRACE(brief ? "letters" : "labels");
-        if (brief)
-            open<TAfdrukkenMailingForm>();
-        else
-            open<TAfdrukkenEtikettenMailingForm>();
+        openSoort(brief);
         kies(2);
         click(form, "ErbijBitBtn");
         // 10 holds "winkel": a capital for letters, above "ZZZ..." for labels;
@@ -291,10 +288,7 @@ TEST_F(Mailing, ExportWritesTheFileAndOpensTheDocumentInTheCompanysFolder)
     for (bool brief : {true, false}) {
         SCOPED_TRACE(brief ? "letters" : "labels");
         launcher.clear();
-        if (brief)
-            open<TAfdrukkenMailingForm>();
-        else
-            open<TAfdrukkenEtikettenMailingForm>();
+        openSoort(brief);
         const QString doc = (brief ? brieven : etiketten) + QStringLiteral("/Mailing.doc");
         kiesDocument(doc);
         click(form, "ErbijBitBtn");
@@ -305,7 +299,7 @@ TEST_F(Mailing, ExportWritesTheFileAndOpensTheDocumentInTheCompanysFolder)
         const QByteArray deb1 = brief ? R"(;"";"";" ";"9999 ZZ ")" : "";
         const QByteArray deb10 = brief ? R"(;"";"";" ";"1234 CD ")" : "";
         const QByteArray deb2 = brief ? R"(;"";"";" ";"3511 AB ")" : "";
-        EXPECT_EQ(inhoud(exportBestand()),
+        EXPECT_EQ(lees(exportBestand()),
                   kop + "\r\n" +
                       R"("";"";"Zonder veld";"";" ";" ")" + deb1 + "\r\n" +
                       "\"\";\"\";\"Caf\xE9 H\xE9l\xE8ne\";\"\";\" \";\" \"" + deb10 + "\r\n" +
@@ -331,7 +325,7 @@ TEST_F(Mailing, ACustomerDeletedMeanwhileIsLeftOut)
     d.deleteRecord();
     d.close();
     click(form, "ExportBitBtn");
-    const QList<QByteArray> regels = inhoud(exportBestand()).split('\n');
+    const QList<QByteArray> regels = lees(exportBestand()).split('\n');
     ASSERT_EQ(regels.size(), 4); // heading, 1, 2, and the end of the last line
     EXPECT_TRUE(regels.at(1).contains("Zonder veld"));
     EXPECT_TRUE(regels.at(2).contains("De Zon"));
@@ -355,7 +349,7 @@ TEST_F(Mailing, AFileThatCannotBeReplacedIsReportedAndStaysAsItWas)
     zetOnveranderlijk(exportBestand(), false);
     EXPECT_EQ(texts(), QStringList{kInGebruik});
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Information);
-    EXPECT_EQ(inhoud(exportBestand()), QByteArray("oud\r\n"));
+    EXPECT_EQ(lees(exportBestand()), QByteArray("oud\r\n"));
     EXPECT_TRUE(launcher.launches().isEmpty());
     EXPECT_EQ(QDir(root + QStringLiteral("/EXPORT")).entryList(QDir::Files | QDir::Hidden), QStringList{"SELECTIE.TXT"});
 }

@@ -4,6 +4,7 @@
 // made from the model without ever overwriting one.
 
 #include "catalogusfixture.h"
+#include "mailingbestanden.h"
 #include "windowsize.h"
 
 #include "catalogue/mailing/brieven.h"
@@ -19,19 +20,6 @@ const QString kGeenSelectie = QStringLiteral(
 const QString kNietVerwijderd =
     QStringLiteral("Brief kan niet worden verwijderd\rHet bestand bestaat niet of is tegen wijzigen beveiligd");
 const QString kNietAangemaakt = QStringLiteral("Aanmaken van nieuw document is niet gelukt.");
-
-void schrijf(const QString &pad, const QByteArray &inhoud)
-{
-    QFile f(pad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << pad.toStdString();
-    f.write(inhoud);
-}
-
-QByteArray lees(const QString &pad)
-{
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // The last message box shown (a modal window is recorded after the
 // messages it showed).

@@ -1,9 +1,13 @@
 #pragma once
-// A file that nobody can replace, not even root: the immutable flag of the
-// file system (as a word processor's hold on a file on another system).
+// Files for the mailing tests: written and read whole, and made so that
+// nobody can replace them, not even root (the immutable flag of the file
+// system), as a word processor's hold on its file does elsewhere.
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -24,4 +28,18 @@ inline bool zetOnveranderlijk(const QString &pad, bool aan)
     }
     ::close(fd);
     return ok;
+}
+
+inline void schrijf(const QString &pad, const QByteArray &inhoud)
+{
+    QFile f(pad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << pad.toStdString();
+    f.write(inhoud);
+}
+
+// The file's bytes, "<missing>" when it cannot be read.
+inline QByteArray lees(const QString &pad)
+{
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
