@@ -96,6 +96,8 @@ void Database::setAliasName(const QString &alias) { m_alias = alias; }
 
 QString Database::directory() const
 {
+    if (m_conn)
+        return m_openDirectory;
     for (const QString &p : m_params) {
         const int eq = p.indexOf(QLatin1Char('='));
         if (eq > 0 && p.left(eq).trimmed().compare(QLatin1String("PATH"), Qt::CaseInsensitive) == 0) {
@@ -119,6 +121,7 @@ void Database::open()
     auto conn = backend::createSqliteConnection();
     conn->open(QDir(dir).filePath(databaseFileName()), m_session ? m_session->busyTimeoutMs() : 10000);
     m_conn = std::move(conn);
+    m_openDirectory = dir;
     m_dataVersion = m_conn->dataVersion();
     ++m_changeCount;
     emit connectedChanged(true);
@@ -138,6 +141,7 @@ void Database::close()
     m_txnSerial = 0;
     m_stmtCache.clear();
     m_conn.reset();
+    m_openDirectory.clear();
     emit connectedChanged(false);
 }
 

@@ -136,7 +136,8 @@ public:
     QStringList params() const { return m_params; }
     void setParams(const QStringList &params) { m_params = params; }
     void setPath(const QString &folder) { m_params = {QStringLiteral("PATH=") + folder}; }
-    // The folder in use: PATH, else the alias's folder.
+    // The folder in use: while connected the one opened (the lock manager
+    // asks on every record lock), else PATH, else the alias's folder.
     QString directory() const;
 
     // Opening fails with DbError(DatabaseNotFound) when the folder does not
@@ -213,6 +214,7 @@ private:
     QString m_alias;
     QStringList m_params;
     std::unique_ptr<backend::Connection> m_conn;
+    QString m_openDirectory; // directory() while m_conn is open
     std::map<QString, std::unique_ptr<backend::Statement>> m_stmtCache;
     QList<QPointer<Dataset>> m_datasets;
     quint64 m_changeCount = 0;

@@ -57,6 +57,12 @@ TEST(Databases, ReconnectWithANewPath)
     zarn.reconnect(env.folder);
     t.open();
     EXPECT_EQ(t.fieldByName("DebiteurNaam").asString(), "In de template");
+    // While connected, the folder is the one opened: a new path counts from
+    // the next open.
+    zarn.setParams({"PATH=" + company});
+    EXPECT_EQ(zarn.directory(), env.folder);
+    zarn.close();
+    EXPECT_EQ(zarn.directory(), company);
     zarn.setParams({});
     EXPECT_EQ(zarn.directory(), env.folder); // the alias's own path
 }
