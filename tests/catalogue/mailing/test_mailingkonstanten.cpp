@@ -133,4 +133,17 @@ TEST_F(Mailingkonstanten, ACompanyThatAnotherUserHoldsCannotBeChanged)
     click(form, "AnnulerenBitBtn");
 }
 
+TEST_F(Mailingkonstanten, AnEmptyCompanyListHasNothingToChange)
+{
+    db::Table &b = tabel();
+    b.open();
+    for (b.first(); !b.eof();)
+        b.deleteRecord();
+    b.close();
+    open();
+    click(form, "WijzigenBitBtn");
+    EXPECT_EQ(texts(), QStringList{"Er zijn geen gegevens ingevoerd"});
+    EXPECT_TRUE(browsing(form));
+}
+
 } // namespace
