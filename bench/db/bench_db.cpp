@@ -126,14 +126,15 @@ struct Sink
     qint64 chars = 0;
 };
 
-void rawRow(sqlite3_stmt *st, Sink &s)
+// The four fields Nr, Groep, Naam, Bedrag from column `first` on.
+void rawRow(sqlite3_stmt *st, Sink &s, int first = 0)
 {
-    s.ints += sqlite3_column_int64(st, 0);
-    s.ints += sqlite3_column_int64(st, 1);
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
-    const QString n = QString::fromUtf8(p, sqlite3_column_bytes(st, 2));
+    s.ints += sqlite3_column_int64(st, first);
+    s.ints += sqlite3_column_int64(st, first + 1);
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, first + 2));
+    const QString n = QString::fromUtf8(p, sqlite3_column_bytes(st, first + 2));
     s.chars += n.size();
-    s.sum += sqlite3_column_double(st, 3);
+    s.sum += sqlite3_column_double(st, first + 3);
 }
 
 void engineRow(db::Dataset &t, Sink &s)
@@ -383,6 +384,29 @@ int main(int argc, char **argv)
         });
         sqlite3_finalize(st);
         results.push_back({"edit+post 100,000 records in one transaction", e, r});
+        // What SQLite itself costs for what the engine does: each record read
+        // in key order (every field, as a cursor reads it) and then updated
+        // by its row id, still without record locks.
+        sqlite3_stmt *walk = raw.prepare("SELECT rowid, Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr");
+        sqlite3_stmt *byRow = raw.prepare("UPDATE bench SET Bedrag = ? WHERE rowid = ?");
+        round = 0;
+        const double rr = best([&] {
+            ++round;
+            Sink sink;
+            raw.exec("BEGIN IMMEDIATE");
+            while (sqlite3_step(walk) == SQLITE_ROW) {
+                rawRow(walk, sink, 1);
+                sqlite3_bind_double(byRow, 1, sqlite3_column_int64(walk, 1) + round);
+                sqlite3_bind_int64(byRow, 2, sqlite3_column_int64(walk, 0));
+                sqlite3_step(byRow);
+                sqlite3_reset(byRow);
+            }
+            sqlite3_reset(walk);
+            raw.exec("COMMIT");
+        });
+        sqlite3_finalize(walk);
+        sqlite3_finalize(byRow);
+        results.push_back({"  the same against raw read + UPDATE per record", e, rr});
     }
     if (runs("walk")) {
         d.createTable(orderLines());
