@@ -125,7 +125,7 @@ void DatasetModel::fetchTo(int rows, bool notify)
             const db::Row *r = ds->currentRow();
             if (!r || pos != m_rows.size() + block.size())
                 break;
-            block.append({r->rowId, r->values});
+            block.append({r->rowId, heldValues(*ds, *r)});
             if (ds->moveBy(1) != 1)
                 break;
             ++pos;
@@ -202,9 +202,10 @@ void DatasetModel::sync()
         reload();
         return;
     }
-    if (cur->values != cached.values) {
+    QVector<QVariant> held = heldValues(*ds, *cur);
+    if (held != cached.values) {
         // The same record changed in place (a post or a refresh).
-        cached.values = cur->values;
+        cached.values = std::move(held);
         emit dataChanged(index(r, 0), index(r, columnCount() - 1));
     }
     if (r != m_current) {
@@ -247,10 +248,37 @@ void DatasetModel::stateChanged(db::DatasetState s)
         sync();
 }
 
+QVector<QVariant> DatasetModel::heldValues(const db::Dataset &ds, const db::Row &r)
+{
+    if (ds.calculatedFieldCount() == 0)
+        return r.values;
+    QVector<QVariant> v = r.values;
+    v += ds.calculatedValues();
+    return v;
+}
+
+db::Row DatasetModel::record(int row) const
+{
+    db::Row out;
+    if (row < 0 || row >= rowCount() || row == m_insertRow)
+        return out;
+    const int dr = dataRow(row);
+    if (dr >= m_rows.size())
+        return out;
+    out.rowId = m_rows.at(dr).rowId;
+    out.values = m_rows.at(dr).values;
+    return out;
+}
+
 void DatasetModel::fieldChanged(db::Field *f)
 {
     if (m_self || m_current < 0 || !f)
         return;
+    // A calculated column may follow any stored field of its row.
+    if (db::Dataset *ds = dataSet(); ds && ds->calculatedFieldCount() > 0) {
+        emit dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
+        return;
+    }
     for (int c = 0; c < m_fieldIndex.size(); ++c)
         if (m_fieldIndex.at(c) == f->index())
             emit dataChanged(index(m_current, c), index(m_current, c));
@@ -368,7 +396,9 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const bool ro = index.column() < m_readOnlyColumns.size() && m_readOnlyColumns.at(index.column());
+    db::Field *fld = field(index.column());
+    const bool ro = (index.column() < m_readOnlyColumns.size() && m_readOnlyColumns.at(index.column()))
+                    || (fld && fld->calculated());
     db::Dataset *ds = dataSet();
     if (m_editable && !ro && ds && ds->canModify())
         f |= Qt::ItemIsEditable;

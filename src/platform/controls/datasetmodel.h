@@ -45,6 +45,9 @@ public:
     QVariant value(int row, int column) const;
     QString text(int row, int column) const;
     QString editText(int row, int column) const;
+    // A row's record as held: its row id and the values in field order,
+    // calculated fields included (empty for the new row being inserted).
+    db::Row record(int row) const;
     // Rows read per block.
     void setBlockSize(int n) { m_block = qMax(1, n); }
     // Rows read from the dataset so far.
@@ -77,6 +80,9 @@ private:
         QVector<QVariant> values;
     };
     void sync();
+    // The values kept for the dataset's current record: the stored ones and
+    // the calculated ones after them.
+    static QVector<QVariant> heldValues(const db::Dataset &ds, const db::Row &r);
     void stateChanged(db::DatasetState s);
     void fieldChanged(db::Field *f);
     void fetchTo(int rows, bool notify = true);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace controls {
 
 // Draws the cells through the grid and makes its cell editors.
@@ -179,6 +181,29 @@ db::Field *DBGrid::selectedField() const { return m_model->field(selectedIndex()
 
 QLineEdit *DBGrid::inplaceEditor() const { return m_editor; }
 
+QList<int> DBGrid::selectedRows() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex &i : selectionModel()->selectedIndexes())
+        if (i.row() < m_model->rowCount() && !rows.contains(i.row()))
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<db::Row> DBGrid::selectedRecords() const
+{
+    QList<db::Row> out;
+    for (int r : selectedRows()) {
+        db::Row rec = m_model->record(r);
+        if (!rec.values.isEmpty())
+            out << rec;
+    }
+    return out;
+}
+
 void DBGrid::followDataset(int row)
 {
     m_following = true;
@@ -187,7 +212,11 @@ void DBGrid::followDataset(int row)
     } else {
         const int col = qMax(0, currentIndex().isValid() ? currentIndex().column() : m_lastColumn);
         const QModelIndex idx = m_model->index(row, qMin(col, m_model->columnCount() - 1));
-        setCurrentIndex(idx);
+        // A click that moved the record has set the selection already (a
+        // Ctrl+click adds to it); setting the same index again would leave
+        // only this row selected.
+        if (currentIndex() != idx)
+            setCurrentIndex(idx);
         scrollTo(idx);
     }
     m_following = false;

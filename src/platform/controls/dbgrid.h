@@ -95,6 +95,13 @@ public:
     int selectedIndex() const;
     void setSelectedIndex(int column);
     db::Field *selectedField() const;
+    // The rows the user selected (with dgMultiSelect: Ctrl+click adds or
+    // removes a row, Shift+click a range; a plain click or a move selects
+    // the current row alone), in row order, and their records as the grid
+    // holds them (row id and values in field order), for acting on them
+    // by key.
+    QList<int> selectedRows() const;
+    QList<db::Row> selectedRecords() const;
     // The cell editor, while one is open.
     QLineEdit *inplaceEditor() const;
 

@@ -67,16 +67,68 @@ void Dataset::requireActive() const
 
 void Dataset::setFieldDefs(const QList<FieldDef> &defs)
 {
-    bool same = defs.size() == m_defs.size() && int(m_fields.size()) == defs.size();
+    bool same = defs.size() == m_defs.size() && int(m_fields.size()) == defs.size() + m_calcDefs.size();
     for (int i = 0; same && i < defs.size(); ++i)
         same = defs[i].name == m_defs[i].name && defs[i].type == m_defs[i].type && defs[i].size == m_defs[i].size
                && defs[i].required == m_defs[i].required;
     m_defs = defs;
     if (same)
         return;
+    rebuildFields();
+}
+
+void Dataset::rebuildFields()
+{
     m_fields.clear();
-    for (int i = 0; i < defs.size(); ++i)
-        m_fields.push_back(std::make_unique<Field>(this, i, defs[i]));
+    for (int i = 0; i < m_defs.size(); ++i)
+        m_fields.push_back(std::make_unique<Field>(this, i, m_defs[i]));
+    for (int i = 0; i < m_calcDefs.size(); ++i)
+        m_fields.push_back(std::make_unique<Field>(this, int(m_defs.size()) + i, m_calcDefs[i]));
+    m_calc = QVector<QVariant>(m_calcDefs.size());
+    m_calcFor = ~quint64(0);
+}
+
+void Dataset::addCalculatedField(const FieldDef &def)
+{
+    if (active())
+        throw DbError(ErrorKind::General, QStringLiteral("Cannot add a calculated field to an open dataset"));
+    m_calcDefs << def;
+    rebuildFields();
+}
+
+void Dataset::clearCalculatedFields()
+{
+    if (active())
+        throw DbError(ErrorKind::General, QStringLiteral("Cannot remove calculated fields of an open dataset"));
+    m_calcDefs.clear();
+    rebuildFields();
+}
+
+const QVector<QVariant> &Dataset::calculatedValues() const
+{
+    if (m_calculating || m_calcDefs.isEmpty())
+        return m_calc;
+    const Row *r = currentRow();
+    const qint64 row = r ? r->rowId : -1;
+    if (m_calcFor == m_changes && m_calcRow == row && m_calcState == m_state)
+        return m_calc;
+    m_calcFor = m_changes;
+    m_calcRow = row;
+    m_calcState = m_state;
+    m_calc.fill(QVariant());
+    if (r && onCalcFields) {
+        // The handler reads the stored fields and sets the calculated ones;
+        // a calculated field it reads meanwhile gives what is set so far.
+        m_calculating = true;
+        try {
+            onCalcFields(const_cast<Dataset &>(*this));
+        } catch (...) {
+            m_calculating = false;
+            throw;
+        }
+        m_calculating = false;
+    }
+    return m_calc;
 }
 
 void Dataset::open()
@@ -127,6 +179,7 @@ void Dataset::setState(DatasetState s)
 
 void Dataset::notifyRecordChanged()
 {
+    ++m_changes;
     if (!m_disabled)
         emit recordChanged();
 }
@@ -277,6 +330,8 @@ QStringList Dataset::fieldNames() const
     QStringList out;
     for (const FieldDef &d : m_defs)
         out << d.name;
+    for (const FieldDef &d : m_calcDefs)
+        out << d.name;
     return out;
 }
 
@@ -320,6 +375,12 @@ QVariantList Dataset::typedValues(const QVector<int> &fields, const QVariant &va
 const QVariant &Dataset::fieldValueRef(int index) const
 {
     static const QVariant none;
+    if (index >= m_defs.size()) {
+        requireActive();
+        const QVector<QVariant> &calc = calculatedValues();
+        const int i = index - int(m_defs.size());
+        return i < calc.size() ? calc[i] : none;
+    }
     const Row *r = nullptr;
     switch (m_state) {
     case DatasetState::Inactive: closedError();
@@ -333,6 +394,14 @@ const QVariant &Dataset::fieldValueRef(int index) const
 
 void Dataset::setFieldValue(int index, const QVariant &v)
 {
+    if (index >= m_defs.size()) {
+        requireActive();
+        const int i = index - int(m_defs.size());
+        const FieldDef &c = m_calcDefs.at(i);
+        calculatedValues();  // a value set outside the handler stays until the next move or change
+        m_calc[i] = values::coerce(c.type, c.size, v);
+        return;
+    }
     const FieldDef &d = m_defs.at(index);
     switch (m_state) {
     case DatasetState::Inactive: closedError();
@@ -348,6 +417,7 @@ void Dataset::setFieldValue(int index, const QVariant &v)
     m_edit.values[index] = values::coerce(d.type, d.size, v);
     m_changed[index] = true;
     m_modified = true;
+    ++m_changes;
     if (!m_disabled)
         emit fieldChanged(m_fields[size_t(index)].get());
 }

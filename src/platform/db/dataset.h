@@ -94,6 +94,7 @@ public:
     // 1-based position of the current record in that order; 0 when empty.
     int recNo();
 
+    // Stored fields first, then the calculated ones.
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int index) const;
     // Throws DbError(FieldNotFound) "Field 'X' not found".
@@ -101,6 +102,18 @@ public:
     Field *findField(const QString &name) const;
     QStringList fieldNames() const;
     QList<FieldDef> fieldDefs() const { return m_defs; }
+
+    // Calculated fields: defined while closed, they follow the stored fields
+    // (field(i), fieldByName, fieldNames) and are never stored. onCalcFields
+    // sets them for the current record, or for the edit buffer, the first
+    // time one of them is read after a move or a change; setting one changes
+    // nothing else (no modified flag, no post).
+    void addCalculatedField(const FieldDef &def);
+    void clearCalculatedFields();
+    int calculatedFieldCount() const { return int(m_calcDefs.size()); }
+    bool isCalculated(int index) const { return index >= m_defs.size(); }
+    // The calculated values of the current record, in field order.
+    const QVector<QVariant> &calculatedValues() const;
 
     // Record states. edit() re-reads the current record (and locks it through
     // the session's lock manager); post() writes it; cancel() drops the edit.
@@ -161,6 +174,7 @@ public:
     Event beforePost, afterPost, beforeCancel, afterCancel;
     Event beforeDelete, afterDelete, beforeScroll, afterScroll;
     Event onNewRecord, afterRefresh;
+    Event onCalcFields;
 
     // For Field: the current value and the write into the edit buffer.
     QVariant fieldValue(int index) const { return fieldValueRef(index); }
@@ -172,7 +186,7 @@ public:
     // kind of dataset keeps one (nullptr otherwise).
     const backend::Cell *currentCell(int index, const char **bytes) const
     {
-        return m_state == DatasetState::Browse ? doCell(index, bytes) : nullptr;
+        return m_state == DatasetState::Browse && index < m_defs.size() ? doCell(index, bytes) : nullptr;
     }
 
 signals:
@@ -255,6 +269,17 @@ private:
     int m_disabled = 0;
     bool m_cachedUpdates = false;
     bool m_readOnly = false;
+
+    void rebuildFields();
+    QList<FieldDef> m_calcDefs;
+    // The calculated values and what they were computed for: the record's
+    // row id, the state and the count of moves and changes.
+    mutable QVector<QVariant> m_calc;
+    mutable qint64 m_calcRow = -1;
+    mutable DatasetState m_calcState = DatasetState::Inactive;
+    mutable quint64 m_calcFor = ~quint64(0);
+    quint64 m_changes = 0;
+    mutable bool m_calculating = false;
 };
 
 } // namespace db

@@ -18,6 +18,7 @@ bool Field::isNull() const
     }
     return m_ds->fieldValueRef(m_index).isNull();
 }
+bool Field::calculated() const { return m_ds->isCalculated(m_index); }
 QVariant Field::value() const { return m_ds->fieldValue(m_index); }
 QString Field::asString() const
 {

@@ -34,6 +34,8 @@ public:
     int size() const { return m_def.size; }
     bool required() const { return m_def.required; }
     const FieldDef &def() const { return m_def; }
+    // Computed by the dataset's onCalcFields, never stored.
+    bool calculated() const;
 
     bool isNull() const;
     // Typed value: QString, int, double, bool, QDate, QTime, QDateTime or

@@ -252,3 +252,84 @@ TEST(DBGrid, CellDrawingHookSeesEveryCellWithItsValue)
 }
 
 } // namespace
+
+namespace {
+
+// "Nw. prs"-like column: a calculated field of the dataset.
+void addCalculatedPrice(Env &env)
+{
+    env.table->close();
+    env.table->addCalculatedField(db::fields::field("MetBtw", db::FieldType::Float));
+    env.table->onCalcFields = [](db::Dataset &ds) {
+        ds.fieldByName(QStringLiteral("MetBtw")).setAsFloat(ds.fieldByName(QStringLiteral("Verkoopprijs")).asFloat() * 2);
+    };
+    env.table->open();
+}
+
+} // namespace
+
+TEST(DBGrid, ComputedColumnShowsEachRowsValueAndFollowsTyping)
+{
+    Env env(QStringLiteral("computed"));
+    addCalculatedPrice(env);
+    DBGrid grid;
+    auto cols = columns();
+    controls::GridColumn metBtw{QStringLiteral("MetBtw"), QStringLiteral("Met btw"), 60};
+    metBtw.displayFormat = QStringLiteral("0.000");
+    cols << metBtw;
+    grid.setDataSource(env.source.get());
+    grid.setColumns(cols);
+    grid.resize(450, 200);
+    showActive(&grid);
+    grid.setFocus();
+    EXPECT_EQ(grid.model()->index(0, 3).data().toString(), QStringLiteral("3,000"));
+    EXPECT_EQ(grid.model()->index(2, 3).data().toString(), QStringLiteral("9,000"));
+    // Read-only: no cell editor opens on it.
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 3)) & Qt::ItemIsEditable);
+    grid.setCurrentIndex(grid.model()->index(0, 3));
+    QTest::keyClicks(&grid, QStringLiteral("5"));
+    EXPECT_EQ(grid.inplaceEditor(), nullptr);
+    // Typing a price in the row shows the new computed value before the post.
+    grid.setCurrentIndex(grid.model()->index(1, 2));
+    QTest::keyClicks(&grid, QStringLiteral("4"));
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    QTest::keyClick(grid.inplaceEditor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(env.table->state(), db::DatasetState::Edit);
+    EXPECT_EQ(grid.model()->index(1, 3).data().toString(), QStringLiteral("8,000"));
+    env.table->post();
+    EXPECT_EQ(grid.model()->index(1, 3).data().toString(), QStringLiteral("8,000"));
+}
+
+TEST(DBGrid, MultiSelectGivesTheSelectedRecords)
+{
+    Env env(QStringLiteral("multiselect"), 5);
+    GridWindow w(env.source.get());
+    w.grid.setOptions(controls::dgTitles | controls::dgIndicator | controls::dgRowSelect | controls::dgMultiSelect);
+    auto click = [&](int row, Qt::KeyboardModifiers mods) {
+        const QRect r = w.grid.visualRect(w.grid.model()->index(row, 1));
+        QTest::mouseClick(w.grid.viewport(), Qt::LeftButton, mods, r.center());
+    };
+    auto kodes = [&] {
+        QStringList out;
+        const int kode = env.table->fieldByName(QStringLiteral("Kode")).index();
+        for (const db::Row &r : w.grid.selectedRecords())
+            out << r.values.value(kode).toString();
+        return out;
+    };
+    click(1, {});
+    EXPECT_EQ(w.grid.selectedRows(), QList<int>({1}));
+    click(3, Qt::ControlModifier);
+    click(4, Qt::ControlModifier);
+    EXPECT_EQ(w.grid.selectedRows(), QList<int>({1, 3, 4}));
+    EXPECT_EQ(kodes(), QStringList({"2", "4", "5"}));
+    EXPECT_EQ(env.value("Kode"), QStringLiteral("5"));  // the last click's record is current
+    click(3, Qt::ControlModifier);  // a second Ctrl+click takes a row out again
+    EXPECT_EQ(kodes(), QStringList({"2", "5"}));
+    click(1, {});
+    click(3, Qt::ShiftModifier);
+    EXPECT_EQ(kodes(), QStringList({"2", "3", "4"}));
+    // A move by key selects the current row alone.
+    QTest::keyClick(&w.grid, Qt::Key_Down);
+    EXPECT_EQ(kodes(), QStringList({"5"}));
+}
