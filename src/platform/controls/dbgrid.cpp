@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace controls {
 
@@ -67,8 +69,17 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        if (QLineEdit *e = lineEdit(editor))
+        QLineEdit *e = lineEdit(editor);
+        if (!e)
+            return;
+        // A value the field refuses (or a check of the window on it) must not
+        // unwind through the view's commit, which would leave the editor
+        // without its key handling: the grid raises it once the commit is over.
+        try {
             model->setData(index, e->text(), Qt::EditRole);
+        } catch (...) {
+            m_grid->refuse(std::current_exception());
+        }
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
@@ -404,7 +415,35 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
             return false;
         }
     }
-    return QTableView::edit(index, trigger, event);
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // The grid's own key handling of the cell editor comes before the view's.
+    if (m_editor)
+        m_editor->installEventFilter(this);
+    return true;
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // A closed editor lives on until the event loop deletes it; it is no
+    // longer the cell's editor (the next column's may be open by now).
+    if (m_editor && (editor == m_editor || editor->isAncestorOf(m_editor)))
+        m_editor = nullptr;
+}
+
+void DBGrid::refuse(std::exception_ptr error)
+{
+    m_refused = error;
+    // A commit outside a key (the focus leaving the cell) raises it from the
+    // event loop; Tab and Enter raise it at once (see eventFilter).
+    QTimer::singleShot(0, this, [this] { raiseRefused(); });
+}
+
+void DBGrid::raiseRefused()
+{
+    if (std::exception_ptr e = std::exchange(m_refused, nullptr))
+        std::rethrow_exception(e);
 }
 
 void DBGrid::focusInEvent(QFocusEvent *event)
@@ -450,12 +489,28 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
             m_replacing = false;
             return true;
         }
+        // Tab and Enter commit the cell first: a refused value keeps the
+        // editor open with the focus, and its error goes to the caller.
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Return
+            || k->key() == Qt::Key_Enter) {
+            QWidget *editor = m_editor;
+            while (editor->parentWidget() && editor->parentWidget() != viewport())
+                editor = editor->parentWidget();
+            commitData(editor);
+            if (m_refused) {
+                event->accept();
+                raiseRefused();
+            }
+        }
         // Up and Down leave the cell editor and move to another record.
         if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !(k->modifiers() & Qt::ControlModifier)) {
             QWidget *editor = m_editor;
             while (editor->parentWidget() && editor->parentWidget() != viewport())
                 editor = editor->parentWidget();
             commitData(editor);
+            if (m_refused) {
+                raiseRefused();
+            }
             closeEditor(editor, QAbstractItemDelegate::NoHint);
             keyPressEvent(k);
             return true;

@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -146,10 +147,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class GridDelegate;
+    // A commit the model refused: raised after the view's commit has ended.
+    void refuse(std::exception_ptr error);
+    void raiseRefused();
+    std::exception_ptr m_refused;
     void followDataset(int row);
     void applyOptions();
     void applyColumns();

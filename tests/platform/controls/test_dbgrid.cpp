@@ -1,6 +1,7 @@
 #include "platform/controls/dbgrid.h"
 
 #include "fixture.h"
+#include "platform/controls/fielderror.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHeaderView>
@@ -332,4 +333,25 @@ TEST(DBGrid, MultiSelectGivesTheSelectedRecords)
     // A move by key selects the current row alone.
     QTest::keyClick(&w.grid, Qt::Key_Down);
     EXPECT_EQ(kodes(), QStringList({"5"}));
+}
+
+TEST(DBGrid, ARefusedValueKeepsTheEditorAndItsFocusAndReachesTheCaller)
+{
+    Env env(QStringLiteral("refused"));
+    GridWindow w(env.source.get());
+    w.grid.setCurrentIndex(w.grid.model()->index(0, 2));
+    QTest::keyClicks(&w.grid, QStringLiteral("1"));
+    ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    QTest::keyClicks(w.grid.inplaceEditor(), QStringLiteral(",2,3"));
+    // The window's exception handler gets it; here it comes out of the key.
+    EXPECT_THROW(QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Tab), controls::FieldValidationError);
+    ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(w.grid.selectedIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w.grid.inplaceEditor());
+    w.grid.inplaceEditor()->setText(QStringLiteral("1,25"));
+    QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    env.table->checkBrowseMode();
+    ASSERT_TRUE(env.table->locate(QStringLiteral("Kode"), 1));
+    EXPECT_DOUBLE_EQ(env.table->fieldByName(QStringLiteral("Verkoopprijs")).asFloat(), 1.25);
 }
