@@ -222,4 +222,60 @@ TEST_F(Prijslijst, ACompanyWithoutAanvdebFollowsItsOwnVatChoice)
         << paginas[0].toStdString();
 }
 
+TEST_F(Prijslijst, VatIsAddedForAListWithVatOnPricesStoredWithout)
+{
+    db::Table &b = *HoofdDataModule->BedrijfsKonstantenTabel;
+    b.open();
+    ASSERT_TRUE(b.findKey({Bedrijf}));
+    b.edit();
+    b.fieldByName("PrijsExclusiefBTWKeuze").setAsString("J");
+    b.post();
+    b.close();
+    rij(*HoofdDataModule->ZarnDatabase, "Aanvdeb", {{"Debiteurnummer", 2}, {"PrijsLijstExclusiefBTW", "N"}});
+    click(form, "UitvoerenBitBtn");
+    const QStringList paginas = laatsteLijst().split(QLatin1Char('\f'));
+    ASSERT_EQ(paginas.size(), 2);
+    // Customer 1 wants what is stored: nothing converted.
+    EXPECT_TRUE(paginas[0].contains("PRIJS EXCL.\n1\tBakker Aalbers\n10\tWit brood\t1,90\n11\tBruin brood\t2,50\n"))
+        << paginas[0].toStdString();
+    // Customer 2: 1.44 x 1.06 and 2.375 x 1.21; no VAT code on 12.
+    EXPECT_TRUE(paginas[1].contains("PRIJS INCL.\n2\tBakker Bos\n10\tWit brood\t1,53\n11\tBruin brood\t2,87\n"
+                                    "12\tKrentenbol\t0,80\n"))
+        << paginas[1].toStdString();
+}
+
+TEST_F(Prijslijst, EveryPageOfACustomerCarriesHisCaption)
+{
+    db::Database &d = *HoofdDataModule->ZarnDatabase;
+    for (int k = 100; k < 160; ++k)
+        rij(d, "art", {{"Kode", k}, {"Omschrijving", QStringLiteral("Taart %1").arg(k)}, {"Artikelgroepkode", "TA"},
+                       {"Verkoopprijs", 10.00}, {"BTW", "L"}});
+    zet("ArtikelgroepVanEdit", "TA");
+    zet("ArtikelgroepTotEnMetEdit", "TA");
+    click(form, "UitvoerenBitBtn");
+    const QStringList paginas = laatsteLijst().split(QLatin1Char('\f'));
+    ASSERT_EQ(paginas.size(), 4);
+    const char *verwacht[][2] = {{"PRIJS EXCL.", "Pagina  1"}, {"PRIJS EXCL.", "Pagina  2"},
+                                 {"PRIJS INCL.", "Pagina  3"}, {"PRIJS INCL.", "Pagina  4"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(paginas[i].contains(QString::fromLatin1(verwacht[i][0]))) << i;
+        EXPECT_TRUE(paginas[i].endsWith(QString::fromLatin1(verwacht[i][1]))) << i;
+    }
+    // The customer's line heads his first page only.
+    EXPECT_TRUE(paginas[0].contains("1\tBakker Aalbers\n100\tTaart 100\t9,43\n"));
+    EXPECT_FALSE(paginas[1].contains("Bakker Aalbers"));
+    EXPECT_TRUE(paginas[2].contains("2\tBakker Bos\n100\tTaart 100\t10,00\n"));
+    EXPECT_TRUE(paginas[3].contains("159\tTaart 159\t10,00\nPagina  4"));
+}
+
+TEST_F(Prijslijst, NaarSchermShowsThePreview)
+{
+    qunsetenv("FACTURERING_RAPPORT_MAP");
+    control<QRadioButton>("SchermRadioButton")->setChecked(true);
+    click(form, "UitvoerenBitBtn");
+    ASSERT_NE(testenv::script().last(), nullptr);
+    EXPECT_EQ(testenv::script().last()->objectName, "StandardPreview");
+    EXPECT_TRUE(afdrukken().isEmpty());
+}
+
 } // namespace
