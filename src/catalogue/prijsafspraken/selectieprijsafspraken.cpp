@@ -53,6 +53,7 @@ TSelectiePrijsAfsprakenForm::TSelectiePrijsAfsprakenForm(QWidget *owner)
     DebnaamEdit->setFocusPolicy(Qt::NoFocus);
     DebnaamEdit->setMinimumWidth(DebnaamEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 30);
     ZoekdebBitBtn = controls::named<QPushButton>("ZoekdebBitBtn", QStringLiteral("..."), this);
+    ZoekdebBitBtn->setFixedWidth(ZoekdebBitBtn->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     OpslaanBitBtn = controls::named<QPushButton>("OpslaanBitBtn", QStringLiteral("&Ok"), this);
     OpslaanBitBtn->setToolTip(QStringLiteral("OK"));
     AnnulerenBitBtn = controls::named<QPushButton>("AnnulerenBitBtn", QStringLiteral("&Annuleren"), this);

@@ -446,6 +446,36 @@ TEST_F(PrijsAfspraken, DeleteAllMovesToTheLowestCustomerWithRowsAndSelectionDele
     EXPECT_EQ(rijen(), 1);
 }
 
+TEST_F(PrijsAfspraken, ShiftOnTheLastColumnJumpsToTheDiscountAndCtrlDDeletesTheRow)
+{
+    afspraak(5, 1, 1.0, 0.0);
+    afspraak(5, 2, 2.0, 0.0);
+    openActief();
+    klik(form->WijzigenBitbtn);
+    naarCel(0, 6);
+    QTest::keyClick(grid(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(grid()->selectedIndex(), 3);
+    naarCel(1, 0);
+    QTest::keyClick(grid(), Qt::Key_D, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(opgeslagen(), QStringList({"5/1/1/0"}));
+    EXPECT_TRUE(testenv::script().texts().isEmpty());  // no question
+}
+
+TEST_F(PrijsAfspraken, EnterOnANumberWithoutCustomerStartsNoRows)
+{
+    openActief();
+    form->DebiteurnummerEdit->setFocus();
+    form->DebiteurnummerEdit->selectAll();
+    QTest::keyClicks(form->DebiteurnummerEdit, QStringLiteral("99"));
+    QTest::keyClick(form->DebiteurnummerEdit, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(testenv::script().texts(), QStringList({"Het opgegeven klantnummer komt niet in het klantenbestand voor.\r"
+                                                      "Geef een bestaande klantnummer op."}));
+    EXPECT_EQ(form->Modus, 2);
+    EXPECT_EQ(QApplication::focusWidget(), form->DebiteurnummerEdit);
+}
+
 TEST_F(PrijsAfspraken, TheCopyDialogChecksTheSourceCustomer)
 {
     afspraak(5, 1, 1.0, 0.0);
