@@ -10,9 +10,12 @@
 //
 //   bench_prijslijst [customers]      (default 100; the short job has 4)
 
+#include "catalogusmap.h"
 #include "catalogue/catalogtables.h"
 #include "catalogue/prijslijst/prijslijstperklant.h"
+#include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/programmamap.h"
+#include "core/tabellen/kerntabellen.h"
 #include "core/tabellen/tabelcatalogus.h"
 #include "platform/db/db.h"
 #include "platform/report/output.h"
@@ -32,6 +35,8 @@
 
 namespace {
 
+using bench::vul;
+
 constexpr int kArtikelen = 1000;
 constexpr int kGroepen = 20;
 
@@ -44,29 +49,21 @@ long peakKb()
 
 QString groep(int i) { return QStringLiteral("G%1").arg(i % kGroepen, 2, 10, QLatin1Char('0')); }
 
-void vul(db::Database &d, const QString &tabel, int n, const std::function<void(db::Table &, int)> &rij)
-{
-    db::Table t(&d, tabel);
-    t.open();
-    for (int i = 1; i <= n; ++i) {
-        t.append();
-        rij(t, i);
-        t.post();
-    }
-}
 
 void maakGegevens(const QString &map, int klanten)
 {
-    QDir().mkpath(map);
-    db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&s, QStringLiteral("Bedrijf"));
-    d.setPath(map);
-    d.open();
-    core::TableCatalog catalogus;
-    catalogue::registerCatalogueTables(catalogus);
-    core::createMissingTables(d, catalogus, core::TableFolder::Company);
+    bench::CatalogusMap m(map);
+    db::Database &d = m.database;
+    // The company list beside them, for the company's name.
+    core::TableCatalog kern;
+    core::registerCoreTables(kern);
+    core::createMissingTables(d, kern, core::TableFolder::CompanyList);
     const QDate vandaag = QDate::currentDate();
     d.startTransaction();
+    vul(d, "bdrksn", 1, [](db::Table &t, int) {
+        t.fieldByName("Nummer").setAsInteger(1);
+        t.fieldByName("Naam").setAsString("Bakkerij De Korenschoof");
+    });
     vul(d, "art", kArtikelen, [](db::Table &t, int i) {
         t.fieldByName("Kode").setAsInteger(i);
         t.fieldByName("Omschrijving").setAsString(QStringLiteral("Artikel %1").arg(i));
@@ -138,8 +135,10 @@ int job(const QString &soort, const QString &map)
     db::Database d(&s, QStringLiteral("Bedrijf"));
     d.setPath(map);
     d.open();
-    TOntwerpPrijslijstPerDebiteurForm lijst(d, {1, 99999999, QString(), QStringLiteral("ZZZZZZ")},
-                                            {false, 21, 6}, QStringLiteral("Bakkerij De Korenschoof"));
+    db::Table bedrijven(&d, QStringLiteral("bdrksn"));
+    HuidigBedrijfsNummer = 1;
+    TOntwerpPrijslijstPerDebiteurForm lijst(d, {1, 99999999, QString(), QStringLiteral("ZZZZZZ")}, {false, 21, 6},
+                                            &bedrijven);
     lijst.QuickRep.showProgress = false;
     QString fout;
     bool ok = false;

@@ -11,6 +11,8 @@
 //   bench_prijsregel [folder]      (default: a temporary folder)
 
 #include "bestof.h"
+#include "catalogusmap.h"
+#include "rawsqlite.h"
 #include "catalogue/catalogtables.h"
 #include "catalogue/prijsregel/klantprijsregel.h"
 #include "core/start/programmamap.h"
@@ -33,6 +35,7 @@
 namespace {
 
 using bench::best;
+using bench::vul;
 
 constexpr int kArtikelen = 10000;
 constexpr int kGroepen = 20;
@@ -47,27 +50,11 @@ const KlantDef kKlanten[] = {{1, "N", 0}, {2, "N", 1}, {3, "J", 2}, {4, "J", 0}}
 
 QString groep(int i) { return QStringLiteral("G%1").arg(i % kGroepen, 2, 10, QLatin1Char('0')); }
 
-void vul(db::Database &d, const QString &tabel, int n, const std::function<void(db::Table &, int)> &rij)
-{
-    db::Table t(&d, tabel);
-    t.open();
-    for (int i = 1; i <= n; ++i) {
-        t.append();
-        rij(t, i);
-        t.post();
-    }
-}
 
 void maakGegevens(const QString &map)
 {
-    QDir().mkpath(map);
-    db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&s, QStringLiteral("Bedrijf"));
-    d.setPath(map);
-    d.open();
-    core::TableCatalog catalogus;
-    catalogue::registerCatalogueTables(catalogus);
-    core::createMissingTables(d, catalogus, core::TableFolder::Company);
+    bench::CatalogusMap m(map);
+    db::Database &d = m.database;
     d.startTransaction();
     vul(d, "art", kArtikelen, [](db::Table &t, int i) {
         t.fieldByName("Kode").setAsInteger(i);
@@ -113,22 +100,19 @@ void maakGegevens(const QString &map)
 // The same precedence, straight on SQLite.
 class RawRegel {
 public:
-    explicit RawRegel(const QString &map)
+    explicit RawRegel(const QString &map) : m_raw(map)
     {
-        sqlite3_open_v2(QDir(map).filePath(db::Database::databaseFileName()).toUtf8().constData(), &m_h,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        m_art = prepare("SELECT Verkoopprijs, Artikelgroepkode FROM art WHERE Kode = ?");
-        m_klant = prepare("SELECT PrijsNiveau FROM debavl WHERE DebiteurNummer = ?");
-        m_afspraak = prepare("SELECT Prijs, Korting FROM debkrtar WHERE DebiteurNummer = ? AND ArtikelKode = ?");
-        m_groep = prepare("SELECT Korting FROM debkrtag WHERE DebiteurNummer = ? AND ArtikelgroepKode = ?");
-        m_niveau = prepare("SELECT VerkoopPrijs FROM artprsnv WHERE ArtikelKode = ? AND PrijsNiveau = ?");
-        m_actie = prepare("SELECT Prijs, Van, TotEnMet FROM artprsac WHERE ArtikelKode = ? ORDER BY Van");
+        m_art = m_raw.prepare("SELECT Verkoopprijs, Artikelgroepkode FROM art WHERE Kode = ?");
+        m_klant = m_raw.prepare("SELECT PrijsNiveau FROM debavl WHERE DebiteurNummer = ?");
+        m_afspraak = m_raw.prepare("SELECT Prijs, Korting FROM debkrtar WHERE DebiteurNummer = ? AND ArtikelKode = ?");
+        m_groep = m_raw.prepare("SELECT Korting FROM debkrtag WHERE DebiteurNummer = ? AND ArtikelgroepKode = ?");
+        m_niveau = m_raw.prepare("SELECT VerkoopPrijs FROM artprsnv WHERE ArtikelKode = ? AND PrijsNiveau = ?");
+        m_actie = m_raw.prepare("SELECT Prijs, Van, TotEnMet FROM artprsac WHERE ArtikelKode = ? ORDER BY Van");
     }
     ~RawRegel()
     {
         for (sqlite3_stmt *s : {m_art, m_klant, m_afspraak, m_groep, m_niveau, m_actie})
             sqlite3_finalize(s);
-        sqlite3_close_v2(m_h);
     }
 
     prijsregel::PrijsEnKorting bepaal(int art, int klant, bool korting, const QByteArray &datum)
@@ -198,13 +182,7 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr);
-        return st;
-    }
-    sqlite3 *m_h = nullptr;
+    bench::Raw m_raw;
     sqlite3_stmt *m_art, *m_klant, *m_afspraak, *m_groep, *m_niveau, *m_actie;
 };
 

@@ -1,7 +1,6 @@
 #include "catalogue/prijslijst/prijslijstperklant.h"
 
 #include "core/bedrijven/huidigbedrijf.h"
-#include "core/instellingen/printerkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/db/db.h"
 #include "platform/report/datasetcursor.h"
@@ -9,8 +8,6 @@
 #include <QLineEdit>
 
 namespace {
-
-constexpr double Breedte = 190;   // between the margins, mm
 
 const QString Nummer = QStringLiteral("DebiteurNummer");
 
@@ -21,23 +18,17 @@ const QString ArtikelenSql = QStringLiteral(
     "WHERE upper(Artikelgroepkode) BETWEEN upper(coalesce(:dVanArtikelgroep, '')) "
     "AND upper(coalesce(:dTotEnMetArtikelgroep, '')) ORDER BY Kode");
 
-QString BedrijfsNaam(db::Database &bedrijven, int nummer)
-{
-    db::Table t(&bedrijven, QStringLiteral("bdrksn.DB"));
-    t.setIndexFieldNames(QStringLiteral("Nummer"));
-    t.open();
-    return t.findKey({nummer}) ? t.fieldByName(QStringLiteral("Naam")).asString() : QString();
-}
-
 } // namespace
 
 TOntwerpPrijslijstPerDebiteurForm::TOntwerpPrijslijstPerDebiteurForm(db::Database &bedrijf, const Selectie &selectie,
                                                                      const prijsregel::BTWInstellingen &btw,
-                                                                     const QString &bedrijfsNaam)
-    : m_bedrijfsNaam(bedrijfsNaam)
+                                                                     db::Table *bedrijven)
+    : LijstOntwerp(lijsten::OntwerpOpties(QStringLiteral("Prijslijst per klant"))
+                       .zonderSelectieRegel()
+                       .metKolomKader()
+                       .metDetailHoogte(8)
+                       .metBedrijven(bedrijven))
 {
-    using report::BandType;
-
     m_klanten = std::make_unique<db::Table>(&bedrijf, QStringLiteral("debavl.DB"));
     m_klanten->setIndexFieldNames(Nummer);
     m_klanten->open();
@@ -50,68 +41,42 @@ TOntwerpPrijslijstPerDebiteurForm::TOntwerpPrijslijstPerDebiteurForm(db::Databas
     m_artikelCursor = std::make_unique<report::DatasetCursor>(*m_artikelen);
     m_regel = std::make_unique<prijsregel::KlantPrijsRegel>(bedrijf, btw);
 
-    QuickRep.setTitle(QStringLiteral("Prijslijst per klant"));
-    QuickRep.setPageSize(QPageSize::A4);
-    QuickRep.setOrientation(QPageLayout::Portrait);
     QuickRep.setMargins(10, 25, 10, 25);
-    QuickRep.firstPageHeader = true;
-    QuickRep.lastPageFooter = true;
-    QuickRep.setFont(QFont(QStringLiteral("Arial"), 9));
+    QuickRep.element(QStringLiteral("TitelQRLabel"))->setFontSize(14);
+    QuickRep.element(QStringLiteral("PaginaQRSysData"))->setCaption(QStringLiteral("Pagina  "));
     QuickRep.setDataSet(m_klantCursor.get());
 
-    report::Band *kop = QuickRep.addBand(BandType::PageHeader, QStringLiteral("PageHeaderBand"), 25);
-    kop->addExpression(QStringLiteral("BedrijfsNaamQRLabel"), [this] { return m_bedrijfsNaam; }, QRectF(0, 0, 120, 5));
-    kop->addSysData(QStringLiteral("TijdQRSysData"), report::SysData::Time, QRectF(140, 0, 22, 5))->alignRight();
-    kop->addSysData(QStringLiteral("DatumQRSysData"), report::SysData::Date, QRectF(165, 0, 25, 5))->alignRight();
-    kop->addLabel(QStringLiteral("TitelQRLabel"), QuickRep.title(), QRectF(0, 6, Breedte, 8))
-        ->setFontSize(14)
-        ->setBold()
-        ->alignCenter();
-    kop->addLine(QStringLiteral("TitelQRShape"), QRectF(0, 15.5, Breedte, 0));
-    kop->addFrame(QStringLiteral("KolomQRShape"), QRectF(0, 17.5, Breedte, 6));
-    kop->addLabel(QStringLiteral("KlantKopQRLabel"), QStringLiteral("KLANT"), QRectF(1, 18, 30, 5))->setBold();
-    kop->addLabel(QStringLiteral("ArtikelKopQRLabel"), QStringLiteral("ARTIKEL"), QRectF(40, 18, 60, 5))->setBold();
-    PrijsKopQRLabel = kop->addLabel(QStringLiteral("PrijsKopQRLabel"), PrijsInclusief, QRectF(150, 18, 39, 5));
-    PrijsKopQRLabel->setBold()->alignRight();
-    // Each page says what its own customer's prices are.
-    kop->beforePrint([this](report::Band &) {
-        const bool exclusief = m_regel->PrijsLijstExclusiefBTW(m_klantCursor->value(Nummer).toInt());
-        PrijsKopQRLabel->setCaption(exclusief ? PrijsExclusief : PrijsInclusief);
-        return true;
-    });
-
-    report::Group *klant = QuickRep.addGroup(QStringLiteral("DebiteurGroepBand"), Nummer, 8);
-    klant->header()->setForceNewPage(true);
-    klant->header()->addField(QStringLiteral("DebiteurNummerQRDBText"), Nummer, QRectF(1, 2, 25, 5));
-    klant->header()->addField(QStringLiteral("DebiteurNaamQRDBText"), QStringLiteral("DebiteurNaam"),
-                              QRectF(28, 2, 110, 5));
-    klant->header()->beforePrint([this](report::Band &) {
+    // The customer's line, one per customer, each on a page of its own.
+    Kolommen({lijsten::Kolom(QStringLiteral("KLANT"), Nummer, 1, 25),
+              lijsten::Kolom(QString(), QStringLiteral("DebiteurNaam"), 28, 110)});
+    DetailBand->setForceNewPage(true);
+    DetailBand->beforePrint([this](report::Band &) {
         m_klant.nummer = m_klantCursor->value(Nummer).toInt();
         m_klant.kortingKeuze = m_klantCursor->value(QStringLiteral("KortingKeuze")).toString();
         m_klant.prijsNiveau = m_klantCursor->value(QStringLiteral("PrijsNiveau")).toInt();
         m_klant.prijsLijstExclusiefBTW = m_regel->PrijsLijstExclusiefBTW(m_klant.nummer);
         return true;
     });
+    const double top = kolomTitelTop();
+    PageHeaderBand->addLabel(QStringLiteral("ArtikelKopQRLabel"), QStringLiteral("ARTIKEL"), QRectF(40, top, 60, 5))
+        ->setBold();
+    PrijsKopQRLabel = PageHeaderBand->addLabel(QStringLiteral("PrijsKopQRLabel"), PrijsInclusief,
+                                               QRectF(150, top, 39, 5));
+    PrijsKopQRLabel->setBold()->alignRight();
+    // Each page says what its own customer's prices are.
+    PageHeaderBand->beforePrint([this](report::Band &) {
+        const bool exclusief = m_regel->PrijsLijstExclusiefBTW(m_klantCursor->value(Nummer).toInt());
+        PrijsKopQRLabel->setCaption(exclusief ? PrijsExclusief : PrijsInclusief);
+        return true;
+    });
 
-    report::SubDetail *artikelen =
-        QuickRep.addSubDetail(QStringLiteral("ArtikelBand"), m_artikelCursor.get(), 5);
+    report::SubDetail *artikelen = QuickRep.addSubDetail(QStringLiteral("ArtikelBand"), m_artikelCursor.get(), 5);
     report::Band *regel = artikelen->detail();
     regel->addField(QStringLiteral("KodeQRDBText"), QStringLiteral("Kode"), QRectF(40, 0, 18, 5));
     regel->addField(QStringLiteral("OmschrijvingQRDBText"), QStringLiteral("Omschrijving"), QRectF(60, 0, 85, 5));
     regel->addExpression(QStringLiteral("PrijsQRExpr"), [this] { return Prijs(); }, QRectF(150, 0, 39, 5),
                          QStringLiteral("0.00"))
         ->alignRight();
-
-    report::Band *voet = QuickRep.addBand(BandType::PageFooter, QStringLiteral("PageFooterBand"), 8);
-    voet->addLine(QStringLiteral("VoetQRShape"), QRectF(0, 1, Breedte, 0));
-    voet->addSysData(QStringLiteral("PaginaQRSysData"), report::SysData::PageNumber, QRectF(0, 2, Breedte, 5),
-                     QStringLiteral("Pagina  "))
-        ->alignRight();
-
-    QuickRep.beforePrint([](report::Report &r) {
-        RapportPrinterInstellen(r, QStringLiteral("DiversenPrinter"));
-        return true;
-    });
 }
 
 TOntwerpPrijslijstPerDebiteurForm::~TOntwerpPrijslijstPerDebiteurForm() = default;
@@ -168,11 +133,10 @@ void TAfdrukkenPrijslijstPerDebiteurForm::Uitvoeren()
     s.vanGroep = ArtikelgroepVanEdit->text().trimmed();
     s.totEnMetGroep = ArtikelgroepTotEnMetEdit->text().trimmed();
 
-    db::Database &bedrijven = *HoofdDataModule->ZarnBedrijfDatabase;
     // Each run its own layout over its own views: nothing stays open after it.
-    TOntwerpPrijslijstPerDebiteurForm ontwerp(*HoofdDataModule->ZarnDatabase, s,
-                                              prijsregel::LeesBTWInstellingen(bedrijven, HuidigBedrijfsNummer),
-                                              BedrijfsNaam(bedrijven, HuidigBedrijfsNummer));
+    TOntwerpPrijslijstPerDebiteurForm ontwerp(
+        *HoofdDataModule->ZarnDatabase, s,
+        prijsregel::LeesBTWInstellingen(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer));
     if (ontwerp.SelectieIsLeeg()) {
         MeldLegeSelectie();
         return;

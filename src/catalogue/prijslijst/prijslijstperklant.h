@@ -8,10 +8,10 @@
 // The list walks the customers of the range and, per customer, the articles
 // of the group range: it never holds customers x articles.
 
+#include "catalogue/lijsten/lijstopmaak.h"
 #include "catalogue/prijsregel/klantprijsregel.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/vensters/afdrukdialoog.h"
-#include "platform/report/report.h"
 
 #include <QString>
 
@@ -29,9 +29,11 @@ namespace report {
 class DatasetCursor;
 }
 
-// The layout. It opens its own views of the customers, the articles and the
-// price rule's tables, and closes them when it goes.
-class TOntwerpPrijslijstPerDebiteurForm {
+// The layout, on the frame of the catalogue's lists: per customer a line
+// that starts a new page, then his articles. It opens its own views of the
+// customers, the articles and the price rule's tables, and closes them when
+// it goes.
+class TOntwerpPrijslijstPerDebiteurForm : public lijsten::LijstOntwerp {
 public:
     struct Selectie {
         int vanKlant = 1;
@@ -39,16 +41,15 @@ public:
         QString vanGroep;             // compared without regard to case
         QString totEnMetGroep;
     };
+    // `bedrijven`: the company table the name is read from (the data
+    // module's unless given).
     TOntwerpPrijslijstPerDebiteurForm(db::Database &bedrijf, const Selectie &selectie,
-                                      const prijsregel::BTWInstellingen &btw, const QString &bedrijfsNaam);
-    ~TOntwerpPrijslijstPerDebiteurForm();
-    TOntwerpPrijslijstPerDebiteurForm(const TOntwerpPrijslijstPerDebiteurForm &) = delete;
-    TOntwerpPrijslijstPerDebiteurForm &operator=(const TOntwerpPrijslijstPerDebiteurForm &) = delete;
+                                      const prijsregel::BTWInstellingen &btw, db::Table *bedrijven = nullptr);
+    ~TOntwerpPrijslijstPerDebiteurForm() override;
 
     // No customer in the range, or no article in the groups.
     bool SelectieIsLeeg();
 
-    report::Report QuickRep;
     report::Element *PrijsKopQRLabel = nullptr;
 
     static inline const QString PrijsExclusief = QStringLiteral("PRIJS EXCL.");
@@ -62,8 +63,7 @@ private:
     std::unique_ptr<report::DatasetCursor> m_klantCursor;
     std::unique_ptr<report::DatasetCursor> m_artikelCursor;
     std::unique_ptr<prijsregel::KlantPrijsRegel> m_regel;
-    prijsregel::Klant m_klant;    // of the group being printed
-    QString m_bedrijfsNaam;
+    prijsregel::Klant m_klant;    // of the customer being printed
 };
 
 class TAfdrukkenPrijslijstPerDebiteurForm
