@@ -70,6 +70,12 @@ void LijstOntwerp::ZetSelectie(const QString &van, const QString &totEnMet)
 
 void LijstOntwerp::Kolommen(const QList<Kolom> &kolommen, report::Band *titelBand)
 {
+    KolomTitels(kolommen, 0, titelBand);
+    DetailVelden(kolommen);
+}
+
+void LijstOntwerp::KolomTitels(const QList<Kolom> &kolommen, int pixelHoogte, report::Band *titelBand)
+{
     report::Band *titels = titelBand ? titelBand : PageHeaderBand;
     const double top = titelBand ? 1 : m_kolomTop;
     if (m_opties.kolomKader)
@@ -77,21 +83,30 @@ void LijstOntwerp::Kolommen(const QList<Kolom> &kolommen, report::Band *titelBan
     int n = 0;
     for (const Kolom &k : kolommen) {
         ++n;
-        const QString naam = k.veld.isEmpty() ? QStringLiteral("Kolom%1").arg(n) : k.veld;
-        if (!k.titel.isEmpty())
-            titels->addLabel(naam + QStringLiteral("KopQRLabel"), k.titel, QRectF(k.links, top, k.breedte, 5))
-                ->setBold()
-                ->setAlignment(k.uitlijning | Qt::AlignTop);
-        const QRectF plek(k.links, 0.5, k.breedte, DetailBand->height() - 0.5);
-        report::Element *e = k.waarde
-                                 ? DetailBand->addExpression(naam + QStringLiteral("QRExpr"), k.waarde, plek, k.masker)
-                                 : DetailBand->addField(naam + QStringLiteral("QRDBText"), k.veld, plek, k.masker);
-        e->setAlignment(k.uitlijning | Qt::AlignTop);
+        if (k.titel.isEmpty())
+            continue;
+        report::Element *e = titels->addLabel(QStringLiteral("Kolom%1KopQRLabel").arg(n), k.titel,
+                                              QRectF(k.links, top, k.breedte, 5));
+        e->setBold()->setAlignment(k.uitlijning | Qt::AlignTop);
+        if (pixelHoogte)
+            e->setFontPixelHeight(pixelHoogte);
     }
     const double onder = top + 6.5;
     if (!m_opties.kolomKader)
         titels->addLine(QStringLiteral("KolomLijnQRShape"), QRectF(0, onder, Breedte, 0));
     titels->setHeight(onder + 1.5);
+}
+
+void LijstOntwerp::DetailVelden(const QList<Kolom> &kolommen)
+{
+    for (const Kolom &k : kolommen) {
+        const QRectF plek(k.links, 0.5, k.breedte, DetailBand->height() - 0.5);
+        const QString naam = k.veld.isEmpty() ? QStringLiteral("Kolom%1").arg(DetailBand->elements().size() + 1) : k.veld;
+        report::Element *e = k.waarde
+                                 ? DetailBand->addExpression(naam + QStringLiteral("QRExpr"), k.waarde, plek, k.masker)
+                                 : DetailBand->addField(naam + QStringLiteral("QRDBText"), k.veld, plek, k.masker);
+        e->setAlignment(k.uitlijning | Qt::AlignTop);
+    }
 }
 
 QString BedrijfsNaam(db::Table &bedrijven, int nummer)

@@ -88,6 +88,10 @@ protected:
     // The column titles at the foot of the page header (or in the band
     // given) and the fields in the detail band.
     void Kolommen(const QList<Kolom> &kolommen, report::Band *titelBand = nullptr);
+    // Only the titles (a font height in pixels, 0: the list's), or only the
+    // fields.
+    void KolomTitels(const QList<Kolom> &kolommen, int pixelHoogte = 0, report::Band *titelBand = nullptr);
+    void DetailVelden(const QList<Kolom> &kolommen);
     // Where the column titles go in the page header.
     double kolomTitelTop() const { return m_kolomTop; }
 
