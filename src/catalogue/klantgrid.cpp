@@ -544,6 +544,8 @@ void TKlantGridForm::ArtikelZoeken()
 
 void TKlantGridForm::OpslaanBitBtnClick()
 {
+    // What is typed in the open cell counts (its article is checked).
+    Grid->commitEditor();
     ZonderKontrole zonder(m_artikelKontrole);
     dlg::WaitCursor wacht;
     RijenTable->checkBrowseMode();
@@ -567,6 +569,7 @@ void TKlantGridForm::toonLaagsteKlantMetRijen()
 
 void TKlantGridForm::AnnulerenBitBtnClick()
 {
+    Grid->discardEditor();
     ZonderKontrole zonder(m_artikelKontrole);
     dlg::WaitCursor wacht;
     const auto n = klant();

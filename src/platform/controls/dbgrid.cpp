@@ -432,6 +432,33 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
         m_editor = nullptr;
 }
 
+namespace {
+QWidget *editorWidget(QWidget *edit, QWidget *viewport)
+{
+    QWidget *w = edit;
+    while (w && w->parentWidget() && w->parentWidget() != viewport)
+        w = w->parentWidget();
+    return w;
+}
+} // namespace
+
+void DBGrid::commitEditor()
+{
+    if (!m_editor)
+        return;
+    commitData(editorWidget(m_editor, viewport()));
+    raiseRefused();
+}
+
+void DBGrid::discardEditor()
+{
+    if (!m_editor)
+        return;
+    QWidget *w = editorWidget(m_editor, viewport());
+    m_editor = nullptr;
+    closeEditor(w, QAbstractItemDelegate::RevertModelCache);
+}
+
 void DBGrid::refuse(std::exception_ptr error)
 {
     m_refused = error;

@@ -103,6 +103,12 @@ public:
     // by key.
     QList<int> selectedRows() const;
     QList<db::Row> selectedRecords() const;
+    // Hands the open cell editor's text to the record (a refused value is
+    // raised, the editor stays), or closes it without doing so: for the
+    // owner's save and cancel, which otherwise would meet the text when the
+    // editor loses the focus afterwards.
+    void commitEditor();
+    void discardEditor();
     // The cell editor, while one is open.
     QLineEdit *inplaceEditor() const;
 

@@ -392,6 +392,27 @@ TEST_F(PrijsAfspraken, CancelPutsBackExactlyTheRowsOfTheSnapshot)
     EXPECT_EQ(QApplication::focusWidget(), form->DebiteurnummerEdit);
 }
 
+TEST_F(PrijsAfspraken, TextInTheOpenCellCountsAtSaveAndNotAtCancel)
+{
+    afspraak(5, 1, 1.0, 0.0);
+    openActief();
+    klik(form->WijzigenBitbtn);
+    naarCel(0, 2);
+    typ(QStringLiteral("7"));
+    klik(form->AnnulerenBitBtn);
+    settle();
+    EXPECT_EQ(opgeslagen(), QStringList({"5/1/1/0"}));
+    EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Browse);
+    klik(form->WijzigenBitbtn);
+    naarCel(0, 2);
+    typ(QStringLiteral("8"));
+    testenv::script().onModal([](QWidget *) { return int(dlg::mrNo); });
+    klik(form->OpslaanBitBtn);
+    settle();
+    EXPECT_EQ(opgeslagen(), QStringList({"5/1/8/0"}));
+    EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Browse);
+}
+
 TEST_F(PrijsAfspraken, CopyFromArticlesThenCancelLeavesNoRows)
 {
     openActief();
