@@ -393,6 +393,30 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                 st.reset();
                 if (conn.changes() == 0)
                     throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+                // A single integer key is the row id itself in storage: a
+                // new number moves the record to another id, which is looked
+                // up, or a later change would reach no record, or another
+                // record that took the old number.
+                QStringList where;
+                QVector<int> keyFields;
+                bool keyChanged = false;
+                for (const QString &k : m_def.primaryKey) {
+                    const int i = indexOfField(k);
+                    keyFields << i;
+                    keyChanged = keyChanged || mask[i] == '1';
+                    where << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
+                }
+                if (keyChanged) {
+                    backend::Statement &id = statement(QByteArray("rowid-by-key"), [&] {
+                        return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                            .arg(conn.rowIdColumn(), table(), where.join(QStringLiteral(" AND ")));
+                    });
+                    for (int j = 0; j < keyFields.size(); ++j)
+                        id.bind(j + 1, row.values[keyFields[j]]);
+                    if (id.step())
+                        row.rowId = id.columnInt64(0);
+                    id.reset();
+                }
             }
         }
         w.commit();

@@ -240,6 +240,35 @@ TEST_F(Cached, RenumberedKeysApplyWhenTheyAreUniqueAtTheEnd)
     }
 }
 
+TEST_F(Cached, AnIntegerKeyChangedAndAppliedCanBeChangedAgain)
+{
+    // A single integer key is the row's identity in storage: the record
+    // must stay the same record after its number changed.
+    auto t = std::make_unique<Table>(&db(), QStringLiteral("ordhg"));
+    t->setCachedUpdates(true);
+    t->open();
+    ASSERT_TRUE(t->findKey({1}));
+    t->edit();
+    t->fieldByName("OrderNummer").setAsInteger(10);
+    t->post();
+    ASSERT_TRUE(applyInTransaction(*t));
+    EXPECT_EQ(t->fieldByName("OrderNummer").asInteger(), 10);
+    t->edit();
+    t->fieldByName("Naam").setAsString(QStringLiteral("Bakker Tien"));
+    t->post();
+    // A new record under the old number must not take the changes.
+    t->append();
+    t->fieldByName("OrderNummer").setAsInteger(1);
+    t->fieldByName("Naam").setAsString(QStringLiteral("Nieuw"));
+    t->post();
+    ASSERT_TRUE(applyInTransaction(*t));
+    QStringList out;
+    auto st = db().connection().prepare(QStringLiteral("SELECT OrderNummer || '=' || Naam FROM ordhg ORDER BY OrderNummer"));
+    while (st->step())
+        out << st->columnText(0);
+    EXPECT_EQ(out, QStringList({"1=Nieuw", "2=Slager", "10=Bakker Tien"}));
+}
+
 TEST_F(Cached, ADuplicateKeyAtTheEndFailsTheWholeApply)
 {
     auto t = cachedLines();

@@ -509,3 +509,39 @@ TEST(TableWalk, MatchesSqlOrderWithBlanksAndDuplicates)
 }
 
 } // namespace
+
+TEST_F(TableTest, AnAppendCancelledAfterAKeyChangeLeavesTheMovedRecordEditable)
+{
+    db::Table t(env.database.get(), "debavl");
+    t.open();
+    t.first();
+    t.edit();
+    t.fieldByName("DebiteurNummer").setAsInteger(10);
+    t.post();
+    t.append();
+    t.cancel();
+    EXPECT_EQ(t.fieldByName("DebiteurNummer").asInteger(), 10);
+    t.edit();
+    t.fieldByName("DebiteurNaam").setAsString("Bakker Tien");
+    t.post();
+    // A new record under the old number, then a change to the moved one:
+    // each change reaches its own record.
+    t.append();
+    t.fieldByName("DebiteurNummer").setAsInteger(1);
+    t.fieldByName("DebiteurNaam").setAsString("Nieuw");
+    t.post();
+    ASSERT_TRUE(t.findKey({10}));
+    t.edit();
+    t.fieldByName("DebiteurNummer").setAsInteger(11);
+    t.post();
+    t.edit();
+    t.fieldByName("DebiteurNaam").setAsString("Bakker Elf");
+    t.post();
+    db::Table check(env.database.get(), "debavl");
+    check.open();
+    EXPECT_EQ(column(check, "DebiteurNummer"), QStringList({"1", "2", "3", "4", "5", "11"}));
+    ASSERT_TRUE(check.findKey({1}));
+    EXPECT_EQ(check.fieldByName("DebiteurNaam").asString(), "Nieuw");
+    ASSERT_TRUE(check.findKey({11}));
+    EXPECT_EQ(check.fieldByName("DebiteurNaam").asString(), "Bakker Elf");
+}
