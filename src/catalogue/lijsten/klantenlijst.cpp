@@ -148,18 +148,7 @@ TAfDrukkenDebiteurenForm::~TAfDrukkenDebiteurenForm() = default;
 
 bool TAfDrukkenDebiteurenForm::ControleerNummers()
 {
-    return ControleerInvoer({
-        {[&] { return IsLeeg(DebiteurnummerVanEdit); },
-         QStringLiteral("U heeft niet opgegeven vanaf welk klantnummer\ru wilt afdrukken."), DebiteurnummerVanEdit},
-        {[&] { return IsLeeg(DebiteurnummerTotEnMetEdit); },
-         QStringLiteral("U heeft niet opgegeven tot en met welk klantnummer\ru wilt afdrukken."),
-         DebiteurnummerTotEnMetEdit},
-        {[&] { return IsGeenGeheelGetal(DebiteurnummerVanEdit); },
-         QStringLiteral("De waarde vanaf welk klantnummer\ru wilt afdrukken is onjuist."), DebiteurnummerVanEdit},
-        {[&] { return IsGeenGeheelGetal(DebiteurnummerTotEnMetEdit); },
-         QStringLiteral("De waarde tot en met welk klantnummer\ru wilt afdrukken is onjuist."),
-         DebiteurnummerTotEnMetEdit},
-    });
+    return lijsten::ControleerNummerBereik(DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit, QStringLiteral("klantnummer"));
 }
 
 bool TAfDrukkenDebiteurenForm::ControleerZoekvelden()

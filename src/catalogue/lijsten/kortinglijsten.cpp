@@ -107,18 +107,7 @@ void KortingPerKlantDialoog::Zet(std::unique_ptr<KortingPerKlantOntwerp> ontwerp
 
 void KortingPerKlantDialoog::Uitvoeren()
 {
-    if (!ControleerInvoer({
-            {[&] { return IsLeeg(DebiteurnummerVanEdit); },
-             QStringLiteral("U heeft niet opgegeven vanaf welk klantnummer\ru wilt afdrukken."), DebiteurnummerVanEdit},
-            {[&] { return IsLeeg(DebiteurnummerTotEnMetEdit); },
-             QStringLiteral("U heeft niet opgegeven tot en met welk klantnummer\ru wilt afdrukken."),
-             DebiteurnummerTotEnMetEdit},
-            {[&] { return IsGeenGeheelGetal(DebiteurnummerVanEdit); },
-             QStringLiteral("De waarde vanaf welk klantnummer\ru wilt afdrukken is onjuist."), DebiteurnummerVanEdit},
-            {[&] { return IsGeenGeheelGetal(DebiteurnummerTotEnMetEdit); },
-             QStringLiteral("De waarde tot en met welk klantnummer\ru wilt afdrukken is onjuist."),
-             DebiteurnummerTotEnMetEdit},
-        }))
+    if (!lijsten::ControleerNummerBereik(DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit, QStringLiteral("klantnummer")))
         return;
     db::Query &q = m_ontwerp->Query();
     q.close();

@@ -180,6 +180,20 @@ void OpenVoorRun(Herstel &herstel, db::Dataset &dataset)
     herstel.bijAfloop([&dataset] { dataset.close(); });
 }
 
+bool ControleerNummerBereik(QLineEdit *van, QLineEdit *totEnMet, const QString &wat)
+{
+    return ControleerInvoer({
+        {[van] { return IsLeeg(van); }, QStringLiteral("U heeft niet opgegeven vanaf welk %1\ru wilt afdrukken.").arg(wat),
+         van},
+        {[totEnMet] { return IsLeeg(totEnMet); },
+         QStringLiteral("U heeft niet opgegeven tot en met welk %1\ru wilt afdrukken.").arg(wat), totEnMet},
+        {[van] { return IsGeenGeheelGetal(van); }, QStringLiteral("De waarde vanaf welk %1\ru wilt afdrukken is onjuist.").arg(wat),
+         van},
+        {[totEnMet] { return IsGeenGeheelGetal(totEnMet); },
+         QStringLiteral("De waarde tot en met welk %1\ru wilt afdrukken is onjuist.").arg(wat), totEnMet},
+    });
+}
+
 void OnjuisteSelectie(QLineEdit *focus)
 {
     dlg::messageDlg(OnjuisteSelectieMelding, dlg::MsgType::Information, dlg::mbOK);

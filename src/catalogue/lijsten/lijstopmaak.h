@@ -138,6 +138,11 @@ void VulOpGevouwenVolgorde(report::ListCursor &doel, report::Cursor &bron, const
 // was open already stays open.
 void OpenVoorRun(Herstel &herstel, db::Dataset &dataset);
 
+// The four checks of a range of numbers, in order, each an error with the
+// focus on its edit: from empty, to empty, from no whole number, to no
+// whole number. `wat` names the number in the messages ("klantnummer").
+bool ControleerNummerBereik(QLineEdit *van, QLineEdit *totEnMet, const QString &wat);
+
 // "Onjuiste selectie!" (information) and the focus on the edit.
 void OnjuisteSelectie(QLineEdit *focus);
 inline const QString OnjuisteSelectieMelding = QStringLiteral("Onjuiste selectie!");

@@ -47,18 +47,7 @@ TAfdrukkenRoutesForm::~TAfdrukkenRoutesForm()
 
 void TAfdrukkenRoutesForm::Uitvoeren()
 {
-    if (!ControleerInvoer({
-            {[&] { return IsLeeg(RoutenummerVanEdit); },
-             QStringLiteral("U heeft niet opgegeven vanaf welk routenummer\ru wilt afdrukken."), RoutenummerVanEdit},
-            {[&] { return IsLeeg(RoutenummerTotEnMetEdit); },
-             QStringLiteral("U heeft niet opgegeven tot en met welk routenummer\ru wilt afdrukken."),
-             RoutenummerTotEnMetEdit},
-            {[&] { return IsGeenGeheelGetal(RoutenummerVanEdit); },
-             QStringLiteral("De waarde vanaf welk routenummer\ru wilt afdrukken is onjuist."), RoutenummerVanEdit},
-            {[&] { return IsGeenGeheelGetal(RoutenummerTotEnMetEdit); },
-             QStringLiteral("De waarde tot en met welk routenummer\ru wilt afdrukken is onjuist."),
-             RoutenummerTotEnMetEdit},
-        }))
+    if (!lijsten::ControleerNummerBereik(RoutenummerVanEdit, RoutenummerTotEnMetEdit, QStringLiteral("routenummer")))
         return;
     // The filter is built from the numbers read, never from the typed text.
     const int van = RoutenummerVanEdit->text().trimmed().toInt();

@@ -114,18 +114,7 @@ TAfdrukkenPrijslijstPerDebiteurForm::~TAfdrukkenPrijslijstPerDebiteurForm() = de
 void TAfdrukkenPrijslijstPerDebiteurForm::Uitvoeren()
 {
     // The article-group bounds are free text: any range, also an empty one.
-    if (!ControleerInvoer({
-            {[&] { return IsLeeg(DebiteurnummerVanEdit); },
-             QStringLiteral("U heeft niet opgegeven vanaf welk klantnummer\ru wilt afdrukken."), DebiteurnummerVanEdit},
-            {[&] { return IsLeeg(DebiteurnummerTotEnMetEdit); },
-             QStringLiteral("U heeft niet opgegeven tot en met welk klantnummer\ru wilt afdrukken."),
-             DebiteurnummerTotEnMetEdit},
-            {[&] { return IsGeenGeheelGetal(DebiteurnummerVanEdit); },
-             QStringLiteral("De waarde vanaf welk klantnummer\ru wilt afdrukken is onjuist."), DebiteurnummerVanEdit},
-            {[&] { return IsGeenGeheelGetal(DebiteurnummerTotEnMetEdit); },
-             QStringLiteral("De waarde tot en met welk klantnummer\ru wilt afdrukken is onjuist."),
-             DebiteurnummerTotEnMetEdit},
-        }))
+    if (!lijsten::ControleerNummerBereik(DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit, QStringLiteral("klantnummer")))
         return;
     TOntwerpPrijslijstPerDebiteurForm::Selectie s;
     s.vanKlant = DebiteurnummerVanEdit->text().trimmed().toInt();
