@@ -1,0 +1,990 @@
+#include "orders/onderhoudorders.h"
+
+#include "catalogue/klanten/klanten.h"
+#include "catalogue/klanten/zoekenklant.h"
+#include "catalogue/prijsregel/klantprijsregel.h"
+#include "core/algemeen/recordingebruik.h"
+#include "core/algemeen/routines.h"
+#include "core/bedrijven/huidigbedrijf.h"
+#include "core/start/hoofddatamodule.h"
+#include "orders/ordernummers.h"
+#include "orders/orderregels.h"
+#include "orders/zoekenorders.h"
+#include "platform/controls/dateedit.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/controls/dbgrid.h"
+#include "platform/db/db.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/format/format.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString kGeenGegevens = QStringLiteral("Er zijn geen gegevens ingevoerd");
+const QString kKlantOnjuist = QStringLiteral("Het ingevoerde klantnummer is onjuist!");
+const QString kDatumOngeldig = QStringLiteral("De door u ingevoerde datum is ongeldig!");
+const QString kHeaderFilter = QStringLiteral("Status < 4");
+const QString kRegelFilter = QStringLiteral("Type = 'N' OR Type = 'S' OR Type = 'T'");
+
+QPushButton *knop(const char *naam, const QString &tekst, const QString &hint)
+{
+    auto *b = controls::named<QPushButton>(naam, tekst);
+    b->setAutoDefault(false);
+    b->setToolTip(hint);
+    return b;
+}
+
+QToolButton *snelKnop(const char *naam, const QString &tekst, const QString &hint)
+{
+    auto *b = controls::named<QToolButton>(naam);
+    b->setText(tekst);
+    b->setToolTip(hint);
+    return b;
+}
+
+void Informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK); }
+
+QString Veld(const db::Dataset &t, const char *naam) { return t.fieldByName(QString::fromLatin1(naam)).asString(); }
+
+orders::KlantKeuzes KeuzesVan(const db::Dataset &klant)
+{
+    return {Veld(klant, "KontantKeuze"), Veld(klant, "FaktuurKode"), Veld(klant, "BestelBonKeuze"),
+            Veld(klant, "AfleverBonKeuze")};
+}
+
+// The long day name of a date in the system's locale.
+QString DagNaam(const QDate &d) { return QLocale::system().dayName(d.dayOfWeek(), QLocale::LongFormat); }
+
+} // namespace
+
+TOnderhoudOrdersForm::TOnderhoudOrdersForm(QWidget *owner) : Venster(owner, Qt::Dialog)
+{
+    setWindowTitle(QStringLiteral("Invoeren orders"));
+    setKeyPreview(true);
+    m_hoofd = HoofdDataModule->OrderHoofdgegevensTabel;
+    m_regels = HoofdDataModule->OrderRegelgegevensTabel;
+    m_klanten = HoofdDataModule->DebiteurenTabel;
+    bouw();
+
+    m_hoofd->setIndexFieldNames(QStringLiteral("OrderNummer"));
+    m_hoofd->setFilter(kHeaderFilter);
+    m_hoofd->setFiltered(true);
+    m_regels->setIndexFieldNames(QStringLiteral("OrderNummer;RegelNummer;ArtikelKode"));
+    m_regels->setFilter(kRegelFilter);
+    m_regels->setFiltered(true);
+    m_klanten->setIndexFieldNames(QStringLiteral("DebiteurNummer"));
+    for (db::Table *t : {HoofdDataModule->BedrijfsKonstantenTabel, m_klanten, m_hoofd, m_regels})
+        if (!t->active())
+            t->open();
+    m_hoofd->last();
+    ToonOrder();
+    NaarBladerModus();
+    centreOnScreen();
+}
+
+TOnderhoudOrdersForm::~TOnderhoudOrdersForm() = default;
+
+void TOnderhoudOrdersForm::bouw()
+{
+    ZoekenBitBtn = knop("ZoekenBitBtn", QStringLiteral("  &Zoeken"), QStringLiteral("Een order zoeken"));
+    OrdersDBNavigator = controls::named<controls::DBNavigator>("OrdersDBNavigator");
+    OrdersDBNavigator->setDataSource(HoofdDataModule->OrderHoofdgegevensDS);
+    NieuwBitBtn = knop("NieuwBitBtn", QStringLiteral("&Nieuw"), QStringLiteral("Nieuwe order"));
+    WijzigenBitbtn = knop("WijzigenBitbtn", QStringLiteral("&Wijzigen"), QStringLiteral("Deze order wijzigen "));
+    VerwijderenBitBtn = knop("VerwijderenBitBtn", QStringLiteral("&Verwijderen"), QStringLiteral("Deze order verwijderen"));
+    OpslaanBitBtn = knop("OpslaanBitBtn", QStringLiteral("&Opslaan"), QStringLiteral("De order opslaan"));
+    AnnulerenBitBtn = knop("AnnulerenBitBtn", QStringLiteral("&Annuleren"), QStringLiteral("Wijzigingen annuleren"));
+    AfsluitenBitBtn = knop("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), QStringLiteral("Onderhoud orders afsluiten"));
+
+    ZoekPanel = controls::named<QFrame>("ZoekPanel");
+    HoofdGegevensPanel = controls::named<QFrame>("HoofdGegevensPanel");
+    HoofdGegevensPanel->setFrameShape(QFrame::StyledPanel);
+    OrdersOrderNummerEdit = controls::named<QLineEdit>("OrdersOrderNummerEdit");
+    OrdersOrderNummerEdit->setMaxLength(10);
+    OrdersOrderDatumEdit = controls::named<controls::DateEdit>("OrdersOrderDatumEdit");
+    OrdersAfleverDatumEdit = controls::named<controls::DateEdit>("OrdersAfleverDatumEdit");
+    Daglabel1 = controls::named<QLabel>("Daglabel1");
+    Daglabel2 = controls::named<QLabel>("Daglabel2");
+    ProduktieNummerEdit = controls::named<QLineEdit>("ProduktieNummerEdit");
+    ProduktieNummerEdit->setMaxLength(1);
+    OrdersDebiteurNummerEdit = controls::named<QLineEdit>("OrdersDebiteurNummerEdit");
+    OrdersDebiteurNummerEdit->setToolTip(QStringLiteral("Dubbelklik om te zoeken"));
+    DebiteurZoekenSpeedButton = snelKnop("DebiteurZoekenSpeedButton", QStringLiteral("..."), QStringLiteral("Een debiteur zoeken"));
+    DebiteurAanmakenSpeedButton =
+        snelKnop("DebiteurAanmakenSpeedButton", QStringLiteral("+"), QStringLiteral("Een nieuwe debiteur aanmaken"));
+    OrdersVervoerComboBox = controls::named<QComboBox>("OrdersVervoerComboBox");
+    OrdersVervoerComboBox->setEditable(true);
+    OrdersVervoerComboBox->addItems({QStringLiteral("Afhalen"), QStringLiteral("Brengen")});
+    OrdersVervoerComboBox->setInsertPolicy(QComboBox::NoInsert);
+    OrdersVervoerComboBox->setCompleter(nullptr);
+    OrdersTijdEdit = controls::named<QLineEdit>("OrdersTijdEdit");
+    OrdersTijdEdit->setMaxLength(5);
+    OrdersLocatieEdit = controls::named<QLineEdit>("OrdersLocatieEdit");
+    OrdersLocatieEdit->setMaxLength(32);
+    HoofdNaarRegelsSpeedButton = snelKnop("HoofdNaarRegelsSpeedButton", QStringLiteral(">>"), QStringLiteral("Orderregels toevoegen"));
+    DebiteurenNaamEdit = controls::named<QLineEdit>("DebiteurenNaamEdit");
+    DebiteurenNaamEdit->setToolTip(QStringLiteral("De naam van de Debiteur"));
+    DebiteurenNaam2Edit = controls::named<QLineEdit>("DebiteurenNaam2Edit");
+    DebiteurenAdresEdit = controls::named<QLineEdit>("DebiteurenAdresEdit");
+    DebiteurenAdresEdit->setToolTip(QStringLiteral("Het adres van de Debiteur"));
+    DebiteurenPostcodeEdit = controls::named<QLineEdit>("DebiteurenPostcodeEdit");
+    DebiteurenWoonplaatsEdit = controls::named<QLineEdit>("DebiteurenWoonplaatsEdit");
+    DebiteurenNaamEdit->setMaxLength(30);
+    DebiteurenNaam2Edit->setMaxLength(30);
+    DebiteurenAdresEdit->setMaxLength(40);
+    DebiteurenPostcodeEdit->setMaxLength(7);
+    DebiteurenWoonplaatsEdit->setMaxLength(30);
+    OrderStatLabel = controls::named<QLabel>("OrderStatLabel");
+
+    RegelsPanel = controls::named<QFrame>("RegelsPanel");
+    OrderRegelsDBGrid = controls::named<controls::DBGrid>("OrderRegelsDBGrid");
+    OrderRegelsDBGrid->setDataSource(HoofdDataModule->OrderRegelgegevensDS);
+    OrderRegelsDBGrid->setColumns({controls::GridColumn(QStringLiteral("ArtikelKode"), QStringLiteral("Kode"), 60),
+                                   controls::GridColumn(QStringLiteral("ArtikelOmschrijving"), QStringLiteral("Omschrijving"), 230),
+                                   controls::GridColumn(QStringLiteral("Aantal"), QStringLiteral("Aantal"), 70),
+                                   controls::GridColumn(QStringLiteral("BRCKode"), QStringLiteral("BRC"), 40),
+                                   controls::GridColumn(QStringLiteral("Prijs"), QStringLiteral("Prijs"), 80),
+                                   controls::GridColumn(QStringLiteral("Korting"), QStringLiteral("Korting"), 60),
+                                   controls::GridColumn(QStringLiteral("Opmerking"), QStringLiteral("Opmerking"), 160)});
+    OrderRegelsDBGrid->setReadOnly(true);
+    TotaalLabel = controls::named<QLabel>("TotaalLabel", QStringLiteral("0"));
+    RegelNummerLabel = controls::named<QLabel>("RegelNummerLabel");
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 6, 6, 6);
+    auto *balk = new QHBoxLayout;
+    balk->addWidget(ZoekenBitBtn);
+    balk->addWidget(OrdersDBNavigator);
+    for (QPushButton *b : {NieuwBitBtn, WijzigenBitbtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn, AfsluitenBitBtn})
+        balk->addWidget(b);
+    balk->addStretch();
+    lay->addLayout(balk);
+
+    auto *zoekLay = new QHBoxLayout(ZoekPanel);
+    zoekLay->setContentsMargins(0, 0, 0, 0);
+    zoekLay->addWidget(new QLabel(QStringLiteral("Ordernummer")));
+    zoekLay->addWidget(OrdersOrderNummerEdit);
+    OrdersOrderNummerEdit->setFixedWidth(90);
+    zoekLay->addStretch();
+    zoekLay->addWidget(new QLabel(QStringLiteral("Status")));
+    zoekLay->addWidget(OrderStatLabel);
+    OrderStatLabel->setMinimumWidth(150);
+    lay->addWidget(ZoekPanel);
+
+    auto *g = new QGridLayout(HoofdGegevensPanel);
+    g->setContentsMargins(6, 4, 6, 4);
+    g->setVerticalSpacing(3);
+    auto rij = [&](int r, int k, const QString &tekst, QWidget *w, QWidget *naast = nullptr) {
+        g->addWidget(new QLabel(tekst), r, k);
+        if (naast) {
+            auto *h = new QHBoxLayout;
+            h->addWidget(w);
+            h->addWidget(naast);
+            g->addLayout(h, r, k + 1);
+        } else {
+            g->addWidget(w, r, k + 1);
+        }
+    };
+    OrdersOrderDatumEdit->setFixedWidth(110);
+    OrdersAfleverDatumEdit->setFixedWidth(110);
+    Daglabel1->setMinimumWidth(70);
+    Daglabel2->setMinimumWidth(70);
+    rij(0, 0, QStringLiteral("Orderdatum"), OrdersOrderDatumEdit, Daglabel1);
+    rij(1, 0, QStringLiteral("Leverdatum"), OrdersAfleverDatumEdit, Daglabel2);
+    ProduktieNummerEdit->setFixedWidth(30);
+    rij(2, 0, QStringLiteral("Batch"), ProduktieNummerEdit);
+    auto *klant = new QHBoxLayout;
+    OrdersDebiteurNummerEdit->setFixedWidth(80);
+    klant->addWidget(OrdersDebiteurNummerEdit);
+    klant->addWidget(DebiteurZoekenSpeedButton);
+    klant->addWidget(DebiteurAanmakenSpeedButton);
+    klant->addStretch();
+    g->addWidget(new QLabel(QStringLiteral("Klant")), 3, 0);
+    g->addLayout(klant, 3, 1);
+    rij(4, 0, QStringLiteral("A/B"), OrdersVervoerComboBox);
+    OrdersVervoerComboBox->setFixedWidth(100);
+    OrdersTijdEdit->setFixedWidth(60);
+    rij(5, 0, QStringLiteral("Tijd"), OrdersTijdEdit);
+    auto *locatie = new QHBoxLayout;
+    locatie->addWidget(OrdersLocatieEdit);
+    locatie->addWidget(HoofdNaarRegelsSpeedButton);
+    g->addWidget(new QLabel(QStringLiteral("Locatie")), 6, 0);
+    g->addLayout(locatie, 6, 1);
+    int r = 0;
+    for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
+                         DebiteurenWoonplaatsEdit})
+        g->addWidget(e, r++, 3);
+    DebiteurenNaamEdit->setMinimumWidth(260);
+    g->setColumnMinimumWidth(2, 20);
+    g->setColumnStretch(3, 1);
+    lay->addWidget(HoofdGegevensPanel);
+
+    auto *regelLay = new QVBoxLayout(RegelsPanel);
+    regelLay->setContentsMargins(0, 0, 0, 0);
+    regelLay->addWidget(OrderRegelsDBGrid);
+    lay->addWidget(RegelsPanel, 1);
+
+    auto *status = controls::named<QFrame>("OrderStatusBar");
+    auto *statusLay = new QHBoxLayout(status);
+    statusLay->setContentsMargins(2, 2, 2, 2);
+    statusLay->addWidget(new QLabel(QStringLiteral("Totaalbedrag van de order( evt. korting)")));
+    statusLay->addWidget(TotaalLabel);
+    statusLay->addStretch();
+    statusLay->addWidget(new QLabel(QStringLiteral("Regelnummer")));
+    statusLay->addWidget(RegelNummerLabel);
+    lay->addWidget(status);
+
+    setTabOrder(OrdersOrderDatumEdit, OrdersAfleverDatumEdit);
+    setTabOrder(OrdersAfleverDatumEdit, ProduktieNummerEdit);
+    setTabOrder(ProduktieNummerEdit, OrdersDebiteurNummerEdit);
+    setTabOrder(OrdersDebiteurNummerEdit, OrdersVervoerComboBox);
+    setTabOrder(OrdersVervoerComboBox, OrdersTijdEdit);
+    setTabOrder(OrdersTijdEdit, OrdersLocatieEdit);
+    setTabOrder(OrdersLocatieEdit, HoofdNaarRegelsSpeedButton);
+    setTabOrder(HoofdNaarRegelsSpeedButton, DebiteurenNaamEdit);
+    setFixedSize(781, 456);
+
+    connect(ZoekenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::ZoekenBitBtnClick);
+    connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::NieuwBitBtnClick);
+    connect(WijzigenBitbtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::WijzigenBitbtnClick);
+    connect(VerwijderenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::VerwijderenBitBtnClick);
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::OpslaanBitBtnClick);
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::AnnulerenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::AfsluitenBitBtnClick);
+    connect(HoofdNaarRegelsSpeedButton, &QToolButton::clicked, this, &TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick);
+    connect(DebiteurZoekenSpeedButton, &QToolButton::clicked, this, &TOnderhoudOrdersForm::DebiteurZoekenSpeedButtonClick);
+    connect(DebiteurAanmakenSpeedButton, &QToolButton::clicked, this, &TOnderhoudOrdersForm::DebiteurAanmakenSpeedButtonClick);
+    connect(OrdersDBNavigator, &controls::DBNavigator::clicked, this, [this] { ToonOrder(); });
+    connect(OrdersOrderNummerEdit, &QLineEdit::textEdited, this, [this] { ZoekEditChange(); });
+    connect(OrdersDebiteurNummerEdit, &QLineEdit::textChanged, this, [this] { OrdersDebiteurNummerEditChange(); });
+    connect(OrdersOrderDatumEdit, &QLineEdit::textChanged, this, [this] { Daglabels(); });
+    connect(OrdersAfleverDatumEdit, &QLineEdit::textChanged, this, [this] { Daglabels(); });
+    connect(OrdersLocatieEdit, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t != t.toUpper()) {
+            const int pos = OrdersLocatieEdit->cursorPosition();
+            OrdersLocatieEdit->setText(t.toUpper());
+            OrdersLocatieEdit->setCursorPosition(pos);
+        }
+    });
+    connect(OrdersVervoerComboBox, &QComboBox::editTextChanged, this, [this](const QString &t) {
+        if (t.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0)
+            OrdersVervoerComboBox->setEditText(QStringLiteral("Afhalen"));
+        else if (t.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0)
+            OrdersVervoerComboBox->setEditText(QStringLiteral("Brengen"));
+    });
+    for (QWidget *w : {static_cast<QWidget *>(OrdersDebiteurNummerEdit), static_cast<QWidget *>(ProduktieNummerEdit),
+                       static_cast<QWidget *>(DebiteurenWoonplaatsEdit), static_cast<QWidget *>(OrdersTijdEdit),
+                       static_cast<QWidget *>(OrdersLocatieEdit)})
+        w->installEventFilter(this);
+}
+
+// ---- Showing ----
+
+void TOnderhoudOrdersForm::RefreshHoofdDataOnScreen()
+{
+    DebiteurVeldenInschakelen(false);
+    const QSignalBlocker blok(OrdersDebiteurNummerEdit);
+    const db::Dataset &h = *m_hoofd;
+    OrdersOrderNummerEdit->setText(Veld(h, "OrderNummer"));
+    if (!m_hoofd->isEmpty()) {
+        OrdersOrderDatumEdit->setDate(h.fieldByName(QStringLiteral("OrderDatum")).asDate());
+        OrdersAfleverDatumEdit->setDate(h.fieldByName(QStringLiteral("AfleverDatum")).asDate());
+    }
+    ProduktieNummerEdit->setText(Veld(h, "ProduktieNummer"));
+    OrdersDebiteurNummerEdit->setText(Veld(h, "DebiteurNummer"));
+    DebiteurenNaamEdit->setText(Veld(h, "ZarnDebiteurNaam"));
+    DebiteurenNaam2Edit->setText(Veld(h, "ZarnDebiteurNaam2"));
+    DebiteurenAdresEdit->setText(Veld(h, "ZarnDebiteurAdres"));
+    DebiteurenPostcodeEdit->setText(Veld(h, "ZarnDebiteurPostcode"));
+    DebiteurenWoonplaatsEdit->setText(Veld(h, "ZarnDebiteurWoonplaats"));
+    const QString ab = Veld(h, "AfhalenOfBrengenKeuze");
+    OrdersVervoerComboBox->setEditText(ab == orders::Afhalen   ? QStringLiteral("Afhalen")
+                                       : ab == orders::Brengen ? QStringLiteral("Brengen")
+                                                               : QString());
+    OrdersTijdEdit->setText(Veld(h, "Tijd"));
+    OrdersLocatieEdit->setText(Veld(h, "KassaLocatie"));
+    ToonOrderStatus();
+}
+
+void TOnderhoudOrdersForm::ToonOrderStatus()
+{
+    OrderStatLabel->setText(m_hoofd->isEmpty() ? QString()
+                                               : orders::StatusTekst(m_hoofd->fieldByName(QStringLiteral("Status")).asInteger()));
+}
+
+void TOnderhoudOrdersForm::ClearDataOnScreen()
+{
+    const QSignalBlocker blok(OrdersDebiteurNummerEdit);
+    for (QLineEdit *e : {OrdersOrderNummerEdit, ProduktieNummerEdit, OrdersDebiteurNummerEdit, OrdersTijdEdit,
+                         OrdersLocatieEdit, DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit,
+                         DebiteurenPostcodeEdit, DebiteurenWoonplaatsEdit})
+        e->clear();
+    OrdersVervoerComboBox->setEditText(QString());
+    OrderStatLabel->clear();
+    TotaalLabel->setText(QStringLiteral("0"));
+}
+
+void TOnderhoudOrdersForm::Daglabels()
+{
+    const QDate d1 = OrdersOrderDatumEdit->date();
+    const QDate d2 = OrdersAfleverDatumEdit->date();
+    if (!d1.isValid() || !d2.isValid()) {
+        Daglabel1->clear();
+        Daglabel2->clear();
+        return;
+    }
+    Daglabel1->setText(DagNaam(d1));
+    Daglabel2->setText(DagNaam(d2));
+}
+
+// The order moved to: its header, lines, total and day names.
+void TOnderhoudOrdersForm::ToonOrder()
+{
+    if (m_hoofd->isEmpty())
+        ClearDataOnScreen();
+    else
+        RefreshHoofdDataOnScreen();
+    double totaal = 0;
+    if (!m_hoofd->isEmpty()) {
+        QList<orders::RegelWaarden> regels;
+        for (m_regels->first(); !m_regels->eof(); m_regels->next())
+            regels << orders::RegelWaarden{Veld(*m_regels, "Type"), Veld(*m_regels, "BRCKode"),
+                                           m_regels->fieldByName(QStringLiteral("Aantal")).asFloat(),
+                                           m_regels->fieldByName(QStringLiteral("Prijs")).asFloat(),
+                                           m_regels->fieldByName(QStringLiteral("Korting")).asFloat()};
+        m_regels->first();
+        totaal = orders::OrderTotaal(regels);
+    }
+    TotaalLabel->setText(fmt::formatFloat(QString::fromLatin1(fmt::ThousandsTwoDecimals), totaal));
+    RegelNummerLabel->setText(m_regels->isEmpty() ? QString() : Veld(*m_regels, "RegelNummer"));
+    Daglabels();
+}
+
+void TOnderhoudOrdersForm::DebiteurVeldenInschakelen(bool aan)
+{
+    for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
+                         DebiteurenWoonplaatsEdit}) {
+        e->setReadOnly(!aan);
+        e->setFrame(aan);
+        e->setFocusPolicy(aan ? Qt::StrongFocus : Qt::NoFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, aan ? QColor(Qt::white) : p.color(QPalette::Midlight));
+        e->setPalette(p);
+    }
+}
+
+void TOnderhoudOrdersForm::ZetKnoppen()
+{
+    const bool bladeren = !InvoegModus && !WijzigModus;
+    for (QWidget *w : {static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(NieuwBitBtn),
+                       static_cast<QWidget *>(WijzigenBitbtn), static_cast<QWidget *>(VerwijderenBitBtn),
+                       static_cast<QWidget *>(AfsluitenBitBtn), static_cast<QWidget *>(OrdersDBNavigator)})
+        w->setEnabled(bladeren);
+    AnnulerenBitBtn->setEnabled(!bladeren);
+    OrdersOrderNummerEdit->setEnabled(bladeren);
+}
+
+void TOnderhoudOrdersForm::NaarBladerModus()
+{
+    InvoegModus = WijzigModus = NummerGereserveerd = false;
+    m_hoofdInCache = false;
+    ZetKnoppen();
+    OpslaanBitBtn->setEnabled(false);
+    HoofdGegevensPanel->setEnabled(false);
+    RegelsPanel->setEnabled(false);
+    OrdersOrderNummerEdit->setFocus();
+    OrdersOrderNummerEdit->selectAll();
+}
+
+// ---- Customer ----
+
+void TOnderhoudOrdersForm::OrdersDebiteurNummerEditChange()
+{
+    if (!InvoegModus && !WijzigModus)
+        return;
+    const QString tekst = OrdersDebiteurNummerEdit->text().trimmed();
+    auto leeg = [this] {
+        for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
+                             DebiteurenWoonplaatsEdit})
+            e->clear();
+        DebiteurVeldenInschakelen(false);
+    };
+    if (tekst.isEmpty()) {
+        leeg();
+        return;
+    }
+    bool ok = false;
+    const int nummer = tekst.toInt(&ok);
+    if (!ok) {
+        Informatie(QStringLiteral("Het klantnummer is ongeldig!"));
+        leeg();
+        return;
+    }
+    if (!m_klanten->active())
+        m_klanten->open();
+    if (!m_klanten->findKey({nummer})) {
+        leeg();
+        return;
+    }
+    const db::Dataset &k = *m_klanten;
+    DebiteurenNaamEdit->setText(Veld(k, "AfleverNaam"));
+    DebiteurenNaam2Edit->setText(Veld(k, "AfleverNaam2"));
+    DebiteurenAdresEdit->setText(Veld(k, "AfleverStraatnaam") + u' ' + Veld(k, "AfleverHuisnummer"));
+    DebiteurenPostcodeEdit->setText(Veld(k, "AfleverPostcode"));
+    DebiteurenWoonplaatsEdit->setText(Veld(k, "AfleverWoonplaats"));
+    DebiteurVeldenInschakelen(orders::IsJa(Veld(k, "PassantKeuze")));
+}
+
+void TOnderhoudOrdersForm::DebiteurZoekenSpeedButtonClick()
+{
+    const int nummer = KiesKlant(this);
+    if (nummer != 0)
+        OrdersDebiteurNummerEdit->setText(QString::number(nummer));
+}
+
+void TOnderhoudOrdersForm::DebiteurAanmakenSpeedButtonClick()
+{
+    DebiteurVeldenInschakelen(true);
+    const int nummer = NieuweKlant(this);
+    if (KlantNietGeannuleerd)
+        OrdersDebiteurNummerEdit->setText(QString::number(nummer));
+    OrdersDebiteurNummerEdit->setFocus();
+    // The customer window closes the tables it used.
+    for (db::Table *t : {m_klanten, HoofdDataModule->BedrijfsKonstantenTabel})
+        if (!t->active())
+            t->open();
+    OrdersDebiteurNummerEditChange();
+}
+
+// ---- Moving ----
+
+void TOnderhoudOrdersForm::ZoekEditChange()
+{
+    if (InvoegModus || WijzigModus)
+        return;
+    bool ok = false;
+    const int nummer = OrdersOrderNummerEdit->text().trimmed().toInt(&ok);
+    if (!ok) {
+        OrdersOrderNummerEdit->clear();
+        return;
+    }
+    if (m_hoofd->findKey({nummer})) {
+        ToonOrder();
+        OrdersOrderNummerEdit->setText(QString::number(nummer));
+    }
+}
+
+void TOnderhoudOrdersForm::ZoekenBitBtnClick()
+{
+    if (KiesOrder(this))
+        ToonOrder();
+}
+
+// ---- New order and the header step ----
+
+void TOnderhoudOrdersForm::NieuwBitBtnClick()
+{
+    HoofdGegevensPanel->setEnabled(true);
+    InvoegModus = true;
+    ZetKnoppen();
+    OpslaanBitBtn->setEnabled(false);
+    ClearDataOnScreen();
+    ProduktieNummerEdit->setText(QStringLiteral("1"));
+    OrdersOrderDatumEdit->setDate(QDate::currentDate());
+    OrdersAfleverDatumEdit->setDate(QDate::currentDate());
+    // A preview only: the header step reads the counter anew.
+    db::Table *bedrijf = HoofdDataModule->BedrijfsKonstantenTabel;
+    if (bedrijf->findKey({HuidigBedrijfsNummer}))
+        OrdersOrderNummerEdit->setText(
+            QString::number(bedrijf->fieldByName(QStringLiteral("LaatsteOrderNummer")).asInteger() + 1));
+    OrdersOrderNummerEdit->setEnabled(false);
+    OrdersAfleverDatumEdit->setFocus();
+    Daglabels();
+    OrderStatLabel->setText(QStringLiteral("Invoer"));
+}
+
+bool TOnderhoudOrdersForm::ControleerHoofd()
+{
+    auto weiger = [](QWidget *veld, const QString &melding, bool fout = false) {
+        if (fout)
+            FoutMelding(melding);
+        else
+            Informatie(melding);
+        veld->setFocus();
+        if (auto *e = qobject_cast<QLineEdit *>(veld))
+            e->selectAll();
+        return false;
+    };
+    db::Table *bedrijf = HoofdDataModule->BedrijfsKonstantenTabel;
+    bedrijf->refresh();
+    if (bedrijf->findKey({HuidigBedrijfsNummer}) && RecordInGebruik(*bedrijf))
+        return false;
+    bool ok = false;
+    OrdersDebiteurNummerEdit->text().trimmed().toInt(&ok);
+    if (!ok)
+        return weiger(OrdersDebiteurNummerEdit, kKlantOnjuist);
+    // A date that is no date would only fail later, in the price rule.
+    if (!OrdersOrderDatumEdit->date().isValid())
+        return weiger(OrdersOrderDatumEdit, kDatumOngeldig);
+    if (!OrdersAfleverDatumEdit->date().isValid())
+        return weiger(OrdersAfleverDatumEdit, kDatumOngeldig);
+    if (!DatumVolgordeGoed(OrdersOrderDatumEdit->text(), OrdersAfleverDatumEdit->text()))
+        return weiger(OrdersOrderDatumEdit,
+                      QStringLiteral("De door u ingevoerde orderdatum is groter dan de afleverdatum!\rDat kan niet! "
+                                     "Voer alsnog de juiste orderdatum in."));
+    const QString ab = OrdersVervoerComboBox->currentText().toUpper();
+    if (!ab.isEmpty() && ab != QLatin1String("AFHALEN") && ab != QLatin1String("BRENGEN"))
+        return weiger(OrdersVervoerComboBox, QStringLiteral("A/B moet zijn Afhalen of Brengen"));
+    if (!m_klanten->findKey({OrdersDebiteurNummerEdit->text().trimmed().toInt()}))
+        return weiger(OrdersDebiteurNummerEdit, kKlantOnjuist);
+    return true;
+}
+
+template <class F>
+void TOnderhoudOrdersForm::VoorAlleRegels(F doe)
+{
+    m_regels->setFiltered(false);
+    const auto terug = qScopeGuard([this] { m_regels->setFiltered(true); });
+    for (m_regels->first(); !m_regels->eof(); m_regels->next()) {
+        m_regels->edit();
+        doe(*m_regels);
+        m_regels->post();
+    }
+}
+
+void TOnderhoudOrdersForm::WerkRegelsBij(bool nieuwePrijzen)
+{
+    const db::Dataset &k = *m_klanten;
+    const int klant = k.fieldByName(QStringLiteral("DebiteurNummer")).asInteger();
+    const QDate lever = OrdersAfleverDatumEdit->date();
+    const QString korting = Veld(*m_hoofd, "KortingKeuze");
+    std::unique_ptr<prijsregel::KlantPrijsRegel> regel;
+    if (nieuwePrijzen)
+        regel = std::make_unique<prijsregel::KlantPrijsRegel>(*HoofdDataModule->ZarnDatabase);
+    VoorAlleRegels([&](db::Dataset &r) {
+        r.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(klant);
+        r.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(lever);
+        for (const char *veld : {"PassantKeuze", "KontantKeuze", "FaktuurKode", "KortingKeuze", "RetourKeuze",
+                                 "AfleverBonKeuze", "BestelBonKeuze"})
+            r.fieldByName(QString::fromLatin1(veld)).setAsString(Veld(k, veld));
+        const QString type = Veld(r, "Type");
+        if (regel && type != orders::RegelSortering && type != orders::RegelTekst) {
+            const auto pk = regel->BepaalPrijsEnKorting(r.fieldByName(QStringLiteral("ArtikelKode")).asInteger(), klant,
+                                                        korting, lever);
+            r.fieldByName(QStringLiteral("Prijs")).setAsFloat(pk.prijs);
+            r.fieldByName(QStringLiteral("Korting")).setAsFloat(pk.korting);
+        }
+    });
+}
+
+void TOnderhoudOrdersForm::SchrijfHoofd()
+{
+    db::Dataset &h = *m_hoofd;
+    const db::Dataset &k = *m_klanten;
+    auto zet = [&](const char *veld, const QString &waarde) { h.fieldByName(QString::fromLatin1(veld)).setAsString(waarde); };
+    h.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(k.fieldByName(QStringLiteral("DebiteurNummer")).asInteger());
+    h.fieldByName(QStringLiteral("OrderDatum")).setAsDate(OrdersOrderDatumEdit->date());
+    h.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(OrdersAfleverDatumEdit->date());
+    h.fieldByName(QStringLiteral("ProduktieNummer")).setAsInteger(ProduktieNummerEdit->text().trimmed().toInt());
+    h.fieldByName(QStringLiteral("RouteKode")).setAsInteger(k.fieldByName(QStringLiteral("RouteKode")).asInteger());
+    h.fieldByName(QStringLiteral("RouteVolgnummer")).setAsInteger(k.fieldByName(QStringLiteral("VolgNummerInRoute")).asInteger());
+    zet("PassantKeuze", Veld(k, "PassantKeuze"));
+    const QString adres = Veld(k, "DebiteurStraatnaam") + u' ' + Veld(k, "DebiteurHuisnummer");
+    const QString aflever = Veld(k, "AfleverStraatnaam") + u' ' + Veld(k, "AfleverHuisnummer");
+    if (orders::IsJa(Veld(k, "PassantKeuze"))) {
+        // A walk-in customer: both addresses as typed.
+        for (const char *voor : {"Lum", "Zarn"}) {
+            const QString p = QString::fromLatin1(voor);
+            h.fieldByName(p + "DebiteurNaam").setAsString(DebiteurenNaamEdit->text());
+            h.fieldByName(p + "DebiteurNaam2").setAsString(DebiteurenNaam2Edit->text());
+            h.fieldByName(p + "DebiteurAdres").setAsString(DebiteurenAdresEdit->text());
+            h.fieldByName(p + "DebiteurPostcode").setAsString(DebiteurenPostcodeEdit->text());
+            h.fieldByName(p + "DebiteurWoonplaats").setAsString(DebiteurenWoonplaatsEdit->text());
+        }
+    } else {
+        zet("LumDebiteurNaam", Veld(k, "DebiteurNaam"));
+        zet("LumDebiteurNaam2", Veld(k, "DebiteurNaam2"));
+        zet("LumDebiteurAdres", adres.left(40));
+        zet("LumDebiteurPostcode", Veld(k, "DebiteurPostcode"));
+        zet("LumDebiteurWoonplaats", Veld(k, "DebiteurWoonplaats"));
+        zet("ZarnDebiteurNaam", Veld(k, "AfleverNaam"));
+        zet("ZarnDebiteurNaam2", Veld(k, "AfleverNaam2"));
+        zet("ZarnDebiteurAdres", aflever.left(40));
+        zet("ZarnDebiteurPostcode", Veld(k, "AfleverPostcode"));
+        zet("ZarnDebiteurWoonplaats", Veld(k, "AfleverWoonplaats"));
+    }
+    for (const char *veld : {"KontantKeuze", "FaktuurKode", "KortingKeuze", "RetourKeuze", "AfleverBonKeuze",
+                             "BestelBonKeuze", "PrijsOpABKeuze"})
+        zet(veld, Veld(k, veld));
+    const QString ab = OrdersVervoerComboBox->currentText();
+    if (ab == QLatin1String("Afhalen"))
+        zet("AfhalenOfBrengenKeuze", orders::Afhalen);
+    else if (ab == QLatin1String("Brengen"))
+        zet("AfhalenOfBrengenKeuze", orders::Brengen);
+    zet("Tijd", OrdersTijdEdit->text());
+    zet("KassaLocatie", OrdersLocatieEdit->text());
+}
+
+void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
+{
+    if (!InvoegModus && !WijzigModus)
+        return;
+    if (!ControleerHoofd())
+        return;
+    bool nieuwePrijzen = false;
+    if (WijzigModus) {
+        nieuwePrijzen = dlg::messageDlg(QStringLiteral("Artikelprijzen opnieuw ophalen ?"), dlg::MsgType::Confirmation,
+                                        dlg::mbYes | dlg::mbNo) == dlg::mrYes;
+        try {
+            if (!m_regels->isEmpty())
+                WerkRegelsBij(nieuwePrijzen);
+        } catch (const std::exception &e) {
+            FoutMelding(QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    try {
+        // Repeated after an error, a new order keeps its one header and number.
+        if (InvoegModus && !m_hoofdInCache)
+            m_hoofd->append();
+        else
+            m_hoofd->edit();
+        SchrijfHoofd();
+        BeginStatus = orders::StartStatus(KeuzesVan(*m_klanten));
+        if (InvoegModus && !NummerGereserveerd) {
+            GereserveerdOrderNummer = orders::ReserveerOrderNummer(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer);
+            NummerGereserveerd = true;
+        }
+        if (InvoegModus) {
+            OrdersOrderNummerEdit->setText(QString::number(GereserveerdOrderNummer));
+            m_hoofd->fieldByName(QStringLiteral("OrderNummer")).setAsInteger(GereserveerdOrderNummer);
+        }
+        m_hoofd->fieldByName(QStringLiteral("Status")).setAsInteger(BeginStatus);
+        m_hoofd->post();
+        if (InvoegModus)
+            m_hoofdInCache = true;
+    } catch (const std::exception &e) {
+        if (m_hoofd->state() == db::DatasetState::Insert || m_hoofd->state() == db::DatasetState::Edit)
+            m_hoofd->cancel();
+        FoutMelding(QString::fromUtf8(e.what()));
+        return;
+    }
+    ToonOrderStatus();
+    RegelsPanel->setEnabled(true);
+    HoofdGegevensPanel->setEnabled(false);
+    OpslaanBitBtn->setEnabled(true);
+    OrderRegelsDBGrid->setFocus();
+    if (nieuwePrijzen)
+        ToonOrder();
+}
+
+// ---- Change and delete ----
+
+bool TOnderhoudOrdersForm::NeemOrderSlot()
+{
+    if (RecordInGebruik(*m_hoofd))
+        return false;
+    try {
+        m_hoofd->lockCurrentRecord();
+    } catch (const db::DbError &e) {
+        if (e.kind() != db::ErrorKind::RecordLocked)
+            throw;
+        RecordInGebruik(*m_hoofd);  // shows who holds it
+        return false;
+    }
+    m_slot = true;
+    return true;
+}
+
+void TOnderhoudOrdersForm::GeefSlotVrij()
+{
+    // The lock goes with the cache: commitUpdates or cancelUpdates ends it.
+    m_slot = false;
+}
+
+void TOnderhoudOrdersForm::WijzigenBitbtnClick()
+{
+    if (m_hoofd->isEmpty()) {
+        Informatie(kGeenGegevens);
+        return;
+    }
+    const int status = m_hoofd->fieldByName(QStringLiteral("Status")).asInteger();
+    if (status != orders::Ingevoerd) {
+        orders::KlantKeuzes klant;
+        if (m_klanten->findKey({m_hoofd->fieldByName(QStringLiteral("DebiteurNummer")).asInteger()}))
+            klant = KeuzesVan(*m_klanten);
+        BeginStatus = orders::StartStatus(klant);
+        const orders::WijzigBesluit besluit = orders::WijzigingToegestaan(
+            status, Veld(*m_hoofd, "FaktuurKode"), Veld(*m_hoofd, "AfleverBonKeuze"), Veld(*m_hoofd, "BestelBonKeuze"), klant);
+        if (besluit.soort == orders::WijzigBesluit::Geweigerd) {
+            FoutMelding(besluit.tekst);
+            return;
+        }
+        if (besluit.soort == orders::WijzigBesluit::Vragen
+            && dlg::messageDlg(besluit.tekst, dlg::MsgType::Information, dlg::mbOK | dlg::mbCancel) != dlg::mrOk)
+            return;
+        if (!NeemOrderSlot())
+            return;
+        m_hoofd->edit();
+        m_hoofd->fieldByName(QStringLiteral("Status")).setAsInteger(orders::Ingevoerd);
+        m_hoofd->post();
+        VoorAlleRegels([this](db::Dataset &r) { r.fieldByName(QStringLiteral("Status")).setAsInteger(BeginStatus); });
+    } else if (!NeemOrderSlot()) {
+        return;
+    }
+    HoofdGegevensPanel->setEnabled(true);
+    WijzigModus = true;
+    ZetKnoppen();
+    OpslaanBitBtn->setEnabled(false);
+    OrdersDebiteurNummerEditChange();
+    OrdersOrderDatumEdit->setFocus();
+}
+
+bool TOnderhoudOrdersForm::PasToe(bool verwijderd)
+{
+    db::Database *d = HoofdDataModule->ZarnDatabase;
+    // Header first, then the lines, each in a transaction of its own.
+    for (db::Table *t : {m_hoofd, m_regels}) {
+        try {
+            d->startTransaction();
+            t->applyUpdates();
+            d->commit();
+            t->commitUpdates();
+        } catch (const std::exception &e) {
+            if (d->inTransaction())
+                d->rollback();
+            FoutMelding(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+    Q_UNUSED(verwijderd);
+    return true;
+}
+
+void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
+{
+    if (m_hoofd->isEmpty()) {
+        Informatie(kGeenGegevens);
+        return;
+    }
+    if (m_hoofd->fieldByName(QStringLiteral("UitKassa")).asBoolean())
+        Informatie(QStringLiteral("Let op! \rDeze order is geimporteerd van de kassa.\rVoor een goede werking van de "
+                                  "kassakoppeling is het niet verstandig deze order te verwijderen!"));
+    if (dlg::messageDlg(QStringLiteral("Wilt u deze Order verwijderen?"), dlg::MsgType::Information,
+                        dlg::mbYes | dlg::mbNo) != dlg::mrYes)
+        return;
+    if (!NeemOrderSlot())
+        return;
+    const int nummer = m_hoofd->fieldByName(QStringLiteral("OrderNummer")).asInteger();
+    try {
+        // Every line goes, the component lines of a sorting with it.
+        m_regels->setFiltered(false);
+        const auto terug = qScopeGuard([this] { m_regels->setFiltered(true); });
+        m_regels->first();
+        while (!m_regels->isEmpty() && !m_regels->eof()) {
+            if (m_regels->fieldByName(QStringLiteral("OrderNummer")).asInteger() != nummer) {
+                FoutMelding(QStringLiteral("Er is een fout aangetroffen in de database (koppeling tussen OrdHg en OrdRg)."));
+                m_regels->next();
+                continue;
+            }
+            m_regels->deleteRecord();
+        }
+        m_hoofd->deleteRecord();
+    } catch (const std::exception &e) {
+        m_hoofd->cancelUpdates();
+        m_regels->cancelUpdates();
+        GeefSlotVrij();
+        FoutMelding(QString::fromUtf8(e.what()));
+        ToonOrder();
+        return;
+    }
+    if (!PasToe(true)) {
+        m_hoofd->cancelUpdates();
+        m_regels->cancelUpdates();
+    }
+    GeefSlotVrij();
+    m_hoofd->last();
+    ToonOrder();
+}
+
+// ---- Save, cancel, close ----
+
+void TOnderhoudOrdersForm::OpslaanBitBtnClick()
+{
+    if (!OpslaanBitBtn->isEnabled())
+        return;
+    // Every line takes the header's status, so a changed order keeps none behind.
+    const int status = m_hoofd->fieldByName(QStringLiteral("Status")).asInteger();
+    try {
+        VoorAlleRegels([status](db::Dataset &r) {
+            r.fieldByName(QStringLiteral("Status")).setAsInteger(status);
+        });
+    } catch (const std::exception &e) {
+        FoutMelding(QString::fromUtf8(e.what()));
+        return;
+    }
+    const int nummer = m_hoofd->fieldByName(QStringLiteral("OrderNummer")).asInteger();
+    if (!PasToe(false))
+        return;
+    GeefSlotVrij();
+    NaarBladerModus();
+    m_hoofd->refresh();
+    m_hoofd->findKey({nummer});
+    ToonOrder();
+}
+
+void TOnderhoudOrdersForm::AnnulerenBitBtnClick()
+{
+    if (!InvoegModus && !WijzigModus)
+        return;
+    if (m_hoofd->state() != db::DatasetState::Browse)
+        m_hoofd->cancel();
+    m_regels->cancelUpdates();
+    m_hoofd->cancelUpdates();
+    GeefSlotVrij();
+    if (InvoegModus && NummerGereserveerd) {
+        try {
+            orders::GeefOrderNummerTerug(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer, GereserveerdOrderNummer);
+        } catch (const std::exception &e) {
+            FoutMelding(QString::fromUtf8(e.what()));
+        }
+    }
+    HoofdDataModule->BedrijfsKonstantenTabel->refresh();
+    NaarBladerModus();
+    m_hoofd->refresh();
+    m_regels->refresh();
+    if (!m_hoofd->isEmpty() && m_hoofd->eof())
+        m_hoofd->last();
+    ToonOrder();
+    OrdersOrderNummerEdit->setFocus();
+    OrdersOrderNummerEdit->selectAll();
+}
+
+void TOnderhoudOrdersForm::AfsluitenBitBtnClick() { close(); }
+
+bool TOnderhoudOrdersForm::formCloseQuery()
+{
+    if (InvoegModus || WijzigModus) {
+        BerichtVenster(QStringLiteral("Afsluiten"), QStringLiteral("U heeft deze order nog niet opgeslagen"),
+                       dlg::MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
+}
+
+void TOnderhoudOrdersForm::formClose()
+{
+    // The company record is not written back: a stale copy would lower the
+    // counter another PC raised meanwhile.
+    m_hoofd->setFiltered(false);
+    m_regels->setFiltered(false);
+    for (db::Table *t : {m_regels, m_hoofd, m_klanten, HoofdDataModule->BedrijfsKonstantenTabel})
+        if (t->active())
+            t->close();
+}
+
+// ---- Keys ----
+
+bool TOnderhoudOrdersForm::formKeyDown(QKeyEvent *event)
+{
+    const bool invoer = InvoegModus || WijzigModus;
+    QWidget *focus = focusWidget();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (invoer) {
+            AnnulerenBitBtnClick();
+            return true;
+        }
+        return false;
+    case Qt::Key_F2:
+        if (!invoer) {
+            ZoekenBitBtnClick();
+            return true;
+        }
+        if (focus == OrdersDebiteurNummerEdit) {
+            DebiteurZoekenSpeedButtonClick();
+            return true;
+        }
+        if (focus == HoofdNaarRegelsSpeedButton) {
+            HoofdNaarRegelsSpeedButtonClick();
+            return true;
+        }
+        return false;
+    case Qt::Key_Insert:
+        if (!invoer) {
+            NieuwBitBtnClick();
+            return true;
+        }
+        if (focus == OrdersDebiteurNummerEdit) {
+            DebiteurAanmakenSpeedButtonClick();
+            return true;
+        }
+        return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (invoer || focus == OrderRegelsDBGrid || qobject_cast<QComboBox *>(focus))
+            return false;
+        if (event->key() == Qt::Key_Up)
+            m_hoofd->next();
+        else
+            m_hoofd->prior();
+        ToonOrder();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (qobject_cast<QAbstractButton *>(focus))
+            return false;
+        focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TOnderhoudOrdersForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched == OrdersDebiteurNummerEdit
+        && (InvoegModus || WijzigModus)) {
+        DebiteurZoekenSpeedButtonClick();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn && (watched == OrdersTijdEdit || watched == OrdersLocatieEdit)) {
+        auto *e = static_cast<QLineEdit *>(watched);
+        QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    if (event->type() == QEvent::FocusOut && (InvoegModus || WijzigModus)) {
+        if (watched == ProduktieNummerEdit) {
+            const QString t = ProduktieNummerEdit->text().trimmed();
+            bool ok = false;
+            t.toInt(&ok);
+            if (t.isEmpty()) {
+                ProduktieNummerEdit->setText(QStringLiteral("1"));
+            } else if (!ok) {
+                FoutMelding(QStringLiteral("Ongeldige waarde voor het veld Produktienummer"));
+                QMetaObject::invokeMethod(ProduktieNummerEdit, [this] { ProduktieNummerEdit->setFocus(); }, Qt::QueuedConnection);
+            }
+        } else if (watched == OrdersDebiteurNummerEdit && !DebiteurenNaamEdit->isReadOnly()
+                   && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+            QMetaObject::invokeMethod(DebiteurenNaamEdit, [this] { DebiteurenNaamEdit->setFocus(); }, Qt::QueuedConnection);
+        } else if (watched == DebiteurenWoonplaatsEdit && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+            QMetaObject::invokeMethod(OrdersVervoerComboBox, [this] { OrdersVervoerComboBox->setFocus(); }, Qt::QueuedConnection);
+        }
+    }
+    return Venster::eventFilter(watched, event);
+}

@@ -1,0 +1,421 @@
+// The order window driven as a user would: the first showing and moving
+// between orders, the header step's refusals in their order, a new order
+// with its reserved number, cancel giving the number back (only while it is
+// the last), a change with its questions and refusals and the prices fetched
+// again, delete of a till order, a second PC holding the order, and the
+// close refusal.
+
+#include "catalogusfixture.h"
+#include "peer.h"
+
+#include "orders/onderhoudorders.h"
+#include "orders/ordertables.h"
+#include "platform/controls/dateedit.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/db/registrylocks.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class Orders : public CatalogusVensterFixture<TOnderhoudOrdersForm> {
+protected:
+    void Tabellen(core::TableCatalog &catalogus) override
+    {
+        CatalogusFixture::Tabellen(catalogus);
+        orders::registerOrderTables(catalogus);
+    }
+    void SetUp() override
+    {
+        VensterFixture::SetUp();
+        zetTeller(100);
+        // 1 prints delivery notes, 2 prints nothing, 3 walks in and pays cash.
+        klant(1, "Jansen", {{"AfleverBonKeuze", "J"}, {"BestelBonKeuze", "N"}, {"FaktuurKode", "1"}});
+        klant(2, "Visser", {{"AfleverBonKeuze", "N"}, {"BestelBonKeuze", "N"}, {"FaktuurKode", "1"}});
+        klant(3, "Passant", {{"PassantKeuze", "J"}, {"KontantKeuze", "J"}, {"FaktuurKode", "0"}});
+        voegToe(*HoofdDataModule->ArtikelTabel, {{"Kode", 10}, {"Omschrijving", "Brood"}, {"Verkoopprijs", 2.5}});
+        voegToe(*HoofdDataModule->ArtikelTabel, {{"Kode", 11}, {"Omschrijving", "Taart"}, {"Verkoopprijs", 12.0}});
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->InvoegModus = form->WijzigModus = false;
+        VensterFixture::TearDown();
+    }
+
+    void klant(int nummer, const char *naam, std::initializer_list<std::pair<const char *, QVariant>> meer)
+    {
+        voegToe(*HoofdDataModule->DebiteurenTabel, {{"DebiteurNummer", nummer},
+                                                    {"DebiteurNaam", QString::fromLatin1(naam)},
+                                                    {"AfleverNaam", QString::fromLatin1(naam)},
+                                                    {"AfleverStraatnaam", "Dorpsstraat"},
+                                                    {"AfleverHuisnummer", "1"},
+                                                    {"AfleverWoonplaats", "Utrecht"},
+                                                    {"PassantKeuze", "N"},
+                                                    {"KontantKeuze", "N"}});
+        db::Table &t = *HoofdDataModule->DebiteurenTabel;
+        t.open();
+        ASSERT_TRUE(t.findKey({nummer}));
+        t.edit();
+        for (const auto &[veld, waarde] : meer)
+            t.fieldByName(QString::fromLatin1(veld)).setValue(waarde);
+        t.post();
+        t.close();
+    }
+    void order(int nummer, int klantNummer, int status, std::initializer_list<std::pair<const char *, QVariant>> meer = {})
+    {
+        db::Table &t = *HoofdDataModule->OrderHoofdgegevensTabel;
+        t.setCachedUpdates(false);
+        voegToe(t, {{"OrderNummer", nummer}, {"DebiteurNummer", klantNummer}, {"Status", status},
+                    {"OrderDatum", QDate(2026, 12, 14)}, {"AfleverDatum", QDate(2026, 12, 15)},
+                    {"ZarnDebiteurNaam", QStringLiteral("Klant %1").arg(klantNummer)}, {"FaktuurKode", "1"},
+                    {"AfleverBonKeuze", "N"}, {"BestelBonKeuze", "N"}});
+        t.open();
+        t.findKey({nummer});
+        t.edit();
+        for (const auto &[veld, waarde] : meer)
+            t.fieldByName(QString::fromLatin1(veld)).setValue(waarde);
+        t.post();
+        t.close();
+        t.setCachedUpdates(true);
+    }
+    void regel(int order, int nummer, int artikel, const char *type, double prijs, int status = 2)
+    {
+        db::Table &t = *HoofdDataModule->OrderRegelgegevensTabel;
+        t.setCachedUpdates(false);
+        voegToe(t, {{"OrderNummer", order}, {"RegelNummer", nummer}, {"ArtikelKode", artikel},
+                    {"Type", QString::fromLatin1(type)}, {"Aantal", 2}, {"Prijs", prijs}, {"Status", status}});
+        t.setCachedUpdates(true);
+    }
+    // What is stored, read by a query of its own.
+    QVariant opgeslagen(const QString &sql)
+    {
+        db::Query q(HoofdDataModule->ZarnDatabase, sql);
+        q.open();
+        return q.eof() ? QVariant() : q.field(0).value();
+    }
+    int teller()
+    {
+        db::Query q(HoofdDataModule->ZarnBedrijfDatabase,
+                    QStringLiteral("SELECT LaatsteOrderNummer FROM bdrksn WHERE Nummer = %1").arg(Bedrijf));
+        q.open();
+        return q.field(0).asInteger();
+    }
+    void zetTeller(int waarde)
+    {
+        db::Query q(HoofdDataModule->ZarnBedrijfDatabase,
+                    QStringLiteral("UPDATE bdrksn SET LaatsteOrderNummer = %1 WHERE Nummer = %2").arg(waarde).arg(Bedrijf));
+        q.execSql();
+    }
+
+    QLineEdit *edit(const char *naam) const { return control<QLineEdit>(naam); }
+    void klik(const char *naam) { click(form, naam); }
+    void typ(const char *naam, const QString &tekst)
+    {
+        QLineEdit *e = edit(naam);
+        e->setFocus();
+        e->selectAll();
+        if (qobject_cast<controls::DateEdit *>(e)) {
+            e->del();
+            e->home(false);
+        }
+        QTest::keyClicks(e, tekst);
+    }
+    void kiesAB(const QString &tekst)
+    {
+        auto *c = control<QComboBox>("OrdersVervoerComboBox");
+        c->setFocus();
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), tekst);
+    }
+    void hoofdStap() { QTest::mouseClick(control<QToolButton>("HoofdNaarRegelsSpeedButton"), Qt::LeftButton); }
+    bool bladeren() const { return !form->InvoegModus && !form->WijzigModus; }
+    QString status() const { return control<QLabel>("OrderStatLabel")->text(); }
+};
+
+TEST_F(Orders, OpensOnTheLastOrderAndMovesByNavigatorNumberAndArrows)
+{
+    order(5, 1, 1);
+    order(7, 2, 2);
+    order(8, 2, 4);  // processed: never shown
+    order(9, 1, 3);
+    open();
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("9"));
+    EXPECT_EQ(status(), QStringLiteral("Gefaktureerd (3)"));
+    EXPECT_EQ(edit("OrdersOrderDatumEdit")->text(), QStringLiteral("14-12-2026"));
+    EXPECT_EQ(control<QLabel>("Daglabel2")->text(), QLocale::system().dayName(2));  // a Tuesday
+    QTest::mouseClick(control<QToolButton>("PriorButton"), Qt::LeftButton);
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("7"));
+    EXPECT_EQ(edit("DebiteurenNaamEdit")->text(), QStringLiteral("Klant 2"));
+    QTest::keyClick(edit("OrdersOrderNummerEdit"), Qt::Key_Down);
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("5"));
+    EXPECT_EQ(status(), QStringLiteral("Ingevoerd (1)"));
+    QTest::keyClick(edit("OrdersOrderNummerEdit"), Qt::Key_Up);
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("7"));
+    typ("OrdersOrderNummerEdit", QStringLiteral("9"));
+    EXPECT_EQ(status(), QStringLiteral("Gefaktureerd (3)"));
+    typ("OrdersOrderNummerEdit", QStringLiteral("8"));  // not shown: the window stays
+    EXPECT_EQ(status(), QStringLiteral("Gefaktureerd (3)"));
+    EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(Orders, TheHeaderStepRefusesInOrderKeepingTheModeAndReservingNothing)
+{
+    open();
+    const struct {
+        const char *klant, *orderDatum, *leverDatum, *ab;
+        const char *melding;
+        const char *veld;
+    } gevallen[] = {
+        {"12a", "16122026", "15122026", "X", "Het ingevoerde klantnummer is onjuist!", "OrdersDebiteurNummerEdit"},
+        {"99", "31022026", "15122026", "X", "De door u ingevoerde datum is ongeldig!", "OrdersOrderDatumEdit"},
+        {"99", "15122026", "1512", "X", "De door u ingevoerde datum is ongeldig!", "OrdersAfleverDatumEdit"},
+        {"99", "16122026", "15122026", "X",
+         "De door u ingevoerde orderdatum is groter dan de afleverdatum!\rDat kan niet! Voer alsnog de juiste orderdatum in.",
+         "OrdersOrderDatumEdit"},
+        {"99", "15122026", "15122026", "X", "A/B moet zijn Afhalen of Brengen", "OrdersVervoerComboBox"},
+        {"99", "15122026", "15122026", "b", "Het ingevoerde klantnummer is onjuist!", "OrdersDebiteurNummerEdit"},
+    };
+    klik("NieuwBitBtn");
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("101"));  // the preview
+    EXPECT_EQ(status(), QStringLiteral("Invoer"));
+    for (const auto &g : gevallen) {
+        testenv::script().clear();
+        typ("OrdersOrderDatumEdit", QString::fromLatin1(g.orderDatum));
+        typ("OrdersAfleverDatumEdit", QString::fromLatin1(g.leverDatum));
+        typ("OrdersDebiteurNummerEdit", QString::fromLatin1(g.klant));
+        testenv::script().clear();  // "12a" is told on typing already
+        kiesAB(QString::fromLatin1(g.ab));
+        hoofdStap();
+        EXPECT_EQ(texts(), QStringList{QString::fromLatin1(g.melding)}) << g.melding;
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus->objectName() == QLatin1String(g.veld)
+                              || (focus->parentWidget() && focus->parentWidget()->objectName() == QLatin1String(g.veld))))
+            << g.veld;
+        EXPECT_TRUE(form->InvoegModus);
+        EXPECT_FALSE(form->NummerGereserveerd);
+    }
+    EXPECT_EQ(teller(), 100);
+    EXPECT_TRUE(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt() == 0);
+}
+
+TEST_F(Orders, ANewOrderReservesItsNumberOnceAndSavesWithItsStartStatus)
+{
+    open();
+    klik("NieuwBitBtn");
+    typ("OrdersDebiteurNummerEdit", QStringLiteral("1"));
+    EXPECT_EQ(edit("DebiteurenNaamEdit")->text(), QStringLiteral("Jansen"));
+    EXPECT_TRUE(edit("DebiteurenNaamEdit")->isReadOnly());
+    kiesAB(QStringLiteral("a"));
+    EXPECT_EQ(control<QComboBox>("OrdersVervoerComboBox")->currentText(), QStringLiteral("Afhalen"));
+    typ("OrdersTijdEdit", QStringLiteral("10:30"));
+    hoofdStap();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(teller(), 101);
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("101"));
+    EXPECT_EQ(status(), QStringLiteral("Ingevoerd (1)"));  // customer 1 prints delivery notes
+    EXPECT_FALSE(control<QWidget>("HoofdGegevensPanel")->isEnabled());
+    // Pressed again (F2 on the button): no second header, no second number.
+    control<QWidget>("HoofdGegevensPanel")->setEnabled(true);
+    control<QToolButton>("HoofdNaarRegelsSpeedButton")->setFocus();
+    QTest::keyClick(control<QToolButton>("HoofdNaarRegelsSpeedButton"), Qt::Key_F2);
+    EXPECT_EQ(teller(), 101);
+    klik("OpslaanBitBtn");
+    EXPECT_TRUE(bladeren());
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt(), 1);
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT Status FROM ordhg WHERE OrderNummer = 101")).toInt(), 1);
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT AfhalenOfBrengenKeuze || Tijd FROM ordhg")).toString(),
+              QStringLiteral("A10:30"));
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT ZarnDebiteurAdres FROM ordhg")).toString(), QStringLiteral("Dorpsstraat 1"));
+}
+
+TEST_F(Orders, AWalkInCustomersAddressIsTypedAndACashCustomerStartsAtTwo)
+{
+    open();
+    klik("NieuwBitBtn");
+    typ("OrdersDebiteurNummerEdit", QStringLiteral("3"));
+    EXPECT_FALSE(edit("DebiteurenNaamEdit")->isReadOnly());
+    typ("DebiteurenNaamEdit", QStringLiteral("Mevr. de Boer"));
+    hoofdStap();
+    klik("OpslaanBitBtn");
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT LumDebiteurNaam || '/' || ZarnDebiteurNaam || '/' || Status FROM ordhg"))
+                  .toString(),
+              QStringLiteral("Mevr. de Boer/Mevr. de Boer/2"));
+}
+
+TEST_F(Orders, CancelGivesTheNumberBackOnlyWhileItIsTheLast)
+{
+    order(5, 1, 1);
+    open();
+    // Before the header step nothing was reserved.
+    klik("NieuwBitBtn");
+    klik("AnnulerenBitBtn");
+    EXPECT_EQ(teller(), 100);
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("5"));
+
+    klik("NieuwBitBtn");
+    typ("OrdersDebiteurNummerEdit", QStringLiteral("2"));
+    hoofdStap();
+    EXPECT_EQ(teller(), 101);
+    klik("AnnulerenBitBtn");
+    EXPECT_EQ(teller(), 100);
+    EXPECT_TRUE(bladeren());
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt(), 1);
+
+    // Another PC reserves after us: our cancel leaves its number alone, and
+    // so does closing the window.
+    klik("NieuwBitBtn");
+    typ("OrdersDebiteurNummerEdit", QStringLiteral("2"));
+    hoofdStap();
+    ASSERT_EQ(teller(), 101);
+    QProcess anderePc;
+    anderePc.start(QStringLiteral(NUMMERPEER),
+                   {HoofdDataModule->ZarnBedrijfDatabase->directory(), QString::number(Bedrijf), QStringLiteral("1")});
+    ASSERT_TRUE(anderePc.waitForStarted());
+    anderePc.write("\n");
+    ASSERT_TRUE(anderePc.waitForFinished());
+    EXPECT_TRUE(anderePc.readAllStandardOutput().contains("102"));
+    klik("AnnulerenBitBtn");
+    EXPECT_EQ(teller(), 102);
+    klik("AfsluitenBitBtn");
+    settle();
+    EXPECT_FALSE(form);
+    EXPECT_EQ(teller(), 102);
+}
+
+TEST_F(Orders, ChangeAsksByWhatWasPrintedOrRefuses)
+{
+    const struct {
+        int klant, status;
+        const char *faktuur, *aflever, *bestel;
+        const char *tekst;
+        bool vraag;
+    } gevallen[] = {
+        {2, 2, "1", "N", "N", "Van deze order wordt geen afleverbon of bestelbon afgedrukt.\rWilt u alsnog wijzigen?", true},
+        {1, 2, "1", "J", "N", "Van deze order is al een afleverbon afgedrukt.\rWilt u alsnog wijzigen?", true},
+        {1, 2, "1", "N", "J", "Van deze order is al een bestelbonbon afgedrukt.\rWilt u alsnog wijzigen?", true},
+        {1, 2, "1", "N", "N", "Deze order kan niet meer gewijzigd worden!", false},
+        {1, 3, "1", "J", "N", "Deze order kan niet meer gewijzigd worden!", false},
+    };
+    int nummer = 10;
+    for (const auto &g : gevallen)
+        order(nummer++, g.klant, g.status,
+              {{"FaktuurKode", g.faktuur}, {"AfleverBonKeuze", g.aflever}, {"BestelBonKeuze", g.bestel}});
+    open();
+    nummer = 10;
+    for (const auto &g : gevallen) {
+        typ("OrdersOrderNummerEdit", QString::number(nummer++));
+        testenv::script().clear();
+        if (g.vraag)
+            testenv::script().answer(dlg::mrCancel);
+        klik("WijzigenBitbtn");
+        EXPECT_EQ(texts(), QStringList{QString::fromLatin1(g.tekst)});
+        EXPECT_TRUE(bladeren()) << g.tekst;
+    }
+    // OK on the question: the header goes to 1 while it is changed.
+    typ("OrdersOrderNummerEdit", QStringLiteral("11"));
+    testenv::script().answer(dlg::mrOk);
+    klik("WijzigenBitbtn");
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_EQ(form->BeginStatus, 1);
+    EXPECT_FALSE(control<QWidget>("WijzigenBitbtn")->isEnabled());
+    EXPECT_TRUE(control<QWidget>("OrdersOrderDatumEdit")->hasFocus());
+}
+
+TEST_F(Orders, AChangeFetchesPricesAgainExceptForSortingsAndLinesTakeTheHeadersStatus)
+{
+    order(20, 2, 2, {{"KortingKeuze", "N"}});
+    regel(20, 1, 10, "N", 9.99);
+    regel(20, 2, 11, "S", 7.77);
+    open();
+    testenv::script().answer(dlg::mrOk);   // no note printed: change anyway
+    klik("WijzigenBitbtn");
+    testenv::script().answer(dlg::mrYes);  // fetch prices again
+    hoofdStap();
+    EXPECT_EQ(texts().last(), QStringLiteral("Artikelprijzen opnieuw ophalen ?"));
+    klik("OpslaanBitBtn");
+    EXPECT_DOUBLE_EQ(opgeslagen(QStringLiteral("SELECT Prijs FROM ordrg WHERE RegelNummer = 1")).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(opgeslagen(QStringLiteral("SELECT Prijs FROM ordrg WHERE RegelNummer = 2")).toDouble(), 7.77);
+    // Customer 2 prints nothing and has an invoice: 2, header and lines alike.
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordrg WHERE Status = 2")).toInt(), 2);
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT Status FROM ordhg")).toInt(), 2);
+}
+
+TEST_F(Orders, DeletingATillOrderWarnsAsksAndShowsTheLastOrder)
+{
+    order(30, 1, 1);
+    order(31, 1, 2, {{"UitKassa", true}});
+    regel(31, 1, 10, "N", 2.5);
+    order(32, 1, 1);
+    open();
+    typ("OrdersOrderNummerEdit", QStringLiteral("31"));
+    testenv::script().answer(dlg::mrOk);
+    testenv::script().answer(dlg::mrYes);
+    klik("VerwijderenBitBtn");
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Let op! \rDeze order is geimporteerd van de kassa.\rVoor een goede "
+                                                   "werking van de kassakoppeling is het niet verstandig deze order te "
+                                                   "verwijderen!"),
+                                    QStringLiteral("Wilt u deze Order verwijderen?")}));
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg WHERE OrderNummer = 31")).toInt(), 0);
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordrg")).toInt(), 0);
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("32"));
+    // No on the question keeps the order.
+    testenv::script().clear();
+    testenv::script().answer(dlg::mrNo);
+    klik("VerwijderenBitBtn");
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt(), 2);
+}
+
+TEST_F(Orders, ASecondPcIsRefusedWhileOneChangesTheOrder)
+{
+    order(40, 2, 1);
+    // This PC's locks go through the registry too, as in the program.
+    HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
+    const auto terug = qScopeGuard([] { HoofdDataModule->ZarnSession->setLockManager(nullptr); });
+    open();
+    Peer anderePc;
+    ASSERT_TRUE(anderePc.started());
+    ASSERT_EQ(anderePc.ask(QStringLiteral("db ") + BedrijfsMap()), QStringLiteral("ok"));
+    // The other PC changes order 40: ours is refused and stays browsing.
+    ASSERT_EQ(anderePc.ask(QStringLiteral("cachelock ordhg 40")), QStringLiteral("ok"));
+    klik("WijzigenBitbtn");
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Scherm is in gebruik door:")));
+    EXPECT_TRUE(bladeren());
+    testenv::script().clear();
+    testenv::script().answer(dlg::mrYes);
+    klik("VerwijderenBitBtn");
+    EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Scherm is in gebruik door:")));
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt(), 1);
+    ASSERT_EQ(anderePc.ask(QStringLiteral("cachecancel ordhg")), QStringLiteral("ok"));
+    ASSERT_EQ(anderePc.ask(QStringLiteral("close ordhg")), QStringLiteral("ok"));
+
+    // Once the other PC is done, the change begins here.
+    testenv::script().clear();
+    klik("WijzigenBitbtn");
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_TRUE(texts().isEmpty());
+    klik("AnnulerenBitBtn");
+    EXPECT_TRUE(bladeren());
+}
+
+TEST_F(Orders, ClosingWhileEnteringIsRefused)
+{
+    open();
+    klik("NieuwBitBtn");
+    form->close();
+    settle();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("U heeft deze order nog niet opgeslagen")});
+    EXPECT_EQ(testenv::script().last()->caption, QStringLiteral("Afsluiten"));
+    QTest::keyClick(edit("OrdersAfleverDatumEdit"), Qt::Key_Escape);
+    EXPECT_TRUE(bladeren());
+}
+
+} // namespace
