@@ -396,13 +396,17 @@ TEST_F(Orders, ASecondPcIsRefusedWhileOneChangesTheOrder)
     ASSERT_EQ(anderePc.ask(QStringLiteral("cachecancel ordhg")), QStringLiteral("ok"));
     ASSERT_EQ(anderePc.ask(QStringLiteral("close ordhg")), QStringLiteral("ok"));
 
-    // Once the other PC is done, the change begins here.
+    // Once the other PC is done, the change begins here, and the other PC is
+    // refused until it ends.
     testenv::script().clear();
     klik("WijzigenBitbtn");
     EXPECT_TRUE(form->WijzigModus);
     EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(anderePc.ask(QStringLiteral("cachelock ordhg.DB 40")).startsWith(QStringLiteral("refused")));
+    EXPECT_TRUE(anderePc.ask(QStringLiteral("edit ordhg 40")).startsWith(QStringLiteral("refused")));
     klik("AnnulerenBitBtn");
     EXPECT_TRUE(bladeren());
+    EXPECT_EQ(anderePc.ask(QStringLiteral("edit ordhg 40")), QStringLiteral("ok"));
 }
 
 TEST_F(Orders, ClosingWhileEnteringIsRefused)
