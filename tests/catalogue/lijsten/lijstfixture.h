@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
 template<class W>
 class LijstFixture : public CatalogusVensterFixture<W> {
 protected:
@@ -96,6 +98,39 @@ protected:
         if (testenv::script().last()->icon != dlg::Icon::Information)
             return ::testing::AssertionFailure() << "not shown as information";
         return ::testing::AssertionSuccess();
+    }
+
+    // The four checks of a range of numbers in order ("klantnummer",
+    // "routenummer"), each an error with the focus on its edit; nothing is
+    // printed. `naOpenen` readies the dialog (a page to show).
+    void NummerControles(const char *van, const char *tot, const char *wat, const std::function<void()> &naOpenen = {})
+    {
+        const QString w = QString::fromLatin1(wat);
+        const struct {
+            const char *van, *tot;
+            QString melding;
+            const char *focus;
+        } gevallen[] = {
+            {"", "", QStringLiteral("U heeft niet opgegeven vanaf welk %1\ru wilt afdrukken.").arg(w), van},
+            {"a", "", QStringLiteral("U heeft niet opgegeven tot en met welk %1\ru wilt afdrukken.").arg(w), tot},
+            {"a", "5", QStringLiteral("De waarde vanaf welk %1\ru wilt afdrukken is onjuist.").arg(w), van},
+            {" ", "5", QStringLiteral("De waarde vanaf welk %1\ru wilt afdrukken is onjuist.").arg(w), van},
+            {"1", "12a", QStringLiteral("De waarde tot en met welk %1\ru wilt afdrukken is onjuist.").arg(w), tot},
+            {"1", "5'", QStringLiteral("De waarde tot en met welk %1\ru wilt afdrukken is onjuist.").arg(w), tot},
+        };
+        for (const auto &g : gevallen) {
+            this->open();
+            if (naOpenen)
+                naOpenen();
+            typ(van, QString::fromLatin1(g.van));
+            typ(tot, QString::fromLatin1(g.tot));
+            uitvoeren();
+            EXPECT_TRUE(CatalogusFixture::FoutGemeld(g.melding)) << g.van << "/" << g.tot;
+            EXPECT_EQ(focus(), QString::fromLatin1(g.focus)) << g.van << "/" << g.tot;
+            this->form->close();
+            BedrijfFixture::settle();
+        }
+        EXPECT_TRUE(afdrukken().isEmpty());
     }
 
     // The dialog opens from its menu command as the main window opens it.

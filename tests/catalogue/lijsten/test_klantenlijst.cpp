@@ -96,26 +96,7 @@ TEST_F(Klantenlijst, OpensOnTheSearchFieldPageFromBothMenus)
 
 TEST_F(Klantenlijst, NumberChecksInOrderWithTheirFocus)
 {
-    const struct {
-        const char *van, *tot, *melding, *focus;
-    } gevallen[] = {
-        {"", "", "U heeft niet opgegeven vanaf welk klantnummer\ru wilt afdrukken.", "DebiteurnummerVanEdit"},
-        {"x", "", "U heeft niet opgegeven tot en met welk klantnummer\ru wilt afdrukken.", "DebiteurnummerTotEnMetEdit"},
-        {"x", "9", "De waarde vanaf welk klantnummer\ru wilt afdrukken is onjuist.", "DebiteurnummerVanEdit"},
-        {"1", "12a", "De waarde tot en met welk klantnummer\ru wilt afdrukken is onjuist.", "DebiteurnummerTotEnMetEdit"},
-    };
-    for (const auto &g : gevallen) {
-        open();
-        opNummer();
-        typ("DebiteurnummerVanEdit", QString::fromLatin1(g.van));
-        typ("DebiteurnummerTotEnMetEdit", QString::fromLatin1(g.tot));
-        uitvoeren();
-        EXPECT_TRUE(FoutGemeld(QString::fromLatin1(g.melding))) << g.van << "/" << g.tot;
-        EXPECT_EQ(focus(), QString::fromLatin1(g.focus));
-        form->close();
-        settle();
-    }
-    EXPECT_TRUE(afdrukken().isEmpty());
+    NummerControles("DebiteurnummerVanEdit", "DebiteurnummerTotEnMetEdit", "klantnummer", [this] { opNummer(); });
 }
 
 TEST_F(Klantenlijst, SearchFieldChecksInOrderWithTheirFocus)

@@ -39,28 +39,7 @@ protected:
                        {{"DebiteurNummer", g.klant}, {"ArtikelgroepKode", g.groep}, {"Korting", g.korting}});
     }
 
-    void ChecksInOrder()
-    {
-        const struct {
-            const char *van, *tot, *melding, *focus;
-        } gevallen[] = {
-            {"", "", "U heeft niet opgegeven vanaf welk klantnummer\ru wilt afdrukken.", "DebiteurnummerVanEdit"},
-            {"1", "", "U heeft niet opgegeven tot en met welk klantnummer\ru wilt afdrukken.", "DebiteurnummerTotEnMetEdit"},
-            {"a", "9", "De waarde vanaf welk klantnummer\ru wilt afdrukken is onjuist.", "DebiteurnummerVanEdit"},
-            {"1", "9x", "De waarde tot en met welk klantnummer\ru wilt afdrukken is onjuist.", "DebiteurnummerTotEnMetEdit"},
-        };
-        for (const auto &g : gevallen) {
-            this->open();
-            this->typ("DebiteurnummerVanEdit", QString::fromLatin1(g.van));
-            this->typ("DebiteurnummerTotEnMetEdit", QString::fromLatin1(g.tot));
-            this->uitvoeren();
-            EXPECT_TRUE(CatalogusFixture::FoutGemeld(QString::fromLatin1(g.melding))) << g.van << "/" << g.tot;
-            EXPECT_EQ(this->focus(), QString::fromLatin1(g.focus));
-            this->form->close();
-            BedrijfFixture::settle();
-        }
-        EXPECT_TRUE(this->afdrukken().isEmpty());
-    }
+    void ChecksInOrder() { this->NummerControles("DebiteurnummerVanEdit", "DebiteurnummerTotEnMetEdit", "klantnummer"); }
 };
 
 class PerArtikel : public KortingFixture<TAfdrukkenKortingPerKlantPerArtikelForm> {};

@@ -34,25 +34,7 @@ TEST_F(Routes, OpensFromTheMenuWithItsStartValues)
 
 TEST_F(Routes, ChecksInOrderWithTheirFocus)
 {
-    const struct {
-        const char *van, *tot, *melding, *focus;
-    } gevallen[] = {
-        {"", "", "U heeft niet opgegeven vanaf welk routenummer\ru wilt afdrukken.", "RoutenummerVanEdit"},
-        {"a", "", "U heeft niet opgegeven tot en met welk routenummer\ru wilt afdrukken.", "RoutenummerTotEnMetEdit"},
-        {"a", "5", "De waarde vanaf welk routenummer\ru wilt afdrukken is onjuist.", "RoutenummerVanEdit"},
-        {"1", "5'", "De waarde tot en met welk routenummer\ru wilt afdrukken is onjuist.", "RoutenummerTotEnMetEdit"},
-    };
-    for (const auto &g : gevallen) {
-        open();
-        typ("RoutenummerVanEdit", QString::fromLatin1(g.van));
-        typ("RoutenummerTotEnMetEdit", QString::fromLatin1(g.tot));
-        uitvoeren();
-        EXPECT_TRUE(FoutGemeld(QString::fromLatin1(g.melding))) << g.van << "/" << g.tot;
-        EXPECT_EQ(focus(), QString::fromLatin1(g.focus));
-        form->close();
-        settle();
-    }
-    EXPECT_TRUE(afdrukken().isEmpty());
+    NummerControles("RoutenummerVanEdit", "RoutenummerTotEnMetEdit", "routenummer");
 }
 
 TEST_F(Routes, PrintsTheRangeAndTakesBackTheFilter)
