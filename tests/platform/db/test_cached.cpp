@@ -619,3 +619,17 @@ TEST_F(CachedLocks, ARecordInsertedIntoTheCacheNeedsNoLockAndAPlainTableCannotHo
 }
 
 } // namespace
+
+namespace {
+TEST_F(CachedLocks, ATableOpenedBeforeTheLockIsRefusedAsWell)
+{
+    auto jan = peer(QStringLiteral("Jan"));
+    ASSERT_EQ(jan->ask(QStringLiteral("edit ordhg 2")), QStringLiteral("ok"));
+    ASSERT_EQ(jan->ask(QStringLiteral("cancel ordhg")), QStringLiteral("ok"));
+    auto t = cachedHeaders();
+    ASSERT_TRUE(t->findKey({1}));
+    t->lockCurrentRecord();
+    EXPECT_EQ(jan->ask(QStringLiteral("edit ordhg 1")), QStringLiteral("refused ") + lockedBy(QStringLiteral("Kees")));
+    t->cancelUpdates();
+}
+} // namespace
