@@ -4,6 +4,7 @@
 // and dates, and the user name in a lock error.
 
 #include "core/algemeen/doorzoekmap.h"
+#include "core/algemeen/rekenregels.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,12 +21,6 @@ int FoutMelding(const QString &tekst);
 // Windows id of the button pressed (IDYES ...). The caption comes first.
 int BerichtVenster(const QString &titel, const QString &tekst, unsigned vlaggen);
 
-// ISO 8601 week number (1 to 53) of a date; weeks start on Monday and week 1
-// holds the year's first Thursday. Only the number, not the week's year.
-// 0 for an invalid date.
-int BepaalWeekNummer(const QDate &datum);
-int BepaalWeekNummer(const QDateTime &datum);
-
 // Opens the file as the desktop's "open" does: a program is started with
 // the parameters, a document goes to its default handler; the working folder
 // is `map`. Names of any length, each parameter passed as it is. Returns a
@@ -40,11 +35,6 @@ int StartProgramma(const QString &bestand, const QStringList &parameters, const 
 // the error message "FUNCTION RondRealAf\rEr is een fout opgetreden tijdens
 // het afronden van een getal" and 0.
 double RondRealAf(double waarde, int decimalen);
-
-// The nearest whole number, a half going to the even neighbour: 2.5 gives 2,
-// 3.5 gives 4, -2.5 gives -2. Values beyond the 64-bit range give its
-// bounds, not a number gives 0.
-qint64 Afronden(double waarde);
 
 // The number the text holds, read with the decimal comma; 0 when the text is
 // no number.
