@@ -30,40 +30,63 @@ bool TCKDBGRID::isCheckBoxColumn(int column) const
 // No text editor opens on a check box: editing is off while one is current.
 void TCKDBGRID::doColEnter(int column)
 {
-    if (isCheckBoxColumn(column)) {
-        m_savedOptions = options();
-        setOptions(options() & ~controls::dgEditing);
-    }
+    if (isCheckBoxColumn(column))
+        opCheckBox(true);
     controls::DBGrid::doColEnter(column);
 }
 
 void TCKDBGRID::doColExit(int column)
 {
     if (isCheckBoxColumn(column))
-        setOptions(m_savedOptions);
+        opCheckBox(false);
     controls::DBGrid::doColExit(column);
 }
 
 void TCKDBGRID::doEnter()
 {
-    if (isCheckBoxColumn(selectedIndex())) {
-        m_savedOptions = options();
-        m_editing = options() & controls::dgEditing;
-        setOptions(options() & ~controls::dgEditing);
-    }
+    if (isCheckBoxColumn(selectedIndex()))
+        opCheckBox(true);
     controls::DBGrid::doEnter();
 }
 
 void TCKDBGRID::doExit()
 {
     if (isCheckBoxColumn(selectedIndex()))
-        setOptions(m_savedOptions);
+        opCheckBox(false);
     controls::DBGrid::doExit();
+}
+
+void TCKDBGRID::opCheckBox(bool op)
+{
+    if (op == m_opCheckBox)
+        return;
+    if (op) {
+        m_savedOptions = options();
+        m_opCheckBox = true;
+        controls::DBGrid::setOptions(m_savedOptions & ~controls::dgEditing);
+    } else {
+        m_opCheckBox = false;
+        controls::DBGrid::setOptions(m_savedOptions);
+    }
+}
+
+// Options set while a check box is current (the owner switching between
+// browsing and editing) take effect when it is left; editing stays off on it
+// meanwhile, and toggling follows the new options at once.
+void TCKDBGRID::setOptions(controls::GridOptions o)
+{
+    if (m_opCheckBox) {
+        m_savedOptions = o;
+        o &= ~controls::dgEditing;
+    }
+    controls::DBGrid::setOptions(o);
 }
 
 void TCKDBGRID::toggle()
 {
-    if (readOnly() || (options() & (controls::dgRowSelect | controls::dgMultiSelect)) || !m_editing)
+    // Editing as the owner set it, also while it is held off on the check box.
+    const bool editing = (m_opCheckBox ? m_savedOptions : options()) & controls::dgEditing;
+    if (readOnly() || (options() & (controls::dgRowSelect | controls::dgMultiSelect)) || !editing)
         return;
     db::Field *f = selectedField();
     if (!f)

@@ -25,6 +25,8 @@ public:
     TScrollStyle ScrollBars() const { return m_scrollBars; }
     void setScrollBars(TScrollStyle s);
 
+    void setOptions(controls::GridOptions o) override;
+
     // A column whose field is Boolean, drawn as a check box.
     bool isCheckBoxColumn(int column) const;
 
@@ -45,9 +47,10 @@ protected:
 
 private:
     void toggle();
+    void opCheckBox(bool op);
 
     TExOptions m_exOptions = 0;
     TScrollStyle m_scrollBars = ssBoth;
     controls::GridOptions m_savedOptions = 0;
-    bool m_editing = false;  // editing was allowed when the focus last came onto a check box
+    bool m_opCheckBox = false;  // a check box is current: editing is held off
 };
