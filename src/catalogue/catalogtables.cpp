@@ -192,7 +192,8 @@ void registerCatalogueTables(core::TableCatalog &catalog)
     for (db::TableDef t : {art(), prdgpn(), artgpn(), rts(), str(), strign(), debavl(), aanvdeb(),
                            titaan(), artprsnv(), artprsac(), debkrtar(), debkrtag()})
         catalog.addTable(owner, core::TableFolder::Company, std::move(t));
-    // The group-discount window deletes and creates it each time it opens.
+    // The group-discount window makes one per connection (TmpKtag_<pc>_<process>)
+    // on opening and drops it on closing.
     catalog.addWorkTable(owner, core::TableFolder::Company, "TmpKtag");
 }
 

@@ -1,0 +1,686 @@
+#include "catalogue/groepkortingen/groepkortingen.h"
+
+#include "catalogue/groepkortingen/groepkortingregels.h"
+#include "catalogue/klantgridregels.h"
+#include "core/start/hoofddatamodule.h"
+#include "core/vensters/zoekenalgemeen.h"
+#include "platform/controls/checkboxgrid.h"
+#include "platform/db/db.h"
+#include "platform/db/tableops.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+using GK = TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm;
+
+const QString JaNee = QStringLiteral("KortingJaNee");
+const QString Geselecteerd = QStringLiteral("Geselecteerd");
+const QString Korting = QStringLiteral("Korting");
+const int KortingKolom = 3;
+const QColor Licht3D(227, 227, 227);
+
+// The grid, which tells when the focus comes into it.
+class KtagGrid : public TCKDBGRID {
+public:
+    using TCKDBGRID::TCKDBGRID;
+    std::function<void()> OnEnter;
+
+protected:
+    void doEnter() override
+    {
+        TCKDBGRID::doEnter();
+        if (OnEnter)
+            OnEnter();
+    }
+};
+
+bool bewerkt(db::Dataset &ds) { return ds.state() == db::DatasetState::Edit || ds.state() == db::DatasetState::Insert; }
+
+} // namespace
+
+GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
+    : Venster(owner, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+{
+    setWindowTitle(QStringLiteral("Onderhoud prijsafspraken per klant per artikelgroep"));
+    setKeyPreview(true);
+    db::Database *zarn = HoofdDataModule->ZarnDatabase;
+
+    // The work table of this connection, made anew.
+    WerkTabel = groepkorting::WerkTabelNaam();
+    db::recreateTable(*zarn, groepkorting::WerkTabelDef(WerkTabel));
+    KtagTable = controls::named<db::Table>("KtagTable", zarn, WerkTabel, this);
+    KtagTable->setIndexFieldNames(QStringLiteral("Debiteurnummer;ArtikelgroepKode"));
+    LaadKtagTable = controls::named<db::Table>("LaadKtagTable", zarn, WerkTabel, this);
+    LaadKtagTable->setIndexFieldNames(QStringLiteral("Debiteurnummer;ArtikelgroepKode"));
+    KtagDS = controls::named<db::DataSource>("KtagDS", KtagTable, this);
+    ZoekKtagTable = controls::named<db::Table>("ZoekKtagTable", zarn, QStringLiteral("Debkrtag.db"), this);
+    ZoekKtagTable->setIndexFieldNames(QStringLiteral("DebiteurNummer;ArtikelgroepKode"));
+    ArtgpnTable = controls::named<db::Table>("ArtgpnTable", zarn, QStringLiteral("Artgpn.db"), this);
+    ArtgpnTable->setIndexFieldNames(QStringLiteral("Kode"));
+    DebiTable = controls::named<db::Table>("DebiTable", zarn, QStringLiteral("Debavl.db"), this);
+    DebiTable->setIndexFieldNames(QStringLiteral("DebiteurNummer"));
+    connect(KtagTable, &db::Dataset::fieldChanged, this, [this](db::Field *veld) {
+        if (!veld || veld->fieldName() != JaNee)
+            return;
+        // The key or click that ticked finishes on the check box first.
+        if (veld->asBoolean())
+            QMetaObject::invokeMethod(
+                this, [this] { GegevensDBGridESC->setSelectedIndex(KortingKolom); }, Qt::QueuedConnection);
+        // Ticking selects, unticking deselects.
+        if (Modus <= 1)
+            KtagTable->fieldByName(Geselecteerd).setAsBoolean(veld->asBoolean());
+    });
+
+    // The customer at the top.
+    ZoekPanel = controls::named<QWidget>("ZoekPanel", this);
+    auto *top = new QGridLayout(ZoekPanel);
+    top->setContentsMargins(0, 0, 0, 0);
+    DebiteurnummerEdit = controls::named<QLineEdit>("DebiteurnummerEdit", ZoekPanel);
+    DebiteurnummerEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), DebiteurnummerEdit));
+    DebiteurnummerEdit->setFixedWidth(DebiteurnummerEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
+    DebiteurZoekenSpeedButton = controls::named<QPushButton>("DebiteurZoekenSpeedButton", QStringLiteral("..."), ZoekPanel);
+    DebiteurZoekenSpeedButton->setToolTip(QStringLiteral("Een debiteur zoeken"));
+    DebiteurZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
+    DebiteurNaamEdit = controls::named<QLineEdit>("DebiteurNaamEdit", ZoekPanel);
+    DebiteurAdresEdit = controls::named<QLineEdit>("DebiteurAdresEdit", ZoekPanel);
+    DebiteurWoonplaatsEdit = controls::named<QLineEdit>("DebiteurWoonplaatsEdit", ZoekPanel);
+    for (QLineEdit *e : {DebiteurNaamEdit, DebiteurAdresEdit, DebiteurWoonplaatsEdit}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, Licht3D);
+        e->setPalette(p);
+    }
+    top->addWidget(new QLabel(QStringLiteral("Debnr."), ZoekPanel), 0, 0);
+    top->addWidget(DebiteurnummerEdit, 0, 1);
+    top->addWidget(DebiteurZoekenSpeedButton, 0, 2);
+    top->addWidget(DebiteurNaamEdit, 0, 3);
+    top->addWidget(DebiteurAdresEdit, 1, 3);
+    top->addWidget(DebiteurWoonplaatsEdit, 2, 3);
+    top->setColumnStretch(3, 1);
+
+    auto *grid = controls::named<KtagGrid>("GegevensDBGridESC", this);
+    GegevensDBGridESC = grid;
+    grid->setExOptions(eoBooleanAsCheckBox | eoDisableDelete | eoDisableInsert);
+    grid->setScrollBars(ssHorizontal);
+    grid->setDataSource(KtagDS);
+    controls::GridColumn jn(JaNee, QStringLiteral("J/N"), 30);
+    controls::GridColumn groep(QStringLiteral("ArtikelgroepKode"), QStringLiteral("Artikelgroep"), 75);
+    groep.readOnly = true;
+    controls::GridColumn oms(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 250);
+    oms.readOnly = true;
+    controls::GridColumn korting(Korting, QStringLiteral("Korting %"), 70);
+    korting.displayFormat = QStringLiteral("0.000");
+    grid->setColumns({jn, groep, oms, korting});
+    grid->OnEnter = [this] { gridBinnen(); };
+    grid->OnKeyPress = [this](QChar &c) { toetsFilter(c); };
+
+    PopupMenuOptions = controls::named<QMenu>("PopupMenuOptions", this);
+    AllesSelecteren1 = PopupMenuOptions->addAction(QStringLiteral("&Alles selectereren"));
+    AllesSelecteren1->setObjectName(QStringLiteral("AllesSelecteren1"));
+    SelectieOmkeren1 = PopupMenuOptions->addAction(QStringLiteral("Selectie &omkeren"));
+    SelectieOmkeren1->setObjectName(QStringLiteral("SelectieOmkeren1"));
+    PrijsafspraakVoorSelectie1 = PopupMenuOptions->addAction(QStringLiteral("&Prijsafspraak voor selectie"));
+    PrijsafspraakVoorSelectie1->setObjectName(QStringLiteral("PrijsafspraakVoorSelectie1"));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenuOptions->popup(GegevensDBGridESC->viewport()->mapToGlobal(p)); });
+    connect(AllesSelecteren1, &QAction::triggered, this, &GK::SelecteerAlles);
+    connect(SelectieOmkeren1, &QAction::triggered, this, &GK::KeerSelectieOm);
+    connect(PrijsafspraakVoorSelectie1, &QAction::triggered, this, [this] {
+        if (VraagKortingsPercentage())
+            KortingVoorSelectie();
+    });
+
+    auto knop = [this](const char *naam, const QString &tekst) {
+        auto *b = controls::named<QPushButton>(naam, tekst, this);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    ZoekenBitBtn = knop("ZoekenBitBtn", QStringLiteral("  &Zoeken"));
+    FirstBitBtn = knop("FirstBitBtn", QStringLiteral("|◀"));
+    VorigeBitBtn = knop("VorigeBitBtn", QStringLiteral("◀"));
+    VolgendeBitBtn = knop("VolgendeBitBtn", QStringLiteral("▶"));
+    LastBitBtn = knop("LastBitBtn", QStringLiteral("▶|"));
+    FirstBitBtn->setToolTip(QStringLiteral("Eerste klant"));
+    VorigeBitBtn->setToolTip(QStringLiteral("Vorige klant"));
+    VolgendeBitBtn->setToolTip(QStringLiteral("Volgende klant"));
+    LastBitBtn->setToolTip(QStringLiteral("Laatste klant"));
+    InvoegenBitBtn = knop("InvoegenBitBtn", QStringLiteral("&Nieuw"));
+    WijzigenBitbtn = knop("WijzigenBitbtn", QStringLiteral("&Wijzigen"));
+    VerwijderenBitBtn = knop("VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
+    OptiesBitBtn = knop("OptiesBitBtn", QStringLiteral("Opties"));
+    OpslaanBitBtn = knop("OpslaanBitBtn", QStringLiteral("&Opslaan"));
+    AnnulerenBitBtn = knop("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
+    AfsluitenBitBtn = knop("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    auto *rechts = new QVBoxLayout;
+    rechts->addWidget(ZoekenBitBtn);
+    auto *nav = new QHBoxLayout;
+    nav->setSpacing(2);
+    for (QPushButton *b : {FirstBitBtn, VorigeBitBtn, VolgendeBitBtn, LastBitBtn}) {
+        b->setFixedWidth(26);
+        nav->addWidget(b);
+    }
+    rechts->addLayout(nav);
+    for (QPushButton *b : {InvoegenBitBtn, WijzigenBitbtn, VerwijderenBitBtn, OptiesBitBtn, OpslaanBitBtn, AnnulerenBitBtn})
+        rechts->addWidget(b);
+    rechts->addStretch();
+    rechts->addWidget(AfsluitenBitBtn);
+    auto *links = new QVBoxLayout;
+    links->addWidget(ZoekPanel);
+    links->addWidget(grid, 1);
+    auto *hoofd = new QHBoxLayout(this);
+    hoofd->setContentsMargins(6, 6, 6, 6);
+    hoofd->addLayout(links, 1);
+    hoofd->addLayout(rechts);
+
+    connect(ZoekenBitBtn, &QPushButton::clicked, this, &GK::ZoekenBitBtnClick);
+    connect(DebiteurZoekenSpeedButton, &QPushButton::clicked, this, &GK::ZoekenBitBtnClick);
+    connect(FirstBitBtn, &QPushButton::clicked, this, [this] {
+        if (Modus == 2)
+            naarKlant(klantgrid::EersteKlant(*DebiTable));
+    });
+    connect(LastBitBtn, &QPushButton::clicked, this, [this] {
+        if (Modus == 2)
+            naarKlant(klantgrid::LaatsteKlant(*DebiTable));
+    });
+    connect(VorigeBitBtn, &QPushButton::clicked, this, [this] {
+        if (Modus == 2 && !DebiteurnummerEdit->text().isEmpty())
+            naarKlant(klantgrid::VorigeKlant(*DebiTable, DebiteurnummerEdit->text()));
+    });
+    connect(VolgendeBitBtn, &QPushButton::clicked, this, [this] {
+        if (!bewerkt(*KtagTable))
+            naarKlant(klantgrid::VolgendeKlant(*DebiTable, DebiteurnummerEdit->text()));
+    });
+    connect(InvoegenBitBtn, &QPushButton::clicked, this, &GK::InvoegenBitBtnClick);
+    connect(WijzigenBitbtn, &QPushButton::clicked, this, &GK::WijzigenBitbtnClick);
+    connect(VerwijderenBitBtn, &QPushButton::clicked, this, &GK::VerwijderenBitBtnClick);
+    connect(OptiesBitBtn, &QPushButton::clicked, this, &GK::OptiesBitBtnClick);
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, &GK::OpslaanBitBtnClick);
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &GK::AnnulerenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
+    connect(DebiteurnummerEdit, &QLineEdit::textChanged, this, [this] { nummerGewijzigd(); });
+
+    // Opening: the lowest customer, or none.
+    for (db::Table *t : {DebiTable, ArtgpnTable, ZoekKtagTable, KtagTable})
+        t->open();
+    ZetModus(2);
+    if (const auto eerste = klantgrid::EersteKlant(*DebiTable)) {
+        DebiteurnummerEdit->setText(QString::number(*eerste));
+    } else {
+        FilterOpKlant(std::nullopt);
+        ToonKlantGegevens(QString());
+        LaadAfspraken(std::nullopt);
+    }
+    ZetModus(2);
+    ZetKnoppen();
+    KortingsPercentage = 0;
+    resize(620, 460);
+}
+
+GK::~TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm()
+{
+    // The work table is this window's alone: it goes with it.
+    KtagTable->close();
+    LaadKtagTable->close();
+    try {
+        groepkorting::VerwijderWerkTabel(*HoofdDataModule->ZarnDatabase, WerkTabel);
+    } catch (const std::exception &) {
+        // Left behind for the next opening of this process to replace.
+    }
+}
+
+std::optional<int> GK::klant() const { return klantgrid::Nummer(DebiteurnummerEdit->text()); }
+
+bool GK::KlantBestaat(const QString &tekst) { return klantgrid::KlantBestaat(*DebiTable, tekst); }
+
+void GK::FilterOpKlant(std::optional<int> nummer)
+{
+    if (bewerkt(*KtagTable))
+        KtagTable->cancel();
+    if (nummer)
+        KtagTable->setRange({*nummer}, {*nummer});
+    else
+        KtagTable->setRange({1}, {0});  // no customer: no rows
+}
+
+void GK::ToonKlantGegevens(const QString &tekst)
+{
+    QString naam, adres, plaats;
+    const auto n = klantgrid::Nummer(tekst);
+    if (n && DebiTable->findKey({*n})) {
+        auto veld = [this](const char *v) { return DebiTable->fieldByName(QString::fromLatin1(v)).asString(); };
+        naam = veld("DebiteurNaam").trimmed();
+        adres = veld("DebiteurStraatnaam") + QLatin1Char(' ') + veld("DebiteurHuisnummer");
+        plaats = (veld("DebiteurPostcode") + QLatin1Char(' ') + veld("DebiteurWoonplaats")).trimmed();
+    }
+    DebiteurNaamEdit->setText(naam);
+    DebiteurAdresEdit->setText(adres);
+    DebiteurWoonplaatsEdit->setText(plaats);
+}
+
+void GK::herlaad()
+{
+    KtagTable->refresh();
+    KtagTable->first();
+    GegevensDBGridESC->datasetModel()->reload();
+}
+
+void GK::LaadAfspraken(std::optional<int> nummer)
+{
+    if (bewerkt(*KtagTable))
+        KtagTable->cancel();
+    groepkorting::LaadAfspraken(*LaadKtagTable, *ZoekKtagTable, *ArtgpnTable, nummer);
+    herlaad();
+}
+
+void GK::nummerGewijzigd()
+{
+    const QString tekst = DebiteurnummerEdit->text();
+    if (Modus == 1) {
+        FilterOpKlant(std::nullopt);
+        ToonKlantGegevens(tekst);
+    } else if (Modus == 0) {
+        ToonKlantGegevens(tekst);
+    } else {
+        FilterOpKlant(klant());
+        ToonKlantGegevens(tekst);
+        LaadAfspraken(klant());
+    }
+    ZetKnoppen();
+}
+
+void GK::naarKlant(const std::optional<int> &nummer)
+{
+    dlg::WaitCursor wacht;
+    if (nummer)
+        DebiteurnummerEdit->setText(QString::number(*nummer));
+    DebiteurnummerEdit->setFocus();
+}
+
+void GK::ZetKnoppen()
+{
+    const bool bladeren = Modus >= 2;
+    const bool bewerken = Modus <= 1;
+    const bool rijen = KtagTable->active() && !KtagTable->isEmpty();
+    for (QPushButton *b : {ZoekenBitBtn, FirstBitBtn, VorigeBitBtn, VolgendeBitBtn, LastBitBtn})
+        b->setEnabled(bladeren);
+    InvoegenBitBtn->setEnabled(bladeren && KlantBestaat(DebiteurnummerEdit->text()));
+    WijzigenBitbtn->setEnabled(bladeren && rijen);
+    VerwijderenBitBtn->setEnabled(bladeren && rijen);
+    for (QPushButton *b : {OpslaanBitBtn, AnnulerenBitBtn, OptiesBitBtn})
+        b->setEnabled(bewerken);
+    for (QAction *a : {AllesSelecteren1, SelectieOmkeren1, PrijsafspraakVoorSelectie1})
+        a->setEnabled(bewerken);
+    AfsluitenBitBtn->setEnabled(Modus == 2);
+    ZoekPanel->setEnabled(Modus == 1 || Modus == 2);
+    DebiteurZoekenSpeedButton->setEnabled(Modus == 1);
+    using namespace controls;
+    const GridOptions opties = bewerken
+        ? dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgTabs | dgConfirmDelete | dgCancelOnExit
+        : dgTitles | dgIndicator | dgColLines | dgRowLines | dgTabs | dgRowSelect | dgConfirmDelete | dgCancelOnExit;
+    if (GegevensDBGridESC->options() != opties)
+        GegevensDBGridESC->setOptions(opties);
+    if (GegevensDBGridESC->readOnly() != !bewerken)
+        GegevensDBGridESC->setReadOnly(!bewerken);
+}
+
+bool GK::waarschuw(const QString &tekst)
+{
+    dlg::messageDlg(tekst, dlg::MsgType::Warning, dlg::mbOK);
+    ZoekPanel->setEnabled(true);
+    DebiteurnummerEdit->setFocus();
+    return false;
+}
+
+void GK::gridBinnen()
+{
+    if (Modus == 1) {
+        const QString tekst = DebiteurnummerEdit->text();
+        const auto n = klant();
+        if (tekst.trimmed().isEmpty()) {
+            waarschuw(QStringLiteral("Geef een klantnummer op!"));
+            return;
+        }
+        if (n && klantgrid::HeeftRijen(*ZoekKtagTable, *n)) {
+            waarschuw(QStringLiteral("Voor deze klant zijn er al prijsafspraken.\rGeef een ander klantnummer op en druk op ENTER."));
+            return;
+        }
+        if (!KlantBestaat(tekst)) {
+            waarschuw(QStringLiteral(
+                "Het opgegeven klantnummer komt niet in het klantenbestand voor.\rGeef een bestaande klantnummer op."));
+            return;
+        }
+        if (KtagTable->isEmpty()) {
+            LaadAfspraken(-1);
+            ToonKlantGegevens(tekst);
+            FilterOpKlant(-1);
+            herlaad();
+        }
+    }
+    if (Modus <= 1)
+        ZoekPanel->setEnabled(false);
+}
+
+void GK::toetsFilter(QChar &toets)
+{
+    if (GegevensDBGridESC->selectedIndex() != KortingKolom)
+        return;
+    if (!KtagTable->fieldByName(JaNee).asBoolean()) {
+        toets = QChar();
+        return;
+    }
+    QLineEdit *e = GegevensDBGridESC->inplaceEditor();
+    const QString tekst = e ? e->text() : QString();
+    const bool alles = e && !tekst.isEmpty() && e->selectedText() == tekst;
+    toets = klantgrid::FilterDecimaleToets(tekst, alles, toets, 3);
+}
+
+void GK::elkeRij(const std::function<void()> &werk)
+{
+    if (bewerkt(*KtagTable))
+        KtagTable->post();
+    const QVariantList terug{KtagTable->fieldByName(QStringLiteral("Debiteurnummer")).value(),
+                             KtagTable->fieldByName(QStringLiteral("ArtikelgroepKode")).value()};
+    KtagTable->disableControls();
+    try {
+        for (KtagTable->first(); !KtagTable->eof(); KtagTable->next()) {
+            KtagTable->edit();
+            werk();
+            KtagTable->post();
+        }
+    } catch (...) {
+        KtagTable->cancel();
+        KtagTable->enableControls();
+        throw;
+    }
+    KtagTable->findKey(terug);
+    KtagTable->enableControls();
+    GegevensDBGridESC->datasetModel()->reload();
+}
+
+void GK::SelecteerAlles()
+{
+    elkeRij([this] {
+        KtagTable->fieldByName(JaNee).setAsBoolean(true);
+        KtagTable->fieldByName(Geselecteerd).setAsBoolean(true);
+    });
+}
+
+void GK::KeerSelectieOm()
+{
+    elkeRij([this] {
+        const bool was = KtagTable->fieldByName(Geselecteerd).asBoolean();
+        KtagTable->fieldByName(JaNee).setAsBoolean(!was);
+        KtagTable->fieldByName(Geselecteerd).setAsBoolean(!was);
+    });
+}
+
+void GK::KortingVoorSelectie()
+{
+    elkeRij([this] {
+        if (!KtagTable->fieldByName(Geselecteerd).asBoolean())
+            return;
+        KtagTable->fieldByName(Korting).setAsFloat(KortingsPercentage);
+        KtagTable->fieldByName(Geselecteerd).setAsBoolean(false);
+    });
+}
+
+bool GK::VraagKortingsPercentage()
+{
+    QString tekst = QStringLiteral("0");
+    for (;;) {
+        if (!dlg::inputQuery(QStringLiteral("Geef een kortingspercentage op."), QStringLiteral("Korting"), tekst))
+            return false;
+        bool ok = false;
+        const double waarde = QString(tekst).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        // A decimal comma only, as the box asks for.
+        if (ok && !tekst.contains(QLatin1Char('.'))) {
+            KortingsPercentage = waarde;
+            return true;
+        }
+    }
+}
+
+void GK::ZoekenBitBtnClick()
+{
+    const QString sql = QStringLiteral(
+        "SELECT DISTINCT DebiteurNummer as Debnr, DebiteurNaam as Naam, Zoekveld1, Zoekveld2, DebiteurStraatnaam as "
+        "Straat, DebiteurHuisnummer as Huisnr, DebiteurWoonplaats as Woonplaats FROM  \"Debavl.db\" ");
+    const QString nr = ZoekenAlgemeen(QStringLiteral("Zoek klant"), QStringLiteral("ZarnDatabase"), sql, QString(),
+                                      {QStringLiteral("Zoekveld1"), QStringLiteral("Zoekveld2")}, QStringLiteral("Debnr"),
+                                      DebiteurnummerEdit->text(), {QString(), QString()}, {50, 150, 60, 60, 100, 50, 125}, 0);
+    if (!nr.isEmpty())
+        DebiteurnummerEdit->setText(nr);
+}
+
+void GK::InvoegenBitBtnClick()
+{
+    const QString nr = DebiteurnummerEdit->text();
+    if (nr.isEmpty()) {
+        dlg::showMessage(QStringLiteral("Geef een bestaand debiteurnummer op en klik op \"nieuw\"!"));
+        return;
+    }
+    ZetModus(1);
+    DebiteurnummerEdit->clear();
+    FilterOpKlant(std::nullopt);
+    ToonKlantGegevens(QString());
+    LaadAfspraken(std::nullopt);
+    ZetModus(1);
+    ZetKnoppen();
+    DebiteurnummerEdit->setText(nr);
+    GegevensDBGridESC->setFocus();
+}
+
+void GK::WijzigenBitbtnClick()
+{
+    ZetModus(0);
+    ZetKnoppen();
+    GegevensDBGridESC->setFocus();
+    GegevensDBGridESC->setSelectedIndex(0);
+}
+
+void GK::OpslaanBitBtnClick()
+{
+    dlg::WaitCursor wacht;
+    if (bewerkt(*KtagTable))
+        KtagTable->post();
+    if (Modus <= 1) {
+        const auto n = klant();
+        if (!n)
+            return;
+        // The work rows stay as they are until the stored rows are replaced:
+        // a save that fails keeps what the user typed, and the mode.
+        groepkorting::SchrijfAfspraken(*ZoekKtagTable, *n, groepkorting::TeBewaren(*KtagTable));
+        ZetModus(2);
+        FilterOpKlant(n);
+        LaadAfspraken(n);
+    }
+    ZetModus(2);
+    ZetKnoppen();
+    DebiteurnummerEdit->setFocus();
+}
+
+void GK::VerwijderenBitBtnClick()
+{
+    if (dlg::messageDlg(QStringLiteral("Weet u zeker dat u alle prijsafspraken van deze klant wilt verwijderen?"),
+                        dlg::MsgType::Warning, dlg::mbYes | dlg::mbNo) == dlg::mrYes) {
+        dlg::WaitCursor wacht;
+        if (const auto n = klant())
+            klantgrid::VerwijderRijen(*ZoekKtagTable, *n);
+        ZetModus(3);
+        LaadAfspraken(std::nullopt);
+        ZetModus(2);
+        const auto eerste = klantgrid::LaagsteKlantMetRijen(*ZoekKtagTable);
+        const QString tekst = eerste ? QString::number(*eerste) : QString();
+        if (DebiteurnummerEdit->text() == tekst)
+            nummerGewijzigd();
+        else
+            DebiteurnummerEdit->setText(tekst);
+    }
+    ZetModus(2);
+    ZetKnoppen();
+}
+
+void GK::AnnulerenBitBtnClick()
+{
+    dlg::WaitCursor wacht;
+    if (bewerkt(*KtagTable))
+        KtagTable->cancel();
+    if (Modus == 1) {
+        const auto eerste = klantgrid::LaagsteKlantMetRijen(*ZoekKtagTable).value_or(0);
+        ZetModus(2);
+        const QString tekst = QString::number(eerste);
+        if (DebiteurnummerEdit->text() == tekst)
+            nummerGewijzigd();
+        else
+            DebiteurnummerEdit->setText(tekst);
+    } else {
+        ZetModus(2);
+        LaadAfspraken(klant());
+    }
+    ZetModus(2);
+    ZetKnoppen();
+    DebiteurnummerEdit->setFocus();
+}
+
+void GK::OptiesBitBtnClick()
+{
+    auto *opties = new TPrijsAfsprakenPerArtikelgroepOptionForm(nullptr);
+    opties->setAttribute(Qt::WA_DeleteOnClose);
+    opties->Doel = this;
+    dlg::execModal(opties);
+}
+
+bool GK::formKeyDown(QKeyEvent *event)
+{
+    const int k = event->key();
+    if (k == Qt::Key_F2 && Modus == 2) {
+        if (DebiteurnummerEdit->hasFocus() && DebiteurZoekenSpeedButton->isEnabled())
+            DebiteurZoekenSpeedButton->click();
+        else
+            ZoekenBitBtnClick();
+        return true;
+    }
+    if (k == Qt::Key_Escape && Modus <= 1) {
+        if (dlg::messageDlg(QStringLiteral("Wilt u de huidige bewerking ongedaan maken?"), dlg::MsgType::Confirmation,
+                            dlg::mbYes | dlg::mbNo) == dlg::mrYes)
+            AnnulerenBitBtnClick();
+        return true;
+    }
+    if (DebiteurnummerEdit->hasFocus()) {
+        if (k == Qt::Key_Up) {
+            VolgendeBitBtn->click();
+            return true;
+        }
+        if (k == Qt::Key_Down) {
+            VorigeBitBtn->click();
+            return true;
+        }
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) {
+            if (Modus == 2 && KtagTable->isEmpty()) {
+                if (!DebiteurnummerEdit->text().isEmpty())
+                    InvoegenBitBtnClick();
+                GegevensDBGridESC->setFocus();
+            } else if (Modus == 2) {
+                WijzigenBitbtnClick();
+            } else if (Modus == 1) {
+                GegevensDBGridESC->setFocus();
+            }
+            return true;
+        }
+    }
+    if (GegevensDBGridESC->hasFocus() && (k == Qt::Key_Return || k == Qt::Key_Enter) && Modus <= 1
+        && !GegevensDBGridESC->inplaceEditor()) {
+        // Enter acts as Tab in the grid.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(GegevensDBGridESC, &tab);
+        return true;
+    }
+    return false;
+}
+
+bool GK::formCloseQuery() { return Modus == 2; }
+
+TPrijsAfsprakenPerArtikelgroepOptionForm::TPrijsAfsprakenPerArtikelgroepOptionForm(QWidget *owner)
+    : controls::Form(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("PrijsAfsprakenPerArtikelgroepOptionForm"));
+    setWindowTitle(QStringLiteral("Opties"));
+    OptionRadioGroup = controls::named<QGroupBox>("OptionRadioGroup", QStringLiteral("Keuze"), this);
+    new QVBoxLayout(OptionRadioGroup);
+    m_groep = new QButtonGroup(this);
+    ZetItems({QStringLiteral("Alles selectereren"), QStringLiteral("Selectie omkeren"),
+              QStringLiteral("Prijsafspraak voor selectie")},
+             2);
+    OKBitBtn = controls::named<QPushButton>("OKBitBtn", QStringLiteral("OK"), this);
+    OKBitBtn->setDefault(true);
+    CancelBitBtn = controls::named<QPushButton>("CancelBitBtn", QStringLiteral("Annulerern"), this);
+    auto *knoppen = new QHBoxLayout;
+    knoppen->addStretch();
+    knoppen->addWidget(OKBitBtn);
+    knoppen->addWidget(CancelBitBtn);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(OptionRadioGroup);
+    l->addLayout(knoppen);
+    connect(OKBitBtn, &QPushButton::clicked, this, [this] { OKBitBtnClick(); });
+    connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
+}
+
+int TPrijsAfsprakenPerArtikelgroepOptionForm::ItemIndex() const { return m_groep->checkedId(); }
+
+void TPrijsAfsprakenPerArtikelgroepOptionForm::setItemIndex(int index)
+{
+    if (QAbstractButton *b = m_groep->button(index))
+        b->setChecked(true);
+}
+
+void TPrijsAfsprakenPerArtikelgroepOptionForm::ZetItems(const QStringList &items, int gekozen)
+{
+    qDeleteAll(Items);
+    Items.clear();
+    for (int i = 0; i < items.size(); ++i) {
+        auto *r = new QRadioButton(items.at(i), OptionRadioGroup);
+        r->setObjectName(QStringLiteral("Item%1").arg(i));
+        OptionRadioGroup->layout()->addWidget(r);
+        m_groep->addButton(r, i);
+        Items << r;
+    }
+    setItemIndex(gekozen);
+}
+
+void TPrijsAfsprakenPerArtikelgroepOptionForm::OKBitBtnClick()
+{
+    GK *v = Doel ? Doel.data() : GK::Huidig();
+    const int keuze = ItemIndex();
+    // The window the choice works on first closes this one: the percentage
+    // box is shown on its own.
+    dlg::done(this, dlg::mrOk);
+    if (!v)
+        return;
+    if (keuze == 0)
+        v->SelecteerAlles();
+    else if (keuze == 1)
+        v->KeerSelectieOm();
+    else if (keuze == 2 && v->VraagKortingsPercentage())
+        v->KortingVoorSelectie();
+}
+
+void TPrijsAfsprakenPerArtikelgroepOptionForm::CancelBitBtnClick() { dlg::done(this, dlg::mrCancel); }
