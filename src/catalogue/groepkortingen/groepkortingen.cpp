@@ -500,6 +500,8 @@ void GK::WijzigenBitbtnClick()
 void GK::OpslaanBitBtnClick()
 {
     dlg::WaitCursor wacht;
+    // The text still open in a cell counts.
+    GegevensDBGridESC->commitEditor();
     if (bewerkt(*KtagTable))
         KtagTable->post();
     if (Modus <= 1) {
@@ -542,6 +544,7 @@ void GK::VerwijderenBitBtnClick()
 void GK::AnnulerenBitBtnClick()
 {
     dlg::WaitCursor wacht;
+    GegevensDBGridESC->discardEditor();
     if (bewerkt(*KtagTable))
         KtagTable->cancel();
     if (Modus == 1) {

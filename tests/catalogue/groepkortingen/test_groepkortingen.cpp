@@ -167,10 +167,12 @@ TEST_F(GroepKortingen, SavingKeepsOnlyTickedNonZeroRowsOfExistingGroups)
     QTest::keyClick(grid()->inplaceEditor(), Qt::Key_Return);
     settle();
     wissel(1);  // GEB ticked, but left at 0
+    naarCel(0, 3);
+    typ(QStringLiteral("12"));  // still open in its cell when saved
     klik(form->OpslaanBitBtn);
-    EXPECT_EQ(opgeslagen(), QStringList({"5/BR/10", "5/KO/4", "12/KO/3"}));
+    EXPECT_EQ(opgeslagen(), QStringList({"5/BR/12", "5/KO/4", "12/KO/3"}));
     EXPECT_EQ(form->Modus, 2);
-    EXPECT_EQ(rijTeksten(), QStringList({"J BR Brood 10,000", "N GEB Gebak 0,000", "J KO Koek 4,000"}));
+    EXPECT_EQ(rijTeksten(), QStringList({"J BR Brood 12,000", "N GEB Gebak 0,000", "J KO Koek 4,000"}));
 }
 
 TEST_F(GroepKortingen, SelectAllInvertAndAPercentageForTheSelection)
