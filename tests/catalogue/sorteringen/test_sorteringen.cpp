@@ -350,6 +350,20 @@ TEST_F(Sorteringen, ANewNumberIsCheckedInOrderWhenTheRowsAreEntered)
     EXPECT_FALSE(form->SorteringenArtikelKodeDBEdit->isEnabled());
 }
 
+TEST_F(Sorteringen, SavingWithoutANumberCancelsTheEntry)
+{
+    openEnFocus();
+    druk("NieuwBitBtn");
+    typIn(form->ArtikelOmschrijvingEdit, QStringLiteral("ZONDER"));
+    druk("OpslaanBitBtn");
+    ASSERT_TRUE(FoutGemeld(QStringLiteral("Alleen getallen zijn toegestaan!\rKan de gegevens niet opslaan! Click op "
+                                          "\"nieuw\" of druk op \"Insert\".")));
+    EXPECT_TRUE(browsing(form));
+    EXPECT_TRUE(form->ZoekEdit->isVisible());
+    EXPECT_FALSE(form->SorteringenArtikelKodeDBEdit->isVisible());
+    EXPECT_EQ(HoofdDataModule->SorteringenTabel->recordCount(), 0);
+}
+
 TEST_F(Sorteringen, WijzigenOnAnUnknownNumberAsksBeforeAdding)
 {
     openEnFocus();
