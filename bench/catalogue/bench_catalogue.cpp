@@ -19,6 +19,7 @@
 //   bench_catalogue [folder]      (default: a temporary folder)
 
 #include "bestof.h"
+#include "catalogusmap.h"
 #include "rawsqlite.h"
 #include "catalogue/artikelen/artikelregels.h"
 #include "catalogue/artikelen/zoekenartikel.h"
@@ -60,14 +61,8 @@ constexpr int kAantalWoorden = int(sizeof kWoorden / sizeof *kWoorden);
 // A company folder with the catalogue's tables and n articles numbered 1..n.
 void maakArtikelen(const QString &map, int n)
 {
-    QDir().mkpath(map);
-    db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&s, QStringLiteral("Bedrijf"));
-    d.setPath(map);
-    d.open();
-    core::TableCatalog catalogus;
-    catalogue::registerCatalogueTables(catalogus);
-    core::createMissingTables(d, catalogus, core::TableFolder::Company);
+    bench::CatalogusMap m(map);
+    db::Database &d = m.database;
     db::Table t(&d, QStringLiteral("art"));
     t.open();
     d.startTransaction();

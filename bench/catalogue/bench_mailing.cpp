@@ -12,6 +12,7 @@
 //   bench_mailing [folder]      (default: a temporary folder)
 
 #include "bestof.h"
+#include "catalogusmap.h"
 #include "rawsqlite.h"
 #include "catalogue/catalogtables.h"
 #include "catalogue/mailing/afdrukkenmailing.h"
@@ -49,14 +50,8 @@ const char *const kTitels[] = {"DHR", "MEVR", "FAM", "AAN", ""};
 
 void maakKlanten(const QString &map)
 {
-    QDir().mkpath(map);
-    db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&s, QStringLiteral("Bedrijf"));
-    d.setPath(map);
-    d.open();
-    core::TableCatalog catalogus;
-    catalogue::registerCatalogueTables(catalogus);
-    core::createMissingTables(d, catalogus, core::TableFolder::Company);
+    bench::CatalogusMap m(map);
+    db::Database &d = m.database;
     d.startTransaction();
     db::Table titels(&d, QStringLiteral("titaan"));
     titels.open();

@@ -13,6 +13,7 @@
 //   bench_prijsafspraken [folder]      (default: a temporary folder)
 
 #include "bestof.h"
+#include "catalogusmap.h"
 #include "rawsqlite.h"
 #include "catalogue/catalogtables.h"
 #include "catalogue/klantgridregels.h"
@@ -42,9 +43,6 @@ int klantNummer(int i) { return 1 + i * kAfstand; }
 
 void maakGegevens(db::Database &d)
 {
-    core::TableCatalog catalogus;
-    catalogue::registerCatalogueTables(catalogus);
-    core::createMissingTables(d, catalogus, core::TableFolder::Company);
     d.startTransaction();
     db::Table art(&d, QStringLiteral("art"));
     art.open();
@@ -72,11 +70,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString map = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(map);
-    db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&s, QStringLiteral("Bedrijf"));
-    d.setPath(map);
-    d.open();
+    bench::CatalogusMap m(map);
+    db::Database &d = m.database;
     maakGegevens(d);
     Raw raw(map);
 

@@ -13,6 +13,7 @@
 //   bench_sorteringen [folder]      (default: a temporary folder)
 
 #include "bestof.h"
+#include "catalogusmap.h"
 #include "catalogue/catalogtables.h"
 #include "catalogue/prijswijziging/prijswijzigingregels.h"
 #include "catalogue/sorteringen/sorteringregels.h"
@@ -45,9 +46,6 @@ QString groep(int i) { return QStringLiteral("G%1").arg(i % kGroepen, 3, 10, QLa
 
 void maakGegevens(db::Database &d)
 {
-    core::TableCatalog catalogus;
-    catalogue::registerCatalogueTables(catalogus);
-    core::createMissingTables(d, catalogus, core::TableFolder::Company);
     d.startTransaction();
     db::Table art(&d, QStringLiteral("art"));
     art.open();
@@ -113,11 +111,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString map = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(map);
-    db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    db::Database d(&s, QStringLiteral("Bedrijf"));
-    d.setPath(map);
-    d.open();
+    bench::CatalogusMap bedrijf(map);
+    db::Database &d = bedrijf.database;
     maakGegevens(d);
     Raw raw(map);
 
