@@ -25,6 +25,61 @@
 
 #include <utility>
 
+namespace klantgrid {
+
+Knoppen MaakKnoppen(QWidget *venster, const char *extraNaam, const QString &extraTekst)
+{
+    auto knop = [venster](const char *naam, const QString &tekst) {
+        auto *b = controls::named<QPushButton>(naam, tekst, venster);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    Knoppen k{};
+    k.Zoeken = knop("ZoekenBitBtn", QStringLiteral("  &Zoeken"));
+    k.First = knop("FirstBitBtn", QStringLiteral("|◀"));
+    k.Vorige = knop("VorigeBitBtn", QStringLiteral("◀"));
+    k.Volgende = knop("VolgendeBitBtn", QStringLiteral("▶"));
+    k.Last = knop("LastBitBtn", QStringLiteral("▶|"));
+    k.First->setToolTip(QStringLiteral("Eerste klant"));
+    k.Vorige->setToolTip(QStringLiteral("Vorige klant"));
+    k.Volgende->setToolTip(QStringLiteral("Volgende klant"));
+    k.Last->setToolTip(QStringLiteral("Laatste klant"));
+    k.Invoegen = knop("InvoegenBitBtn", QStringLiteral("&Nieuw"));
+    k.Wijzigen = knop("WijzigenBitbtn", QStringLiteral("&Wijzigen"));
+    k.Verwijderen = knop("VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
+    k.Extra = knop(extraNaam, extraTekst);
+    k.Opslaan = knop("OpslaanBitBtn", QStringLiteral("&Opslaan"));
+    k.Annuleren = knop("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
+    k.Afsluiten = knop("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    return k;
+}
+
+void Schik(QWidget *venster, QWidget *zoekPanel, QWidget *grid, const Knoppen &k)
+{
+    auto *rechts = new QVBoxLayout;
+    rechts->addWidget(k.Zoeken);
+    auto *nav = new QHBoxLayout;
+    nav->setSpacing(2);
+    for (QPushButton *b : {k.First, k.Vorige, k.Volgende, k.Last}) {
+        b->setFixedWidth(26);
+        nav->addWidget(b);
+    }
+    rechts->addLayout(nav);
+    for (QPushButton *b : {k.Invoegen, k.Wijzigen, k.Verwijderen, k.Extra, k.Opslaan, k.Annuleren})
+        rechts->addWidget(b);
+    rechts->addStretch();
+    rechts->addWidget(k.Afsluiten);
+    auto *links = new QVBoxLayout;
+    links->addWidget(zoekPanel);
+    links->addWidget(grid, 1);
+    auto *hoofd = new QHBoxLayout(venster);
+    hoofd->setContentsMargins(6, 6, 6, 6);
+    hoofd->addLayout(links, 1);
+    hoofd->addLayout(rechts);
+}
+
+} // namespace klantgrid
+
 namespace {
 
 const QString Nr = QStringLiteral("DebiteurNummer");
@@ -166,50 +221,21 @@ void TKlantGridForm::Bouw(const KlantGridOpties &opties)
     });
 
     // The buttons on the right.
-    auto knop = [this](const char *naam, const QString &tekst) {
-        auto *b = controls::named<QPushButton>(naam, tekst, this);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    ZoekenBitBtn = knop("ZoekenBitBtn", QStringLiteral("  &Zoeken"));
-    FirstBitBtn = knop("FirstBitBtn", QStringLiteral("|◀"));
-    VorigeBitBtn = knop("VorigeBitBtn", QStringLiteral("◀"));
-    VolgendeBitBtn = knop("VolgendeBitBtn", QStringLiteral("▶"));
-    LastBitBtn = knop("LastBitBtn", QStringLiteral("▶|"));
-    FirstBitBtn->setToolTip(QStringLiteral("Eerste klant"));
-    VorigeBitBtn->setToolTip(QStringLiteral("Vorige klant"));
-    VolgendeBitBtn->setToolTip(QStringLiteral("Volgende klant"));
-    LastBitBtn->setToolTip(QStringLiteral("Laatste klant"));
-    InvoegenBitBtn = knop("InvoegenBitBtn", QStringLiteral("&Nieuw"));
+    const klantgrid::Knoppen k = klantgrid::MaakKnoppen(this, "CopyGegevensBitBtn", QStringLiteral("&Gegev. kopiëren"));
+    ZoekenBitBtn = k.Zoeken;
+    FirstBitBtn = k.First;
+    VorigeBitBtn = k.Vorige;
+    VolgendeBitBtn = k.Volgende;
+    LastBitBtn = k.Last;
+    InvoegenBitBtn = k.Invoegen;
     InvoegenBitBtn->hide();
-    WijzigenBitbtn = knop("WijzigenBitbtn", QStringLiteral("&Wijzigen"));
-    VerwijderenBitBtn = knop("VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
-    CopyGegevensBitBtn = knop("CopyGegevensBitBtn", QStringLiteral("&Gegev. kopiëren"));
-    OpslaanBitBtn = knop("OpslaanBitBtn", QStringLiteral("&Opslaan"));
-    AnnulerenBitBtn = knop("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    AfsluitenBitBtn = knop("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
-    auto *rechts = new QVBoxLayout;
-    rechts->addWidget(ZoekenBitBtn);
-    auto *nav = new QHBoxLayout;
-    nav->setSpacing(2);
-    for (QPushButton *b : {FirstBitBtn, VorigeBitBtn, VolgendeBitBtn, LastBitBtn}) {
-        b->setFixedWidth(26);
-        nav->addWidget(b);
-    }
-    rechts->addLayout(nav);
-    for (QPushButton *b : {InvoegenBitBtn, WijzigenBitbtn, VerwijderenBitBtn, CopyGegevensBitBtn, OpslaanBitBtn,
-                           AnnulerenBitBtn})
-        rechts->addWidget(b);
-    rechts->addStretch();
-    rechts->addWidget(AfsluitenBitBtn);
-
-    auto *links = new QVBoxLayout;
-    links->addWidget(ZoekPanel);
-    links->addWidget(Grid, 1);
-    auto *hoofd = new QHBoxLayout(this);
-    hoofd->setContentsMargins(6, 6, 6, 6);
-    hoofd->addLayout(links, 1);
-    hoofd->addLayout(rechts);
+    WijzigenBitbtn = k.Wijzigen;
+    VerwijderenBitBtn = k.Verwijderen;
+    CopyGegevensBitBtn = k.Extra;
+    OpslaanBitBtn = k.Opslaan;
+    AnnulerenBitBtn = k.Annuleren;
+    AfsluitenBitBtn = k.Afsluiten;
+    klantgrid::Schik(this, ZoekPanel, Grid, k);
 
     connect(ZoekenBitBtn, &QPushButton::clicked, this, &TKlantGridForm::ZoekenBitBtnClick);
     connect(DebiteurZoekenSpeedButton, &QPushButton::clicked, this, &TKlantGridForm::ZoekenBitBtnClick);

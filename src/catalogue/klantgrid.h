@@ -40,6 +40,22 @@ class Table;
 } // namespace db
 
 // What a customer grid window states.
+namespace klantgrid {
+
+// The buttons of a customer-grid window with their component names and
+// captions: "  &Zoeken", the four customer moves, four buttons of the mode
+// (the fourth, `extra`, differs per window), and "&Afsluiten". None takes the
+// focus: the number edit and the grid keep it.
+struct Knoppen {
+    QPushButton *Zoeken, *First, *Vorige, *Volgende, *Last;
+    QPushButton *Invoegen, *Wijzigen, *Verwijderen, *Extra, *Opslaan, *Annuleren, *Afsluiten;
+};
+Knoppen MaakKnoppen(QWidget *venster, const char *extraNaam, const QString &extraTekst);
+// The window's layout: the customer panel over the grid, the buttons right.
+void Schik(QWidget *venster, QWidget *zoekPanel, QWidget *grid, const Knoppen &k);
+
+} // namespace klantgrid
+
 struct KlantGridOpties {
     QString tabelNaam;      // the rows' table, "debkrtar.db"
     QString gridNaam;       // the grid's component name

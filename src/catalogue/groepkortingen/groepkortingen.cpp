@@ -1,6 +1,7 @@
 #include "catalogue/groepkortingen/groepkortingen.h"
 
 #include "catalogue/groepkortingen/groepkortingregels.h"
+#include "catalogue/klantgrid.h"
 #include "catalogue/klantgridregels.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/vensters/zoekenalgemeen.h"
@@ -149,47 +150,20 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
             KortingVoorSelectie();
     });
 
-    auto knop = [this](const char *naam, const QString &tekst) {
-        auto *b = controls::named<QPushButton>(naam, tekst, this);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    ZoekenBitBtn = knop("ZoekenBitBtn", QStringLiteral("  &Zoeken"));
-    FirstBitBtn = knop("FirstBitBtn", QStringLiteral("|◀"));
-    VorigeBitBtn = knop("VorigeBitBtn", QStringLiteral("◀"));
-    VolgendeBitBtn = knop("VolgendeBitBtn", QStringLiteral("▶"));
-    LastBitBtn = knop("LastBitBtn", QStringLiteral("▶|"));
-    FirstBitBtn->setToolTip(QStringLiteral("Eerste klant"));
-    VorigeBitBtn->setToolTip(QStringLiteral("Vorige klant"));
-    VolgendeBitBtn->setToolTip(QStringLiteral("Volgende klant"));
-    LastBitBtn->setToolTip(QStringLiteral("Laatste klant"));
-    InvoegenBitBtn = knop("InvoegenBitBtn", QStringLiteral("&Nieuw"));
-    WijzigenBitbtn = knop("WijzigenBitbtn", QStringLiteral("&Wijzigen"));
-    VerwijderenBitBtn = knop("VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
-    OptiesBitBtn = knop("OptiesBitBtn", QStringLiteral("Opties"));
-    OpslaanBitBtn = knop("OpslaanBitBtn", QStringLiteral("&Opslaan"));
-    AnnulerenBitBtn = knop("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    AfsluitenBitBtn = knop("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
-    auto *rechts = new QVBoxLayout;
-    rechts->addWidget(ZoekenBitBtn);
-    auto *nav = new QHBoxLayout;
-    nav->setSpacing(2);
-    for (QPushButton *b : {FirstBitBtn, VorigeBitBtn, VolgendeBitBtn, LastBitBtn}) {
-        b->setFixedWidth(26);
-        nav->addWidget(b);
-    }
-    rechts->addLayout(nav);
-    for (QPushButton *b : {InvoegenBitBtn, WijzigenBitbtn, VerwijderenBitBtn, OptiesBitBtn, OpslaanBitBtn, AnnulerenBitBtn})
-        rechts->addWidget(b);
-    rechts->addStretch();
-    rechts->addWidget(AfsluitenBitBtn);
-    auto *links = new QVBoxLayout;
-    links->addWidget(ZoekPanel);
-    links->addWidget(grid, 1);
-    auto *hoofd = new QHBoxLayout(this);
-    hoofd->setContentsMargins(6, 6, 6, 6);
-    hoofd->addLayout(links, 1);
-    hoofd->addLayout(rechts);
+    const klantgrid::Knoppen k = klantgrid::MaakKnoppen(this, "OptiesBitBtn", QStringLiteral("Opties"));
+    ZoekenBitBtn = k.Zoeken;
+    FirstBitBtn = k.First;
+    VorigeBitBtn = k.Vorige;
+    VolgendeBitBtn = k.Volgende;
+    LastBitBtn = k.Last;
+    InvoegenBitBtn = k.Invoegen;
+    WijzigenBitbtn = k.Wijzigen;
+    VerwijderenBitBtn = k.Verwijderen;
+    OptiesBitBtn = k.Extra;
+    OpslaanBitBtn = k.Opslaan;
+    AnnulerenBitBtn = k.Annuleren;
+    AfsluitenBitBtn = k.Afsluiten;
+    klantgrid::Schik(this, ZoekPanel, grid, k);
 
     connect(ZoekenBitBtn, &QPushButton::clicked, this, &GK::ZoekenBitBtnClick);
     connect(DebiteurZoekenSpeedButton, &QPushButton::clicked, this, &GK::ZoekenBitBtnClick);
