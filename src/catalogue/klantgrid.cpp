@@ -374,6 +374,7 @@ void TKlantGridForm::ZetKnoppen()
     p.setColor(QPalette::Highlight, Modus == 2 ? QColor(0, 0, 128) : QColor(197, 222, 197));
     p.setColor(QPalette::HighlightedText, Modus == 2 ? QColor(Qt::white) : p.color(QPalette::Text));
     Grid->setPalette(p);
+    KnoppenGezet();
 }
 
 void TKlantGridForm::naarKlant(const std::optional<int> &nummer, QPushButton *knop)
@@ -415,6 +416,7 @@ void TKlantGridForm::WijzigenBitbtnClick()
     if (RijenTable->active() && !RijenTable->isEmpty()) {
         m_kopieSoort = m_kopieKlant = -1;
         m_momentopname = klantgrid::LeesRijen(*ZoekRijenTable, klant().value_or(0));
+        MomentopnameGenomen();
         ZetModus(0);
         ZetKnoppen();
         RijenTable->edit();
@@ -480,24 +482,23 @@ bool TKlantGridForm::waarschuw(const QString &tekst)
 
 void TKlantGridForm::gridBinnen()
 {
+    RijenBinnen({QStringLiteral("Geef een klantnummer op!"), m_opties.meldingAlRijen, m_opties.meldingOnbekendeKlant});
+}
+
+bool TKlantGridForm::RijenBinnen(const BinnenMeldingen &meldingen)
+{
     m_gridBevestigd = false;
     if (Modus == 1) {
         const QString tekst = DebiteurnummerEdit->text().trimmed();
-        if (tekst.isEmpty()) {
-            waarschuw(QStringLiteral("Geef een klantnummer op!"));
-            return;
-        }
+        if (tekst.isEmpty())
+            return waarschuw(meldingen.geenKlant);
         const auto n = klantgrid::Nummer(tekst);
         // Rows this window entered for the customer are no reason to refuse it.
         const bool eigenRijen = m_bereikGezet && m_bereik == n;
-        if (!eigenRijen && m_kopieSoort == -1 && klantgrid::HeeftRijen(*ZoekRijenTable, n.value_or(0))) {
-            waarschuw(m_opties.meldingAlRijen);
-            return;
-        }
-        if (!KlantBestaat(tekst)) {
-            waarschuw(m_opties.meldingOnbekendeKlant);
-            return;
-        }
+        if (!eigenRijen && m_kopieSoort == -1 && klantgrid::HeeftRijen(*ZoekRijenTable, n.value_or(0)))
+            return waarschuw(meldingen.alRijen);
+        if (!KlantBestaat(tekst))
+            return waarschuw(meldingen.onbekendeKlant);
         filterOpKlant(tekst);
         // The new row to type in, now under the customer.
         if (RijenTable->isEmpty())
@@ -507,6 +508,7 @@ void TKlantGridForm::gridBinnen()
         ZoekPanel->setEnabled(false);
     Grid->setReadOnly(Modus >= 2);
     m_gridBevestigd = true;
+    return true;
 }
 
 void TKlantGridForm::ontbrekendeKode(db::Field *veld)
@@ -587,9 +589,11 @@ void TKlantGridForm::OpslaanBitBtnClick()
     m_gridBevestigd = false;
 }
 
+std::optional<int> TKlantGridForm::KlantNaVerwijderen() { return klantgrid::LaagsteKlantMetRijen(*ZoekRijenTable); }
+
 void TKlantGridForm::toonLaagsteKlantMetRijen()
 {
-    const auto n = klantgrid::LaagsteKlantMetRijen(*ZoekRijenTable);
+    const auto n = KlantNaVerwijderen();
     toonNummer(DebiteurnummerEdit, n ? QString::number(*n) : QString(), [this] { nummerGewijzigd(); });
 }
 

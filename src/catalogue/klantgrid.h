@@ -154,6 +154,25 @@ protected:
     // The duplicate-article question: Yes clears the article code and
     // keeps the row, No drops it.
     virtual QString DubbeleArtikelVraag(const QString &kode) const = 0;
+    // After ZetKnoppen: the controls a derived window adds.
+    virtual void KnoppenGezet() {}
+    // After "&Wijzigen" took the snapshot of a customer with rows.
+    virtual void MomentopnameGenomen() {}
+    // The customer shown after every row of one was deleted ("Alles",
+    // cancelling new rows): the lowest customer that still has rows.
+    virtual std::optional<int> KlantNaVerwijderen();
+
+    // Entering the rows in mode 1 (the grid, or a panel on its rows): the
+    // customer checks with the messages of that place; after each failure
+    // the customer panel is enabled and the number edit has the focus.
+    // When all pass, the customer panel is disabled in modes 0 and 1 and
+    // the grid counts as confirmed. False when a check failed.
+    struct BinnenMeldingen {
+        QString geenKlant;
+        QString alRijen;
+        QString onbekendeKlant;
+    };
+    bool RijenBinnen(const BinnenMeldingen &meldingen);
 
     // Whether the article code exists in art.
     bool ArtikelBestaat(const QVariant &kode);
