@@ -8,11 +8,11 @@
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"
 #include "orders/ordernummers.h"
+#include "orders/orderregelrijen.h"
 #include "orders/orderregels.h"
 #include "orders/zoekenorders.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"
-#include "platform/controls/dbgrid.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/format/format.h"
@@ -153,18 +153,14 @@ void TOnderhoudOrdersForm::bouw()
     OrderStatLabel = controls::named<QLabel>("OrderStatLabel");
 
     RegelsPanel = controls::named<QFrame>("RegelsPanel");
-    OrderRegelsDBGrid = controls::named<controls::DBGrid>("OrderRegelsDBGrid");
-    OrderRegelsDBGrid->setDataSource(HoofdDataModule->OrderRegelgegevensDS);
-    OrderRegelsDBGrid->setColumns({controls::GridColumn(QStringLiteral("ArtikelKode"), QStringLiteral("Kode"), 60),
-                                   controls::GridColumn(QStringLiteral("ArtikelOmschrijving"), QStringLiteral("Omschrijving"), 230),
-                                   controls::GridColumn(QStringLiteral("Aantal"), QStringLiteral("Aantal"), 70),
-                                   controls::GridColumn(QStringLiteral("BRCKode"), QStringLiteral("BRC"), 40),
-                                   controls::GridColumn(QStringLiteral("Prijs"), QStringLiteral("Prijs"), 80),
-                                   controls::GridColumn(QStringLiteral("Korting"), QStringLiteral("Korting"), 60),
-                                   controls::GridColumn(QStringLiteral("Opmerking"), QStringLiteral("Opmerking"), 160)});
-    OrderRegelsDBGrid->setReadOnly(true);
     TotaalLabel = controls::named<QLabel>("TotaalLabel", QStringLiteral("0"));
     RegelNummerLabel = controls::named<QLabel>("RegelNummerLabel");
+    TOrderRegelRijen::Koppeling koppeling;
+    koppeling.invoer = [this] { return InvoegModus || WijzigModus; };
+    koppeling.kop = [this] { return RegelKop(); };
+    koppeling.totaal = TotaalLabel;
+    koppeling.regelNummer = RegelNummerLabel;
+    RegelRijen = new TOrderRegelRijen(*HoofdDataModule->ZarnDatabase, *m_regels, std::move(koppeling));
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(6, 6, 6, 6);
@@ -237,7 +233,7 @@ void TOnderhoudOrdersForm::bouw()
 
     auto *regelLay = new QVBoxLayout(RegelsPanel);
     regelLay->setContentsMargins(0, 0, 0, 0);
-    regelLay->addWidget(OrderRegelsDBGrid);
+    regelLay->addWidget(RegelRijen);
     lay->addWidget(RegelsPanel, 1);
 
     auto *status = controls::named<QFrame>("OrderStatusBar");
@@ -258,7 +254,7 @@ void TOnderhoudOrdersForm::bouw()
     setTabOrder(OrdersTijdEdit, OrdersLocatieEdit);
     setTabOrder(OrdersLocatieEdit, HoofdNaarRegelsSpeedButton);
     setTabOrder(HoofdNaarRegelsSpeedButton, DebiteurenNaamEdit);
-    setFixedSize(781, 456);
+    setFixedSize(781, 556);
 
     connect(ZoekenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::ZoekenBitBtnClick);
     connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::NieuwBitBtnClick);
@@ -338,6 +334,7 @@ void TOnderhoudOrdersForm::ClearDataOnScreen()
     OrdersVervoerComboBox->setEditText(QString());
     OrderStatLabel->clear();
     TotaalLabel->setText(QStringLiteral("0"));
+    RegelRijen->LeegRijen();
 }
 
 void TOnderhoudOrdersForm::Daglabels()
@@ -360,19 +357,7 @@ void TOnderhoudOrdersForm::ToonOrder()
         ClearDataOnScreen();
     else
         RefreshHoofdDataOnScreen();
-    double totaal = 0;
-    if (!m_hoofd->isEmpty()) {
-        QList<orders::RegelWaarden> regels;
-        for (m_regels->first(); !m_regels->eof(); m_regels->next())
-            regels << orders::RegelWaarden{Veld(*m_regels, "Type"), Veld(*m_regels, "BRCKode"),
-                                           m_regels->fieldByName(QStringLiteral("Aantal")).asFloat(),
-                                           m_regels->fieldByName(QStringLiteral("Prijs")).asFloat(),
-                                           m_regels->fieldByName(QStringLiteral("Korting")).asFloat()};
-        m_regels->first();
-        totaal = orders::OrderTotaal(regels);
-    }
-    TotaalLabel->setText(fmt::formatFloat(QString::fromLatin1(fmt::ThousandsTwoDecimals), totaal));
-    RegelNummerLabel->setText(m_regels->isEmpty() ? QString() : Veld(*m_regels, "RegelNummer"));
+    RegelRijen->NaarEersteRegel();
     Daglabels();
 }
 
@@ -641,6 +626,19 @@ void TOnderhoudOrdersForm::SchrijfHoofd()
     zet("KassaLocatie", OrdersLocatieEdit->text());
 }
 
+orders::OrderKop TOnderhoudOrdersForm::RegelKop() const
+{
+    orders::OrderKop kop;
+    kop.orderNummer = OrdersOrderNummerEdit->text().trimmed().toInt();
+    kop.afleverDatum = OrdersAfleverDatumEdit->date();
+    kop.debiteurNummer = OrdersDebiteurNummerEdit->text().trimmed().toInt();
+    kop.status = BeginStatus;
+    if (m_hoofd->active() && !m_hoofd->isEmpty())
+        for (const QString &vlag : orders::KlantVlaggen)
+            kop.vlaggen.insert(vlag, m_hoofd->fieldByName(vlag).asString());
+    return kop;
+}
+
 void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
 {
     if (!InvoegModus && !WijzigModus)
@@ -689,7 +687,8 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
     RegelsPanel->setEnabled(true);
     HoofdGegevensPanel->setEnabled(false);
     OpslaanBitBtn->setEnabled(true);
-    OrderRegelsDBGrid->setFocus();
+    RegelRijen->NaarEersteRegel();
+    RegelRijen->FocusOpEersteRij();
     if (nieuwePrijzen)
         ToonOrder();
 }
@@ -938,7 +937,7 @@ bool TOnderhoudOrdersForm::formKeyDown(QKeyEvent *event)
         return false;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (invoer || focus == OrderRegelsDBGrid || qobject_cast<QComboBox *>(focus))
+        if (invoer || RegelsPanel->isAncestorOf(focus) || qobject_cast<QComboBox *>(focus))
             return false;
         if (event->key() == Qt::Key_Up)
             m_hoofd->next();

@@ -7,7 +7,7 @@
 // and "&Verwijderen" hold the header's record lock until save or cancel,
 // so two PCs never change one order at once. The header's controls are not
 // bound to the table: showing an order copies it into them, the header step
-// copies them back. The lines show read-only.
+// copies them back. The lines are typed in twelve rows (TOrderRegelRijen).
 
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/form.h"
@@ -18,14 +18,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TOrderRegelRijen;
 
 namespace controls {
 class DateEdit;
-class DBGrid;
 class DBNavigator;
 } // namespace controls
 namespace db {
 class Table;
+}
+namespace orders {
+struct OrderKop;
 }
 
 class TOnderhoudOrdersForm : public hfd::Venster<TOnderhoudOrdersForm, controls::Form> {
@@ -79,6 +82,9 @@ private:
     template <class F>
     void VoorAlleRegels(F doe);
     void SchrijfHoofd();
+    // What the lines take from the order: number, date, customer, start
+    // status and the header's customer flags.
+    orders::OrderKop RegelKop() const;
     bool NeemOrderSlot();
     void GeefSlotVrij();
     bool PasToe(bool verwijderd);
@@ -120,7 +126,7 @@ private:
     QLineEdit *DebiteurenPostcodeEdit = nullptr;
     QLineEdit *DebiteurenWoonplaatsEdit = nullptr;
     QLabel *OrderStatLabel = nullptr;
-    controls::DBGrid *OrderRegelsDBGrid = nullptr;
+    TOrderRegelRijen *RegelRijen = nullptr;
     QLabel *TotaalLabel = nullptr;
     QLabel *RegelNummerLabel = nullptr;
 };

@@ -1,0 +1,362 @@
+#include "orders/regelbewerking.h"
+
+#include "catalogue/prijsregel/klantprijsregel.h"
+#include "core/algemeen/rekenregels.h"
+#include "orders/orderregels.h"
+#include "orders/sorteringuitsplitsing.h"
+#include "platform/db/db.h"
+
+#include <QScopeGuard>
+
+#include <vector>
+
+namespace orders {
+
+namespace {
+
+const QString kOrderNummer = QStringLiteral("OrderNummer");
+const QString kRegelNummer = QStringLiteral("RegelNummer");
+const QString kArtikelKode = QStringLiteral("ArtikelKode");
+const QString kType = QStringLiteral("Type");
+
+std::unique_ptr<db::Table> Cursor(db::Database &zarn, const char *tabel, const char *index)
+{
+    auto t = std::make_unique<db::Table>(&zarn, QString::fromLatin1(tabel));
+    t->setIndexFieldNames(QString::fromLatin1(index));
+    return t;
+}
+
+void Open(db::Table &t)
+{
+    if (!t.active())
+        t.open();
+}
+
+// While component lines are worked on, the line filter is lifted.
+auto ZonderFilter(db::Table &regels)
+{
+    const bool was = regels.filtered();
+    regels.setFiltered(false);
+    return qScopeGuard([&regels, was] { regels.setFiltered(was); });
+}
+
+} // namespace
+
+QString ActiePrijsMelding(int rij)
+{
+    return QStringLiteral("Overeengekomen prijs in regel %1 komt boven de actieprijs uit.").arg(rij);
+}
+
+RegelBewerking::RegelBewerking(db::Database &zarn, db::Table &regels)
+    : m_zarn(zarn), m_regels(regels), m_artikelen(Cursor(zarn, "art.DB", "Kode")),
+      m_sorteringen(Cursor(zarn, "str.db", "Kode")), m_bestanddelen(Cursor(zarn, "strign.DB", "SorteringKode;VolgNr")),
+      m_standaard(Cursor(zarn, "stdbst.db", "DebiteurNummer;ArtikelKode")),
+      m_acties(Cursor(zarn, "artprsac.db", "ArtikelKode;Van"))
+{
+}
+
+RegelBewerking::~RegelBewerking() = default;
+
+bool RegelBewerking::ZoekRegel(int k)
+{
+    if (!m_regels.active() || m_regels.isEmpty())
+        return false;
+    return m_regels.locate(kRegelNummer, k);
+}
+
+int RegelBewerking::HoogsteRegelNummer()
+{
+    if (!m_regels.active() || m_regels.isEmpty())
+        return 0;
+    m_regels.last();
+    return m_regels.fieldByName(kRegelNummer).asInteger();
+}
+
+bool RegelBewerking::ZoekArtikel(int kode)
+{
+    Open(*m_artikelen);
+    return m_artikelen->findKey({kode});
+}
+
+std::optional<ArtikelGegevens> RegelBewerking::Artikel(int kode)
+{
+    if (!ZoekArtikel(kode))
+        return std::nullopt;
+    const db::Table &a = *m_artikelen;
+    ArtikelGegevens g;
+    g.kode = kode;
+    g.type = a.fieldByName(kType).asString();
+    g.verkoopprijsIngevuld = !a.fieldByName(QStringLiteral("Verkoopprijs")).isNull();
+    g.verkoopprijs = a.fieldByName(QStringLiteral("Verkoopprijs")).asFloat();
+    return g;
+}
+
+void RegelBewerking::ZetKop(const OrderKop &kop, int k)
+{
+    db::Table &r = m_regels;
+    r.fieldByName(kOrderNummer).setAsInteger(kop.orderNummer);
+    r.fieldByName(kRegelNummer).setAsInteger(k);
+    r.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(kop.afleverDatum);
+    r.fieldByName(QStringLiteral("Status")).setAsInteger(kop.status);
+    r.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(kop.debiteurNummer);
+    r.fieldByName(QStringLiteral("FaktuurNummer")).clear();
+    r.fieldByName(QStringLiteral("BRCKode")).setAsString(BrcGewoon);
+    for (const QString &vlag : KlantVlaggen)
+        r.fieldByName(vlag).setAsString(kop.vlaggen.value(vlag));
+}
+
+void RegelBewerking::SchrijfTekstRegel(const OrderKop &kop, int k)
+{
+    db::Table &r = m_regels;
+    if (ZoekRegel(k))
+        r.edit();
+    else
+        r.append();
+    try {
+        ZetKop(kop, k);
+        r.fieldByName(kArtikelKode).setAsInteger(0);
+        r.fieldByName(QStringLiteral("Aantal")).setAsFloat(1);
+        r.fieldByName(kType).setAsString(RegelTekst);
+        r.fieldByName(QStringLiteral("BTW")).setAsString(BtwTekst);
+        for (const char *veld : {"RekeningNrVoorraad", "RekeningNrOmzet", "RekeningNrKostprijs"})
+            r.fieldByName(QString::fromLatin1(veld)).setAsInteger(0);
+        for (const char *veld : {"Prijs", "Korting", "Kostprijs", "ArtikelOmschrijving", "Opmerking",
+                                 "ArtikelGroepKode", "ArtikelEenheid"})
+            r.fieldByName(QString::fromLatin1(veld)).clear();
+        r.post();
+    } catch (...) {
+        r.cancel();
+        throw;
+    }
+}
+
+bool RegelBewerking::SchrijfArtikelRegel(const OrderKop &kop, int k, int kode)
+{
+    if (!ZoekArtikel(kode)) {
+        VerwijderRegel(k);
+        return false;
+    }
+    const db::Table &a = *m_artikelen;
+    db::Table &r = m_regels;
+    const QString type = a.fieldByName(kType).asString();
+    std::optional<prijsregel::PrijsEnKorting> pk;
+    if (type != RegelSortering) {
+        if (!m_prijsRegel)
+            m_prijsRegel = std::make_unique<prijsregel::KlantPrijsRegel>(m_zarn);
+        pk = m_prijsRegel->BepaalPrijsEnKorting(kode, kop.debiteurNummer, kop.vlaggen.value(QStringLiteral("KortingKeuze")),
+                                               kop.afleverDatum);
+    }
+    // An existing line is overwritten: what the article does not set (the
+    // table number) stays.
+    if (ZoekRegel(k))
+        r.edit();
+    else
+        r.append();
+    try {
+        ZetKop(kop, k);
+        r.fieldByName(kArtikelKode).setAsInteger(kode);
+        r.fieldByName(QStringLiteral("Aantal")).setAsFloat(0);
+        r.fieldByName(kType).setAsString(type);
+        r.fieldByName(QStringLiteral("ArtikelOmschrijving")).setAsString(a.fieldByName(QStringLiteral("Omschrijving")).asString());
+        r.fieldByName(QStringLiteral("Opmerking")).clear();
+        r.fieldByName(QStringLiteral("ArtikelGroepKode"))
+            .setAsString(a.fieldByName(QStringLiteral("Artikelgroepkode")).asString().toUpper());
+        r.fieldByName(QStringLiteral("ArtikelEenheid")).setAsString(a.fieldByName(QStringLiteral("Eenheid")).asString());
+        for (const char *veld : {"RekeningNrVoorraad", "RekeningNrOmzet", "RekeningNrKostprijs", "BTW", "Kostprijs"})
+            r.fieldByName(QString::fromLatin1(veld)).setValue(a.fieldByName(QString::fromLatin1(veld)).value());
+        if (pk) {
+            r.fieldByName(QStringLiteral("Prijs")).setAsFloat(pk->prijs);
+            r.fieldByName(QStringLiteral("Korting")).setAsFloat(pk->korting);
+        } else {
+            r.fieldByName(QStringLiteral("Prijs")).clear();
+            r.fieldByName(QStringLiteral("Korting")).clear();
+        }
+        r.post();
+    } catch (...) {
+        r.cancel();
+        throw;
+    }
+    return true;
+}
+
+void RegelBewerking::VerwijderRegel(int k)
+{
+    VerwijderSorteringRegels(k);
+    if (ZoekRegel(k))
+        m_regels.deleteRecord();
+}
+
+void RegelBewerking::VerwijderSorteringRegels(int k)
+{
+    if (!m_regels.active())
+        return;
+    const auto terug = ZonderFilter(m_regels);
+    while (m_regels.locate(QStringLiteral("RegelNummer;Type"), QVariantList{k, RegelBestanddeel}))
+        m_regels.deleteRecord();
+}
+
+QString RegelBewerking::SorteringUitsplitsen(const OrderKop &kop, int k, int sortering, qint64 aantal,
+                                             const QString &brcKode)
+{
+    if (aantal == 0)
+        return {};
+    const QString kode = QString::number(sortering);
+    std::vector<sorteringen::Regel> delen;
+    double totaal = 0;
+    Open(*m_sorteringen);
+    if (m_sorteringen->findKey({kode})) {
+        totaal = m_sorteringen->fieldByName(QStringLiteral("Totaal")).asFloat();
+        Open(*m_bestanddelen);
+        db::Table &b = *m_bestanddelen;
+        b.setRange({kode}, {kode});
+        const auto geenBereik = qScopeGuard([&b] { b.cancelRange(); });
+        for (b.first(); !b.eof(); b.next()) {
+            sorteringen::Regel regel;
+            regel.volgNr = b.fieldByName(QStringLiteral("VolgNr")).asInteger();
+            regel.artikelKode = b.fieldByName(kArtikelKode).asString();
+            if (!b.fieldByName(QStringLiteral("Verhouding")).isNull())
+                regel.verhouding = b.fieldByName(QStringLiteral("Verhouding")).asFloat();
+            delen.push_back(regel);
+        }
+    }
+    const Uitsplitsing uit = SorteringAantallen(kode, std::move(delen), totaal, double(aantal));
+    if (!uit.uitgesplitst)
+        return {};
+
+    if (!m_prijsRegel)
+        m_prijsRegel = std::make_unique<prijsregel::KlantPrijsRegel>(m_zarn);
+    const QString korting = kop.vlaggen.value(QStringLiteral("KortingKeuze"));
+    QList<RegelWaarden> waarden;
+    {
+        const auto terug = ZonderFilter(m_regels);
+        db::Table &r = m_regels;
+        for (const BestanddeelAantal &deel : uit.regels) {
+            const int artikel = deel.artikelKode.toInt();
+            const bool gevonden = ZoekArtikel(artikel);
+            const db::Table &a = *m_artikelen;
+            prijsregel::PrijsEnKorting pk;
+            if (gevonden)
+                pk = m_prijsRegel->BepaalPrijsEnKorting(artikel, kop.debiteurNummer, korting, kop.afleverDatum);
+            r.append();
+            try {
+                ZetKop(kop, k);
+                r.fieldByName(kArtikelKode).setAsInteger(artikel);
+                r.fieldByName(QStringLiteral("BRCKode")).setAsString(brcKode);
+                r.fieldByName(QStringLiteral("Aantal")).setAsFloat(double(deel.aantal));
+                r.fieldByName(kType).setAsString(RegelBestanddeel);
+                // A component whose article is gone keeps no other article's data.
+                for (const char *veld : {"RekeningNrVoorraad", "RekeningNrOmzet", "RekeningNrKostprijs", "BTW", "Kostprijs"})
+                    r.fieldByName(QString::fromLatin1(veld)).setValue(gevonden ? a.fieldByName(QString::fromLatin1(veld)).value()
+                                                                               : QVariant());
+                r.fieldByName(QStringLiteral("ArtikelOmschrijving"))
+                    .setValue(gevonden ? a.fieldByName(QStringLiteral("Omschrijving")).value() : QVariant());
+                r.fieldByName(QStringLiteral("ArtikelGroepKode"))
+                    .setValue(gevonden ? QVariant(a.fieldByName(QStringLiteral("Artikelgroepkode")).asString().toUpper())
+                                       : QVariant());
+                r.fieldByName(QStringLiteral("ArtikelEenheid"))
+                    .setValue(gevonden ? a.fieldByName(QStringLiteral("Eenheid")).value() : QVariant());
+                r.fieldByName(QStringLiteral("Opmerking")).clear();
+                r.fieldByName(QStringLiteral("Prijs")).setAsFloat(pk.prijs);
+                r.fieldByName(QStringLiteral("Korting")).setAsFloat(pk.korting);
+                r.post();
+            } catch (...) {
+                r.cancel();
+                throw;
+            }
+            waarden << RegelWaarden{RegelBestanddeel, brcKode, double(deel.aantal), pk.prijs, pk.korting};
+        }
+    }
+    if (ZoekRegel(k)) {
+        m_regels.edit();
+        m_regels.fieldByName(QStringLiteral("Prijs")).setAsFloat(SorteringPrijs(waarden));
+        m_regels.post();
+    }
+    return uit.melding;
+}
+
+void RegelBewerking::RegelInvoegen(int k)
+{
+    if (!m_regels.active() || m_regels.isEmpty())
+        return;
+    const auto terug = ZonderFilter(m_regels);
+    db::Table &r = m_regels;
+    // The keys first: moving a line moves the cursor with it.
+    struct Sleutel {
+        int order, regel, artikel;
+    };
+    std::vector<Sleutel> sleutels;
+    for (r.first(); !r.eof(); r.next()) {
+        const int regel = r.fieldByName(kRegelNummer).asInteger();
+        if (regel >= k)
+            sleutels.push_back({r.fieldByName(kOrderNummer).asInteger(), regel, r.fieldByName(kArtikelKode).asInteger()});
+    }
+    for (auto it = sleutels.rbegin(); it != sleutels.rend(); ++it) {
+        if (!r.findKey({it->order, it->regel, it->artikel}))
+            continue;
+        r.edit();
+        r.fieldByName(kRegelNummer).setAsInteger(it->regel + 1);
+        r.post();
+    }
+}
+
+int RegelBewerking::ZoekKlantArtikelKode(const QString &eigenKode, int klant)
+{
+    if (eigenKode.isEmpty())
+        return 0;
+    Open(*m_standaard);
+    if (!m_standaard->locate(QStringLiteral("DebiteurNummer;KlantArtikelKode"), QVariantList{klant, eigenKode},
+                             db::LocateCaseInsensitive))
+        return 0;
+    return m_standaard->fieldByName(kArtikelKode).asInteger();
+}
+
+QString RegelBewerking::KlantArtikelKode(int klant, int artikel)
+{
+    Open(*m_standaard);
+    if (!m_standaard->findKey({klant, artikel}))
+        return {};
+    return m_standaard->fieldByName(QStringLiteral("KlantArtikelKode")).asString();
+}
+
+bool RegelBewerking::BovenActiePrijs(const OrderKop &kop, int k)
+{
+    if (!ZoekRegel(k))
+        return false;
+    const double prijs = m_regels.fieldByName(QStringLiteral("Prijs")).asFloat();
+    const int artikel = m_regels.fieldByName(kArtikelKode).asInteger();
+    if (m_regels.fieldByName(kType).asString() == RegelNormaal) {
+        const std::optional<ArtikelGegevens> a = Artikel(artikel);
+        if (a && a->verkoopprijsIngevuld && prijs > a->verkoopprijs)
+            return false;
+    }
+    Open(*m_acties);
+    db::Table &acties = *m_acties;
+    acties.setRange({artikel}, {artikel});
+    const auto geenBereik = qScopeGuard([&acties] { acties.cancelRange(); });
+    for (acties.first(); !acties.eof(); acties.next()) {
+        const QDate van = acties.fieldByName(QStringLiteral("Van")).asDate();
+        const QDate tot = acties.fieldByName(QStringLiteral("TotEnMet")).asDate();
+        if (van <= kop.afleverDatum && kop.afleverDatum <= tot)
+            return prijs > acties.fieldByName(QStringLiteral("Prijs")).asFloat();
+    }
+    return false;
+}
+
+double RegelBewerking::Totaal()
+{
+    if (!m_regels.active() || m_regels.isEmpty())
+        return 0;
+    db::Table &r = m_regels;
+    const QVariantList waar = {r.fieldByName(kOrderNummer).value(), r.fieldByName(kRegelNummer).value(),
+                               r.fieldByName(kArtikelKode).value()};
+    QList<RegelWaarden> regels;
+    for (r.first(); !r.eof(); r.next())
+        regels << RegelWaarden{r.fieldByName(kType).asString(), r.fieldByName(QStringLiteral("BRCKode")).asString(),
+                               r.fieldByName(QStringLiteral("Aantal")).asFloat(), r.fieldByName(QStringLiteral("Prijs")).asFloat(),
+                               r.fieldByName(QStringLiteral("Korting")).asFloat()};
+    if (!r.findKey(waar))
+        r.first();
+    return OrderTotaal(regels);
+}
+
+} // namespace orders

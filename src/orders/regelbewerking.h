@@ -1,0 +1,130 @@
+#pragma once
+// The lines of the order being entered, as order entry writes them: a row of
+// the window is the visible line (ordinary, sorting or text) with one line
+// number; component lines stay hidden under their sorting line and are
+// rebuilt from the sorting's ratios. Everything works on the window's cached
+// line table, which shows only the order's own lines; articles, sortings,
+// own codes and action prices are read through cursors of this class, so
+// the data module's tables stay where they are. No widget in here: the
+// window reads its fields, asks, and shows.
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace db {
+class Database;
+class Table;
+} // namespace db
+
+namespace prijsregel {
+class KlantPrijsRegel;
+}
+
+namespace orders {
+
+// The seven customer flags a line copies from its order's header.
+inline const QStringList KlantVlaggen = {
+    QStringLiteral("KontantKeuze"), QStringLiteral("PassantKeuze"), QStringLiteral("FaktuurKode"),
+    QStringLiteral("KortingKeuze"), QStringLiteral("RetourKeuze"), QStringLiteral("AfleverBonKeuze"),
+    QStringLiteral("BestelBonKeuze")};
+
+// What every line of an order takes from the order.
+struct OrderKop {
+    int orderNummer = 0;
+    QDate afleverDatum;
+    int debiteurNummer = 0;
+    int status = 0;                  // the status new lines start with
+    QHash<QString, QString> vlaggen; // KlantVlaggen, as the header holds them
+};
+
+// What a line shows of its article.
+struct ArtikelGegevens {
+    int kode = 0;
+    QString type;
+    double verkoopprijs = 0;
+    bool verkoopprijsIngevuld = false;
+};
+
+inline const QString OngeldigeWaardeMelding = QStringLiteral("Ongeldige waarde ingegeven.");
+
+// "Overeengekomen prijs in regel <rij> komt boven de actieprijs uit."
+QString ActiePrijsMelding(int rij);
+
+class RegelBewerking {
+public:
+    // `regels`: the order's lines (cached, filtered on "N", "S" and "T",
+    // in the order OrderNummer;RegelNummer;ArtikelKode).
+    RegelBewerking(db::Database &zarn, db::Table &regels);
+    ~RegelBewerking();
+    RegelBewerking(const RegelBewerking &) = delete;
+    RegelBewerking &operator=(const RegelBewerking &) = delete;
+
+    db::Table &Regels() { return m_regels; }
+
+    // Puts the line table on the visible line k; false when there is none.
+    bool ZoekRegel(int k);
+    // The highest visible line number, 0 without lines.
+    int HoogsteRegelNummer();
+
+    // The article of `kode` in art.DB.
+    std::optional<ArtikelGegevens> Artikel(int kode);
+
+    // Line k becomes a text line (overwritten or added).
+    void SchrijfTekstRegel(const OrderKop &kop, int k);
+    // Line k becomes a line of article `kode` with the price rule's price (a
+    // sorting gets none: its price follows from its components). False when
+    // the article does not exist: line k is then deleted.
+    bool SchrijfArtikelRegel(const OrderKop &kop, int k, int kode);
+    // Deletes the visible line k with its component lines.
+    void VerwijderRegel(int k);
+
+    // Every component line (Type "B") with number k is deleted.
+    void VerwijderSorteringRegels(int k);
+    // The component lines of sorting line k (article `sortering`) for
+    // `aantal` whole pieces, each priced by the price rule, and the line's
+    // price their net value. Quantity 0 does nothing. A sorting that cannot
+    // be split (its total is 0) gets no lines and price 0; the message for
+    // the user is returned. A component whose article is gone gets a line
+    // without article data at price 0. The table stands on line k after.
+    QString SorteringUitsplitsen(const OrderKop &kop, int k, int sortering, qint64 aantal, const QString &brcKode);
+
+    // Makes number k free: every line from k on (component lines with them)
+    // moves one number up, the highest first, so no two lines ever share a
+    // key.
+    void RegelInvoegen(int k);
+
+    // The article of a customer's own code (the standard orders' KlantArtikelKode,
+    // without regard to case); 0 when none.
+    int ZoekKlantArtikelKode(const QString &eigenKode, int klant);
+    // The customer's own code of an article; empty when none.
+    QString KlantArtikelKode(int klant, int artikel);
+
+    // Whether the price of line k calls for the action-price warning: not
+    // for an ordinary line priced above its article's sales price; else when
+    // an action price of the article valid on the delivery date is lower.
+    bool BovenActiePrijs(const OrderKop &kop, int k);
+
+    // The order's total: the visible lines' amounts, credit lines negative.
+    // The table stays on the line where it was.
+    double Totaal();
+
+private:
+    void ZetKop(const OrderKop &kop, int k);
+    bool ZoekArtikel(int kode);
+
+    db::Database &m_zarn;
+    db::Table &m_regels;
+    std::unique_ptr<db::Table> m_artikelen;
+    std::unique_ptr<db::Table> m_sorteringen;
+    std::unique_ptr<db::Table> m_bestanddelen;
+    std::unique_ptr<db::Table> m_standaard;
+    std::unique_ptr<db::Table> m_acties;
+    std::unique_ptr<prijsregel::KlantPrijsRegel> m_prijsRegel;
+};
+
+} // namespace orders
