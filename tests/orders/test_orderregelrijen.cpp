@@ -8,6 +8,7 @@
 #include "orderfixture.h"
 #include "peer.h"
 
+#include "catalogue/artikelen/zoekenartikel.h"
 #include "orders/orderregelrijen.h"
 #include "windowsize.h"
 #include "platform/db/registrylocks.h"
@@ -452,6 +453,33 @@ TEST_F(Regels, AWriteThatIsRefusedSaysSoAndShowsTheLineAgain)
 } // namespace
 
 namespace {
+
+TEST_F(Regels, TheArticleSearchWritesTheLineAndGoesOnToTheTable)
+{
+    nieuweOrder();
+    for (const auto &[n, omschrijving, metF2] : {std::tuple{1, "TAART", false}, std::tuple{2, "KRENT", true}}) {
+        SCOPED_TRACE(omschrijving);
+        testenv::script().onModal([oms = omschrijving](QWidget *w) {
+            auto *v = qobject_cast<TZoekenArtikelForm *>(w);
+            QTest::keyClicks(v->ArtikelOmschrijvingEdit, QString::fromLatin1(oms));
+            QTest::mouseClick(v->SelecterenBitBtn, Qt::LeftButton);
+            return dlg::mrOk;
+        });
+        rij("ArtikelKodeEdit", n)->setFocus();
+        if (metF2)
+            QTest::keyClick(rij("ArtikelKodeEdit", n), Qt::Key_F2);
+        else
+            QTest::mouseDClick(rij("ArtikelKodeEdit", n), Qt::LeftButton);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        EXPECT_TRUE(rij("RTEdit", n)->hasFocus());
+        EXPECT_EQ(control<QLabel>("RegelNummerLabel")->text(), QString::number(n));
+    }
+    EXPECT_EQ(cache(), (QStringList{"1:11:N:0:12", "2:4711:N:0:0.75"}));
+    // The customer's own code of the article is in the code field's hint.
+    EXPECT_TRUE(rij("ArtikelKodeEdit", 2)->toolTip().startsWith(QStringLiteral("Klantkode KAB12\n")));
+    EXPECT_EQ(rij("ArtikelKodeEdit", 1)->toolTip(), QStringLiteral("Dubbelklik om te zoeken, F5 = regel invoegen"));
+}
 
 TEST_F(Regels, TheWindowWithItsTwelveRowsFits800x600)
 {
