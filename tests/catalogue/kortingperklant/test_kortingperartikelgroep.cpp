@@ -1,0 +1,298 @@
+// The single-record discounts per customer per article group, driven as a
+// user would: opening from its hidden command, the discount's formatting and
+// a letter typed, emptying the group code, a code typed in lower case, the
+// save checks in order, the duplicate, a discount of 0 stored, the two add
+// questions of "&Wijzigen", Down to the previous customer's first row, F2 in
+// the customer field in every mode, and the search with a quote.
+
+#include "catalogusfixture.h"
+#include "windowsize.h"
+
+#include "catalogue/klanten/zoekenklant.h"
+#include "catalogue/kortingperklant/kortingperartikelgroep.h"
+#include "catalogue/kortingperklant/kortingzoeken.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Venster = TOnderhoudKortingPerKlantPerArtikelgroepForm;
+
+class KortingPerArtikelgroep : public CatalogusVensterFixture<Venster> {
+protected:
+    void SetUp() override
+    {
+        VensterFixture::SetUp();
+        for (const auto &[nr, naam, plaats] : {std::tuple{5, "BAKKER VIJF", "UTRECHT"},
+                                               {12, "D'ARTAGNAN", "'S-GRAVENHAGE"},
+                                               {17, "ZEVENTIEN", "UTRECHT"}})
+            voegToe(*HoofdDataModule->DebiteurenTabel, {{"DebiteurNummer", nr},
+                                                        {"DebiteurNaam", QString::fromLatin1(naam)},
+                                                        {"DebiteurStraatnaam", "Dorpsstraat"},
+                                                        {"DebiteurHuisnummer", "3"},
+                                                        {"DebiteurWoonplaats", QString::fromLatin1(plaats)}});
+        for (const auto &[kode, oms] : {std::pair{"BR", "Brood"}, {"GEB", "Gebak"}, {"kl", "Klein brood"}})
+            voegToe(*HoofdDataModule->ArtikelGroepenTabel,
+                    {{"Kode", QString::fromLatin1(kode)}, {"Omschrijving", QString::fromLatin1(oms)}});
+    }
+    static void korting(int nr, const char *groep, double pct)
+    {
+        voegToe(*HoofdDataModule->DebiteurenKortingPerArtikelgroepTabel,
+                {{"DebiteurNummer", nr}, {"ArtikelgroepKode", QString::fromLatin1(groep)}, {"Korting", pct}});
+    }
+    static QStringList opgeslagen()
+    {
+        db::Table t(HoofdDataModule->ZarnDatabase, QStringLiteral("debkrtag.db"));
+        t.setIndexFieldNames(QStringLiteral("DebiteurNummer;ArtikelgroepKode"));
+        t.open();
+        QStringList uit;
+        for (t.first(); !t.eof(); t.next())
+            uit << QStringLiteral("%1/%2/%3").arg(t.fieldByName("DebiteurNummer").asString(),
+                                                  t.fieldByName("ArtikelgroepKode").asString(),
+                                                  t.fieldByName("Korting").asString());
+        return uit;
+    }
+    QLineEdit *klant() const { return form->DebiteurNummerEdit; }
+    QLineEdit *groep() const { return form->KodeEdit; }
+    QLineEdit *pct() const { return form->KortingEdit; }
+    static void klik(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void typ(QLineEdit *e, const QString &tekst)
+    {
+        e->setFocus();
+        e->selectAll();
+        // Typed over the selection: an emptied field on the way would
+        // count as a change of its own.
+        if (tekst.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, tekst);
+    }
+    QStringList getoond() const { return {klant()->text(), groep()->text(), pct()->text()}; }
+};
+
+TEST_F(KortingPerArtikelgroep, OpensFromItsHiddenCommandOnTheFirstRow)
+{
+    korting(12, "GEB", 7.5);
+    korting(5, "BR", 10);
+    hfd::registerForm<Venster>();
+    const hfd::CommandInfo *c = hfd::command(QStringLiteral("VerkoopOnderhoudKortingPerKlantPerArtikelgroepMIClick"));
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(hfd::available(*c));
+    form = qobject_cast<Venster *>(hfd::createWindow(c->className));
+    hfd::unregisterWindow(c->className);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Venster::Huidig(), form.data());
+    form->show();
+    settle();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Onderhoud prijsafspraken per klant/artikelgroep"));
+    EXPECT_EQ(getoond(), (QStringList{"5", "BR", "10,00"}));
+    EXPECT_EQ(form->OmschrijvingEdit->text(), QStringLiteral("Brood"));
+    EXPECT_EQ(form->DebiteurNaamEdit->text(), QStringLiteral("BAKKER VIJF"));
+    EXPECT_FALSE(pct()->isEnabled());
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("KortingGroupBox"))->isEnabled());
+    const QSize nodig = windowsize::needed(form);
+    EXPECT_LE(nodig.width(), windowsize::kRoom.width());
+    EXPECT_LE(nodig.height(), windowsize::kRoom.height());
+}
+
+TEST_F(KortingPerArtikelgroep, OnAnEmptyTableTheFieldsAreEmpty)
+{
+    open();
+    EXPECT_EQ(getoond(), (QStringList{"", "", ""}));
+}
+
+TEST_F(KortingPerArtikelgroep, TheDiscountTakesTwoDecimalsOnLeavingAndALetterEmptiesIt)
+{
+    korting(5, "BR", 10);
+    open();
+    QTest::keyClick(klant(), Qt::Key_Return);
+    ASSERT_TRUE(form->WijzigModus);
+    EXPECT_TRUE(pct()->hasFocus());
+    EXPECT_FALSE(klant()->isEnabled());
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("KortingGroupBox"))->isEnabled());
+    typ(pct(), QStringLiteral("7.5"));
+    EXPECT_EQ(pct()->text(), QStringLiteral("7,5"));
+    QTest::keyClick(pct(), Qt::Key_Tab);
+    EXPECT_EQ(pct()->text(), QStringLiteral("7,50"));
+    pct()->setFocus();
+    pct()->end(false);
+    QTest::keyClicks(pct(), QStringLiteral("x"));
+    EXPECT_EQ(pct()->text(), QString());
+    typ(pct(), QStringLiteral("0"));
+    klik(form->OpslaanBitBtn);
+    EXPECT_FALSE(form->InModus());
+    EXPECT_EQ(opgeslagen(), QStringList{"5/BR/0"}) << "0 is stored as typed";
+    EXPECT_EQ(getoond(), (QStringList{"5", "BR", "0,00"}));
+    EXPECT_TRUE(klant()->hasFocus());
+    EXPECT_EQ(klant()->selectedText(), QStringLiteral("5"));
+}
+
+TEST_F(KortingPerArtikelgroep, EmptyingTheCodeClearsEverythingAndALowerCaseCodeIsFound)
+{
+    korting(5, "BR", 10);
+    korting(5, "kl", 4);
+    open();
+    typ(groep(), QStringLiteral("kl"));
+    EXPECT_EQ(groep()->text(), QStringLiteral("KL")) << "typed in capitals";
+    EXPECT_EQ(form->OmschrijvingEdit->text(), QStringLiteral("Klein brood"));
+    EXPECT_EQ(pct()->text(), QStringLiteral("4,00"));
+    groep()->selectAll();
+    QTest::keyClick(groep(), Qt::Key_Delete);
+    EXPECT_EQ(getoond(), (QStringList{"", "", ""}));
+    // Without a customer the code takes spaces only.
+    QTest::keyClicks(groep(), QStringLiteral("BR"));
+    EXPECT_EQ(groep()->text().trimmed(), QString());
+}
+
+TEST_F(KortingPerArtikelgroep, SaveChecksInOrderWithMessageAndFocus)
+{
+    korting(12, "GEB", 2);
+    const struct {
+        const char *klant, *groep, *pct;
+        QString melding;
+        const char *focus;
+    } gevallen[] = {
+        {"5", "BR", "", QStringLiteral("U moet alle velden invullen."), nullptr},
+        {"", "BR", "3", QStringLiteral("U moet alle velden invullen."), nullptr},
+        {"99", "BR", "3", QStringLiteral("Er is geen geldig klantnummer ingevoerd!"), "klant"},
+        {"5", "XX", "3", QStringLiteral("Er is geen geldige kode ingevoerd!"), "groep"},
+        {"12", "GEB", "3", QStringLiteral("Voor deze klant en deze Artikelgroep geldt reeds een korting!"), "groep"},
+    };
+    open();
+    for (const auto &g : gevallen) {
+        klik(form->NieuwBitBtn);
+        EXPECT_TRUE(klant()->hasFocus());
+        typ(klant(), QString::fromLatin1(g.klant));
+        // The discount can be typed once a group is known.
+        typ(groep(), QStringLiteral("BR"));
+        typ(pct(), QString::fromLatin1(g.pct));
+        typ(groep(), QString::fromLatin1(g.groep));
+        testenv::script().clear();
+        klik(form->OpslaanBitBtn);
+        EXPECT_EQ(texts(), QStringList{g.melding}) << g.klant << " " << g.groep;
+        EXPECT_TRUE(form->InvoegModus);
+        if (g.focus) {
+            EXPECT_TRUE((QLatin1String(g.focus) == QLatin1String("klant") ? klant() : groep())->hasFocus()) << g.focus;
+        }
+        QTest::keyClick(pct(), Qt::Key_Escape);
+        EXPECT_FALSE(form->InModus());
+    }
+    EXPECT_EQ(opgeslagen(), QStringList{"12/GEB/2"});
+}
+
+TEST_F(KortingPerArtikelgroep, WijzigenAsksToAddACustomerWithoutRowsAndAMissingGroup)
+{
+    korting(5, "BR", 10);
+    open();
+    // From an empty code, so the customer typed stays.
+    groep()->setFocus();
+    groep()->selectAll();
+    QTest::keyClick(groep(), Qt::Key_Delete);
+    typ(klant(), QStringLiteral("17"));
+    EXPECT_EQ(getoond(), (QStringList{"17", "", ""}));
+    testenv::script().answer(dlg::mrYes);
+    klik(form->WijzigenBitBtn);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Deze klant komt nog niet voor in de korting per artikelgroep tabel.\r\rAls u voor deze "
+                           "klant een korting wilt opgeven \rmoet u deze toevoegen.\r\rWilt u deze nu toevoegen?")});
+    ASSERT_TRUE(form->InvoegModus);
+    EXPECT_EQ(klant()->text(), QStringLiteral("17"));
+    EXPECT_TRUE(groep()->hasFocus());
+    QTest::keyClicks(groep(), QStringLiteral("geb"));
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("KortingGroupBox"))->isEnabled());
+    typ(pct(), QStringLiteral("3"));
+    klik(form->OpslaanBitBtn);
+    EXPECT_EQ(opgeslagen(), (QStringList{"5/BR/10", "17/GEB/3"}));
+
+    typ(klant(), QStringLiteral("5"));
+    typ(groep(), QStringLiteral("KL"));
+    testenv::script().clear();
+    testenv::script().answer(dlg::mrYes);
+    QTest::keyClick(groep(), Qt::Key_Return);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Voor deze klant komt korting op artikelgroep Klein brood nog niet voor in de korting per "
+                           "artikelgroep tabel.\r\rAls u een korting wilt opgeven voor deze artikelgroep dan \rmoet "
+                           "u deze toevoegen.\r\rWilt u deze nu toevoegen?")});
+    ASSERT_TRUE(form->InvoegModus);
+    EXPECT_EQ(getoond(), (QStringList{"5", "KL", ""}));
+    EXPECT_TRUE(pct()->hasFocus());
+    QTest::keyClicks(pct(), QStringLiteral("1"));
+    klik(form->OpslaanBitBtn);
+    EXPECT_FALSE(form->InModus());
+    EXPECT_EQ(opgeslagen(), (QStringList{"5/BR/10", "5/KL/1", "17/GEB/3"}));
+}
+
+TEST_F(KortingPerArtikelgroep, DownFromACustomersFirstRowShowsThePreviousCustomersFirstAndDeleteAsks)
+{
+    korting(5, "BR", 1);
+    korting(5, "GEB", 2);
+    korting(12, "BR", 3);
+    open();
+    typ(klant(), QStringLiteral("12"));
+    EXPECT_EQ(getoond(), (QStringList{"12", "BR", "3,00"}));
+    QTest::keyClick(klant(), Qt::Key_Down);
+    EXPECT_EQ(getoond(), (QStringList{"5", "BR", "1,00"}));
+    QTest::keyClick(klant(), Qt::Key_Up);
+    EXPECT_EQ(getoond(), (QStringList{"5", "GEB", "2,00"}));
+    testenv::script().answer(dlg::mrYes);
+    klik(form->VerwijderenBitBtn);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Wilt U deze Korting verwijderen ?")});
+    EXPECT_EQ(opgeslagen(), (QStringList{"5/BR/1", "12/BR/3"}));
+    EXPECT_EQ(getoond(), (QStringList{"5", "BR", "1,00"}));
+}
+
+TEST_F(KortingPerArtikelgroep, F2InTheCustomerFieldOpensTheCustomerSearchInEveryMode)
+{
+    korting(5, "BR", 1);
+    open();
+    int geopend = 0;
+    const auto kies = [&](QWidget *w) {
+        EXPECT_TRUE(qobject_cast<TZoekenDebiteurenForm *>(w));
+        ++geopend;
+        return int(dlg::mrCancel);
+    };
+    for (int modus = 0; modus < 3; ++modus) {
+        if (modus == 1)
+            klik(form->NieuwBitBtn);
+        if (modus == 2) {
+            klik(form->AnnulerenBitBtn);
+            klik(form->WijzigenBitBtn);
+            ASSERT_TRUE(form->WijzigModus);
+            // The customer field is disabled while changing: F2 has nowhere to go.
+            break;
+        }
+        testenv::script().onModal(kies);
+        klant()->setFocus();
+        QTest::keyClick(klant(), Qt::Key_F2);
+        settle();
+    }
+    EXPECT_EQ(geopend, 2);
+}
+
+TEST_F(KortingPerArtikelgroep, TheSearchNarrowsByNameAndPlaceWithAQuoteAndShowsTheChoice)
+{
+    korting(5, "BR", 1);
+    korting(12, "GEB", 2);
+    korting(17, "kl", 3);
+    open();
+    testenv::script().onModal([&](QWidget *w) {
+        auto *z = qobject_cast<TZoekenKortingPerKlantPerArtikelgroepForm *>(w);
+        EXPECT_TRUE(z);
+        if (!z)
+            return int(dlg::mrCancel);
+        EXPECT_EQ(z->windowTitle(), QStringLiteral("Zoeken Kortingen per klant/artikelgroep"));
+        QTest::keyClicks(z->DebiteurenZoekveld2Edit, QStringLiteral("'s-"));
+        EXPECT_EQ(z->ZoekQuery->recordCount(), 1);
+        QTest::keyClick(z->DebiteurenZoekveld2Edit, Qt::Key_Return);
+        return int(dlg::mrNone);
+    });
+    klik(form->ZoekenBitBtn);
+    settle();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(getoond(), (QStringList{"12", "GEB", "2,00"}));
+}
+
+} // namespace
