@@ -5,7 +5,7 @@
 // questions of "&Wijzigen", Down to the previous customer's first row, F2 in
 // the customer field in every mode, and the search with a quote.
 
-#include "catalogusfixture.h"
+#include "kortingfixture.h"
 #include "windowsize.h"
 
 #include "catalogue/klanten/zoekenklant.h"
@@ -21,19 +21,11 @@ namespace {
 
 using Venster = TOnderhoudKortingPerKlantPerArtikelgroepForm;
 
-class KortingPerArtikelgroep : public CatalogusVensterFixture<Venster> {
+class KortingPerArtikelgroep : public KortingVensterFixture<Venster> {
 protected:
     void SetUp() override
     {
-        VensterFixture::SetUp();
-        for (const auto &[nr, naam, plaats] : {std::tuple{5, "BAKKER VIJF", "UTRECHT"},
-                                               {12, "D'ARTAGNAN", "'S-GRAVENHAGE"},
-                                               {17, "ZEVENTIEN", "UTRECHT"}})
-            voegToe(*HoofdDataModule->DebiteurenTabel, {{"DebiteurNummer", nr},
-                                                        {"DebiteurNaam", QString::fromLatin1(naam)},
-                                                        {"DebiteurStraatnaam", "Dorpsstraat"},
-                                                        {"DebiteurHuisnummer", "3"},
-                                                        {"DebiteurWoonplaats", QString::fromLatin1(plaats)}});
+        KortingVensterFixture::SetUp();
         for (const auto &[kode, oms] : {std::pair{"BR", "Brood"}, {"GEB", "Gebak"}, {"kl", "Klein brood"}})
             voegToe(*HoofdDataModule->ArtikelGroepenTabel,
                     {{"Kode", QString::fromLatin1(kode)}, {"Omschrijving", QString::fromLatin1(oms)}});
@@ -43,33 +35,14 @@ protected:
         voegToe(*HoofdDataModule->DebiteurenKortingPerArtikelgroepTabel,
                 {{"DebiteurNummer", nr}, {"ArtikelgroepKode", QString::fromLatin1(groep)}, {"Korting", pct}});
     }
+    // Every stored discount as "klant/groep/korting".
     static QStringList opgeslagen()
     {
-        db::Table t(HoofdDataModule->ZarnDatabase, QStringLiteral("debkrtag.db"));
-        t.setIndexFieldNames(QStringLiteral("DebiteurNummer;ArtikelgroepKode"));
-        t.open();
-        QStringList uit;
-        for (t.first(); !t.eof(); t.next())
-            uit << QStringLiteral("%1/%2/%3").arg(t.fieldByName("DebiteurNummer").asString(),
-                                                  t.fieldByName("ArtikelgroepKode").asString(),
-                                                  t.fieldByName("Korting").asString());
-        return uit;
+        return KortingVensterFixture::opgeslagen("debkrtag.db", "DebiteurNummer;ArtikelgroepKode",
+                                                 {"DebiteurNummer", "ArtikelgroepKode", "Korting"});
     }
-    QLineEdit *klant() const { return form->DebiteurNummerEdit; }
     QLineEdit *groep() const { return form->KodeEdit; }
     QLineEdit *pct() const { return form->KortingEdit; }
-    static void klik(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static void typ(QLineEdit *e, const QString &tekst)
-    {
-        e->setFocus();
-        e->selectAll();
-        // Typed over the selection: an emptied field on the way would
-        // count as a change of its own.
-        if (tekst.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, tekst);
-    }
     QStringList getoond() const { return {klant()->text(), groep()->text(), pct()->text()}; }
 };
 

@@ -5,7 +5,7 @@
 // agreement, deleting, the refusal to close in a mode, an unknown customer
 // left, and the search with a quote in the name.
 
-#include "catalogusfixture.h"
+#include "kortingfixture.h"
 #include "windowsize.h"
 
 #include "catalogue/kortingperklant/kortingzoeken.h"
@@ -24,19 +24,11 @@ using Venster = TOnderhoudKortingPerKlantPerArtikelForm;
 const QString BeideLeeg = QStringLiteral("Beide velden korting en prijs zijn leeg!\rEr moet tenminste één van de "
                                          "bovenstaande velden worden ingevuld!\rGegevens worden niet opgeslagen!");
 
-class PrijsafspraakPerArtikel : public CatalogusVensterFixture<Venster> {
+class PrijsafspraakPerArtikel : public KortingVensterFixture<Venster> {
 protected:
     void SetUp() override
     {
-        VensterFixture::SetUp();
-        for (const auto &[nr, naam, plaats] : {std::tuple{5, "BAKKER VIJF", "UTRECHT"},
-                                               {12, "D'ARTAGNAN", "'S-GRAVENHAGE"},
-                                               {17, "ZEVENTIEN", "UTRECHT"}})
-            voegToe(*HoofdDataModule->DebiteurenTabel, {{"DebiteurNummer", nr},
-                                                        {"DebiteurNaam", QString::fromLatin1(naam)},
-                                                        {"DebiteurStraatnaam", "Dorpsstraat"},
-                                                        {"DebiteurHuisnummer", "3"},
-                                                        {"DebiteurWoonplaats", QString::fromLatin1(plaats)}});
+        KortingVensterFixture::SetUp();
         for (const auto &[kode, oms, prijs] :
              {std::tuple{1, "Brood", 13.0}, {2, "Krentenbol", 20.0}, {3, "Taart", 10.0}})
             voegToe(*HoofdDataModule->ArtikelTabel,
@@ -50,32 +42,12 @@ protected:
     // Every stored agreement as "klant/artikel/prijs/korting".
     static QStringList opgeslagen()
     {
-        db::Table t(HoofdDataModule->ZarnDatabase, QStringLiteral("debkrtar.db"));
-        t.setIndexFieldNames(QStringLiteral("DebiteurNummer;ArtikelKode"));
-        t.open();
-        QStringList uit;
-        for (t.first(); !t.eof(); t.next())
-            uit << QStringLiteral("%1/%2/%3/%4")
-                       .arg(t.fieldByName("DebiteurNummer").asString(), t.fieldByName("ArtikelKode").asString(),
-                            t.fieldByName("Prijs").asString(), t.fieldByName("Korting").asString());
-        return uit;
+        return KortingVensterFixture::opgeslagen("debkrtar.db", "DebiteurNummer;ArtikelKode",
+                                                 {"DebiteurNummer", "ArtikelKode", "Prijs", "Korting"});
     }
-    QLineEdit *klant() const { return form->DebiteurNummerEdit; }
     QLineEdit *artikel() const { return form->KodeEdit; }
     QLineEdit *prijs() const { return form->PrijsEdit; }
     QLineEdit *korting() const { return form->KortingEdit; }
-    static void klik(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static void typ(QLineEdit *e, const QString &tekst)
-    {
-        e->setFocus();
-        e->selectAll();
-        // Typed over the selection: an emptied field on the way would
-        // count as a change of its own.
-        if (tekst.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, tekst);
-    }
     QStringList voorbeeld() const
     {
         return {form->NieuwePrijsLabel->text(), form->StandaardPrijsLabel->text(), form->VerschilLabel->text()};
