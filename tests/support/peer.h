@@ -1,6 +1,7 @@
 #pragma once
-// Starts the helper program db_peer as a second process on the same folder
-// and talks to it one line at a time.
+// Starts a helper program as a second process on the same folder and talks
+// to it one line at a time: db_peer by default, or another one named by its
+// path below the build tree.
 
 #include "testenv.h"
 
@@ -14,9 +15,9 @@
 
 class Peer {
 public:
-    Peer()
+    explicit Peer(const QString &programma = QStringLiteral("/tests/platform/db/db_peer"))
     {
-        m_proc.setProgram(testenv::binaryDir() + QStringLiteral("/tests/platform/db/db_peer"));
+        m_proc.setProgram(testenv::binaryDir() + programma);
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proc.start();
         m_started = m_proc.waitForStarted(10000);

@@ -3,10 +3,11 @@
 // ticked non-zero rows of existing groups, select all, invert, a
 // percentage for the selection, the keys of "Korting %", "&Nieuw" for a
 // customer with rows, cancelling a new entry, the options window, the work
-// table of this connection only, and a save that fails leaving the stored
-// rows as they were.
+// table of this connection only (also against a second process with the
+// window open), and a save that fails leaving the stored rows as they were.
 
 #include "catalogusfixture.h"
+#include "peer.h"
 #include "windowsize.h"
 
 #include "catalogue/groepkortingen/groepkortingen.h"
@@ -341,6 +342,57 @@ TEST_F(GroepKortingen, TheWorkTableIsThisConnectionsAloneAndGoesWithTheWindow)
     delete form.data();
     settle();
     EXPECT_TRUE(db::tableNames(*HoofdDataModule->ZarnDatabase, naam).isEmpty());
+}
+
+TEST_F(GroepKortingen, TwoProcessesWithTheWindowOpenNeverTouchEachOthersWorkRows)
+{
+    korting(5, "BR", 10);
+    korting(12, "GEB", 20);
+    openActief();
+    const QString eigen = form->WerkTabel;
+    const auto werkRijen = [](const QString &tabel) {
+        db::Table t(HoofdDataModule->ZarnDatabase, tabel);
+        t.setIndexFieldNames(QStringLiteral("Debiteurnummer;ArtikelgroepKode"));
+        t.open();
+        QStringList uit;
+        for (t.first(); !t.eof(); t.next())
+            uit << QStringLiteral("%1/%2/%3/%4")
+                       .arg(t.fieldByName("Debiteurnummer").asString(), t.fieldByName("ArtikelgroepKode").asString(),
+                            t.fieldByName("Korting").asString(), t.fieldByName("KortingJaNee").asString());
+        return uit.join(QLatin1Char(' '));
+    };
+    const QString vijf = werkRijen(eigen);
+    EXPECT_TRUE(vijf.startsWith(QStringLiteral("5/BR/10/"))) << vijf.toStdString();
+
+    // The other PC opens the window on the same company: a table of its own,
+    // and this one's rows stay.
+    Peer ander(QStringLiteral("/tests/catalogue/groepkorting_peer"));
+    ASSERT_TRUE(ander.started());
+    ASSERT_EQ(ander.ask(QStringLiteral("map ") + BedrijfsMap()), QStringLiteral("ok"));
+    const QString zijn = ander.ask(QStringLiteral("open 12"));
+    EXPECT_TRUE(zijn.startsWith(QStringLiteral("TmpKtag_"))) << zijn.toStdString();
+    EXPECT_NE(zijn, eigen);
+    const QString twaalf = ander.ask(QStringLiteral("rijen"));
+    EXPECT_TRUE(twaalf.contains(QStringLiteral("12/GEB/20/"))) << twaalf.toStdString();
+    EXPECT_EQ(werkRijen(eigen), vijf);
+
+    // Each saves its own customer; neither's work rows move.
+    klik(form->WijzigenBitbtn);
+    popup(form->AllesSelecteren1);
+    testenv::script().answerInput(QStringLiteral("5"));
+    popup(form->PrijsafspraakVoorSelectie1);
+    const QString gewijzigd = werkRijen(eigen);
+    EXPECT_EQ(ander.ask(QStringLiteral("korting 7")), QStringLiteral("ok"));
+    EXPECT_EQ(werkRijen(eigen), gewijzigd);
+    klik(form->OpslaanBitBtn);
+    const QString hunne = ander.ask(QStringLiteral("rijen"));
+    EXPECT_TRUE(hunne.contains(QStringLiteral("12/BR/7/"))) << hunne.toStdString();
+    EXPECT_EQ(opgeslagen(), QStringList({"5/BR/5", "5/GEB/5", "5/KO/5", "12/BR/7", "12/GEB/7", "12/KO/7"}));
+
+    // Closing the other window drops its table alone.
+    EXPECT_EQ(ander.ask(QStringLiteral("sluit")), QStringLiteral("weg"));
+    EXPECT_EQ(db::tableNames(*HoofdDataModule->ZarnDatabase, eigen), QStringList{eigen});
+    EXPECT_EQ(werkRijen(eigen), werkRijen(form->WerkTabel));
 }
 
 TEST_F(GroepKortingen, ASaveThatFailsHalfwayLeavesTheStoredRowsAsTheyWere)
