@@ -78,6 +78,13 @@ void Schik(QWidget *venster, QWidget *zoekPanel, QWidget *grid, const Knoppen &k
     hoofd->addLayout(rechts);
 }
 
+controls::GridColumn Kolom(const char *veld, const char *titel, int breedte, const char *formaat)
+{
+    controls::GridColumn k(QString::fromLatin1(veld), QString::fromUtf8(titel), breedte);
+    k.displayFormat = QString::fromLatin1(formaat);
+    return k;
+}
+
 } // namespace klantgrid
 
 namespace {

@@ -53,6 +53,8 @@ struct Knoppen {
 Knoppen MaakKnoppen(QWidget *venster, const char *extraNaam, const QString &extraTekst);
 // The window's layout: the customer panel over the grid, the buttons right.
 void Schik(QWidget *venster, QWidget *zoekPanel, QWidget *grid, const Knoppen &k);
+// A grid column: field, title, width and number picture ("0.000").
+controls::GridColumn Kolom(const char *veld, const char *titel, int breedte, const char *formaat = "");
 
 } // namespace klantgrid
 

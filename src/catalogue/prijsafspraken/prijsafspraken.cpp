@@ -5,17 +5,6 @@
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 
-namespace {
-
-controls::GridColumn kolom(const char *veld, const char *titel, int breedte, const char *formaat = "")
-{
-    controls::GridColumn k(QString::fromLatin1(veld), QString::fromUtf8(titel), breedte);
-    k.displayFormat = QString::fromLatin1(formaat);
-    return k;
-}
-
-} // namespace
-
 TOnderhoudPrijsAfsprakenPerArtikelPerDebiteurForm::TOnderhoudPrijsAfsprakenPerArtikelPerDebiteurForm(QWidget *owner)
     : Venster(owner)
 {
@@ -30,15 +19,15 @@ TOnderhoudPrijsAfsprakenPerArtikelPerDebiteurForm::TOnderhoudPrijsAfsprakenPerAr
     o.tabelNaam = QStringLiteral("Debkrtar.db");
     o.tabelNaamIntern = QStringLiteral("KtarTable");
     o.gridNaam = QStringLiteral("PrijsAfsprakenDBGridESC");
-    controls::GridColumn artnr = kolom("ArtikelKode", "Artnr", 57);
+    controls::GridColumn artnr = klantgrid::Kolom("ArtikelKode", "Artnr", 57);
     artnr.editButton = true;
     o.kolommen = {artnr,
-                  kolom("ArtikelOmschrijving", "Omschrijving", 289),
-                  kolom("Prijs", "Prijs", 71, "0.000"),
-                  kolom("Korting", "Korting %", 57, "0.000"),
-                  kolom("Stand_prs", "Stand. prs", 61, "0.000"),
-                  kolom("NwPrijs", "Nw. prs", 50, "0.000"),
-                  kolom("Verschil", "Verschil", 45, "0.000")};
+                  klantgrid::Kolom("ArtikelOmschrijving", "Omschrijving", 289),
+                  klantgrid::Kolom("Prijs", "Prijs", 71, "0.000"),
+                  klantgrid::Kolom("Korting", "Korting %", 57, "0.000"),
+                  klantgrid::Kolom("Stand_prs", "Stand. prs", 61, "0.000"),
+                  klantgrid::Kolom("NwPrijs", "Nw. prs", 50, "0.000"),
+                  klantgrid::Kolom("Verschil", "Verschil", 45, "0.000")};
     o.decimaleKolommen = {2, 3};
     o.decimalen = 3;
     o.shiftVan = 6;

@@ -24,13 +24,6 @@ namespace {
 const QString Nr = QStringLiteral("DebiteurNummer");
 const QString Kode = QStringLiteral("ArtikelKode");
 
-controls::GridColumn kolom(const char *veld, const char *titel, int breedte, const char *formaat = "")
-{
-    controls::GridColumn k(QString::fromLatin1(veld), QString::fromUtf8(titel), breedte);
-    k.displayFormat = QString::fromLatin1(formaat);
-    return k;
-}
-
 // The box layout under `wortel` that holds `w` directly.
 QBoxLayout *layoutVan(QLayout *wortel, QWidget *w)
 {
@@ -55,16 +48,16 @@ TOnderhoudStandaardbestellingenForm2::TOnderhoudStandaardbestellingenForm2(QWidg
     o.tabelNaam = QStringLiteral("Stdbst.DB");
     o.tabelNaamIntern = QStringLiteral("StbstTable");
     o.gridNaam = QStringLiteral("StandaardBestellingenDBGridESC");
-    controls::GridColumn artnr = kolom("ArtikelKode", "Artnr.", 60);
+    controls::GridColumn artnr = klantgrid::Kolom("ArtikelKode", "Artnr.", 60);
     artnr.editButton = true;
-    o.kolommen = {artnr, kolom("ArtikelOmschrijving", "Omschrijving", 195)};
+    o.kolommen = {artnr, klantgrid::Kolom("ArtikelOmschrijving", "Omschrijving", 195)};
     const char *const dagen[][2] = {{"StandaardAantalMaandag", "Ma"},   {"StandaardAantalDinsdag", "Di"},
                                     {"StandaardAantalWoensdag", "Wo"},  {"StandaardAantalDonderdag", "Do"},
                                     {"StandaardAantalVrijdag", "Vr"},   {"StandaardAantalZaterdag", "Za"},
                                     {"StandaardAantalZondag", "Zo"}};
     for (const auto &d : dagen)
-        o.kolommen << kolom(d[0], d[1], 45, "0.00");
-    o.kolommen << kolom("KlantArtikelKode", "artnr. kl.", 60);
+        o.kolommen << klantgrid::Kolom(d[0], d[1], 45, "0.00");
+    o.kolommen << klantgrid::Kolom("KlantArtikelKode", "artnr. kl.", 60);
     o.decimaleKolommen = {2, 3, 4, 5, 6, 7, 8};
     o.decimalen = 2;
     o.shiftVan = 9;
@@ -107,7 +100,7 @@ TOnderhoudStandaardbestellingenForm2::TOnderhoudStandaardbestellingenForm2(QWidg
     Splitter1->addWidget(UitZonderingenPanel);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setChildrenCollapsible(false);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *oud, QWidget *nieuw) {
+    m_focus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *oud, QWidget *nieuw) {
         const auto binnen = [this](QWidget *w) { return w && UitZonderingenPanel->isAncestorOf(w); };
         if (binnen(nieuw) && !binnen(oud))
             paneelBinnen();
@@ -127,6 +120,9 @@ TOnderhoudStandaardbestellingenForm2::TOnderhoudStandaardbestellingenForm2(QWidg
     resize(790, 560);
     DebiteurnummerEdit->setFocus();
 }
+
+// The focus moves while the widgets go: the panel is not asked about it then.
+TOnderhoudStandaardbestellingenForm2::~TOnderhoudStandaardbestellingenForm2() { disconnect(m_focus); }
 
 void TOnderhoudStandaardbestellingenForm2::BerekendeVelden(db::Table &tabel)
 {
@@ -208,28 +204,23 @@ void TOnderhoudStandaardbestellingenForm2::paneelBinnen()
 
 void TOnderhoudStandaardbestellingenForm2::SelecteerAlles()
 {
-    if (Modus != 2)
-        return;
-    QAbstractItemModel *m = Grid->model();
-    while (m->canFetchMore({}))
-        m->fetchMore({});
-    if (m->rowCount() == 0)
-        return;
-    const QItemSelection alles(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1));
-    Grid->selectionModel()->select(alles, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    elkeRij(QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void TOnderhoudStandaardbestellingenForm2::KeerSelectieOm()
+void TOnderhoudStandaardbestellingenForm2::KeerSelectieOm() { elkeRij(QItemSelectionModel::Toggle); }
+
+void TOnderhoudStandaardbestellingenForm2::elkeRij(QItemSelectionModel::SelectionFlags hoe)
 {
     if (Modus != 2)
         return;
+    // Every row of the customer, also those the grid has not read yet.
     QAbstractItemModel *m = Grid->model();
     while (m->canFetchMore({}))
         m->fetchMore({});
     if (m->rowCount() == 0)
         return;
-    const QItemSelection alles(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1));
-    Grid->selectionModel()->select(alles, QItemSelectionModel::Toggle);
+    Grid->selectionModel()->select(QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1)),
+                                   hoe);
 }
 
 void TOnderhoudStandaardbestellingenForm2::OptionBitBtnClick()

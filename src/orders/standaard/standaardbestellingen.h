@@ -11,6 +11,8 @@
 #include "catalogue/klantgrid.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
+#include <QItemSelectionModel>
+
 class QSplitter;
 class TUitzonderingenPanel;
 
@@ -23,6 +25,7 @@ class TOnderhoudStandaardbestellingenForm2
     Q_OBJECT
 public:
     explicit TOnderhoudStandaardbestellingenForm2(QWidget *owner = nullptr);
+    ~TOnderhoudStandaardbestellingenForm2() override;
 
     controls::DBNavigator *DEBDBNavigator = nullptr;
     db::DataSource *DebiDS = nullptr;
@@ -51,6 +54,8 @@ protected:
 private:
     void navigatorGeklikt();
     void paneelBinnen();
+    void elkeRij(QItemSelectionModel::SelectionFlags hoe);
     // The last number shown matched a customer.
     bool m_klantGevonden = false;
+    QMetaObject::Connection m_focus;
 };

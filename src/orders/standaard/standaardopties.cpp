@@ -12,6 +12,8 @@ TPrijsAfsprakenPerArtikelgroepOptionForm2::TPrijsAfsprakenPerArtikelgroepOptionF
     setWindowTitle(QStringLiteral("Standaard bestellingen..."));
     ZetItems({QStringLiteral("Alles selectereren"), QStringLiteral("Selectie omkeren")}, 0);
     CancelBitBtn->setText(QStringLiteral("Annuleren"));
+    // Wide enough for its caption in the title bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 120);
 }
 
 void TPrijsAfsprakenPerArtikelgroepOptionForm2::OKBitBtnClick()

@@ -52,7 +52,7 @@ TUitzonderingenPanel::TUitzonderingenPanel(db::DataSource *rijen, QWidget *paren
         for (int d = 0; d < 7; ++d) {
             aantallen << edit(uz + QStringLiteral("Aantal") + QString::fromLatin1(Dagen[d]), 8, 6);
             aantallen.last()->setKeyFilter(controls::DBEdit::KeyFilter::NumberKeys);
-            l->addWidget(aantallen.last(), u, 4 + d);
+            l->addWidget(aantallen.last(), u, 4 + d, Qt::AlignHCenter);
         }
         AantalEdits << aantallen;
     }

@@ -6,6 +6,7 @@
 // two dialogs on their own.
 
 #include "catalogusfixture.h"
+#include "gridkit.h"
 #include "windowsize.h"
 
 #include "catalogue/prijsafspraken/prijsafspraken.h"
@@ -23,12 +24,7 @@
 namespace {
 
 using Venster = TOnderhoudPrijsAfsprakenPerArtikelPerDebiteurForm;
-
-// A click on a radio button's circle (its middle may lie beyond its text).
-void kiesRadio(QRadioButton *b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
+using namespace gridkit;
 
 const QString Onbekend = QStringLiteral("Onbekende artikelkode!\rGeef een geldige artikelkode op!");
 
@@ -82,45 +78,8 @@ protected:
     QString cel(int rij, int kolom) const { return grid()->model()->index(rij, kolom).data().toString(); }
     int rijen() const { return grid()->model()->rowCount(); }
     QString nummer() const { return form->DebiteurnummerEdit->text(); }
-    void klik(QPushButton *b)
-    {
-        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-        settle();
-    }
-    // What a user's action does in the program: an exception out of it goes
-    // to the application's handler, as TApplication delivers every event.
-    void alsGebruiker(QObject *ontvanger, const std::function<void()> &actie)
-    {
-        TExceptionHandler handler;
-        TApplication::guard(ontvanger, [&] { actie(); return true; },
-                            [&](QObject *s, std::exception_ptr e) { handler.AppException(s, e); });
-        settle();
-    }
-    // Types into the current cell: the first key opens the cell editor.
-    void typ(const QString &tekst)
-    {
-        QLineEdit *e = grid()->inplaceEditor();
-        if (!e) {
-            QTest::keyClicks(grid(), tekst.left(1));
-            e = grid()->inplaceEditor();
-            ASSERT_NE(e, nullptr);
-            QTest::keyClicks(e, tekst.mid(1));
-        } else {
-            QTest::keyClicks(e, tekst);
-        }
-    }
-    void naarCel(int rij, int kolom)
-    {
-        grid()->setFocus();
-        grid()->setCurrentIndex(grid()->model()->index(rij, kolom));
-        settle();
-    }
-    void tab()
-    {
-        QWidget *w = QApplication::focusWidget();
-        alsGebruiker(w, [&] { QTest::keyClick(w, Qt::Key_Tab); });
-    }
+    void typ(const QString &tekst) { gridkit::typ(grid(), tekst); }
+    void naarCel(int rij, int kolom) { gridkit::naarCel(grid(), rij, kolom); }
     // The copy dialog answered as a user would.
     void kopieAntwoord(int soort, const QString &klantNr = QString())
     {
