@@ -7,9 +7,12 @@
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"
+#include "orders/faktureringsdienst.h"
 #include "orders/ordernummers.h"
+#include "orders/orderopslag.h"
 #include "orders/orderregelrijen.h"
 #include "orders/orderregels.h"
+#include "orders/standaardaantal.h"
 #include "orders/zoekenorders.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"
@@ -82,6 +85,16 @@ TOnderhoudOrdersForm::TOnderhoudOrdersForm(QWidget *owner) : Venster(owner, Qt::
     m_klanten = HoofdDataModule->DebiteurenTabel;
     bouw();
 
+    OpenTabellen();
+    ToonOrder();
+    NaarBladerModus();
+    centreOnScreen();
+}
+
+TOnderhoudOrdersForm::~TOnderhoudOrdersForm() = default;
+
+void TOnderhoudOrdersForm::OpenTabellen()
+{
     m_hoofd->setIndexFieldNames(QStringLiteral("OrderNummer"));
     m_hoofd->setFilter(kHeaderFilter);
     m_hoofd->setFiltered(true);
@@ -93,12 +106,7 @@ TOnderhoudOrdersForm::TOnderhoudOrdersForm(QWidget *owner) : Venster(owner, Qt::
         if (!t->active())
             t->open();
     m_hoofd->last();
-    ToonOrder();
-    NaarBladerModus();
-    centreOnScreen();
 }
-
-TOnderhoudOrdersForm::~TOnderhoudOrdersForm() = default;
 
 void TOnderhoudOrdersForm::bouw()
 {
@@ -645,6 +653,8 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
         return;
     if (!ControleerHoofd())
         return;
+    // Only a new order's first header step offers its standard orders.
+    const bool eersteStap = InvoegModus && !m_hoofdInCache;
     bool nieuwePrijzen = false;
     if (WijzigModus) {
         nieuwePrijzen = dlg::messageDlg(QStringLiteral("Artikelprijzen opnieuw ophalen ?"), dlg::MsgType::Confirmation,
@@ -687,10 +697,90 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
     RegelsPanel->setEnabled(true);
     HoofdGegevensPanel->setEnabled(false);
     OpslaanBitBtn->setEnabled(true);
+    if (eersteStap) {
+        try {
+            StandaardBestellingenOphalen();
+        } catch (const std::exception &e) {
+            FoutMelding(QString::fromUtf8(e.what()));
+        }
+    }
     RegelRijen->NaarEersteRegel();
     RegelRijen->FocusOpEersteRij();
     if (nieuwePrijzen)
         ToonOrder();
+}
+
+void TOnderhoudOrdersForm::StandaardBestellingenOphalen()
+{
+    db::Table &standaard = *HoofdDataModule->StandaardBestellingenTabel;
+    const int klant = m_klanten->fieldByName(QStringLiteral("DebiteurNummer")).asInteger();
+    db::Table &artikelen = *HoofdDataModule->ArtikelTabel;
+    // Tables that were closed are closed again afterwards, as others expect them.
+    const bool standaardOpen = standaard.active();
+    const bool artikelenOpen = artikelen.active();
+    const auto terug = qScopeGuard([&] {
+        if (!standaardOpen)
+            standaard.close();
+        else
+            standaard.cancelRange();
+        if (!artikelenOpen)
+            artikelen.close();
+    });
+    if (!standaardOpen)
+        standaard.open();
+    standaard.setIndexFieldNames(QStringLiteral("DebiteurNummer;ArtikelKode"));
+    standaard.setRange({klant}, {klant});
+    if (standaard.isEmpty())
+        return;
+    if (dlg::messageDlg(QStringLiteral("Wilt U de Standaard-bestellingen voor deze klant ophalen ?"),
+                        dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) != dlg::mrYes)
+        return;
+    if (!artikelenOpen)
+        artikelen.open();
+    artikelen.setIndexFieldNames(QStringLiteral("Kode"));
+    prijsregel::KlantPrijsRegel prijzen(*HoofdDataModule->ZarnDatabase);
+    const db::Dataset &h = *m_hoofd;
+    const QDate lever = h.fieldByName(QStringLiteral("AfleverDatum")).asDate();
+    const QString dag = orders::StandaardDagNaam(lever);
+    const QString korting = Veld(h, "KortingKeuze");
+    auto kopieer = [](db::Dataset &naar, const char *veld, const db::Dataset &van, const char *bron) {
+        naar.fieldByName(QString::fromLatin1(veld)).setValue(van.fieldByName(QString::fromLatin1(bron)).value());
+    };
+    int nummer = 1;
+    for (standaard.first(); !standaard.eof(); standaard.next()) {
+        const int kode = standaard.fieldByName(QStringLiteral("ArtikelKode")).asInteger();
+        // An article removed since is passed over without leaving a gap.
+        if (!artikelen.findKey({kode}))
+            continue;
+        db::Dataset &r = *m_regels;
+        r.append();
+        r.fieldByName(QStringLiteral("RegelNummer")).setAsInteger(nummer);
+        r.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(h.fieldByName(QStringLiteral("OrderNummer")).asInteger());
+        r.fieldByName(QStringLiteral("ArtikelKode")).setAsInteger(kode);
+        r.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(lever);
+        r.fieldByName(QStringLiteral("Status")).setAsInteger(BeginStatus);
+        r.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(klant);
+        r.fieldByName(QStringLiteral("BRCKode")).setAsString(orders::BrcGewoon);
+        // An article stored without a type is an ordinary one; a line
+        // without one would be saved but never shown.
+        const QString type = Veld(artikelen, "Type");
+        r.fieldByName(QStringLiteral("Type")).setAsString(type.isEmpty() ? orders::RegelNormaal : type);
+        kopieer(r, "ArtikelOmschrijving", artikelen, "Omschrijving");
+        r.fieldByName(QStringLiteral("ArtikelGroepKode")).setAsString(Veld(artikelen, "Artikelgroepkode").toUpper());
+        kopieer(r, "ArtikelEenheid", artikelen, "Eenheid");
+        for (const char *veld : {"RekeningNrVoorraad", "RekeningNrOmzet", "RekeningNrKostprijs", "BTW", "Kostprijs"})
+            kopieer(r, veld, artikelen, veld);
+        const auto pk = prijzen.BepaalPrijsEnKorting(kode, klant, korting, lever);
+        r.fieldByName(QStringLiteral("Prijs")).setAsFloat(pk.prijs);
+        r.fieldByName(QStringLiteral("Korting")).setAsFloat(pk.korting);
+        for (const char *veld : {"KontantKeuze", "PassantKeuze", "FaktuurKode", "KortingKeuze", "RetourKeuze",
+                                 "AfleverBonKeuze", "BestelBonKeuze"})
+            kopieer(r, veld, h, veld);
+        r.fieldByName(QStringLiteral("Aantal")).setAsFloat(orders::BepaalStandaardAantal(
+            dag, lever, [&standaard](const QString &veld) { return standaard.fieldByName(veld).asFloat(); }));
+        r.post();
+        ++nummer;
+    }
 }
 
 // ---- Change and delete ----
@@ -755,24 +845,14 @@ void TOnderhoudOrdersForm::WijzigenBitbtnClick()
     OrdersOrderDatumEdit->setFocus();
 }
 
-bool TOnderhoudOrdersForm::PasToe(bool verwijderd)
+bool TOnderhoudOrdersForm::PasToe()
 {
-    db::Database *d = HoofdDataModule->ZarnDatabase;
-    // Header first, then the lines, each in a transaction of its own.
-    for (db::Table *t : {m_hoofd, m_regels}) {
-        try {
-            d->startTransaction();
-            t->applyUpdates();
-            d->commit();
-            t->commitUpdates();
-        } catch (const std::exception &e) {
-            if (d->inTransaction())
-                d->rollback();
-            FoutMelding(QString::fromUtf8(e.what()));
-            return false;
-        }
+    try {
+        orders::SlaOrderOp(*HoofdDataModule->ZarnDatabase, *m_hoofd, *m_regels);
+    } catch (const std::exception &e) {
+        FoutMelding(QString::fromUtf8(e.what()));
+        return false;
     }
-    Q_UNUSED(verwijderd);
     return true;
 }
 
@@ -813,7 +893,7 @@ void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
         ToonOrder();
         return;
     }
-    if (!PasToe(true)) {
+    if (!PasToe()) {
         m_hoofd->cancelUpdates();
         m_regels->cancelUpdates();
     }
@@ -826,26 +906,70 @@ void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
 
 void TOnderhoudOrdersForm::OpslaanBitBtnClick()
 {
-    if (!OpslaanBitBtn->isEnabled())
+    if (!OpslaanBitBtn->isEnabled() || (!InvoegModus && !WijzigModus))
         return;
+    const int nummer = m_hoofd->fieldByName(QStringLiteral("OrderNummer")).asInteger();
+    const QDate lever = m_hoofd->fieldByName(QStringLiteral("AfleverDatum")).asDate();
+    const bool kontant = orders::IsJa(Veld(*m_hoofd, "KontantKeuze"));
     // Every line takes the header's status, so a changed order keeps none behind.
     const int status = m_hoofd->fieldByName(QStringLiteral("Status")).asInteger();
-    try {
-        VoorAlleRegels([status](db::Dataset &r) {
-            r.fieldByName(QStringLiteral("Status")).setAsInteger(status);
-        });
-    } catch (const std::exception &e) {
-        FoutMelding(QString::fromUtf8(e.what()));
+    QString fout;
+    QStringList meldingen;  // sortings that could not be split, told afterwards
+    {
+        const dlg::WaitCursor wacht;
+        try {
+            VoorAlleRegels([status](db::Dataset &r) {
+                r.fieldByName(QStringLiteral("Status")).setAsInteger(status);
+            });
+            const orders::OrderKop kop = RegelKop();
+            orders::RuimRegelsOp(*m_regels, [&](int k, int, int sortering, qint64 aantal, const QString &brc) {
+                const QString melding = RegelRijen->Bewerking().SorteringUitsplitsen(kop, k, sortering, aantal, brc);
+                if (!melding.isEmpty())
+                    meldingen << melding;
+            });
+            orders::SlaOrderOp(*HoofdDataModule->ZarnDatabase, *m_hoofd, *m_regels);
+        } catch (const std::exception &e) {
+            fout = QString::fromUtf8(e.what());
+        }
+    }
+    for (const QString &melding : std::as_const(meldingen))
+        Informatie(melding);
+    // A failed write leaves the order in the caches and the window entering
+    // it: saving again or cancelling are the ways out, so nothing of it is
+    // ever stored with another order.
+    if (!fout.isEmpty()) {
+        FoutMelding(fout);
+        ToonOrder();
         return;
     }
-    const int nummer = m_hoofd->fieldByName(QStringLiteral("OrderNummer")).asInteger();
-    if (!PasToe(false))
-        return;
     GeefSlotVrij();
     NaarBladerModus();
-    m_hoofd->refresh();
-    m_hoofd->findKey({nummer});
+    if (kontant) {
+        DrukKontanteFaktuurAf(nummer, lever);
+    } else {
+        m_hoofd->refresh();
+        m_hoofd->findKey({nummer});
+    }
     ToonOrder();
+}
+
+void TOnderhoudOrdersForm::DrukKontanteFaktuurAf(int nummer, const QDate &lever)
+{
+    Informatie(QStringLiteral("Deze klant moet een kontante factuur hebben. Druk op OK om de factuur nu af te drukken."));
+    // The run reads the orders, customers and sortings through the data
+    // module's tables in its own way and leaves them closed.
+    m_hoofd->setFiltered(false);
+    m_regels->setFiltered(false);
+    for (db::Table *t : {m_regels, m_hoofd, m_klanten, HoofdDataModule->SorteringenTabel,
+                         HoofdDataModule->SorteringenIngredientenTabel, HoofdDataModule->BedrijfsKonstantenTabel})
+        if (t->active())
+            t->close();
+    try {
+        orders::Fakturering().DrukKontanteFaktuurAf(nummer, lever, QDate::currentDate());
+    } catch (const std::exception &e) {
+        FoutMelding(QString::fromUtf8(e.what()));
+    }
+    OpenTabellen();
 }
 
 void TOnderhoudOrdersForm::AnnulerenBitBtnClick()

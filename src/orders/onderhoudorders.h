@@ -8,11 +8,15 @@
 // so two PCs never change one order at once. The header's controls are not
 // bound to the table: showing an order copies it into them, the header step
 // copies them back. The lines are typed in twelve rows (TOrderRegelRijen).
+// A new order's first header step offers the customer's standard orders as
+// lines; saving a cash customer's order has the invoicing service print its
+// invoice at once.
 
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/form.h"
 
 class QComboBox;
+class QDate;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -87,7 +91,13 @@ private:
     orders::OrderKop RegelKop() const;
     bool NeemOrderSlot();
     void GeefSlotVrij();
-    bool PasToe(bool verwijderd);
+    // Header and lines in one transaction; false after the error was shown.
+    bool PasToe();
+    void OpenTabellen();
+    // The cash customer's invoice of the order just saved, by the invoicing run.
+    void DrukKontanteFaktuurAf(int nummer, const QDate &lever);
+    // New order: the lines from the customer's standard orders, when wanted.
+    void StandaardBestellingenOphalen();
 
     db::Table *m_hoofd = nullptr;
     db::Table *m_regels = nullptr;

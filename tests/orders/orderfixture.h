@@ -87,6 +87,27 @@ protected:
                     {"Type", QString::fromLatin1(type)}, {"Aantal", aantal}, {"Prijs", prijs}, {"Status", status}});
         t.setCachedUpdates(true);
     }
+    struct Deel {
+        int volgNr;
+        const char *artikel;
+        double verhouding;
+    };
+    // A sorting of the given components, its total their ratios' sum.
+    void sortering(int kode, std::initializer_list<Deel> delen)
+    {
+        double totaal = 0;
+        // A table of its own: the data module's is a detail of the sortings.
+        db::Table regels(HoofdDataModule->ZarnDatabase, QStringLiteral("strign.DB"));
+        for (const Deel &d : delen) {
+            voegToe(regels, {{"SorteringKode", QString::number(kode)},
+                             {"VolgNr", d.volgNr},
+                             {"ArtikelKode", QString::fromLatin1(d.artikel)},
+                             {"Verhouding", d.verhouding}});
+            totaal += d.verhouding;
+        }
+        voegToe(*HoofdDataModule->SorteringenTabel, {{"Kode", QString::number(kode)}, {"Totaal", totaal}});
+    }
+
     // What is stored, read by a query of its own.
     QVariant opgeslagen(const QString &sql)
     {

@@ -211,17 +211,21 @@ TEST_F(Orders, AChangeFetchesPricesAgainExceptForSortingsAndLinesTakeTheHeadersS
     order(20, 2, 2, {{"KortingKeuze", "N"}});
     regel(20, 1, 10, "N", 9.99);
     regel(20, 2, 11, "S", 7.77);
+    sortering(11, {{1, "10", 1}});
     open();
     testenv::script().answer(dlg::mrOk);   // no note printed: change anyway
     klik("WijzigenBitbtn");
     testenv::script().answer(dlg::mrYes);  // fetch prices again
     hoofdStap();
     EXPECT_EQ(texts().last(), QStringLiteral("Artikelprijzen opnieuw ophalen ?"));
+    EXPECT_EQ(edit("PrijsRichEdit2")->text(), QStringLiteral("7,770"));
     klik("OpslaanBitBtn");
     EXPECT_DOUBLE_EQ(opgeslagen(QStringLiteral("SELECT Prijs FROM ordrg WHERE RegelNummer = 1")).toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(opgeslagen(QStringLiteral("SELECT Prijs FROM ordrg WHERE RegelNummer = 2")).toDouble(), 7.77);
+    // The sorting's price is that of its components, split anew by the save:
+    // 2 of article 10 at the fetched 2,50.
+    EXPECT_DOUBLE_EQ(opgeslagen(QStringLiteral("SELECT Prijs FROM ordrg WHERE Type = 'S'")).toDouble(), 5);
     // Customer 2 prints nothing and has an invoice: 2, header and lines alike.
-    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordrg WHERE Status = 2")).toInt(), 2);
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordrg WHERE Status = 2")).toInt(), 3);
     EXPECT_EQ(opgeslagen(QStringLiteral("SELECT Status FROM ordhg")).toInt(), 2);
 }
 

@@ -44,26 +44,6 @@ protected:
         t.post();
         t.close();
     }
-    struct Deel {
-        int volgNr;
-        const char *artikel;
-        double verhouding;
-    };
-    void sortering(int kode, std::initializer_list<Deel> delen)
-    {
-        double totaal = 0;
-        // A table of its own: the data module's is a detail of the sortings.
-        db::Table regels(HoofdDataModule->ZarnDatabase, QStringLiteral("strign.DB"));
-        for (const Deel &d : delen) {
-            voegToe(regels, {{"SorteringKode", QString::number(kode)},
-                                                                    {"VolgNr", d.volgNr},
-                                                                    {"ArtikelKode", QString::fromLatin1(d.artikel)},
-                                                                    {"Verhouding", d.verhouding}});
-            totaal += d.verhouding;
-        }
-        voegToe(*HoofdDataModule->SorteringenTabel, {{"Kode", QString::number(kode)}, {"Totaal", totaal}});
-    }
-
     // A new order of customer 2 (prints nothing), its lines open.
     void nieuweOrder(int klant = 2)
     {
