@@ -369,6 +369,12 @@ TEST_F(Regels, UpDownBetweenQuantitiesAndPagingByEleven)
     tab();
     EXPECT_EQ(eersteRegel(), 21);
     EXPECT_EQ(focusNaam(), QStringLiteral("ArtikelKodeEdit12"));
+    // And back before row 1 one line up.
+    rij("ArtikelKodeEdit", 1)->setFocus();
+    settle();
+    tab(nullptr, true);
+    EXPECT_EQ(eersteRegel(), 20);
+    EXPECT_EQ(focusNaam(), QStringLiteral("ArtikelKodeEdit1"));
 }
 
 TEST_F(Regels, WrongInputShowsTheLinesValueAgainAndLeavesOtherLinesAlone)
@@ -433,6 +439,25 @@ TEST_F(Regels, AWriteThatIsRefusedSaysSoAndShowsTheLineAgain)
 } // namespace
 
 namespace {
+
+TEST_F(Regels, TheUsualRouteIsCodeTableQuantityAndBackwardsNothingIsSkipped)
+{
+    nieuweOrder();
+    tik("ArtikelKodeEdit", 1, QStringLiteral("10"));
+    // Enter moves as Tab does.
+    QTest::keyClick(rij("ArtikelKodeEdit", 1), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(focusNaam(), QStringLiteral("RTEdit1"));
+    tab();
+    EXPECT_EQ(focusNaam(), QStringLiteral("AantalRichEdit1"));
+    tab();
+    EXPECT_EQ(focusNaam(), QStringLiteral("ArtikelKodeEdit2"));
+    const char *terug[] = {"AantalRichEdit1", "BRCKodeEdit1", "RTEdit1", "PrijsRichEdit1", "OpmerkingEdit1", "ArtikelKodeEdit1"};
+    for (const char *veld : terug) {
+        tab(nullptr, true);
+        EXPECT_EQ(focusNaam(), QString::fromLatin1(veld));
+    }
+}
 
 TEST_F(Regels, TheArticleSearchWritesTheLineAndGoesOnToTheTable)
 {
