@@ -190,6 +190,9 @@ void RegelBewerking::VerwijderSorteringRegels(int k)
 {
     if (!m_regels.active())
         return;
+    // Component lines only ever stand under their sorting line's number.
+    if (ZoekRegel(k) && m_regels.fieldByName(kType).asString() != RegelSortering)
+        return;
     const auto terug = ZonderFilter(m_regels);
     while (m_regels.locate(QStringLiteral("RegelNummer;Type"), QVariantList{k, RegelBestanddeel}))
         m_regels.deleteRecord();
