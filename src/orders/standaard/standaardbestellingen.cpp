@@ -178,8 +178,9 @@ void TOnderhoudStandaardbestellingenForm2::MomentopnameGenomen()
 
 std::optional<int> TOnderhoudStandaardbestellingenForm2::KlantNaVerwijderen()
 {
-    // The customer the customer view stands on: the one just emptied.
-    if (DebiTable->isEmpty() || DebiTable->eof())
+    // The customer the customer view stands on: the one just emptied (also
+    // when a move past the last one left it there).
+    if (DebiTable->isEmpty())
         return std::nullopt;
     return DebiTable->fieldByName(Nr).asInteger();
 }

@@ -404,6 +404,12 @@ TEST_F(Standaard, TheExceptionsEditsTakeTheirKeysAndNoneOnARowWithoutArticle)
     openActief();
     klik(form->WijzigenBitbtn);
     EXPECT_TRUE(form->UitZonderingenPanel->isEnabled());
+    // Selecting is for browsing only.
+    EXPECT_FALSE(form->OptionBitBtn->isEnabled());
+    EXPECT_FALSE(form->AllesSelecteren1->isEnabled());
+    EXPECT_FALSE(form->SelectieOmkeren1->isEnabled());
+    EXPECT_TRUE(form->Verwijderen1->isEnabled());
+    EXPECT_FALSE(form->DEBDBNavigator->isEnabled());
     controls::DBEdit *van = paneelEdit("UZ1WeekVanDBEdit");
     controls::DBEdit *aantal = paneelEdit("UZ1AantalMaandagDBEdit");
     QTest::mouseClick(van, Qt::LeftButton);
@@ -491,20 +497,56 @@ TEST_F(Standaard, DeletingAllRowsStaysOnTheCustomer)
     bestelling(5, 1);
     bestelling(12, 1);
     bestelling(12, 2);
+    bestelling(17, 3);
     openActief();
+    auto allesVerwijderen = [&] {
+        testenv::script().onModal([](QWidget *w) {
+            auto *d = qobject_cast<TDeleteSelectieForm *>(w);
+            if (d) {
+                kiesRadio(d->AllesRadioButton);
+                QTest::mouseClick(d->OpslaanBitBtn, Qt::LeftButton);
+            }
+            return int(d ? dlg::mrOk : dlg::mrCancel);
+        });
+        klik(form->VerwijderenBitBtn);
+    };
     typNummer(QStringLiteral("12"));
-    testenv::script().onModal([](QWidget *w) {
-        auto *d = qobject_cast<TDeleteSelectieForm *>(w);
-        if (d) {
-            kiesRadio(d->AllesRadioButton);
-            QTest::mouseClick(d->OpslaanBitBtn, Qt::LeftButton);
-        }
-        return int(d ? dlg::mrOk : dlg::mrCancel);
-    });
-    klik(form->VerwijderenBitBtn);
-    EXPECT_EQ(sleutels(), QStringList({"5|1"}));
+    allesVerwijderen();
+    EXPECT_EQ(sleutels(), QStringList({"5|1", "17|3"}));
     EXPECT_EQ(nummer(), QStringLiteral("12"));
     EXPECT_EQ(rijen(), 0);
+    // The last customer, after a move past it.
+    QTest::mouseClick(form->DEBDBNavigator->button(controls::DBNavigator::Last), Qt::LeftButton);
+    settle();
+    QTest::keyClick(form->DebiteurnummerEdit, Qt::Key_Up);
+    settle();
+    ASSERT_EQ(nummer(), QStringLiteral("17"));
+    allesVerwijderen();
+    EXPECT_EQ(sleutels(), QStringList({"5|1"}));
+    EXPECT_EQ(nummer(), QStringLiteral("17"));
+}
+
+class StandaardZonderKlanten : public CatalogusVensterFixture<Venster> {
+protected:
+    void Tabellen(core::TableCatalog &catalogus) override
+    {
+        CatalogusFixture::Tabellen(catalogus);
+        orders::registerOrderTables(catalogus);
+    }
+};
+
+TEST_F(StandaardZonderKlanten, TheGridIsEmptyAndTheNavigatorFindsNobody)
+{
+    open();
+    EXPECT_EQ(form->DebiteurnummerEdit->text(), QString());
+    EXPECT_EQ(form->Grid->model()->rowCount(), 0);
+    EXPECT_FALSE(form->WijzigenBitbtn->isEnabled());
+    EXPECT_FALSE(form->CopyGegevensBitBtn->isEnabled());
+    form->DebiteurnummerEdit->setFocus();
+    QTest::keyClick(form->DebiteurnummerEdit, Qt::Key_Up);
+    QTest::keyClick(form->DebiteurnummerEdit, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(form->DebiteurnummerEdit->text(), QString());
 }
 
 } // namespace
