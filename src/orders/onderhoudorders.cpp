@@ -714,19 +714,15 @@ void TOnderhoudOrdersForm::StandaardBestellingenOphalen()
 {
     db::Table &standaard = *HoofdDataModule->StandaardBestellingenTabel;
     const int klant = m_klanten->fieldByName(QStringLiteral("DebiteurNummer")).asInteger();
-    db::Table &artikelen = *HoofdDataModule->ArtikelTabel;
-    // Tables that were closed are closed again afterwards, as others expect them.
-    const bool standaardOpen = standaard.active();
-    const bool artikelenOpen = artikelen.active();
+    // A table that was closed is closed again afterwards, as others expect it.
+    const bool open = standaard.active();
     const auto terug = qScopeGuard([&] {
-        if (!standaardOpen)
-            standaard.close();
-        else
+        if (open)
             standaard.cancelRange();
-        if (!artikelenOpen)
-            artikelen.close();
+        else
+            standaard.close();
     });
-    if (!standaardOpen)
+    if (!open)
         standaard.open();
     standaard.setIndexFieldNames(QStringLiteral("DebiteurNummer;ArtikelKode"));
     standaard.setRange({klant}, {klant});
@@ -735,51 +731,16 @@ void TOnderhoudOrdersForm::StandaardBestellingenOphalen()
     if (dlg::messageDlg(QStringLiteral("Wilt U de Standaard-bestellingen voor deze klant ophalen ?"),
                         dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) != dlg::mrYes)
         return;
-    if (!artikelenOpen)
-        artikelen.open();
-    artikelen.setIndexFieldNames(QStringLiteral("Kode"));
-    prijsregel::KlantPrijsRegel prijzen(*HoofdDataModule->ZarnDatabase);
-    const db::Dataset &h = *m_hoofd;
-    const QDate lever = h.fieldByName(QStringLiteral("AfleverDatum")).asDate();
-    const QString dag = orders::StandaardDagNaam(lever);
-    const QString korting = Veld(h, "KortingKeuze");
-    auto kopieer = [](db::Dataset &naar, const char *veld, const db::Dataset &van, const char *bron) {
-        naar.fieldByName(QString::fromLatin1(veld)).setValue(van.fieldByName(QString::fromLatin1(bron)).value());
-    };
+    const orders::OrderKop kop = RegelKop();
+    const QString dag = orders::StandaardDagNaam(kop.afleverDatum);
+    auto veld = [&standaard](const QString &naam) { return standaard.fieldByName(naam).asFloat(); };
     int nummer = 1;
     for (standaard.first(); !standaard.eof(); standaard.next()) {
         const int kode = standaard.fieldByName(QStringLiteral("ArtikelKode")).asInteger();
+        const double aantal = orders::BepaalStandaardAantal(dag, kop.afleverDatum, veld);
         // An article removed since is passed over without leaving a gap.
-        if (!artikelen.findKey({kode}))
-            continue;
-        db::Dataset &r = *m_regels;
-        r.append();
-        r.fieldByName(QStringLiteral("RegelNummer")).setAsInteger(nummer);
-        r.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(h.fieldByName(QStringLiteral("OrderNummer")).asInteger());
-        r.fieldByName(QStringLiteral("ArtikelKode")).setAsInteger(kode);
-        r.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(lever);
-        r.fieldByName(QStringLiteral("Status")).setAsInteger(BeginStatus);
-        r.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(klant);
-        r.fieldByName(QStringLiteral("BRCKode")).setAsString(orders::BrcGewoon);
-        // An article stored without a type is an ordinary one; a line
-        // without one would be saved but never shown.
-        const QString type = Veld(artikelen, "Type");
-        r.fieldByName(QStringLiteral("Type")).setAsString(type.isEmpty() ? orders::RegelNormaal : type);
-        kopieer(r, "ArtikelOmschrijving", artikelen, "Omschrijving");
-        r.fieldByName(QStringLiteral("ArtikelGroepKode")).setAsString(Veld(artikelen, "Artikelgroepkode").toUpper());
-        kopieer(r, "ArtikelEenheid", artikelen, "Eenheid");
-        for (const char *veld : {"RekeningNrVoorraad", "RekeningNrOmzet", "RekeningNrKostprijs", "BTW", "Kostprijs"})
-            kopieer(r, veld, artikelen, veld);
-        const auto pk = prijzen.BepaalPrijsEnKorting(kode, klant, korting, lever);
-        r.fieldByName(QStringLiteral("Prijs")).setAsFloat(pk.prijs);
-        r.fieldByName(QStringLiteral("Korting")).setAsFloat(pk.korting);
-        for (const char *veld : {"KontantKeuze", "PassantKeuze", "FaktuurKode", "KortingKeuze", "RetourKeuze",
-                                 "AfleverBonKeuze", "BestelBonKeuze"})
-            kopieer(r, veld, h, veld);
-        r.fieldByName(QStringLiteral("Aantal")).setAsFloat(orders::BepaalStandaardAantal(
-            dag, lever, [&standaard](const QString &veld) { return standaard.fieldByName(veld).asFloat(); }));
-        r.post();
-        ++nummer;
+        if (RegelRijen->Bewerking().VoegStandaardRegelToe(kop, nummer, kode, aantal))
+            ++nummer;
     }
 }
 

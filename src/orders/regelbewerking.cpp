@@ -136,11 +136,29 @@ bool RegelBewerking::SchrijfArtikelRegel(const OrderKop &kop, int k, int kode)
         VerwijderRegel(k);
         return false;
     }
+    SchrijfArtikel(kop, k, kode, 0, false);
+    return true;
+}
+
+bool RegelBewerking::VoegStandaardRegelToe(const OrderKop &kop, int k, int kode, double aantal)
+{
+    if (!ZoekArtikel(kode))
+        return false;
+    SchrijfArtikel(kop, k, kode, aantal, true);
+    return true;
+}
+
+void RegelBewerking::SchrijfArtikel(const OrderKop &kop, int k, int kode, double aantal, bool sorteringPrijzen)
+{
     const db::Table &a = *m_artikelen;
     db::Table &r = m_regels;
-    const QString type = a.fieldByName(kType).asString();
+    // An article stored without a type is an ordinary one: a line without
+    // one would be stored but never shown.
+    QString type = a.fieldByName(kType).asString();
+    if (type.isEmpty())
+        type = RegelNormaal;
     std::optional<prijsregel::PrijsEnKorting> pk;
-    if (type != RegelSortering) {
+    if (type != RegelSortering || sorteringPrijzen) {
         if (!m_prijsRegel)
             m_prijsRegel = std::make_unique<prijsregel::KlantPrijsRegel>(m_zarn);
         pk = m_prijsRegel->BepaalPrijsEnKorting(kode, kop.debiteurNummer, kop.vlaggen.value(QStringLiteral("KortingKeuze")),
@@ -155,7 +173,7 @@ bool RegelBewerking::SchrijfArtikelRegel(const OrderKop &kop, int k, int kode)
     try {
         ZetKop(kop, k);
         r.fieldByName(kArtikelKode).setAsInteger(kode);
-        r.fieldByName(QStringLiteral("Aantal")).setAsFloat(0);
+        r.fieldByName(QStringLiteral("Aantal")).setAsFloat(aantal);
         r.fieldByName(kType).setAsString(type);
         r.fieldByName(QStringLiteral("ArtikelOmschrijving")).setAsString(a.fieldByName(QStringLiteral("Omschrijving")).asString());
         r.fieldByName(QStringLiteral("Opmerking")).clear();
@@ -176,7 +194,6 @@ bool RegelBewerking::SchrijfArtikelRegel(const OrderKop &kop, int k, int kode)
         r.cancel();
         throw;
     }
-    return true;
 }
 
 void RegelBewerking::VerwijderRegel(int k)

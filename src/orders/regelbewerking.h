@@ -80,6 +80,11 @@ public:
     // sorting gets none: its price follows from its components). False when
     // the article does not exist: line k is then deleted.
     bool SchrijfArtikelRegel(const OrderKop &kop, int k, int kode);
+    // A proposed line k (none there yet) of article `kode` with `aantal`,
+    // priced by the price rule, sortings too (their price follows from
+    // their components when the order is saved). False, and nothing added,
+    // when the article does not exist.
+    bool VoegStandaardRegelToe(const OrderKop &kop, int k, int kode, double aantal);
     // Deletes the visible line k with its component lines.
     void VerwijderRegel(int k);
 
@@ -115,6 +120,8 @@ public:
 
 private:
     void ZetKop(const OrderKop &kop, int k);
+    // Line k (overwritten or added) of the article the article cursor stands on.
+    void SchrijfArtikel(const OrderKop &kop, int k, int kode, double aantal, bool sorteringPrijzen);
     bool ZoekArtikel(int kode);
 
     db::Database &m_zarn;

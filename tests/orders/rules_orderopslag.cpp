@@ -3,6 +3,8 @@
 // header and lines stored in one transaction, all or nothing, the caches
 // kept after a failure.
 
+#include "opgeslagenregels.h"
+
 #include "orders/orderopslag.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
@@ -105,19 +107,7 @@ protected:
         };
     }
 
-    // Stored lines of an order as "nummer/artikel/type/aantal" in key order.
-    QStringList Opgeslagen(int order = 5)
-    {
-        db::Query q(&database, QStringLiteral("SELECT RegelNummer, ArtikelKode, Type, Aantal, Prijs FROM ordrg WHERE "
-                                              "OrderNummer = %1 ORDER BY RegelNummer, ArtikelKode")
-                                   .arg(order));
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next())
-            out << QStringLiteral("%1/%2/%3/%4").arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
-                                                     q.field(3).asString());
-        return out;
-    }
+    QStringList Opgeslagen(int order = 5) { return OpgeslagenRegels(&database, order); }
 
     int HoofdStatus()
     {

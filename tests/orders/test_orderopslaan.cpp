@@ -4,6 +4,7 @@
 // a cash customer's invoice asked of the invoicing run once, and the
 // proposal from the customer's standard orders.
 
+#include "opgeslagenregels.h"
 #include "orderfixture.h"
 
 #include "orders/faktureringsdienst.h"
@@ -15,19 +16,7 @@ namespace {
 
 class OrderOpslaan : public OrderVensterFixture {
 protected:
-    QStringList regels(int order)
-    {
-        db::Query q(HoofdDataModule->ZarnDatabase,
-                    QStringLiteral("SELECT RegelNummer, ArtikelKode, Type, Aantal FROM ordrg WHERE OrderNummer = %1 "
-                                   "ORDER BY RegelNummer, ArtikelKode")
-                        .arg(order));
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next())
-            out << QStringLiteral("%1/%2/%3/%4").arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
-                                                     q.field(3).asString());
-        return out;
-    }
+    QStringList regels(int order) { return OpgeslagenRegels(HoofdDataModule->ZarnDatabase, order); }
     void sql(const QString &tekst) { db::Query(HoofdDataModule->ZarnDatabase, tekst).execSql(); }
     bool knopAan(const char *naam) const { return control<QPushButton>(naam)->isEnabled(); }
     // "&Wijzigen" on a stored order of status 1, a header field changed,
