@@ -94,6 +94,47 @@ const QString Kode = QStringLiteral("ArtikelKode");
 // The grey of the read-only fields and the computed columns.
 const QColor Licht3D(227, 227, 227);
 
+} // namespace
+
+namespace klantgrid {
+
+KlantPaneel MaakKlantPaneel(QWidget *venster, const QString &label, const char *naamNaam, const char *adresNaam,
+                            const char *plaatsNaam)
+{
+    KlantPaneel k;
+    k.Paneel = controls::named<QWidget>("ZoekPanel", venster);
+    auto *top = new QGridLayout(k.Paneel);
+    top->setContentsMargins(0, 0, 0, 0);
+    k.Nummer = controls::named<QLineEdit>("DebiteurnummerEdit", k.Paneel);
+    k.Nummer->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), k.Nummer));
+    k.Nummer->setFixedWidth(k.Nummer->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
+    k.Zoeken = controls::named<QPushButton>("DebiteurZoekenSpeedButton", QStringLiteral("..."), k.Paneel);
+    k.Zoeken->setToolTip(QStringLiteral("Een debiteur zoeken"));
+    k.Naam = controls::named<QLineEdit>(naamNaam, k.Paneel);
+    k.Adres = controls::named<QLineEdit>(adresNaam, k.Paneel);
+    k.Plaats = controls::named<QLineEdit>(plaatsNaam, k.Paneel);
+    for (QLineEdit *e : {k.Naam, k.Adres, k.Plaats}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, Licht3D);
+        e->setPalette(p);
+    }
+    top->addWidget(new QLabel(label, k.Paneel), 0, 0);
+    top->addWidget(k.Nummer, 0, 1);
+    top->addWidget(k.Zoeken, 0, 2);
+    top->addWidget(k.Naam, 0, 3);
+    top->addWidget(k.Adres, 1, 3);
+    top->addWidget(k.Plaats, 2, 3);
+    top->setColumnStretch(3, 1);
+    return k;
+}
+
+} // namespace klantgrid
+
+namespace {
+
 // The grid of the window, which tells when the focus comes into it.
 class KlantGridESC : public TDBGridESC {
 public:
@@ -173,33 +214,16 @@ void TKlantGridForm::Bouw(const KlantGridOpties &opties)
     KopieArtTable->setIndexFieldNames(QStringLiteral("Kode"));
 
     // The customer at the top.
-    ZoekPanel = controls::named<QWidget>("ZoekPanel", this);
-    auto *top = new QGridLayout(ZoekPanel);
-    top->setContentsMargins(0, 0, 0, 0);
-    DebiteurnummerEdit = controls::named<QLineEdit>("DebiteurnummerEdit", ZoekPanel);
-    DebiteurnummerEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")),
-                                                                     DebiteurnummerEdit));
-    DebiteurnummerEdit->setFixedWidth(DebiteurnummerEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
-    DebiteurZoekenSpeedButton = controls::named<QPushButton>("DebiteurZoekenSpeedButton", QStringLiteral("..."), ZoekPanel);
-    DebiteurZoekenSpeedButton->setToolTip(QStringLiteral("Een debiteur zoeken"));
+    const klantgrid::KlantPaneel kp =
+        klantgrid::MaakKlantPaneel(this, QStringLiteral("klantnr."), "DebiteurenDebiteurNaamEdit",
+                                   "DebiteurenDebiteurAdresEdit", "DebiteurenDebiteurWoonplaatsEdit");
+    ZoekPanel = kp.Paneel;
+    DebiteurnummerEdit = kp.Nummer;
+    DebiteurZoekenSpeedButton = kp.Zoeken;
     DebiteurZoekenSpeedButton->hide();
-    DebiteurenDebiteurNaamEdit = controls::named<QLineEdit>("DebiteurenDebiteurNaamEdit", ZoekPanel);
-    DebiteurenDebiteurAdresEdit = controls::named<QLineEdit>("DebiteurenDebiteurAdresEdit", ZoekPanel);
-    DebiteurenDebiteurWoonplaatsEdit = controls::named<QLineEdit>("DebiteurenDebiteurWoonplaatsEdit", ZoekPanel);
-    for (QLineEdit *e : {DebiteurenDebiteurNaamEdit, DebiteurenDebiteurAdresEdit, DebiteurenDebiteurWoonplaatsEdit}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Licht3D);
-        e->setPalette(p);
-    }
-    top->addWidget(new QLabel(QStringLiteral("klantnr."), ZoekPanel), 0, 0);
-    top->addWidget(DebiteurnummerEdit, 0, 1);
-    top->addWidget(DebiteurZoekenSpeedButton, 0, 2);
-    top->addWidget(DebiteurenDebiteurNaamEdit, 0, 3);
-    top->addWidget(DebiteurenDebiteurAdresEdit, 1, 3);
-    top->addWidget(DebiteurenDebiteurWoonplaatsEdit, 2, 3);
-    top->setColumnStretch(3, 1);
+    DebiteurenDebiteurNaamEdit = kp.Naam;
+    DebiteurenDebiteurAdresEdit = kp.Adres;
+    DebiteurenDebiteurWoonplaatsEdit = kp.Plaats;
 
     auto *grid = controls::named<KlantGridESC>(opties.gridNaam.toLatin1().constData(), this);
     Grid = grid;

@@ -56,6 +56,19 @@ void Schik(QWidget *venster, QWidget *zoekPanel, QWidget *grid, const Knoppen &k
 // A grid column: field, title, width and number picture ("0.000").
 controls::GridColumn Kolom(const char *veld, const char *titel, int breedte, const char *formaat = "");
 
+// The customer panel at the top, "ZoekPanel": the label, the number edit
+// "DebiteurnummerEdit" (up to 8 digits), the search button
+// "DebiteurZoekenSpeedButton" ("...") and the three read-only grey edits for
+// name, address and place under the names the window gives them.
+struct KlantPaneel {
+    QWidget *Paneel;
+    QLineEdit *Nummer;
+    QPushButton *Zoeken;
+    QLineEdit *Naam, *Adres, *Plaats;
+};
+KlantPaneel MaakKlantPaneel(QWidget *venster, const QString &label, const char *naamNaam, const char *adresNaam,
+                            const char *plaatsNaam);
+
 } // namespace klantgrid
 
 struct KlantGridOpties {

@@ -13,17 +13,14 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +31,6 @@ const QString JaNee = QStringLiteral("KortingJaNee");
 const QString Geselecteerd = QStringLiteral("Geselecteerd");
 const QString Korting = QStringLiteral("Korting");
 const int KortingKolom = 3;
-const QColor Licht3D(227, 227, 227);
 
 // The grid, which tells when the focus comes into it.
 class KtagGrid : public TCKDBGRID {
@@ -89,33 +85,15 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
     });
 
     // The customer at the top.
-    ZoekPanel = controls::named<QWidget>("ZoekPanel", this);
-    auto *top = new QGridLayout(ZoekPanel);
-    top->setContentsMargins(0, 0, 0, 0);
-    DebiteurnummerEdit = controls::named<QLineEdit>("DebiteurnummerEdit", ZoekPanel);
-    DebiteurnummerEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), DebiteurnummerEdit));
-    DebiteurnummerEdit->setFixedWidth(DebiteurnummerEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
-    DebiteurZoekenSpeedButton = controls::named<QPushButton>("DebiteurZoekenSpeedButton", QStringLiteral("..."), ZoekPanel);
-    DebiteurZoekenSpeedButton->setToolTip(QStringLiteral("Een debiteur zoeken"));
+    const klantgrid::KlantPaneel kp = klantgrid::MaakKlantPaneel(this, QStringLiteral("Debnr."), "DebiteurNaamEdit",
+                                                                 "DebiteurAdresEdit", "DebiteurWoonplaatsEdit");
+    ZoekPanel = kp.Paneel;
+    DebiteurnummerEdit = kp.Nummer;
+    DebiteurZoekenSpeedButton = kp.Zoeken;
     DebiteurZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
-    DebiteurNaamEdit = controls::named<QLineEdit>("DebiteurNaamEdit", ZoekPanel);
-    DebiteurAdresEdit = controls::named<QLineEdit>("DebiteurAdresEdit", ZoekPanel);
-    DebiteurWoonplaatsEdit = controls::named<QLineEdit>("DebiteurWoonplaatsEdit", ZoekPanel);
-    for (QLineEdit *e : {DebiteurNaamEdit, DebiteurAdresEdit, DebiteurWoonplaatsEdit}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Licht3D);
-        e->setPalette(p);
-    }
-    top->addWidget(new QLabel(QStringLiteral("Debnr."), ZoekPanel), 0, 0);
-    top->addWidget(DebiteurnummerEdit, 0, 1);
-    top->addWidget(DebiteurZoekenSpeedButton, 0, 2);
-    top->addWidget(DebiteurNaamEdit, 0, 3);
-    top->addWidget(DebiteurAdresEdit, 1, 3);
-    top->addWidget(DebiteurWoonplaatsEdit, 2, 3);
-    top->setColumnStretch(3, 1);
+    DebiteurNaamEdit = kp.Naam;
+    DebiteurAdresEdit = kp.Adres;
+    DebiteurWoonplaatsEdit = kp.Plaats;
 
     auto *grid = controls::named<KtagGrid>("GegevensDBGridESC", this);
     GegevensDBGridESC = grid;
