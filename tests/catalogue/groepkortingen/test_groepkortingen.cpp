@@ -7,6 +7,7 @@
 // window open), and a save that fails leaving the stored rows as they were.
 
 #include "catalogusfixture.h"
+#include "gridkit.h"
 #include "peer.h"
 #include "windowsize.h"
 
@@ -81,25 +82,12 @@ protected:
             uit << QStringLiteral("%1 %2 %3 %4").arg(vink(r) ? "J" : "N", cel(r, 1), cel(r, 2), cel(r, 3));
         return uit;
     }
-    void klik(QPushButton *b)
+    static void klik(QPushButton *b) { gridkit::klik(b); }
+    static void alsGebruiker(QObject *ontvanger, const std::function<void()> &actie)
     {
-        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-        settle();
+        gridkit::alsGebruiker(ontvanger, actie);
     }
-    void alsGebruiker(QObject *ontvanger, const std::function<void()> &actie)
-    {
-        TExceptionHandler handler;
-        TApplication::guard(ontvanger, [&] { actie(); return true; },
-                            [&](QObject *s, std::exception_ptr e) { handler.AppException(s, e); });
-        settle();
-    }
-    void naarCel(int rij, int kolom)
-    {
-        grid()->setFocus();
-        grid()->setCurrentIndex(grid()->model()->index(rij, kolom));
-        settle();
-    }
+    void naarCel(int rij, int kolom) { gridkit::naarCel(grid(), rij, kolom); }
     // Ticks or unticks the row by Space on its check box.
     void wissel(int rij)
     {
@@ -107,6 +95,7 @@ protected:
         QTest::keyClick(grid(), Qt::Key_Space);
         settle();
     }
+    // Types into the current cell; a row whose cell opens no editor takes nothing.
     void typ(const QString &tekst)
     {
         QLineEdit *e = grid()->inplaceEditor();
