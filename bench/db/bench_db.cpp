@@ -256,11 +256,9 @@ int main(int argc, char **argv)
             std::printf("navigation only %.2f ms, with fields %.2f ms, raw %.2f ms\n", nav, all, raw0);
             return 0;
         }
-        for (int i = 0; i < 200; ++i) {
-            t.first();
-            while (!t.eof())
-                t.next();
-        }
+        // The scan as measured: every field of every record read.
+        for (int i = 0; i < 200; ++i)
+            se = engineScan(t);
         return 0;
     }
     // BENCH_ONLY=scan|find|range|filter|edit|walk: that operation alone

@@ -397,17 +397,18 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                 // new number moves the record to another id, which is looked
                 // up, or a later change would reach no record, or another
                 // record that took the old number.
-                QStringList where;
-                QVector<int> keyFields;
+                QVarLengthArray<int, 8> keyFields;
                 bool keyChanged = false;
-                for (const QString &k : m_def.primaryKey) {
+                for (const QString &k : std::as_const(m_def.primaryKey)) {
                     const int i = indexOfField(k);
-                    keyFields << i;
+                    keyFields.append(i);
                     keyChanged = keyChanged || mask[i] == '1';
-                    where << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
                 }
                 if (keyChanged) {
                     backend::Statement &id = statement(QByteArray("rowid-by-key"), [&] {
+                        QStringList where;
+                        for (const int i : keyFields)
+                            where << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
                         return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                             .arg(conn.rowIdColumn(), table(), where.join(QStringLiteral(" AND ")));
                     });

@@ -113,6 +113,68 @@ TEST_F(Batch, AWalkThatOthersWriteIntoNeitherSkipsNorRepeats)
     }
 }
 
+TEST_F(Batch, AWalkKeepsItsRecordAcrossWritesAndAtItsEnd)
+{
+    constexpr int N = 600;
+    fill(N);
+    TableDef d;
+    d.name = QStringLiteral("log");
+    d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Tekst", FieldType::String, 30)};
+    d.primaryKey = {QStringLiteral("Kode")};
+    db().createTable(d);
+    Table t(&db(), QStringLiteral("art"));
+    Table log(&db(), QStringLiteral("log"));
+    t.open();
+    log.open();
+    // Each record read, then another table written and every third record
+    // changed: what the record shows stays what it is.
+    db().startTransaction();
+    int n = 0;
+    for (t.first(); !t.eof(); t.next(), ++n) {
+        const int k = t.fieldByName("Kode").asInteger();
+        ASSERT_EQ(k, 2 * (n + 1));
+        log.append();
+        log.fieldByName("Kode").setAsInteger(k);
+        log.fieldByName("Tekst").setAsString(t.fieldByName("Omschrijving").asString());
+        log.post();
+        ASSERT_EQ(t.fieldByName("Kode").asInteger(), k);
+        ASSERT_EQ(t.fieldByName("Omschrijving").asString(), QStringLiteral("Brood"));
+        if (n % 3 == 0) {
+            t.edit();
+            t.fieldByName("Omschrijving").setAsString(QStringLiteral("Bol %1").arg(k));
+            t.post();
+            ASSERT_EQ(t.fieldByName("Omschrijving").asString(), QStringLiteral("Bol %1").arg(k));
+            ASSERT_EQ(t.fieldByName("Kode").asInteger(), k);
+        }
+    }
+    // At the end the last record stays current, and the walk goes back.
+    EXPECT_EQ(n, N);
+    EXPECT_EQ(t.fieldByName("Kode").asInteger(), 2 * N);
+    EXPECT_EQ(t.fieldByName("Omschrijving").asString(), QStringLiteral("Brood"));
+    t.prior();
+    EXPECT_EQ(t.fieldByName("Kode").asInteger(), 2 * N - 2);
+    EXPECT_EQ(t.fieldByName("Omschrijving").asString(), QStringLiteral("Brood"));
+    t.prior();
+    EXPECT_EQ(t.fieldByName("Omschrijving").asString(), QStringLiteral("Bol %1").arg(2 * N - 4));
+    db().commit();
+    EXPECT_EQ(count(), N);
+    auto st = db().connection().prepare(QStringLiteral("SELECT COUNT(*) FROM log"));
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->columnInt64(0), N);
+    EXPECT_EQ(count(QStringLiteral("Omschrijving LIKE 'Bol %'")), N / 3);
+    st.reset();
+
+    // Another user deletes the record the walk stands on at its end: the
+    // walk ends on the new last record.
+    auto jan = peer(QStringLiteral("Jan"));
+    for (t.first(); t.fieldByName("Kode").asInteger() < 2 * N; t.next())
+        ASSERT_FALSE(t.eof());
+    ASSERT_EQ(jan->ask(QStringLiteral("delete art %1").arg(2 * N)), QStringLiteral("ok"));
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.fieldByName("Kode").asInteger(), 2 * N - 2);
+}
+
 TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
 {
     fill(5);
