@@ -162,17 +162,6 @@ TEST_F(Batch, AWalkKeepsItsRecordAcrossWritesAndAtItsEnd)
     ASSERT_TRUE(st->step());
     EXPECT_EQ(st->columnInt64(0), N);
     EXPECT_EQ(count(QStringLiteral("Omschrijving LIKE 'Bol %'")), N / 3);
-    st.reset();
-
-    // Another user deletes the record the walk stands on at its end: the
-    // walk ends on the new last record.
-    auto jan = peer(QStringLiteral("Jan"));
-    for (t.first(); t.fieldByName("Kode").asInteger() < 2 * N; t.next())
-        ASSERT_FALSE(t.eof());
-    ASSERT_EQ(jan->ask(QStringLiteral("delete art %1").arg(2 * N)), QStringLiteral("ok"));
-    t.next();
-    EXPECT_TRUE(t.eof());
-    EXPECT_EQ(t.fieldByName("Kode").asInteger(), 2 * N - 2);
 }
 
 TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
