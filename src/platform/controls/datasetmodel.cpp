@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <limits>
+
 namespace controls {
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -59,6 +61,19 @@ db::Field *DatasetModel::field(int column) const
     return ds && ds->active() && fi >= 0 ? &ds->field(fi) : nullptr;
 }
 
+namespace {
+// The count of a model that does not count before its last row is read.
+constexpr int kNotCounted = std::numeric_limits<int>::max();
+} // namespace
+
+void DatasetModel::setCountRows(bool on)
+{
+    if (on == m_countRows)
+        return;
+    m_countRows = on;
+    reload();
+}
+
 void DatasetModel::reload()
 {
     // What the dataset reports while the model reads it anew (counting the
@@ -80,7 +95,7 @@ void DatasetModel::reload()
             db::Field *f = ds->findField(n);
             m_fieldIndex << (f ? f->index() : -1);
         }
-        m_count = ds->recordCount();
+        m_count = m_countRows ? ds->recordCount() : kNotCounted;
         m_current = ds->isEmpty() ? -1 : ds->recNo() - 1;
         if (ds->state() == db::DatasetState::Browse)
             fetchTo(qMax(m_block, m_current + 1), false);
@@ -104,8 +119,11 @@ void DatasetModel::fetchTo(int rows, bool notify)
     if (!ds || rows <= m_rows.size() || ds->state() != db::DatasetState::Browse)
         return;
     const int here = ds->isEmpty() ? -1 : ds->recNo() - 1;
-    if (here < 0)
+    if (here < 0) {
+        if (!m_countRows)
+            m_count = int(m_rows.size()); // nothing to read
         return;
+    }
     const bool wasBof = ds->bof(), wasEof = ds->eof();
     auto before = std::move(ds->beforeScroll);
     auto after = std::move(ds->afterScroll);
@@ -120,14 +138,19 @@ void DatasetModel::fetchTo(int rows, bool notify)
     };
     try {
         int pos = here + ds->moveBy(int(m_rows.size()) - here);
+        if (!m_countRows && pos < int(m_rows.size()))
+            m_count = int(m_rows.size()); // no row after those held
         QVector<CachedRow> block;
         while (pos < rows) {
             const db::Row *r = ds->currentRow();
             if (!r || pos != m_rows.size() + block.size())
                 break;
             block.append({r->rowId, heldValues(*ds, *r)});
-            if (ds->moveBy(1) != 1)
+            if (ds->moveBy(1) != 1) {
+                if (!m_countRows)
+                    m_count = int(m_rows.size() + block.size()); // the last row is read
                 break;
+            }
             ++pos;
         }
         ds->moveBy(here - pos);
@@ -170,7 +193,7 @@ void DatasetModel::sync()
             emit dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
         return;
     }
-    const int n = ds->recordCount();
+    const int n = m_countRows ? ds->recordCount() : m_count;
     int r = -1;
     // A step to a neighbour of the current row is found in the rows held,
     // without asking the dataset for its record number; after a change of

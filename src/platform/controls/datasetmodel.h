@@ -52,6 +52,12 @@ public:
     void setBlockSize(int n) { m_block = qMax(1, n); }
     // Rows read from the dataset so far.
     int loadedRows() const { return int(m_rows.size()); }
+    // Off: the rows are never counted; they are read as the view scrolls and
+    // the list (and its scroll bar) grows until the last one is read. For a
+    // long query, whose count costs a walk of the whole result. The dataset's
+    // owner calls reload() when the rows change (a new filter, say).
+    void setCountRows(bool on);
+    bool countRows() const { return m_countRows; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -106,6 +112,7 @@ private:
     bool m_appendNext = false;
     bool m_dirty = false;  // the data may have changed since the last sync
     bool m_editable = true;
+    bool m_countRows = true;
 };
 
 } // namespace controls
