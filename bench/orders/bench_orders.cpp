@@ -1,7 +1,8 @@
 // Ten years of orders: 300,000 headers (every one below status 4, the
 // search's worst case) with 3,000,000 lines and 3,000 customers. Times the
-// order search as the window uses it (open on a search field, one grid page
-// of 25 rows and the row count the grid asks; a filter per keystroke) and
+// order search as the window uses it (open on a search field and one grid
+// page of 25 rows, which the grid reads without counting the rows; a filter
+// per keystroke) and
 // the order table's moves (opening on the last order with its lines, moving
 // order by order), each through the engine and through the sqlite3 C API
 // on the same file. Best of five; ratios engine / raw.
@@ -104,7 +105,7 @@ void vul(const QString &map)
     sqlite3_exec(raw.h, "ANALYZE; PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 
-// One grid page of the query and its row count, as the grid asks them.
+// One grid page of the query, as the grid reads it.
 int pagina(db::Dataset &q)
 {
     int n = 0;
@@ -113,7 +114,6 @@ int pagina(db::Dataset &q)
         n += q.fieldByName(QStringLiteral("OrderNummer")).asInteger() != 0;
         q.next();
     }
-    q.recordCount();
     return n;
 }
 
@@ -126,11 +126,6 @@ int rawPagina(bench::Raw &raw, const QByteArray &sql, const QByteArray &waarde =
     while (n < kPagina && sqlite3_step(st) == SQLITE_ROW)
         n += sqlite3_column_int(st, 4) != 0;
     sqlite3_finalize(st);
-    sqlite3_stmt *c = raw.prepare("SELECT COUNT(*) FROM (" + sql + ")");
-    if (!waarde.isEmpty())
-        sqlite3_bind_text(c, 1, waarde.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(c);
-    sqlite3_finalize(c);
     return n;
 }
 
@@ -159,8 +154,9 @@ int main(int argc, char **argv)
     bench::Raw raw(map);
     std::printf("%-58s %12s %12s %6s\n", "", "engine", "raw", "ratio");
 
-    // The search opening on each field: query open, one page, the count.
-    for (int veld : {orderzoeken::Adres, orderzoeken::Klantnaam, orderzoeken::OrderNummer}) {
+    // The search opening on each field: query open, one page.
+    for (int veld : {orderzoeken::Adres, orderzoeken::AfleverDatum, orderzoeken::Klantnaam, orderzoeken::OrderNummer,
+                     orderzoeken::Woonplaats, orderzoeken::Zoekveld1, orderzoeken::Zoekveld2}) {
         db::Query q(&zarn, orderzoeken::ZoekSql(veld));
         q.setFilterOptions(db::FilterCaseInsensitive | db::FilterNoPartialCompare);
         const double motor = bench::best([&] {
@@ -170,7 +166,7 @@ int main(int argc, char **argv)
         });
         const QByteArray sql = orderzoeken::ZoekSql(veld).toUtf8();
         const double r = bench::best([&] { rawPagina(raw, sql); });
-        regel(qPrintable(QStringLiteral("search opens on %1 (page + count)").arg(orderzoeken::ZoekveldItems()[veld])),
+        regel(qPrintable(QStringLiteral("search opens on %1 (one page)").arg(orderzoeken::ZoekveldItems()[veld])),
               motor, r);
     }
 
@@ -194,7 +190,7 @@ int main(int argc, char **argv)
             for (const QString &t : toetsen)
                 rawPagina(raw, sql, t.toUtf8());
         }) / toetsen.size();
-        regel("one keystroke, Klantnaam >= (page + count)", motor, r);
+        regel("one keystroke, Klantnaam >= (one page)", motor, r);
 
         const double motorNr = bench::best([&] {
             for (const QString &t : {QStringLiteral("2"), QStringLiteral("29"), QStringLiteral("299"), QStringLiteral("2999")}) {
@@ -210,7 +206,7 @@ int main(int argc, char **argv)
             for (const char *t : {"2", "29", "299", "2999"})
                 rawPagina(raw, sqlNr, t);
         }) / 4;
-        regel("one keystroke, OrderNummer >= (page + count)", motorNr, rNr);
+        regel("one keystroke, OrderNummer >= (one page)", motorNr, rNr);
     }
 
     // The order table: opening on the last order with its lines, then

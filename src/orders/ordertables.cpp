@@ -54,6 +54,12 @@ db::TableDef ordhg()
                      index("OpRoute", "RouteKode;OrderNummer"),
                      // The bake matrix orders the headers by customer.
                      index("OpDebiteur", "DebiteurNummer"),
+                     // The order search's sort orders, so that its list shows
+                     // its first page without sorting every open order.
+                     index("OpZoekAdres", "ZarnDebiteurAdres;ZarnDebiteurNaam;ZarnDebiteurWoonplaats;AfleverDatum;OrderNummer", true),
+                     index("OpZoekAfleverDatum", "AfleverDatum;ZarnDebiteurNaam;ZarnDebiteurAdres;ZarnDebiteurWoonplaats;OrderNummer", true),
+                     index("OpZoekNaam", "ZarnDebiteurNaam;ZarnDebiteurAdres;ZarnDebiteurWoonplaats;AfleverDatum;OrderNummer", true),
+                     index("OpZoekWoonplaats", "ZarnDebiteurWoonplaats;ZarnDebiteurNaam;ZarnDebiteurAdres;AfleverDatum;OrderNummer", true),
                  });
 }
 

@@ -85,6 +85,9 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
                                  controls::dgAlwaysShowSelection);
     DebiteurenDBGrid->setReadOnly(true);
     DebiteurenDBGrid->setDataSource(ZoekOrderDS);
+    // Ten years of open orders: the list shows what it reads as it scrolls
+    // and never counts them (a count walks them all, at every keystroke).
+    DebiteurenDBGrid->datasetModel()->setCountRows(false);
     DebiteurenDBGrid->setColumns({controls::GridColumn(QStringLiteral("ZarnDebiteurNaam"), QStringLiteral("Klantnaam"), 160),
                                   controls::GridColumn(QStringLiteral("ZarnDebiteurAdres"), QStringLiteral("Adres"), 140),
                                   controls::GridColumn(QStringLiteral("ZarnDebiteurWoonplaats"), QStringLiteral("Woonplaats"), 110),
@@ -172,6 +175,9 @@ void TZoekenOrdersForm::ZoekStringMaskEditChange()
         ZoekOrderQuery->setFiltered(false);
         ZoekOrderQuery->setFilter(QString());
     }
+    // The list counts nothing, so it does not see by itself that its rows
+    // are others now.
+    DebiteurenDBGrid->datasetModel()->reload();
 }
 
 void TZoekenOrdersForm::SelecterenBitBtnClick()

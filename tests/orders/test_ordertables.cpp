@@ -2,7 +2,12 @@
 
 #include "orders/ordertables.h"
 
+#include "core/beheer/tabelupdatestappen.h"
+
 #include "tablefixture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,87 @@ TEST_F(OrderTables, HeadersHaveTheirKeyAndTheIndexesTheInvoicingRunSelects)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->type, db::FieldType::Integer);
     EXPECT_TRUE(servesIndexFields(*ordhg, "DebiteurNummer"));
+}
+
+TEST_F(OrderTables, HeadersHaveAnIndexForEachSortOrderOfTheOrderSearch)
+{
+    const db::TableDef *ordhg = c.table("ordhg.DB");
+    ASSERT_NE(ordhg, nullptr);
+    const struct {
+        const char *index, *fields;
+    } cases[] = {
+        {"OpZoekAdres", "ZarnDebiteurAdres;ZarnDebiteurNaam;ZarnDebiteurWoonplaats;AfleverDatum;OrderNummer"},
+        {"OpZoekAfleverDatum", "AfleverDatum;ZarnDebiteurNaam;ZarnDebiteurAdres;ZarnDebiteurWoonplaats;OrderNummer"},
+        {"OpZoekNaam", "ZarnDebiteurNaam;ZarnDebiteurAdres;ZarnDebiteurWoonplaats;AfleverDatum;OrderNummer"},
+        {"OpZoekWoonplaats", "ZarnDebiteurWoonplaats;ZarnDebiteurNaam;ZarnDebiteurAdres;AfleverDatum;OrderNummer"},
+    };
+    for (const auto &k : cases) {
+        const db::IndexDef *ix = ordhg->index(QString::fromLatin1(k.index));
+        ASSERT_NE(ix, nullptr) << k.index;
+        EXPECT_EQ(ix->fields, names(QString::fromLatin1(k.fields))) << k.index;
+        EXPECT_TRUE(ix->caseInsensitive) << k.index;
+        EXPECT_FALSE(ix->unique) << k.index;
+    }
+}
+
+// A company made before the search's indexes existed gets them, with its
+// orders, from the table update with the new template.
+TEST_F(OrderTables, AnExistingCompanyGetsTheSearchIndexesThroughTheTableUpdate)
+{
+    const db::TableDef nieuw = *c.table("ordhg.DB");
+    db::TableDef oud = nieuw;
+    oud.indexes.removeIf([](const db::IndexDef &ix) { return ix.name.startsWith(QLatin1String("OpZoek")); });
+    ASSERT_EQ(oud.indexes.size(), nieuw.indexes.size() - 4);
+
+    const QString data = testenv::freshDir(QStringLiteral("data"));
+    const QString staging = testenv::freshDir(QStringLiteral("staging"));
+    const QString bestand = testenv::freshDir(QStringLiteral("bestand"));
+    db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+    const auto maak = [&](const QString &map, const db::TableDef &def, int orders) {
+        QDir().mkpath(map);
+        db::Database d(&sessie, QStringLiteral("Maak"));
+        d.setPath(map);
+        d.open();
+        d.createTable(def);
+        db::Table t(&d, QStringLiteral("ordhg"));
+        t.open();
+        for (int o = 1; o <= orders; ++o)
+            addRow(t, {{"OrderNummer", o}, {"ZarnDebiteurNaam", QStringLiteral("Klant %1").arg(o)}, {"Status", 1}});
+    };
+    maak(data + QStringLiteral("/1"), oud, 3);
+    maak(data + QStringLiteral("/Default"), oud, 0);
+    maak(bestand, nieuw, 0);
+    ASSERT_TRUE(QFile::copy(QDir(bestand).filePath(db::Database::databaseFileName()),
+                            QDir(staging).filePath(QStringLiteral("ordhg.DB"))));
+
+    TabelUpdate update(&sessie, data + QLatin1Char('/'), staging);
+    QStringList log;
+    update.log = [&](const QString &regel) { log << regel; };
+    ASSERT_TRUE(update.LaadTabellen({QStringLiteral("ordhg.DB")}));
+    ASSERT_TRUE(update.Start({1}));
+    EXPECT_FALSE(update.FoutOpgetreden()) << log.join(QLatin1Char('\n')).toStdString();
+
+    for (const QString &map : {data + QStringLiteral("/1"), data + QStringLiteral("/Default")}) {
+        db::Database d(&sessie, QStringLiteral("Lees"));
+        d.setPath(map);
+        d.open();
+        const db::TableDef na = d.tableDef(QStringLiteral("ordhg"));
+        QStringList indexen;
+        for (const db::IndexDef &ix : na.indexes)
+            indexen << ix.name;
+        for (const db::IndexDef &ix : nieuw.indexes)
+            EXPECT_TRUE(indexen.contains(ix.name)) << map.toStdString() << " " << ix.name.toStdString();
+    }
+    db::Database bedrijf(&sessie, QStringLiteral("Bedrijf"));
+    bedrijf.setPath(data + QStringLiteral("/1"));
+    bedrijf.open();
+    db::Table t(&bedrijf, QStringLiteral("ordhg"));
+    t.setIndexName(QStringLiteral("OpZoekNaam"));
+    t.open();
+    QStringList namen;
+    for (t.first(); !t.eof(); t.next())
+        namen << t.fieldByName(QStringLiteral("ZarnDebiteurNaam")).asString();
+    EXPECT_EQ(namen, (QStringList{QStringLiteral("Klant 1"), QStringLiteral("Klant 2"), QStringLiteral("Klant 3")}));
 }
 
 TEST_F(OrderTables, LinesAreKeyedByOrderLineAndArticle)

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QMap>
+
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -188,6 +191,139 @@ TEST_F(ZoekenOrders, EachFieldInItsOwnSortOrderAndNarrowedByEachComparison)
         QTest::mouseClick(z->AfsluitenBitBtn, Qt::LeftButton);
     });
     EXPECT_TRUE(testenv::script().texts().isEmpty()) << "no filter is refused with a message";
+}
+
+// Many orders with names in mixed case, blanks, equal names at other
+// addresses and dates: each search field lists every open order in its own
+// order, and narrowed from a value in the middle, as a sort of the rows in
+// the program says; the grid shows them all as it scrolls, never counting.
+TEST_F(ZoekenOrders, EachSortOrderListsTheRightRowsOnManyOrders)
+{
+    using namespace orderzoeken;
+    {
+        const char *const namen[] = {"Bakker", "bakker", "BAKKER", "de Vries", "Visser", "", "jansen", "Smit"};
+        const char *const adressen[] = {"Kade 9", "kade 9", "", "Markt 2", "Dorpsstraat 1", "Achterweg 4"};
+        const char *const plaatsen[] = {"Utrecht", "utrecht", "Zeist", "", "Bunnik"};
+        db::Table ordhg(HoofdDataModule->ZarnDatabase, QStringLiteral("ordhg.DB"));
+        ordhg.open();
+        for (int i = 0; i < 90; ++i)
+            tablefixture::addRow(ordhg, {{"OrderNummer", 3000 + (i * 37) % 90},
+                                         {"DebiteurNummer", 1 + i % 3},
+                                         {"Status", (i * 7) % 6},
+                                         {"ZarnDebiteurNaam", QString::fromLatin1(namen[(i * 5) % 8])},
+                                         {"ZarnDebiteurAdres", QString::fromLatin1(adressen[(i * 7) % 6])},
+                                         {"ZarnDebiteurWoonplaats", QString::fromLatin1(plaatsen[(i * 3) % 5])},
+                                         {"AfleverDatum", i % 11 == 0 ? QVariant() : QVariant(QDate(2008, 5, 1 + (i * 13) % 20))}});
+    }
+    // The open orders as the program reads them, with their customer's keys.
+    struct Order {
+        int nummer;
+        QString naam, adres, plaats, z1, z2;
+        QDate datum;
+    };
+    QMap<int, QPair<QString, QString>> klanten;
+    {
+        db::Table debavl(HoofdDataModule->ZarnDatabase, QStringLiteral("debavl.DB"));
+        debavl.open();
+        for (debavl.first(); !debavl.eof(); debavl.next())
+            klanten[debavl.fieldByName(QStringLiteral("DebiteurNummer")).asInteger()] = {
+                debavl.fieldByName(QStringLiteral("Zoekveld1")).asString(), debavl.fieldByName(QStringLiteral("Zoekveld2")).asString()};
+    }
+    QList<Order> open;
+    {
+        db::Table ordhg(HoofdDataModule->ZarnDatabase, QStringLiteral("ordhg.DB"));
+        ordhg.open();
+        for (ordhg.first(); !ordhg.eof(); ordhg.next()) {
+            if (ordhg.fieldByName(QStringLiteral("Status")).asInteger() >= 4)
+                continue;
+            const auto k = klanten.value(ordhg.fieldByName(QStringLiteral("DebiteurNummer")).asInteger());
+            open << Order{ordhg.fieldByName(QStringLiteral("OrderNummer")).asInteger(),
+                          ordhg.fieldByName(QStringLiteral("ZarnDebiteurNaam")).asString(),
+                          ordhg.fieldByName(QStringLiteral("ZarnDebiteurAdres")).asString(),
+                          ordhg.fieldByName(QStringLiteral("ZarnDebiteurWoonplaats")).asString(),
+                          k.first, k.second,
+                          ordhg.fieldByName(QStringLiteral("AfleverDatum")).asDate()};
+        }
+    }
+    ASSERT_GT(open.size(), 50);
+    // Text without regard to case, a blank first; then dates and numbers.
+    using Sleutel = std::function<int(const Order &, const Order &)>;
+    const auto tekst = [](QString Order::*veld) {
+        return Sleutel([veld](const Order &a, const Order &b) { return QString::compare(a.*veld, b.*veld, Qt::CaseInsensitive); });
+    };
+    const Sleutel datum = [](const Order &a, const Order &b) {
+        if (a.datum == b.datum)
+            return 0;
+        if (!a.datum.isValid() || !b.datum.isValid())
+            return a.datum.isValid() ? 1 : -1;
+        return a.datum < b.datum ? -1 : 1;
+    };
+    const Sleutel nummer = [](const Order &a, const Order &b) { return a.nummer == b.nummer ? 0 : a.nummer < b.nummer ? -1 : 1; };
+    const Sleutel naam = tekst(&Order::naam), adres = tekst(&Order::adres), plaats = tekst(&Order::plaats),
+                  z1 = tekst(&Order::z1), z2 = tekst(&Order::z2);
+    const struct {
+        int veld;
+        QList<Sleutel> volgorde;
+    } velden[] = {
+        {Adres, {adres, naam, plaats, datum, nummer}},
+        {AfleverDatum, {datum, naam, adres, plaats, nummer}},
+        {Klantnaam, {naam, adres, plaats, datum, nummer}},
+        {OrderNummer, {nummer}},
+        {Woonplaats, {plaats, naam, adres, datum, nummer}},
+        {Zoekveld1, {z1, nummer}},
+        {Zoekveld2, {z2, nummer}},
+    };
+    const auto tekstVan = [](int veld, const Order &o) {
+        switch (veld) {
+        case Adres: return o.adres;
+        case AfleverDatum: return o.datum.toString(QStringLiteral("ddMMyyyy"));
+        case Klantnaam: return o.naam;
+        case OrderNummer: return QString::number(o.nummer);
+        case Woonplaats: return o.plaats;
+        case Zoekveld1: return o.z1;
+        default: return o.z2;
+        }
+    };
+    // The grid's rows, read to the end as a user scrolls there.
+    const auto gridRijen = [](TZoekenOrdersForm *z) {
+        QAbstractItemModel *m = z->DebiteurenDBGrid->model();
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        QList<int> nummers;
+        for (int r = 0; r < m->rowCount(); ++r)
+            nummers << m->index(r, 4).data().toString().toInt();
+        return nummers;
+    };
+    zoek([&](TZoekenOrdersForm *z) {
+        for (const auto &v : velden) {
+            QList<Order> verwacht = open;
+            std::sort(verwacht.begin(), verwacht.end(), [&](const Order &a, const Order &b) {
+                for (const Sleutel &k : v.volgorde)
+                    if (const int c = k(a, b))
+                        return c < 0;
+                return false;
+            });
+            QList<int> nummers;
+            for (const Order &o : verwacht)
+                nummers << o.nummer;
+            kies(z->ZoekVeldComboBox, v.veld);
+            EXPECT_EQ(lijst(z), nummers) << "field " << v.veld;
+            EXPECT_EQ(z->DebiteurenDBGrid->datasetModel()->loadedRows(), std::min<qsizetype>(100, nummers.size()));
+            EXPECT_EQ(gridRijen(z), nummers) << "field " << v.veld;
+
+            // ">=" a value in the middle: the rows from there on, blanks not.
+            const Order &midden = verwacht[verwacht.size() / 2];
+            QList<int> vanaf;
+            for (const Order &o : verwacht)
+                if (!tekstVan(v.veld, o).isEmpty() && v.volgorde.first()(o, midden) >= 0)
+                    vanaf << o.nummer;
+            kies(z->VergelijkenComboBox, 1);
+            typ(z->ZoekStringMaskEdit, tekstVan(v.veld, midden));
+            EXPECT_EQ(lijst(z), vanaf) << "field " << v.veld << " from " << tekstVan(v.veld, midden).toStdString();
+            EXPECT_EQ(gridRijen(z), vanaf) << "field " << v.veld;
+        }
+        QTest::mouseClick(z->AfsluitenBitBtn, Qt::LeftButton);
+    });
 }
 
 TEST_F(ZoekenOrders, TheComparisonNarrowsAtOnceAndTheArrowsMoveInTheList)
