@@ -100,12 +100,19 @@ QString Volgorde(const char *velden)
 
 QString ZoekSql(int zoekveld)
 {
-    const Veld &v = kVelden[InLijst(zoekveld) ? zoekveld : int(Klantnaam)];
+    const int veld = InLijst(zoekveld) ? zoekveld : int(Klantnaam);
+    const Veld &v = kVelden[veld];
     // The customer is joined on its key, so each order is one row already.
+    // Sorted on the customer's first search key, the walk goes customer by
+    // customer in that key's index, so that only the orders of one key
+    // value are sorted before the first page shows (a join order SQLite
+    // would not choose by itself).
+    const QString van = veld == Zoekveld1 ? QStringLiteral("FROM debavl D1 CROSS JOIN ordhg D\n")
+                                          : QStringLiteral("FROM ordhg D, debavl D1\n");
     return QStringLiteral("SELECT D.ZarnDebiteurNaam, D.ZarnDebiteurAdres, D.ZarnDebiteurWoonplaats, D.AfleverDatum, "
-                          "D.OrderNummer, D1.Zoekveld1, D1.Zoekveld2\n"
-                          "FROM ordhg D, debavl D1\n"
-                          "WHERE\n"
+                          "D.OrderNummer, D1.Zoekveld1, D1.Zoekveld2\n")
+        + van
+        + QStringLiteral("WHERE\n"
                           "(D.DebiteurNummer = D1.DebiteurNummer) AND (D.Status < 4)\n"
                           "ORDER BY ")
         + Volgorde(v.volgorde);

@@ -25,8 +25,9 @@ Invoer InvoerVan(int zoekveld);
 
 // The query over every order below status 4 with its customer's search keys,
 // one row per order, in the sort order of the search field (the one of
-// "Klantnaam" for an item outside the list). Five lines; only the last, the
-// sort order, depends on the field.
+// "Klantnaam" for an item outside the list). Five lines; the last, the sort
+// order, depends on the field, and so does the second, the join order, for
+// "Zoekveld1".
 QString ZoekSql(int zoekveld);
 
 // The filter on the list for a typed text: empty (no filter, the whole list)

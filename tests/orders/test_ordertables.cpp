@@ -2,7 +2,9 @@
 
 #include "orders/ordertables.h"
 
+#include "catalogue/catalogtables.h"
 #include "core/beheer/tabelupdatestappen.h"
+#include "orders/orderzoekregels.h"
 
 #include "tablefixture.h"
 
@@ -74,6 +76,36 @@ TEST_F(OrderTables, HeadersHaveAnIndexForEachSortOrderOfTheOrderSearch)
         EXPECT_EQ(ix->fields, names(QString::fromLatin1(k.fields))) << k.index;
         EXPECT_TRUE(ix->caseInsensitive) << k.index;
         EXPECT_FALSE(ix->unique) << k.index;
+    }
+}
+
+// The search's query walks an index in its sort order: no sort of all open
+// orders before the first row, except on "Zoekveld2", which no index of
+// the customers serves. On "Zoekveld1" only the orders of one key value are
+// sorted at a time.
+TEST(OrderSearchPlan, EachSortOrderWalksAnIndex)
+{
+    core::TableCatalog catalogus;
+    catalogue::registerCatalogueTables(catalogus);
+    orders::registerOrderTables(catalogus);
+    db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+    db::Database d(&sessie, QStringLiteral("Plan"));
+    d.setPath(testenv::freshDir(QStringLiteral("plan")));
+    d.open();
+    core::createMissingTables(d, catalogus, core::TableFolder::Company);
+    for (int veld = 0; veld < orderzoeken::ZoekveldItems().size(); ++veld) {
+        auto st = d.connection().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + orderzoeken::ZoekSql(veld));
+        QStringList plan;
+        while (st->step())
+            plan << st->columnText(3);
+        const QString tekst = plan.join(QStringLiteral("; "));
+        SCOPED_TRACE(orderzoeken::ZoekveldItems()[veld].toStdString() + ": " + tekst.toStdString());
+        if (veld == orderzoeken::Zoekveld2)
+            continue;
+        EXPECT_FALSE(tekst.contains(QLatin1String("USE TEMP B-TREE FOR ORDER BY")));
+        if (veld != orderzoeken::Zoekveld1) {
+            EXPECT_FALSE(tekst.contains(QLatin1String("TEMP B-TREE")));
+        }
     }
 }
 
