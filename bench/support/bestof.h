@@ -1,5 +1,5 @@
 #pragma once
-// The time of the fastest of five runs, in milliseconds: the least disturbed
+// The time of the fastest of five runs (or of `runs`), in milliseconds: the least disturbed
 // by whatever else the machine does, so ratios of one run compare like with
 // like.
 
@@ -10,10 +10,10 @@
 
 namespace bench {
 
-inline double best(const std::function<void()> &f)
+inline double best(const std::function<void()> &f, int runs = 5)
 {
     double b = 1e300;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         f();

@@ -25,70 +25,33 @@ constexpr double DagLinks = 110, DagStap = 11.4, DagBreedte = 11;
 
 QRectF DagPlek(int dag, double top, double hoogte) { return QRectF(DagLinks + dag * DagStap, top, DagBreedte, hoogte); }
 
+// The standard orders in key order (customer, then article) with the
+// customer's address and the article's description beside them (empty when
+// either is gone). One statement that streams: a look-up per row on the same
+// connection would make the engine start its walk again each time.
+const QString StandaardBestellingenSql = QStringLiteral(
+    "SELECT stdbst.*, debavl.DebiteurNaam, debavl.DebiteurStraatnaam, debavl.DebiteurHuisnummer, "
+    "debavl.DebiteurPostcode, debavl.DebiteurWoonplaats, art.Omschrijving FROM stdbst\n"
+    "LEFT JOIN debavl ON debavl.DebiteurNummer = stdbst.DebiteurNummer\n"
+    "LEFT JOIN art ON art.Kode = stdbst.ArtikelKode\n"
+    "WHERE stdbst.DebiteurNummer BETWEEN :dVanDebiteur AND :dTotEnMetDebiteur\n"
+    "AND stdbst.ArtikelKode BETWEEN :dVanArtikel AND :dTotEnMetArtikel\n"
+    "ORDER BY stdbst.DebiteurNummer, stdbst.ArtikelKode");
+
 } // namespace
 
-// A view that follows a key field of the rows being printed: it is found by
-// key when that key changes and shows nothing when the key names no row.
-class TOntwerpStandaardbestellingenForm::Volger : public report::Cursor {
-public:
-    Volger(db::Table &tabel, const report::Cursor &rijen, const QString &sleutel)
-        : m_tabel(tabel), m_rijen(rijen), m_sleutel(sleutel) {}
-
-    void first() override {}
-    void next() override {}
-    void prior() override {}
-    bool eof() const override { return !volg(); }
-    QVariant value(const QString &veld) const override
-    {
-        if (!volg())
-            return {};
-        const db::Field *f = m_tabel.findField(veld);
-        return f ? f->value() : QVariant();
-    }
-
-private:
-    bool volg() const
-    {
-        const QVariant sleutel = m_rijen.value(m_sleutel);
-        if (m_bekend && sleutel == m_laatste)
-            return m_gevonden;
-        m_laatste = sleutel;
-        m_bekend = true;
-        m_gevonden = !sleutel.isNull() && m_tabel.findKey({sleutel});
-        return m_gevonden;
-    }
-
-    db::Table &m_tabel;
-    const report::Cursor &m_rijen;
-    QString m_sleutel;
-    mutable QVariant m_laatste;
-    mutable bool m_bekend = false;
-    mutable bool m_gevonden = false;
-};
-
-TOntwerpStandaardbestellingenForm::TOntwerpStandaardbestellingenForm(db::Database &bedrijf, const Selectie &selectie)
-    : LijstOntwerp(lijsten::OntwerpOpties(QStringLiteral("Standaard bestellingen")).zonderSelectieRegel())
+TOntwerpStandaardbestellingenForm::TOntwerpStandaardbestellingenForm(db::Database &bedrijf, const Selectie &selectie,
+                                                                     db::Table *bedrijven)
+    : LijstOntwerp(
+          lijsten::OntwerpOpties(QStringLiteral("Standaard bestellingen")).zonderSelectieRegel().metBedrijven(bedrijven))
 {
-    StandaardBestellingTable = std::make_unique<db::Table>(&bedrijf, QStringLiteral("stdbst.DB"));
-    StandaardBestellingTable->setIndexFieldNames(Nummer + QStringLiteral(";") + Artikel);
-    DebiteurenTable = std::make_unique<db::Table>(&bedrijf, QStringLiteral("debavl.DB"));
-    DebiteurenTable->setIndexFieldNames(Nummer);
-    ArtikelTabel = std::make_unique<db::Table>(&bedrijf, QStringLiteral("art.DB"));
-    ArtikelTabel->setIndexFieldNames(QStringLiteral("Kode"));
-    StandaardBestellingTable->open();
-    DebiteurenTable->open();
-    ArtikelTabel->open();
-    // The customers are the order's first key field; the articles are
-    // narrowed by a filter made of the numbers read, never of typed text.
-    StandaardBestellingTable->setRange({selectie.vanDebiteur}, {selectie.totEnMetDebiteur});
-    StandaardBestellingTable->setFilter(QStringLiteral("ArtikelKode >= %1 AND ArtikelKode <= %2")
-                                            .arg(selectie.vanArtikel)
-                                            .arg(selectie.totEnMetArtikel));
-    StandaardBestellingTable->setFiltered(true);
-
-    m_rijen = std::make_unique<report::DatasetCursor>(*StandaardBestellingTable);
-    m_debiteur = std::make_unique<Volger>(*DebiteurenTable, *m_rijen, Nummer);
-    m_artikel = std::make_unique<Volger>(*ArtikelTabel, *m_rijen, Artikel);
+    StandaardBestellingQuery = std::make_unique<db::Query>(&bedrijf, StandaardBestellingenSql);
+    StandaardBestellingQuery->paramByName(QStringLiteral("dVanDebiteur")).setAsInteger(selectie.vanDebiteur);
+    StandaardBestellingQuery->paramByName(QStringLiteral("dTotEnMetDebiteur")).setAsInteger(selectie.totEnMetDebiteur);
+    StandaardBestellingQuery->paramByName(QStringLiteral("dVanArtikel")).setAsInteger(selectie.vanArtikel);
+    StandaardBestellingQuery->paramByName(QStringLiteral("dTotEnMetArtikel")).setAsInteger(selectie.totEnMetArtikel);
+    StandaardBestellingQuery->open();
+    m_rijen = std::make_unique<report::DatasetCursor>(*StandaardBestellingQuery);
 
     QuickRep.setMargins(10, 25, 10, 25);
     QuickRep.element(QStringLiteral("PaginaQRSysData"))->setCaption(QStringLiteral("Pagina  "));
@@ -104,20 +67,17 @@ TOntwerpStandaardbestellingenForm::TOntwerpStandaardbestellingenForm(db::Databas
         ->setBold();
     kop.addField(QStringLiteral("DebiteurNaamQRDBText"), QStringLiteral("DebiteurNaam"),
                  QRectF(OmschrijvingLinks, 1, 100, 5))
-        ->setBold()
-        ->setDataSet(m_debiteur.get());
+        ->setBold();
     kop.addExpression(QStringLiteral("AdresQRExpr"),
                       [this] {
-                          return m_debiteur->value(QStringLiteral("DebiteurStraatnaam")).toString() + QStringLiteral(" ") +
-                                 m_debiteur->value(QStringLiteral("DebiteurHuisnummer")).toString();
+                          return m_rijen->value(QStringLiteral("DebiteurStraatnaam")).toString() + QStringLiteral(" ") +
+                                 m_rijen->value(QStringLiteral("DebiteurHuisnummer")).toString();
                       },
                       QRectF(OmschrijvingLinks, 6, 100, 5));
     kop.addField(QStringLiteral("DebiteurPostcodeQRDBText"), QStringLiteral("DebiteurPostcode"),
-                 QRectF(OmschrijvingLinks, 11, 20, 5))
-        ->setDataSet(m_debiteur.get());
+                 QRectF(OmschrijvingLinks, 11, 20, 5));
     kop.addField(QStringLiteral("DebiteurWoonplaatsQRDBText"), QStringLiteral("DebiteurWoonplaats"),
-                 QRectF(OmschrijvingLinks + 22, 11, 80, 5))
-        ->setDataSet(m_debiteur.get());
+                 QRectF(OmschrijvingLinks + 22, 11, 80, 5));
     kop.addLabel(QStringLiteral("ArtikelKopQRLabel"), QStringLiteral("Artikel"), QRectF(ArtikelLinks, 18, 40, 5))
         ->setBold();
     for (int d = 0; d < 7; ++d)
@@ -128,8 +88,7 @@ TOntwerpStandaardbestellingenForm::TOntwerpStandaardbestellingenForm(db::Databas
 
     DetailBand->addField(QStringLiteral("ArtikelKodeQRDBText"), Artikel, QRectF(ArtikelLinks, 0.5, ArtikelBreedte, 4.5));
     DetailBand->addField(QStringLiteral("OmschrijvingQRDBText"), QStringLiteral("Omschrijving"),
-                         QRectF(OmschrijvingLinks, 0.5, OmschrijvingBreedte, 4.5))
-        ->setDataSet(m_artikel.get());
+                         QRectF(OmschrijvingLinks, 0.5, OmschrijvingBreedte, 4.5));
     DetailBand->addField(QStringLiteral("KlantArtikelKodeQRDBText"), QStringLiteral("KlantArtikelKode"),
                          QRectF(KlantKodeLinks, 0.5, KlantKodeBreedte, 4.5))
         ->alignRight();
@@ -164,12 +123,7 @@ TOntwerpStandaardbestellingenForm::TOntwerpStandaardbestellingenForm(db::Databas
     }
 }
 
-TOntwerpStandaardbestellingenForm::~TOntwerpStandaardbestellingenForm()
-{
-    StandaardBestellingTable->close();
-    DebiteurenTable->close();
-    ArtikelTabel->close();
-}
+TOntwerpStandaardbestellingenForm::~TOntwerpStandaardbestellingenForm() = default;
 
 TAfdrukkenStandaardBestellingenForm::TAfdrukkenStandaardBestellingenForm(QWidget *owner)
     : Venster(QStringLiteral("Afdrukken standaardbestellingen"), owner)

@@ -13,12 +13,13 @@ class QLineEdit;
 
 namespace db {
 class Database;
+class Query;
 class Table;
 } // namespace db
 
-// The layout. It opens its own views of the standard orders (in key order:
-// customer, then article), the customers and the articles, and closes them
-// when it goes; the customer and the article follow the standard order.
+// The layout. It reads the standard orders of the selection (in key order:
+// customer, then article) with their customer and article through a query of
+// its own, closed when it goes.
 class TOntwerpStandaardbestellingenForm : public lijsten::LijstOntwerp {
 public:
     struct Selectie {
@@ -27,23 +28,19 @@ public:
         int vanDebiteur = 0;
         int totEnMetDebiteur = 99999999;
     };
-    TOntwerpStandaardbestellingenForm(db::Database &bedrijf, const Selectie &selectie);
+    // `bedrijven`: the company table the name is read from (the data
+    // module's unless given).
+    TOntwerpStandaardbestellingenForm(db::Database &bedrijf, const Selectie &selectie, db::Table *bedrijven = nullptr);
     ~TOntwerpStandaardbestellingenForm() override;
 
-    std::unique_ptr<db::Table> StandaardBestellingTable;
-    std::unique_ptr<db::Table> DebiteurenTable;
-    std::unique_ptr<db::Table> ArtikelTabel;
+    std::unique_ptr<db::Query> StandaardBestellingQuery;
 
     report::Band *KlantGroupHeaderBand = nullptr;
     // Exception lines 1 to 5, each a child of the band before it.
     report::Band *UitzonderingBand[5] = {};
 
-    class Volger;
-
 private:
     std::unique_ptr<report::Cursor> m_rijen;
-    std::unique_ptr<Volger> m_debiteur;
-    std::unique_ptr<Volger> m_artikel;
 };
 
 class TAfdrukkenStandaardBestellingenForm
