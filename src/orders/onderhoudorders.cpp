@@ -292,10 +292,9 @@ void TOnderhoudOrdersForm::bouw()
         else if (t.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0)
             OrdersVervoerComboBox->setEditText(QStringLiteral("Brengen"));
     });
-    for (QWidget *w : {static_cast<QWidget *>(OrdersDebiteurNummerEdit), static_cast<QWidget *>(ProduktieNummerEdit),
-                       static_cast<QWidget *>(DebiteurenWoonplaatsEdit), static_cast<QWidget *>(OrdersTijdEdit),
-                       static_cast<QWidget *>(OrdersLocatieEdit)})
-        w->installEventFilter(this);
+    // The fields need no event filter of their own: the window sees every
+    // event of the application already (controls::Form), and a second
+    // filter would hand it each focus change twice.
 }
 
 // ---- Showing ----
@@ -1065,9 +1064,12 @@ bool TOnderhoudOrdersForm::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (watched == OrdersDebiteurNummerEdit && !DebiteurenNaamEdit->isReadOnly()
                    && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
-            QMetaObject::invokeMethod(DebiteurenNaamEdit, [this] { DebiteurenNaamEdit->setFocus(); }, Qt::QueuedConnection);
+            // As Tab enters a field: its text selected, so typing replaces it.
+            QMetaObject::invokeMethod(
+                DebiteurenNaamEdit, [this] { DebiteurenNaamEdit->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
         } else if (watched == DebiteurenWoonplaatsEdit && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
-            QMetaObject::invokeMethod(OrdersVervoerComboBox, [this] { OrdersVervoerComboBox->setFocus(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                OrdersVervoerComboBox, [this] { OrdersVervoerComboBox->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
         }
     }
     return Venster::eventFilter(watched, event);

@@ -7,7 +7,10 @@
 
 #include "orderfixture.h"
 #include "peer.h"
+#include "windowsize.h"
 
+#include "catalogue/klanten/klanten.h"
+#include "catalogue/klanten/zoekenklant.h"
 #include "platform/db/registrylocks.h"
 
 #include <QProcess>
@@ -15,7 +18,26 @@
 
 namespace {
 
-using Orders = OrderVensterFixture;
+class Orders : public OrderVensterFixture {
+protected:
+    // A key as the user presses it on the control that has the focus, then
+    // whatever the window queued in answer.
+    void toets(Qt::Key key)
+    {
+        QWidget *f = QApplication::focusWidget();
+        ASSERT_TRUE(f);
+        QTest::keyClick(f, key);
+        settle();
+    }
+    QString focusNaam() const
+    {
+        QWidget *f = QApplication::focusWidget();
+        // A combo box's or date edit's own line edit stands for its box.
+        while (f && f->objectName().isEmpty())
+            f = f->parentWidget();
+        return f ? f->objectName() : QString();
+    }
+};
 
 TEST_F(Orders, OpensOnTheLastOrderAndMovesByNavigatorNumberAndArrows)
 {
@@ -302,6 +324,208 @@ TEST_F(Orders, ClosingWhileEnteringIsRefused)
     EXPECT_EQ(testenv::script().last()->caption, QStringLiteral("Afsluiten"));
     QTest::keyClick(edit("OrdersAfleverDatumEdit"), Qt::Key_Escape);
     EXPECT_TRUE(bladeren());
+}
+
+TEST_F(Orders, TheBatchFieldAndTheFocusMovesOfAWalkInCustomer)
+{
+    open();
+    klik("NieuwBitBtn");
+    // The batch: left empty it becomes 1; no whole number is refused and
+    // keeps the focus.
+    const struct {
+        const char *getypt, *daarna, *melding, *focus;
+    } batches[] = {
+        {"", "1", nullptr, "OrdersDebiteurNummerEdit"},
+        {"x", "x", "Ongeldige waarde voor het veld Produktienummer", "ProduktieNummerEdit"},
+        {"3", "3", nullptr, "OrdersDebiteurNummerEdit"},
+    };
+    for (const auto &b : batches) {
+        testenv::script().clear();
+        typ("ProduktieNummerEdit", QString::fromLatin1(b.getypt));
+        if (!*b.getypt)
+            QTest::keyClick(edit("ProduktieNummerEdit"), Qt::Key_Backspace);
+        toets(Qt::Key_Tab);
+        EXPECT_EQ(edit("ProduktieNummerEdit")->text(), QString::fromLatin1(b.daarna)) << b.getypt;
+        EXPECT_EQ(texts(), b.melding ? QStringList{QString::fromLatin1(b.melding)} : QStringList()) << b.getypt;
+        if (b.melding) {
+            EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+        }
+        EXPECT_EQ(focusNaam(), QString::fromLatin1(b.focus)) << b.getypt;
+    }
+
+    // An ordinary customer: Tab goes on to "A/B".
+    typ("OrdersDebiteurNummerEdit", QStringLiteral("1"));
+    toets(Qt::Key_Tab);
+    EXPECT_EQ(focusNaam(), QStringLiteral("OrdersVervoerComboBox"));
+    // A walk-in customer: on to his name, and from his town to "A/B"; Enter
+    // moves on as Tab does.
+    typ("OrdersDebiteurNummerEdit", QStringLiteral("3"));
+    toets(Qt::Key_Return);
+    EXPECT_EQ(focusNaam(), QStringLiteral("DebiteurenNaamEdit"));
+    QTest::keyClicks(edit("DebiteurenNaamEdit"), QStringLiteral("Mevr. de Boer"));
+    typ("DebiteurenWoonplaatsEdit", QStringLiteral("Houten"));
+    toets(Qt::Key_Tab);
+    EXPECT_EQ(focusNaam(), QStringLiteral("OrdersVervoerComboBox"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("B"));
+    EXPECT_EQ(control<QComboBox>("OrdersVervoerComboBox")->currentText(), QStringLiteral("Brengen"));
+    hoofdStap();
+    klik("OpslaanBitBtn");
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT CAST(ProduktieNummer AS INTEGER) || '/' || AfhalenOfBrengenKeuze || '/' || "
+                                        "ZarnDebiteurNaam || '/' || ZarnDebiteurWoonplaats FROM ordhg"))
+                  .toString(),
+              QStringLiteral("3/B/Mevr. de Boer/Houten"));
+}
+
+TEST_F(Orders, InsertOnTheCustomerNumberMakesANewCustomerAndADoubleClickSearches)
+{
+    {
+        db::Table &t = *HoofdDataModule->DebiteurenTabel;
+        t.open();
+        ASSERT_TRUE(t.findKey({2}));
+        t.edit();
+        t.fieldByName(QStringLiteral("Zoekveld1")).setAsString(QStringLiteral("VISSER"));
+        t.post();
+        t.close();
+    }
+    open();
+    klik("NieuwBitBtn");
+    // Insert on the number: the customer window opens in new mode; what it
+    // saved comes back as the order's customer.
+    edit("OrdersDebiteurNummerEdit")->setFocus();
+    testenv::script().onModal([&](QWidget *w) {
+        auto *k = qobject_cast<TOnderhoudDebiteurenForm *>(w);
+        EXPECT_TRUE(k && k->InvoegModus);
+        if (!k)
+            return dlg::mrNone;
+        auto *naam = k->findChild<QLineEdit *>(QStringLiteral("DebiteurenDebiteurNaamEdit"));
+        auto *faktuur = k->findChild<QComboBox *>(QStringLiteral("DebiteurenFaktuurKodeComboBox"));
+        naam->setFocus();
+        QTest::keyClicks(naam, QStringLiteral("Bakker"));
+        faktuur->setFocus();
+        faktuur->lineEdit()->selectAll();
+        QTest::keyClicks(faktuur, QStringLiteral("1"));
+        QTest::mouseClick(k->OpslaanBitBtn, Qt::LeftButton);
+        QTest::mouseClick(k->AfsluitenBitBtn, Qt::LeftButton);
+        return dlg::mrNone;
+    });
+    QTest::keyClick(edit("OrdersDebiteurNummerEdit"), Qt::Key_Insert);
+    settle();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(edit("OrdersDebiteurNummerEdit")->text(), QStringLiteral("4"));
+    EXPECT_EQ(edit("DebiteurenNaamEdit")->text(), QStringLiteral("Bakker"));
+    // (Offscreen no window system gives the order window its activation
+    // back; the field it focused is its focus field.)
+    EXPECT_EQ(form->focusWidget(), edit("OrdersDebiteurNummerEdit"));
+    EXPECT_TRUE(form->InvoegModus);
+    form->activateWindow();
+    settle();
+
+    // Cancelled in the customer window: the number stays as it was.
+    testenv::script().onModal([&](QWidget *w) {
+        auto *k = qobject_cast<TOnderhoudDebiteurenForm *>(w);
+        if (k) {
+            QTest::mouseClick(k->AnnulerenBitBtn, Qt::LeftButton);
+            QTest::mouseClick(k->AfsluitenBitBtn, Qt::LeftButton);
+        }
+        return dlg::mrNone;
+    });
+    QTest::keyClick(edit("OrdersDebiteurNummerEdit"), Qt::Key_Insert);
+    settle();
+    EXPECT_EQ(testenv::script().last()->className, QStringLiteral("TOnderhoudDebiteurenForm"));
+    EXPECT_EQ(edit("OrdersDebiteurNummerEdit")->text(), QStringLiteral("4"));
+    form->activateWindow();
+    settle();
+
+    // A double click searches; the customer picked is the order's.
+    testenv::script().clear();
+    testenv::script().onModal([&](QWidget *w) {
+        auto *z = qobject_cast<TZoekenDebiteurenForm *>(w);
+        EXPECT_TRUE(z);
+        if (!z)
+            return dlg::mrNone;
+        QTest::keyClicks(z->DebiteurenZoekveld1Edit, QStringLiteral("VISSER"));
+        QTest::keyClick(z->DebiteurenZoekveld1Edit, Qt::Key_Down);
+        QTest::keyClick(z->DebiteurenZoekveld1Edit, Qt::Key_Return);
+        return dlg::mrNone;
+    });
+    QTest::mouseDClick(edit("OrdersDebiteurNummerEdit"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(testenv::script().last()->className, QStringLiteral("TZoekenDebiteurenForm"));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(edit("OrdersDebiteurNummerEdit")->text(), QStringLiteral("2"));
+    EXPECT_EQ(edit("DebiteurenNaamEdit")->text(), QStringLiteral("Visser"));
+    hoofdStap();
+    klik("OpslaanBitBtn");
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT DebiteurNummer FROM ordhg")).toInt(), 2);
+}
+
+TEST_F(Orders, AFailedReservationInTheHeaderStepKeepsTheModeAndReservesOnceWhenRepeated)
+{
+    // Another PC writes in the company list and holds it: our reservation
+    // waits, then fails with the engine's message.
+    // (The wait is short here: a connection takes it when it opens.)
+    HoofdDataModule->ZarnSession->setBusyTimeoutMs(300);
+    const auto terug = qScopeGuard([] { HoofdDataModule->ZarnSession->setBusyTimeoutMs(10000); });
+    HoofdDataModule->ZarnBedrijfDatabase->close();
+    HoofdDataModule->ZarnBedrijfDatabase->open();
+    open();
+    klik("NieuwBitBtn");
+    typ("OrdersDebiteurNummerEdit", QStringLiteral("2"));
+    Peer anderePc;
+    ASSERT_TRUE(anderePc.started());
+    ASSERT_EQ(anderePc.ask(QStringLiteral("db ") + HoofdDataModule->ZarnBedrijfDatabase->directory()),
+              QStringLiteral("ok"));
+    ASSERT_EQ(anderePc.ask(QStringLiteral("cachefill bdrksn 50 1")), QStringLiteral("ok"));
+    ASSERT_EQ(anderePc.ask(QStringLiteral("apply bdrksn")), QStringLiteral("ok"));
+    testenv::script().clear();
+    hoofdStap();
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+    EXPECT_FALSE(texts().first().isEmpty());
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_FALSE(form->NummerGereserveerd);
+    EXPECT_TRUE(control<QWidget>("HoofdGegevensPanel")->isEnabled()) << "the header can still be corrected";
+    EXPECT_FALSE(control<QWidget>("OpslaanBitBtn")->isEnabled());
+    EXPECT_EQ(edit("OrdersDebiteurNummerEdit")->text(), QStringLiteral("2")) << "what was typed stays";
+    EXPECT_EQ(teller(), 100);
+
+    // Once the other PC is done, the step again: one header, one number.
+    ASSERT_EQ(anderePc.ask(QStringLiteral("commit")), QStringLiteral("ok"));
+    testenv::script().clear();
+    hoofdStap();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(teller(), 101);
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("101"));
+    klik("OpslaanBitBtn");
+    EXPECT_TRUE(bladeren());
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) || '/' || MIN(OrderNummer) FROM ordhg")).toString(),
+              QStringLiteral("1/101"));
+    EXPECT_EQ(teller(), 101);
+}
+
+TEST_F(Orders, ANumberTakenAlreadyFailsOnSavingAndCancelGivesItBackOnce)
+{
+    // The counter lags behind the orders (an order 101 is there): the
+    // number reserved is refused when the order is stored.
+    order(101, 1, 1);
+    open();
+    klik("NieuwBitBtn");
+    typ("OrdersDebiteurNummerEdit", QStringLiteral("2"));
+    hoofdStap();
+    EXPECT_EQ(teller(), 101);
+    testenv::script().clear();
+    klik("OpslaanBitBtn");
+    EXPECT_EQ(texts().size(), 1);
+    EXPECT_TRUE(form->InvoegModus) << "the order is kept to correct or cancel";
+    // Pressed again, the header step reserves nothing new.
+    testenv::script().clear();
+    hoofdStap();
+    EXPECT_EQ(teller(), 101);
+    klik("AnnulerenBitBtn");
+    EXPECT_TRUE(bladeren());
+    EXPECT_EQ(teller(), 100);
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) || '/' || DebiteurNummer FROM ordhg")).toString(),
+              QStringLiteral("1/1"));
 }
 
 } // namespace
