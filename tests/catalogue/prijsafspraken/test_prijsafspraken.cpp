@@ -6,7 +6,7 @@
 // two dialogs on their own.
 
 #include "catalogusfixture.h"
-#include "gridkit.h"
+#include "klantgridkit.h"
 #include "windowsize.h"
 
 #include "catalogue/prijsafspraken/prijsafspraken.h"
@@ -233,27 +233,9 @@ TEST_F(PrijsAfspraken, ADuplicateArticleAsksAndYesClearsTheCodeNoDropsTheRow)
     openActief();
     klik(form->WijzigenBitbtn);
     EXPECT_EQ(form->Modus, 0);
-    for (const int antwoord : {dlg::mrYes, dlg::mrNo}) {
-        naarCel(0, 0);
-        alsGebruiker(grid(), [&] { QTest::keyClick(grid(), Qt::Key_Down); });  // a new row
-        ASSERT_EQ(form->RijenTable->state(), db::DatasetState::Insert);
-        naarCel(1, 0);
-        typ(QStringLiteral("1"));
-        tab();
-        testenv::script().clear();
-        testenv::script().answer(antwoord);
-        alsGebruiker(grid(), [&] { QTest::keyClick(grid(), Qt::Key_Up); });  // leaving the row posts it
-        EXPECT_EQ(testenv::script().texts(),
-                  QStringList({"U heeft al een prijsafspraak voor artikelnummer 1.\rGeef een ander artikelkode op."}));
-        if (antwoord == dlg::mrYes) {
-            EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Insert);
-            EXPECT_TRUE(form->RijenTable->fieldByName("ArtikelKode").isNull());
-            form->RijenTable->cancel();
-        } else {
-            EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Browse);
-        }
-        settle();
-    }
+    for (const int antwoord : {dlg::mrYes, dlg::mrNo})
+        TweedeRijVoorArtikel(form, QStringLiteral("1"), antwoord, QStringLiteral(
+            "U heeft al een prijsafspraak voor artikelnummer 1.\rGeef een ander artikelkode op."));
     EXPECT_EQ(opgeslagen(), QStringList({"5/1/1/0"}));
 }
 

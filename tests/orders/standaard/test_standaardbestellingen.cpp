@@ -8,7 +8,7 @@
 // then cancel, and delete "Alles" staying on the customer.
 
 #include "catalogusfixture.h"
-#include "gridkit.h"
+#include "klantgridkit.h"
 #include "windowsize.h"
 
 #include "catalogue/prijsafspraken/selectieprijsafspraken.h"
@@ -245,27 +245,9 @@ TEST_F(Standaard, ASecondRowForOneArticleAsksAndYesClearsTheCodeNoDropsTheRow)
     bestelling(5, 1, {{"StandaardAantalMaandag", 3.0}});
     openActief();
     klik(form->WijzigenBitbtn);
-    for (const int antwoord : {dlg::mrYes, dlg::mrNo}) {
-        naarCel(grid(), 0, 0);
-        alsGebruiker(grid(), [&] { QTest::keyClick(grid(), Qt::Key_Down); });
-        ASSERT_EQ(form->RijenTable->state(), db::DatasetState::Insert);
-        naarCel(grid(), 1, 0);
-        typ(grid(), QStringLiteral("1"));
-        tab();
-        testenv::script().clear();
-        testenv::script().answer(antwoord);
-        alsGebruiker(grid(), [&] { QTest::keyClick(grid(), Qt::Key_Up); });
-        EXPECT_EQ(testenv::script().texts(), QStringList({"Artikelnummer 1 komt al in voor in de standaardbestellingen!\r"
-                                                          "Geef een ander artikelkode op!"}));
-        if (antwoord == dlg::mrYes) {
-            EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Insert);
-            EXPECT_TRUE(form->RijenTable->fieldByName("ArtikelKode").isNull());
-            form->RijenTable->cancel();
-        } else {
-            EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Browse);
-        }
-        settle();
-    }
+    for (const int antwoord : {dlg::mrYes, dlg::mrNo})
+        TweedeRijVoorArtikel(form, QStringLiteral("1"), antwoord, QStringLiteral(
+            "Artikelnummer 1 komt al in voor in de standaardbestellingen!\rGeef een ander artikelkode op!"));
     EXPECT_EQ(sleutels(), QStringList({"5|1"}));
 }
 
