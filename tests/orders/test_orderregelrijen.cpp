@@ -235,6 +235,10 @@ TEST_F(Regels, TheTotalSubtractsACreditLineAndCountsASortingByItsPrice)
     QTest::mouseClick(control<QToolButton>("TopSpeedButton"), Qt::LeftButton);
     EXPECT_EQ(rij("BRCKodeEdit", 1)->text(), QString());
     EXPECT_EQ(rij("BRCKodeEdit", 2)->text(), QStringLiteral("C"));
+    // Emptying the sorting's code deletes it with its components.
+    wis("ArtikelKodeEdit", 3);
+    EXPECT_EQ(cache(), (QStringList{"1:10:N:4:2.5", "2:11:N:1:12"}));
+    EXPECT_EQ(totaal(), QStringLiteral("-2,00"));
 }
 
 TEST_F(Regels, ASortingThatCannotBeSplitOrHasAVanishedOrRepeatedArticle)
