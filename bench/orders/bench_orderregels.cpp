@@ -3,8 +3,9 @@
 // typed key by key through orders::RegelBewerking on the window's cached,
 // master-detail line table (each keystroke of a code writes or replaces the
 // line, the twelve rows are read again and the total; a quantity is written
-// and a sorting split when it is left) and then applied in one transaction;
-// raw SQL does the same reads and writes with plain statements. Then the
+// and a sorting split when it is left) and then saved as the window saves
+// (lines tidied, every sorting split anew, one transaction), also timed
+// alone; raw SQL does the same reads and writes with plain statements. Then the
 // twelve rows and the total of one 200-line order are read with 10,000 and
 // with 1,000,000 lines of other orders in ordrg: the time must not grow.
 // Best of five; ratios engine / raw.
@@ -14,6 +15,7 @@
 #include "catalogusmap.h"
 #include "rawsqlite.h"
 
+#include "orders/orderopslag.h"
 #include "orders/ordertables.h"
 #include "orders/regelbewerking.h"
 #include "platform/db/db.h"
@@ -163,12 +165,15 @@ struct Venster {
                 rijenEnTotaal(eerste);
             }
         }
-        database.startTransaction();
-        hoofd.applyUpdates();
-        regels.applyUpdates();
-        database.commit();
-        hoofd.commitUpdates();
-        regels.commitUpdates();
+    }
+    // The window's save: the lines tidied (every sorting split anew) and
+    // header and lines stored in one transaction.
+    void sla()
+    {
+        orders::RuimRegelsOp(regels, [this](int k, int, int sortering, qint64 n, const QString &brc) {
+            bewerking->SorteringUitsplitsen(kop, k, sortering, n, brc);
+        });
+        orders::SlaOrderOp(database, hoofd, regels);
     }
     void wisOrder()
     {
@@ -267,24 +272,34 @@ struct RawVenster {
             stap(aantal);
             rijenEnTotaal(eerste);
             if (k % 10 == 0) {
-                bind2(wisB, k);
-                stap(wisB);
-                const QByteArray s = QByteArray::number(ArtikelVan(k));
-                sqlite3_bind_text(delen, 1, s.constData(), -1, SQLITE_TRANSIENT);
-                double waarde = 0;
-                while (sqlite3_step(delen) == SQLITE_ROW) {
-                    const int deel = sqlite3_column_int(delen, 0);
-                    voegToe(k, deel, "B", -1, sqlite3_column_double(delen, 1));
-                    waarde += sqlite3_column_double(delen, 1);
-                }
-                sqlite3_reset(delen);
-                sqlite3_bind_double(prijs, 1, waarde);
-                sqlite3_bind_int(prijs, 2, kEigenOrder);
-                sqlite3_bind_int(prijs, 3, k);
-                stap(prijs);
+                splits(k);
                 rijenEnTotaal(eerste);
             }
         }
+    }
+    void splits(int k)
+    {
+        bind2(wisB, k);
+        stap(wisB);
+        const QByteArray s = QByteArray::number(ArtikelVan(k));
+        sqlite3_bind_text(delen, 1, s.constData(), -1, SQLITE_TRANSIENT);
+        double waarde = 0;
+        while (sqlite3_step(delen) == SQLITE_ROW) {
+            const int deel = sqlite3_column_int(delen, 0);
+            voegToe(k, deel, "B", -1, sqlite3_column_double(delen, 1));
+            waarde += sqlite3_column_double(delen, 1);
+        }
+        sqlite3_reset(delen);
+        sqlite3_bind_double(prijs, 1, waarde);
+        sqlite3_bind_int(prijs, 2, kEigenOrder);
+        sqlite3_bind_int(prijs, 3, k);
+        stap(prijs);
+    }
+    // The save: the lines are numbered already, every sorting split again.
+    void sla()
+    {
+        for (int k = 10; k <= kRegels; k += 10)
+            splits(k);
         sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
     }
     void wisOrder()
@@ -293,6 +308,22 @@ struct RawVenster {
         sqlite3_exec(raw.h, sql.constData(), nullptr, nullptr, nullptr);
     }
 };
+
+// The fastest of five saves of a freshly typed order, the typing not timed.
+template <class V>
+double alleenOpslaan(V &v)
+{
+    double b = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        v.typ();
+        QElapsedTimer t;
+        t.start();
+        v.sla();
+        b = std::min(b, t.nsecsElapsed() / 1e6);
+        v.wisOrder();
+    }
+    return b;
+}
 
 void regel(const char *wat, double motor, double raw)
 {
@@ -339,16 +370,22 @@ int main(int argc, char **argv)
         RawVenster r(map);
         const double motor = bench::best([&] {
             v.typ();
+            v.sla();
             v.wisOrder();
         });
         const double rauw = bench::best([&] {
             r.typ();
+            r.sla();
             r.wisOrder();
         });
         regel(isGroot ? "type 200 lines (20 sortings) and save, 1,000,000 other lines"
                       : "type 200 lines (20 sortings) and save, 10,000 other lines",
               motor, rauw);
+        regel(isGroot ? "the save alone (split again, stored), 1,000,000 other lines"
+                      : "the save alone (split again, stored), 10,000 other lines",
+              alleenOpslaan(v), alleenOpslaan(r));
         v.typ();  // stored: both sides read this one
+        v.sla();
         const double lees = bench::best([&] { leesRijen(v, 100); });
         const double rawLees = bench::best([&] { rawLeesRijen(r, 100); });
         regel(isGroot ? "100 times the 12 rows and the total, 1,000,000 other lines"
