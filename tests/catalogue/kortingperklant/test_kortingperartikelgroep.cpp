@@ -3,15 +3,18 @@
 // a letter typed, emptying the group code, a code typed in lower case, the
 // save checks in order, the duplicate, a discount of 0 stored, the two add
 // questions of "&Wijzigen", Down to the previous customer's first row, F2 in
-// the customer field in every mode, and the search with a quote.
+// the customer field in every mode, a double click on the code for the group
+// search, a post the engine refuses, and the search with a quote.
 
 #include "kortingfixture.h"
 #include "windowsize.h"
 
+#include "catalogue/groepen/subgroepzoeken.h"
 #include "catalogue/klanten/zoekenklant.h"
 #include "catalogue/kortingperklant/kortingperartikelgroep.h"
 #include "catalogue/kortingperklant/kortingzoeken.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
+#include "platform/db/errors.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,6 +246,54 @@ TEST_F(KortingPerArtikelgroep, F2InTheCustomerFieldOpensTheCustomerSearchInEvery
         settle();
     }
     EXPECT_EQ(geopend, 2);
+}
+
+TEST_F(KortingPerArtikelgroep, ADoubleClickOnTheCodeOpensTheGroupSearchAndTheChoiceLeadsToTheDiscount)
+{
+    korting(5, "BR", 1);
+    open();
+    klik(form->NieuwBitBtn);
+    typ(klant(), QStringLiteral("5"));
+    testenv::script().onModal([](QWidget *w) {
+        auto *z = qobject_cast<TZoekenArtikelGroepForm *>(w);
+        EXPECT_TRUE(z);
+        if (!z)
+            return int(dlg::mrCancel);
+        QTest::keyClicks(z->OmschrijvingEdit, QStringLiteral("geb"));
+        QTest::keyClick(z->OmschrijvingEdit, Qt::Key_Return);
+        return int(dlg::mrNone);
+    });
+    QTest::mouseDClick(groep(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(groep()->text(), QStringLiteral("GEB"));
+    EXPECT_EQ(form->OmschrijvingEdit->text(), QStringLiteral("Gebak"));
+    // The window's focus goes there (it is active again once the search has closed).
+    EXPECT_EQ(form->focusWidget(), pct());
+}
+
+TEST_F(KortingPerArtikelgroep, APostTheEngineRefusesShowsItsMessageAndKeepsTheModeAndTheTexts)
+{
+    korting(5, "BR", 1);
+    open();
+    klik(form->NieuwBitBtn);
+    typ(klant(), QStringLiteral("12"));
+    typ(groep(), QStringLiteral("GEB"));
+    typ(pct(), QStringLiteral("4"));
+    db::Table &t = *HoofdDataModule->DebiteurenKortingPerArtikelgroepTabel;
+    t.beforePost = [](db::Dataset &) { throw db::DbError(db::ErrorKind::General, QStringLiteral("Schijf weg")); };
+    testenv::script().clear();
+    klik(form->OpslaanBitBtn);
+    t.beforePost = nullptr;
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().first().contains(QStringLiteral("Schijf weg"))) << texts().first().toStdString();
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(getoond(), (QStringList{"12", "GEB", "4"}));
+    EXPECT_EQ(opgeslagen(), QStringList{"5/BR/1"});
+    // The same entry saved once the engine takes it.
+    klik(form->OpslaanBitBtn);
+    EXPECT_FALSE(form->InModus());
+    EXPECT_EQ(opgeslagen(), (QStringList{"5/BR/1", "12/GEB/4"}));
 }
 
 TEST_F(KortingPerArtikelgroep, TheSearchNarrowsByNameAndPlaceWithAQuoteAndShowsTheChoice)
