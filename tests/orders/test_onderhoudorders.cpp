@@ -481,7 +481,7 @@ TEST_F(Orders, AFailedReservationInTheHeaderStepKeepsTheModeAndReservesOnceWhenR
     hoofdStap();
     ASSERT_EQ(texts().size(), 1);
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
-    EXPECT_FALSE(texts().first().isEmpty());
+    EXPECT_EQ(texts().first(), QStringLiteral("Database is busy: database is locked"));
     EXPECT_TRUE(form->InvoegModus);
     EXPECT_FALSE(form->NummerGereserveerd);
     EXPECT_TRUE(control<QWidget>("HoofdGegevensPanel")->isEnabled()) << "the header can still be corrected";
@@ -515,7 +515,7 @@ TEST_F(Orders, ANumberTakenAlreadyFailsOnSavingAndCancelGivesItBackOnce)
     EXPECT_EQ(teller(), 101);
     testenv::script().clear();
     klik("OpslaanBitBtn");
-    EXPECT_EQ(texts().size(), 1);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Key violation.")});
     EXPECT_TRUE(form->InvoegModus) << "the order is kept to correct or cancel";
     // Pressed again, the header step reserves nothing new.
     testenv::script().clear();
