@@ -98,6 +98,13 @@ TOnderhoudStandaardbestellingenForm2::TOnderhoudStandaardbestellingenForm2(QWidg
         return RijenTable->active() && !RijenTable->fieldByName(Kode).isNull();
     };
     Splitter1->addWidget(UitZonderingenPanel);
+    // The description follows a typed code at once, as the grid's column does
+    // (the label is told only of changes of its own field).
+    connect(RijenTable, &db::Dataset::fieldChanged, this, [this](db::Field *veld) {
+        if (veld && veld->fieldName().compare(Kode, Qt::CaseInsensitive) == 0)
+            UitZonderingenPanel->OmschrijvingDBText->setText(
+                RijenTable->fieldByName(QStringLiteral("ArtikelOmschrijving")).asString());
+    });
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setChildrenCollapsible(false);
     m_focus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *oud, QWidget *nieuw) {

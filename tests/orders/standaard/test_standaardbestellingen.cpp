@@ -251,6 +251,28 @@ TEST_F(Standaard, ASecondRowForOneArticleAsksAndYesClearsTheCodeNoDropsTheRow)
     EXPECT_EQ(sleutels(), QStringList({"5|1"}));
 }
 
+TEST_F(Standaard, AnUnknownArticleCodeIsAnsweredAsInThePriceAgreementsAndKeepsTheFocus)
+{
+    openActief();
+    typNummer(QStringLiteral("12"));
+    klik(form->WijzigenBitbtn);
+    naarCel(grid(), 0, 0);
+    typ(grid(), QStringLiteral("99"));
+    testenv::script().clear();
+    tab();
+    EXPECT_TRUE(FoutGemeld(QStringLiteral("Onbekende artikelkode!\rGeef een geldige artikelkode op!")));
+    ASSERT_NE(grid()->inplaceEditor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), grid()->inplaceEditor());
+    EXPECT_EQ(grid()->selectedIndex(), 0);
+    grid()->inplaceEditor()->selectAll();
+    typ(grid(), QStringLiteral("3"));
+    testenv::script().clear();
+    tab();
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_EQ(cel(0, 1), QStringLiteral("Taart"));
+    EXPECT_EQ(form->UitZonderingenPanel->OmschrijvingDBText->text(), QStringLiteral("Taart"));
+}
+
 TEST_F(Standaard, TheDayColumnsTakeTwoDecimalsAndTheOwnCodeEveryKey)
 {
     openActief();
