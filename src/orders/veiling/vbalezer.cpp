@@ -23,46 +23,66 @@ struct Leesfout {
     QString waarde;
 };
 
-QString veld(const QStringList &velden, int i) { return velden.value(i); }
+// The fields of one line, as views on it.
+struct Velden {
+    std::array<QStringView, kMaxVelden> v;
+    int n = 0;
+    QStringView operator[](int i) const { return i < n ? v[i] : QStringView(); }
+};
 
-// Characters `van` (from 1) to `tot`, as far as the text reaches.
-QString tekens(const QString &s, int van, int aantal) { return s.mid(van - 1, aantal); }
+bool isScheiding(QChar c) { return c == QLatin1Char('+') || c == QLatin1Char(':'); }
 
-} // namespace
-
-QStringList KnipRegel(const QString &regel)
+Velden knip(QStringView regel)
 {
-    QStringList velden;
-    const QString inhoud = regel.left(regel.size() - 1);
+    Velden velden;
+    const QStringView inhoud = regel.isEmpty() ? regel : regel.first(regel.size() - 1);
     qsizetype begin = 0;
-    for (qsizetype i = 0; i < inhoud.size() && velden.size() < kMaxVelden - 1; ++i) {
-        const QChar c = inhoud.at(i);
-        if (c == QLatin1Char('+') || c == QLatin1Char(':')) {
-            velden << inhoud.mid(begin, i - begin);
+    for (qsizetype i = 0; i < inhoud.size() && velden.n < kMaxVelden - 1; ++i) {
+        if (isScheiding(inhoud[i])) {
+            velden.v[velden.n++] = inhoud.sliced(begin, i - begin);
             begin = i + 1;
         }
     }
     // The last field kept runs to the next separator or to the end.
     qsizetype eind = begin;
-    while (eind < inhoud.size() && inhoud.at(eind) != QLatin1Char('+') && inhoud.at(eind) != QLatin1Char(':'))
+    while (eind < inhoud.size() && !isScheiding(inhoud[eind]))
         ++eind;
-    velden << inhoud.mid(begin, eind - begin);
+    velden.v[velden.n++] = inhoud.sliced(begin, eind - begin);
     return velden;
 }
 
-QStringList Regels(const QByteArray &inhoud)
+// Characters `van` (from 1) on, `aantal` of them, as far as the text reaches.
+QString tekens(QStringView s, int van, int aantal)
 {
-    QStringList regels;
+    if (van - 1 >= s.size())
+        return QString();
+    return s.sliced(van - 1, qMin<qsizetype>(aantal, s.size() - (van - 1))).toString();
+}
+
+} // namespace
+
+QStringList KnipRegel(const QString &regel)
+{
+    const Velden v = knip(regel);
+    QStringList velden;
+    for (int i = 0; i < v.n; ++i)
+        velden << v[i].toString();
+    return velden;
+}
+
+QList<QStringView> Regels(QStringView inhoud)
+{
+    QList<QStringView> regels;
     qsizetype begin = 0;
     while (begin < inhoud.size()) {
-        qsizetype eind = inhoud.indexOf('\n', begin);
+        qsizetype eind = inhoud.indexOf(QLatin1Char('\n'), begin);
         const bool laatste = eind < 0;
         if (laatste)
             eind = inhoud.size();
         qsizetype lengte = eind - begin;
-        if (!laatste && lengte > 0 && inhoud.at(eind - 1) == '\r')
+        if (!laatste && lengte > 0 && inhoud[eind - 1] == QLatin1Char('\r'))
             --lengte;
-        regels << QString::fromLatin1(inhoud.constData() + begin, lengte);
+        regels << inhoud.sliced(begin, lengte);
         begin = eind + 1;
     }
     return regels;
@@ -120,53 +140,53 @@ void TVBALezer::schrijfHuidige(int regel)
     m_vak = -1;
 }
 
-void TVBALezer::LeesRegel(const QString &regel, int nummer)
+void TVBALezer::LeesRegel(QStringView regel, int nummer)
 {
-    const QStringList v = KnipRegel(regel);
-    const QString tag = veld(v, 0).trimmed();
-    const QString q = veld(v, 1).trimmed();
-    auto zet = [nummer](Waarde &w, const QString &tekst) { w = Waarde{tekst, nummer}; };
+    const Velden v = knip(regel);
+    const QStringView tag = v[0].trimmed();
+    const QStringView q = v[1].trimmed();
+    auto zet = [nummer](Waarde &w, QStringView tekst) { w = Waarde{tekst.toString(), nummer}; };
 
-    if (veld(v, 0) == QLatin1String("BGM"))
-        VBAFactuurID = veld(v, 5);
+    if (v[0] == QLatin1String("BGM"))
+        VBAFactuurID = v[5].toString();
     if (tag == QLatin1String("DTM") && q == QLatin1String("3")) {
-        const QString d = veld(v, 2);
+        const QStringView d = v[2];
         VBAFactuurDatum = tekens(d, 7, 2) + QLatin1Char('-') + tekens(d, 5, 2) + QLatin1Char('-') + tekens(d, 1, 4);
     }
     if (tag == QLatin1String("UNB") && q == QLatin1String("UNOC")) {
-        const QString t = veld(v, 8);
+        const QStringView t = v[8];
         VBAFactuurTijd = tekens(t, 1, 2) + QLatin1Char(':') + tekens(t, 3, 2);
     }
     if (tag == QLatin1String("LIN")) {
         m_inArtikel = true;
         if (!m_regelNummer.isEmpty())
             schrijfHuidige(nummer);
-        m_regelNummer = veld(v, 1);
-        zet(m_regel.artikel, veld(v, 3));
+        m_regelNummer = v[1].toString();
+        zet(m_regel.artikel, v[3]);
     }
     if (tag == QLatin1String("PIA") && q == QLatin1String("1"))
-        zet(m_regel.omschrijving, veld(v, 2).trimmed());
+        zet(m_regel.omschrijving, v[2].trimmed());
     if (tag == QLatin1String("QTY") && q == QLatin1String("47"))
-        zet(m_regel.aantTot, veld(v, 2).trimmed());
-    if (tag == QLatin1String("DTM") && q == QLatin1String("97") && veld(v, 3).trimmed() == QLatin1String("204")) {
-        const QString t = veld(v, 2).trimmed();
+        zet(m_regel.aantTot, v[2].trimmed());
+    if (tag == QLatin1String("DTM") && q == QLatin1String("97") && v[3].trimmed() == QLatin1String("204")) {
+        const QStringView t = v[2].trimmed();
         zet(m_regel.tijd, tekens(t, 9, 2) + QLatin1Char(':') + tekens(t, 11, 2) + QLatin1Char(':') + tekens(t, 13, 2));
     }
     if (tag == QLatin1String("MOA") && q == QLatin1String("203"))
-        zet(m_regel.bedrag, veld(v, 2).trimmed());
+        zet(m_regel.bedrag, v[2].trimmed());
     if (tag == QLatin1String("PRI") && q == QLatin1String("AAB"))
-        zet(m_regel.prijs, veld(v, 2).trimmed());
+        zet(m_regel.prijs, v[2].trimmed());
     if (tag == QLatin1String("RFF") && q == QLatin1String("FAC"))
-        zet(m_regel.klokNr, veld(v, 2).trimmed());
-    if (tag == QLatin1String("PAC") && veld(v, 5).trimmed() == QLatin1String("VBN")) {
-        zet(m_regel.fustCode, veld(v, 3).trimmed());
+        zet(m_regel.klokNr, v[2].trimmed());
+    if (tag == QLatin1String("PAC") && v[5].trimmed() == QLatin1String("VBN")) {
+        zet(m_regel.fustCode, v[3].trimmed());
         zet(m_regel.aantEenh, q);
     }
     if (tag == QLatin1String("MEA") && q == QLatin1String("AAE"))
-        zet(m_regel.aantPerEenh, veld(v, 4).trimmed());
+        zet(m_regel.aantPerEenh, v[4].trimmed());
     if (m_inArtikel && tag == QLatin1String("TAX") && q == QLatin1String("7") && !m_btwGezien) {
         m_btwGezien = true;
-        const QString soort = veld(v, 9).trimmed();
+        const QStringView soort = v[9].trimmed();
         if (soort == QLatin1String("E") || soort == QLatin1String("Z"))
             m_regel.btw = QStringLiteral("N");
         else if (soort == QLatin1String("H"))
@@ -174,7 +194,7 @@ void TVBALezer::LeesRegel(const QString &regel, int nummer)
         else
             m_regel.btw = QStringLiteral("L");
     }
-    const QString alcKode = veld(v, 2).trimmed();
+    const QStringView alcKode = v[2].trimmed();
     if (m_inArtikel && tag == QLatin1String("ALC") && alcKode.startsWith(QLatin1Char('A'))) {
         m_fustOpen = true;
         int vrij = -1;
@@ -193,13 +213,13 @@ void TVBALezer::LeesRegel(const QString &regel, int nummer)
     if (m_fustOpen && m_vak >= 0) {
         FustVak &vak = m_regel.fust[m_vak];
         if (tag == QLatin1String("FTX"))
-            zet(vak.omschrijving, veld(v, 4).trimmed());
+            zet(vak.omschrijving, v[4].trimmed());
         if (tag == QLatin1String("QTY"))
-            zet(vak.aantal, veld(v, 2).trimmed());
+            zet(vak.aantal, v[2].trimmed());
         if (tag == QLatin1String("MOA"))
-            zet(vak.totaal, veld(v, 2).trimmed());
+            zet(vak.totaal, v[2].trimmed());
         if (tag == QLatin1String("RTE"))
-            zet(vak.prijs, veld(v, 2).trimmed());
+            zet(vak.prijs, v[2].trimmed());
     }
 }
 
@@ -404,7 +424,8 @@ Uitkomst TVBAInlezer::LeesIn(const QString &bestand)
         return uitkomst;
     }
     f.close();
-    const QStringList regels = Regels(inhoud);
+    const QString tekst = QString::fromLatin1(inhoud);
+    const QList<QStringView> regels = Regels(tekst);
     m_aantalRegels = int(regels.size());
 
     db::Table tabel(&m_db, kTabel);
@@ -430,7 +451,7 @@ Uitkomst TVBAInlezer::LeesIn(const QString &bestand)
     try {
         db::emptyTable(m_db, kTabel);
         int nummer = 0;
-        for (const QString &regel : regels) {
+        for (const QStringView regel : regels) {
             m_lezer.LeesRegel(regel, ++nummer);
             if (Voortgang)
                 Voortgang(nummer);

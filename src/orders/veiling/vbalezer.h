@@ -11,7 +11,9 @@
 //   if (u.soort != vba::Uitkomst::Ingelezen) ... u.melding ...
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -28,8 +30,8 @@ namespace vba {
 // 24th separator is not kept.
 QStringList KnipRegel(const QString &regel);
 
-// The lines of a file's bytes (Latin-1), without their CR LF or LF.
-QStringList Regels(const QByteArray &inhoud);
+// The lines of a file's text, without their CR LF or LF.
+QList<QStringView> Regels(QStringView inhoud);
 
 // The numbers of the file: every "." is the decimal comma (the parts
 // between the points trimmed), and a "-" anywhere makes the value negative
@@ -73,7 +75,7 @@ public:
     // Everything back as at the start of a file, the header values too.
     void Begin();
     // One line of the file; `nummer` counts from 1.
-    void LeesRegel(const QString &regel, int nummer);
+    void LeesRegel(QStringView regel, int nummer);
     // The end of the file: the line item held, if any, is written.
     void Einde(int laatsteRegel);
 
