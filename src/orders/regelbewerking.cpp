@@ -105,6 +105,20 @@ void RegelBewerking::ZetKop(const OrderKop &kop, int k)
         r.fieldByName(vlag).setAsString(kop.vlaggen.value(vlag));
 }
 
+void RegelBewerking::ZetArtikelGegevens(bool gevonden)
+{
+    db::Table &r = m_regels;
+    const db::Table &a = *m_artikelen;
+    auto van = [&](const char *veld) { return gevonden ? a.fieldByName(QString::fromLatin1(veld)).value() : QVariant(); };
+    r.fieldByName(QStringLiteral("ArtikelOmschrijving")).setValue(van("Omschrijving"));
+    r.fieldByName(QStringLiteral("ArtikelGroepKode"))
+        .setValue(gevonden ? QVariant(a.fieldByName(QStringLiteral("Artikelgroepkode")).asString().toUpper()) : QVariant());
+    r.fieldByName(QStringLiteral("ArtikelEenheid")).setValue(van("Eenheid"));
+    for (const char *veld : {"RekeningNrVoorraad", "RekeningNrOmzet", "RekeningNrKostprijs", "BTW", "Kostprijs"})
+        r.fieldByName(QString::fromLatin1(veld)).setValue(van(veld));
+    r.fieldByName(QStringLiteral("Opmerking")).clear();
+}
+
 void RegelBewerking::SchrijfTekstRegel(const OrderKop &kop, int k)
 {
     db::Table &r = m_regels;
@@ -175,13 +189,7 @@ void RegelBewerking::SchrijfArtikel(const OrderKop &kop, int k, int kode, double
         r.fieldByName(kArtikelKode).setAsInteger(kode);
         r.fieldByName(QStringLiteral("Aantal")).setAsFloat(aantal);
         r.fieldByName(kType).setAsString(type);
-        r.fieldByName(QStringLiteral("ArtikelOmschrijving")).setAsString(a.fieldByName(QStringLiteral("Omschrijving")).asString());
-        r.fieldByName(QStringLiteral("Opmerking")).clear();
-        r.fieldByName(QStringLiteral("ArtikelGroepKode"))
-            .setAsString(a.fieldByName(QStringLiteral("Artikelgroepkode")).asString().toUpper());
-        r.fieldByName(QStringLiteral("ArtikelEenheid")).setAsString(a.fieldByName(QStringLiteral("Eenheid")).asString());
-        for (const char *veld : {"RekeningNrVoorraad", "RekeningNrOmzet", "RekeningNrKostprijs", "BTW", "Kostprijs"})
-            r.fieldByName(QString::fromLatin1(veld)).setValue(a.fieldByName(QString::fromLatin1(veld)).value());
+        ZetArtikelGegevens(true);
         if (pk) {
             r.fieldByName(QStringLiteral("Prijs")).setAsFloat(pk->prijs);
             r.fieldByName(QStringLiteral("Korting")).setAsFloat(pk->korting);
@@ -253,7 +261,6 @@ QString RegelBewerking::SorteringUitsplitsen(const OrderKop &kop, int k, int sor
         for (const BestanddeelAantal &deel : uit.regels) {
             const int artikel = deel.artikelKode.toInt();
             const bool gevonden = ZoekArtikel(artikel);
-            const db::Table &a = *m_artikelen;
             prijsregel::PrijsEnKorting pk;
             if (gevonden)
                 pk = m_prijsRegel->BepaalPrijsEnKorting(artikel, kop.debiteurNummer, korting, kop.afleverDatum);
@@ -265,17 +272,7 @@ QString RegelBewerking::SorteringUitsplitsen(const OrderKop &kop, int k, int sor
                 r.fieldByName(QStringLiteral("Aantal")).setAsFloat(double(deel.aantal));
                 r.fieldByName(kType).setAsString(RegelBestanddeel);
                 // A component whose article is gone keeps no other article's data.
-                for (const char *veld : {"RekeningNrVoorraad", "RekeningNrOmzet", "RekeningNrKostprijs", "BTW", "Kostprijs"})
-                    r.fieldByName(QString::fromLatin1(veld)).setValue(gevonden ? a.fieldByName(QString::fromLatin1(veld)).value()
-                                                                               : QVariant());
-                r.fieldByName(QStringLiteral("ArtikelOmschrijving"))
-                    .setValue(gevonden ? a.fieldByName(QStringLiteral("Omschrijving")).value() : QVariant());
-                r.fieldByName(QStringLiteral("ArtikelGroepKode"))
-                    .setValue(gevonden ? QVariant(a.fieldByName(QStringLiteral("Artikelgroepkode")).asString().toUpper())
-                                       : QVariant());
-                r.fieldByName(QStringLiteral("ArtikelEenheid"))
-                    .setValue(gevonden ? a.fieldByName(QStringLiteral("Eenheid")).value() : QVariant());
-                r.fieldByName(QStringLiteral("Opmerking")).clear();
+                ZetArtikelGegevens(gevonden);
                 r.fieldByName(QStringLiteral("Prijs")).setAsFloat(pk.prijs);
                 r.fieldByName(QStringLiteral("Korting")).setAsFloat(pk.korting);
                 r.post();

@@ -120,6 +120,8 @@ public:
 
 private:
     void ZetKop(const OrderKop &kop, int k);
+    // The line's article data from the article cursor's record, or none.
+    void ZetArtikelGegevens(bool gevonden);
     // Line k (overwritten or added) of the article the article cursor stands on.
     void SchrijfArtikel(const OrderKop &kop, int k, int kode, double aantal, bool sorteringPrijzen);
     bool ZoekArtikel(int kode);
