@@ -243,6 +243,22 @@ TEST_F(StandaardVoorstel, TheWeeksQuantitiesOfTheCustomersStandardOrdersWithoutV
     EXPECT_EQ(regels(101), QStringList{"1/10/N/6"});  // Type from the article; 0 on a Tuesday is dropped
 }
 
+TEST_F(StandaardVoorstel, AProposedSortingIsPricedByThePriceRuleAndSplitWhenSaved)
+{
+    voegToe(*HoofdDataModule->ArtikelTabel, {{"Kode", 20}, {"Omschrijving", "Gemengd"}, {"Verkoopprijs", 3.0}, {"Type", "S"}});
+    sortering(20, {{1, "10", 1}, {2, "13", 1}});
+    standaard(2, 20, {{"StandaardAantalDinsdag", 4}});
+    open();
+    testenv::script().answer(dlg::mrYes);
+    nieuw(2, QStringLiteral("13012025"), QStringLiteral("14012025"));
+    EXPECT_EQ(getoond(), QStringList{"1/20/4/"});
+    EXPECT_DOUBLE_EQ(HoofdDataModule->OrderRegelgegevensTabel->fieldByName("Prijs").asFloat(), 3);
+    klik("OpslaanBitBtn");
+    EXPECT_EQ(regels(101), (QStringList{"1/10/B/2", "1/13/B/2", "1/20/S/4"}));
+    // Then its price is its components' value: 2 x 2,50 + 2 x 1,00.
+    EXPECT_DOUBLE_EQ(opgeslagen(QStringLiteral("SELECT Prijs FROM ordrg WHERE Type = 'S'")).toDouble(), 7);
+}
+
 TEST_F(StandaardVoorstel, SundayTakesTheSundayQuantities)
 {
     open();
