@@ -65,7 +65,6 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     connect(SluitenBitBtn, &QPushButton::clicked, this, &TZoekenOpOmschrijvingForm::SluitenBitBtnClick);
     connect(Grid, &QAbstractItemView::doubleClicked, this, &TZoekenOpOmschrijvingForm::SelecterenBitBtnClick);
     connect(OmschrijvingEdit, &QLineEdit::textChanged, this, &TZoekenOpOmschrijvingForm::OmschrijvingEditChange);
-    OmschrijvingEdit->installEventFilter(this);
 
     zoekkeuze::OpenTabel(opties.doel);
     if (opties.lijstBijMaken)

@@ -57,7 +57,6 @@ TOnderhoudArtikelgroepenForm::TOnderhoudArtikelgroepenForm(QWidget *owner) : Ven
     ArtikelGroepenProduktieGroepDBComboBox->setInsertPolicy(QComboBox::NoInsert);
     ArtikelGroepenProduktieGroepDBComboBox->setCompleter(nullptr);
     ArtikelGroepenProduktieGroepDBComboBox->lineEdit()->setMaxLength(6);
-    ArtikelGroepenProduktieGroepDBComboBox->installEventFilter(this);
     // Made as a fixed list, it showed the current code only as an item.
     ArtikelGroepenProduktieGroepDBComboBox->setEditText(
         HoofdDataModule->ArtikelGroepenTabel->fieldByName(QStringLiteral("ProduktieGroepKode")).asString());

@@ -279,7 +279,6 @@ void TOnderhoudDebiteurenForm::bouw()
 
     RouteKodeEdit = Veld<QLineEdit>("RouteKodeEdit");
     RouteKodeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), RouteKodeEdit));
-    RouteKodeEdit->installEventFilter(this);
     connect(RouteKodeEdit, &QLineEdit::textChanged, this, &TOnderhoudDebiteurenForm::routeGewijzigd);
     for (const char *naam : {"RouteOmschrijvingEdit", "TitulatuurOmschrijvingEdit"})
         Veld(naam)->setEnabled(false);
@@ -292,7 +291,6 @@ void TOnderhoudDebiteurenForm::bouw()
     connect(faktuur, &QComboBox::activated, this, [this, faktuur] { zetFaktuurKode(faktuur->currentText()); });
 
     auto *titel = Veld<QComboBox>("DebTitulatuurEnAanhefComboBox");
-    titel->installEventFilter(this);
     connect(titel, &QComboBox::editTextChanged, this, &TOnderhoudDebiteurenForm::titelGewijzigd);
     // An entry picked (or shown) keeps its own code; a typed text does not
     // name an entry.

@@ -61,8 +61,6 @@ TPrijsWijzigingForm::TPrijsWijzigingForm(QWidget *owner) : Venster(owner, Qt::Di
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);
         c->setMinimumWidth(180);
-        c->installEventFilter(this);
-        c->lineEdit()->installEventFilter(this);
     }
     for (QLineEdit *e : {MutatieBedragEdit, MutatiePercentageEdit}) {
         controls::NumberKeyFilter::install(e);

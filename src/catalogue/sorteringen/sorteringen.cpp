@@ -173,7 +173,6 @@ QWidget *TOnderhoudSorteringenForm::maakRegels(QWidget *ouder)
         ArtikelEdit[k] = cijferVeld(m_regelPaneel, QStringLiteral("ArtikelEdit") + n, 6);
         ArtikelEdit[k]->setToolTip(QStringLiteral("Dubbelklik om te zoeken"));
         ArtikelEdit[k]->setMaximumWidth(80);
-        ArtikelEdit[k]->installEventFilter(this);
         OmschrijvingEdit[k] = controls::named<QLineEdit>(("OmschrijvingEdit" + n).toLatin1().constData(), m_regelPaneel);
         OmschrijvingEdit[k]->setReadOnly(true);
         OmschrijvingEdit[k]->setEnabled(false);
