@@ -153,8 +153,9 @@ db::TableDef vbafact()
                  {
                      // By clock, then the time the lot was struck.
                      index("KlokIdx", "KlokNr;Tijd;RegelNr"),
-                     // All lines of one clock customer together, in clock order.
-                     index("KlantIdx", "Klant;KlokNr;Tijd;RegelNr"),
+                     // All lines of one clock customer together in invoice order,
+                     // a split row beside the row it came from.
+                     index("KlantIdx", "Klant;RegelNr"),
                  });
 }
 

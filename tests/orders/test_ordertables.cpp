@@ -22,6 +22,17 @@ namespace {
 
 QStringList names(const QString &list) { return fields::list(list); }
 
+// A folder's database holding one table.
+void maakTabel(const QString &map, const db::TableDef &def)
+{
+    QDir().mkpath(map);
+    db::Session s(std::make_unique<db::MemoryAliasConfig>());
+    db::Database d(&s, QStringLiteral("Maak"));
+    d.setPath(map);
+    d.open();
+    d.createTable(def);
+}
+
 } // namespace
 
 TEST_F(OrderTables, AreSoundAndLiveInTheCompanyFolder)
@@ -206,6 +217,73 @@ TEST_F(OrderTables, ServeTheIndexesTheirReadersAskFor)
     const db::TableDef *vba = c.table("VBAFact.DB");
     ASSERT_NE(vba->index("KlokIdx"), nullptr);
     EXPECT_EQ(vba->index("KlantIdx")->fields.first(), "Klant");
+}
+
+TEST_F(OrderTables, TheAuctionLinesOfAClockCustomerFollowTheInvoice)
+{
+    const db::TableDef *vba = c.table("VBAFact.DB");
+    ASSERT_NE(vba, nullptr);
+    EXPECT_EQ(vba->primaryKey, QStringList{"RegelNr"});
+    EXPECT_EQ(vba->index("KlokIdx")->fields, names("KlokNr;Tijd;RegelNr"));
+    EXPECT_EQ(vba->index("KlantIdx")->fields, names("Klant;RegelNr"));
+}
+
+TEST_F(OrderTables, AnExistingCompanyGetsTheNewCustomerOrderThroughTheTableUpdate)
+{
+    const QString root = testenv::freshDir("vbaupdate");
+    const QString data = root + "/Data";
+    QDir().mkpath(data + "/Default");
+
+    // The company's table as an older version made it, with a line item.
+    db::TableDef oud = *c.table("VBAFact.DB");
+    for (db::IndexDef &i : oud.indexes)
+        if (i.name == "KlantIdx")
+            i.fields = names("Klant;KlokNr;Tijd;RegelNr");
+    maakTabel(data + "/1", oud);
+    {
+        db::Session s(std::make_unique<db::MemoryAliasConfig>());
+        db::Database bedrijf(&s, "Bedrijf");
+        bedrijf.setPath(data + "/1");
+        bedrijf.open();
+        db::Table t(&bedrijf, "VBAFact.DB");
+        t.open();
+        addRow(t, {{"RegelNr", 10}, {"Klant", "AB"}, {"KlokNr", 3}, {"ArtKode", "12345"}});
+    }
+
+    // The update file: the table as this version defines it.
+    const QString bouw = root + "/bouw";
+    maakTabel(bouw, *c.table("VBAFact.DB"));
+    const QString staging = UpdateTijdelijkeMap(root);
+    QDir().mkpath(staging);
+    ASSERT_TRUE(QFile::copy(QDir(bouw).filePath(db::Database::databaseFileName()), staging + "/VBAFact.DB"));
+
+    db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+    QStringList log;
+    {
+        TabelUpdate u(&sessie, data, staging);
+        u.log = [&log](const QString &regel) { log << regel; };
+        ASSERT_TRUE(u.LaadTabellen({"VBAFact.DB"}));
+        EXPECT_TRUE(u.Start({1}));
+        EXPECT_FALSE(u.FoutOpgetreden()) << log.join('|').toStdString();
+    }
+    EXPECT_TRUE(log.contains("Update van tabel VBAFact.DB met bedrijfnummer 1 is succesvol!"))
+        << log.join('|').toStdString();
+
+    db::Database bedrijf(&sessie, "Bedrijf");
+    bedrijf.setPath(data + "/1");
+    bedrijf.open();
+    db::Table t(&bedrijf, "VBAFact.DB");
+    t.open();
+    const db::TableDef na = t.structure();
+    ASSERT_NE(na.index("KlantIdx"), nullptr);
+    EXPECT_EQ(na.index("KlantIdx")->fields, names("Klant;RegelNr"));
+    EXPECT_EQ(na.index("KlokIdx")->fields, names("KlokNr;Tijd;RegelNr"));
+    ASSERT_EQ(t.recordCount(), 1);
+    t.first();
+    EXPECT_EQ(t.fieldByName("Klant").asString(), "AB");
+    EXPECT_EQ(t.fieldByName("ArtKode").asString(), "12345");
+    t.close();
+    VerwijderTijdelijkeMap(staging, root);
 }
 
 TEST_F(OrderTables, ComponentLinesShareTheirSortingLineNumberButNotTheirArticle)
