@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,9 +31,21 @@ public:
     {
         const int c = index.column();
         const bool button = c < m_grid->m_columns.size() && m_grid->m_columns.at(c).editButton;
+        const QStringList pickList = c < m_grid->m_columns.size() ? m_grid->m_columns.at(c).pickList : QStringList();
         QLineEdit *edit = nullptr;
         QWidget *editor = nullptr;
-        if (button) {
+        if (!pickList.isEmpty()) {
+            // Opened with F4 or Alt+Down; the text is the cell's, typed or picked.
+            auto *combo = new QComboBox(parent);
+            combo->setObjectName(QStringLiteral("PickList"));
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setFrame(false);
+            combo->addItems(pickList);
+            combo->setCompleter(nullptr);
+            edit = combo->lineEdit();
+            editor = combo;
+        } else if (button) {
             editor = new QWidget(parent);
             auto *l = new QHBoxLayout(editor);
             l->setContentsMargins(0, 0, 0, 0);
@@ -63,8 +76,12 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        const QString text = index.data(Qt::EditRole).toString();
+        // The pick list stands on the cell's value (none for a value not in it).
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            combo->setCurrentIndex(combo->findText(text));
         if (QLineEdit *e = lineEdit(editor))
-            e->setText(index.data(Qt::EditRole).toString());
+            e->setText(text);
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
@@ -530,7 +547,8 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
             }
         }
         // Up and Down leave the cell editor and move to another record.
-        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !(k->modifiers() & Qt::ControlModifier)) {
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             QWidget *editor = m_editor;
             while (editor->parentWidget() && editor->parentWidget() != viewport())
                 editor = editor->parentWidget();

@@ -1,6 +1,6 @@
 #pragma once
 // The data grid: rows of a data source's dataset, with columns (field,
-// title, width, read-only, an edit button), the grid options of the old
+// title, width, read-only, an edit button or a pick list), the grid options of the old
 // grid (editing, titles, indicator, row select ...), a cell-drawing hook,
 // and its keys: Down at the last row appends a record (with editing on),
 // Insert inserts one, Ctrl+Delete deletes the current one after asking,
@@ -53,6 +53,7 @@ struct GridColumn {
     int width = 64;
     bool readOnly = false;
     bool editButton = false;  // an edit button ("...") in the cell editor
+    QStringList pickList;     // values offered in a drop-down of the cell editor (typing stays free)
     QString displayFormat;    // number picture ("0.000"), see fmt::formatFloat
     QColor color;             // background; invalid: the grid's
     QFont font;               // used when fontSet

@@ -4,7 +4,9 @@
 #include "platform/controls/fielderror.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QListView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -236,6 +238,40 @@ TEST(DBGrid, EditButtonInACell)
     ASSERT_NE(b, nullptr);
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(DBGrid, APickListOffersItsValuesAndLeavesTypingFree)
+{
+    Env env(QStringLiteral("picklist"));
+    GridWindow w(env.source.get());
+    auto cols = columns();
+    cols[1].pickList = {QStringLiteral("Brood"), QStringLiteral("Gebak"), QStringLiteral("Taart")};
+    w.grid.setColumns(cols);
+    w.grid.setCurrentIndex(w.grid.model()->index(0, 1));
+    QTest::keyClick(&w.grid, Qt::Key_F2);
+    auto *combo = w.grid.viewport()->findChild<QComboBox *>(QStringLiteral("PickList"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(w.grid.inplaceEditor(), combo->lineEdit());
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Artikel 1"));
+    // Alt+Down opens the list (it does not move to the next record); a pick
+    // is the cell's text.
+    QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(env.value("Kode"), QStringLiteral("1"));
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_EQ(w.grid.inplaceEditor()->text(), QStringLiteral("Gebak"));
+    QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Down);
+    env.table->locate(QStringLiteral("Kode"), 1);
+    EXPECT_EQ(env.table->fieldByName(QStringLiteral("Omschrijving")).asString(), QStringLiteral("Gebak"));
+    // Typed text that is no value of the list goes in as typed.
+    w.grid.setCurrentIndex(w.grid.model()->index(1, 1));
+    QTest::keyClicks(&w.grid, QStringLiteral("Koek"));
+    ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Up);
+    env.table->locate(QStringLiteral("Kode"), 2);
+    EXPECT_EQ(env.table->fieldByName(QStringLiteral("Omschrijving")).asString(), QStringLiteral("Koek"));
 }
 
 TEST(DBGrid, CellDrawingHookSeesEveryCellWithItsValue)
