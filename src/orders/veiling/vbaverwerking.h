@@ -1,0 +1,95 @@
+#pragma once
+// The line items of an auction invoice (VBAFact) turned into orders: one
+// order per clock-customer code, one line (article 999999) per line item,
+// then one line per kind and text of container charged. No window in here:
+// the processing window and the tests ask.
+//
+//   vbaverwerking::VBAVerwerking v(zarn, bedrijven, HuidigBedrijfsNummer);
+//   v.meld = [](const QString &tekst) { Informatie(tekst); };
+//   if (!v.ControleerKodes()) ...          // "Er zijn verkeerde klantkodes ..."
+//   const QList<int> nummers = v.MaakOrders(factuurDatum);
+//
+// The messages about unknown customers and the missing article are given
+// while the orders are put together, before anything is written; the orders
+// and their lines are then written in one transaction of the company
+// database, each header taking its number from the counter when it is
+// written. A failure writes no order and gives the numbers back while they
+// are still the last ones issued.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace db { class Database; }
+
+namespace vbaverwerking {
+
+inline const QString VBAFactTabelNaam = QStringLiteral("VBAFact.DB");
+inline const QString KlokKlantenTabelNaam = QStringLiteral("Commis.db");
+
+// The article that stands for an auction purchase or a container charge.
+inline constexpr int VeilingArtikel = 999999;
+// The account of container lines.
+inline constexpr int FustRekeningNr = 80810;
+
+inline const QString VerkeerdeKodesMelding =
+    QStringLiteral("Er zijn verkeerde klantkodes ingevoerd; eerst aanpassen aub!");
+inline const QString KlantKomtNietVoorMelding = QStringLiteral("Het klantnummer komt niet voor! ");
+inline const QString KlantOngeldigMelding = QStringLiteral("Het klantnummer is ongeldig! ");
+inline const QString PluKomtNietVoorMelding = QStringLiteral("De plu komt niet voor! 999999");
+inline const QString PluOngeldigMelding = QStringLiteral("De plu is ongeldig! 999999");
+inline const QString OrdersAangemaaktMelding = QStringLiteral("De orders zijn aangemaakt!");
+
+// --- Containers ------------------------------------------------------------------
+
+// One entry of an order's container list: containers of the same kind letter
+// and text are summed; the price is that of the first.
+struct FustPost {
+    QString soort; // second character of the container code: "H", "E", "S"
+    QString tekst;
+    double aantal = 0;
+    double prijs = 0;
+};
+
+// Adds a container to the list (summing it into the entry of the same kind
+// and text, else appending one). The list has no limit.
+void VoegFustToe(QList<FustPost> &lijst, const QString &fustCode, const QString &tekst, double aantal, double prijs);
+// The remark of a container line: the first 39 characters of the text, for
+// "H", "E" and "S" trimmed and followed by " (Huur)", " (Eenmalig)" or
+// " (Statiegeld)".
+QString FustOpmerking(const FustPost &post);
+// VAT of a container line: "N" for a deposit, else "L".
+QString FustBtw(const FustPost &post);
+
+// --- The run ---------------------------------------------------------------------
+
+class VBAVerwerking {
+public:
+    // zarn: the company's database (VBAFact, Commis, debavl, art, ordhg,
+    // ordrg); bedrijven: the company list with the order-number counter.
+    VBAVerwerking(db::Database &zarn, db::Database &bedrijven, int bedrijfsNummer);
+
+    // Information messages given during the run, in order.
+    std::function<void(const QString &)> meld;
+
+    // Stores every line item's code in upper case and looks each one up in
+    // the clock customers; false when a code is not there (nothing else is
+    // done). Line items without a code take no part.
+    bool ControleerKodes();
+
+    // Writes one order per clock-customer code of the line items, in code
+    // order, the line items in invoice order; line items without a code are
+    // passed over. Returns the order numbers written. Throws when the run
+    // fails; then no order is written.
+    QList<int> MaakOrders(const QDate &factuurDatum);
+
+private:
+    db::Database &m_zarn;
+    db::Database &m_bedrijven;
+    int m_bedrijfsNummer;
+};
+
+} // namespace vbaverwerking

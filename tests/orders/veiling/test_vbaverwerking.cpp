@@ -1,0 +1,392 @@
+// Line items of an auction invoice turned into orders: one order per clock
+// customer with its numbers from the counter, the lines and container lines
+// with their remarks, VAT and account, an unknown customer, a missing
+// article 999999, wrong codes, a run that fails, and a run racing with order
+// entry in another process for numbers.
+
+#include "veiling/vbafixture.h"
+
+#include "orders/veiling/vbaverwerking.h"
+
+#include <QProcess>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace vbaverwerking;
+
+namespace {
+
+class VBAVerwerkingTest : public VBAFixture {
+protected:
+    QStringList meldingen;
+
+    QList<int> Maak()
+    {
+        VBAVerwerking v(Zarn(), Bedrijven(), Bedrijf);
+        v.meld = [this](const QString &t) { meldingen << t; };
+        EXPECT_TRUE(v.ControleerKodes());
+        return v.MaakOrders(QDate(2008, 5, 12));
+    }
+};
+
+TEST_F(VBAVerwerkingTest, EachClockCustomerGetsOneOrderWithTheNextNumbers)
+{
+    VeilingArtikel();
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    Klant(200, QStringLiteral("Tuincentrum Groen"));
+    KlokKlant("AB", 100);
+    KlokKlant("CD", 200);
+    KlokKlant("EF", 100);
+    ZetTeller(500);
+    Item(10, "ab", "12345", "ROSA", 300, 0.2);
+    Item(20, "CD", "22", "TULP", 50, 0.15);
+    Item(30, "AB", "7", "LELIE", 10, 1.1);
+    Item(40, "ef", "8", "IRIS", 20, 0.5);
+    Item(50, QString(), "9", "NIEMAND", 20, 0.5);
+
+    EXPECT_EQ(Maak(), (QList<int>{501, 502, 503}));
+    EXPECT_TRUE(meldingen.isEmpty()) << meldingen.join('|').toStdString();
+    EXPECT_EQ(Teller(), 503);
+
+    const QList<QVariantMap> h = Hoofden();
+    ASSERT_EQ(h.size(), 3);
+    // In code order; two codes of one customer give two orders.
+    EXPECT_EQ(h[0]["DebiteurNummer"].toInt(), 100);
+    EXPECT_EQ(h[1]["DebiteurNummer"].toInt(), 200);
+    EXPECT_EQ(h[2]["DebiteurNummer"].toInt(), 100);
+    EXPECT_EQ(Regels(501).size(), 2);
+    EXPECT_EQ(Regels(502).size(), 1);
+    EXPECT_EQ(Regels(503).size(), 1);
+    // The codes are stored in upper case; a line item without one stays as it is.
+    const QList<QVariantMap> items = Items();
+    EXPECT_EQ(items[0]["Klant"].toString(), "AB");
+    EXPECT_EQ(items[3]["Klant"].toString(), "EF");
+    EXPECT_TRUE(items[4]["Klant"].isNull());
+    EXPECT_EQ(items.size(), 5);
+}
+
+TEST_F(VBAVerwerkingTest, TheHeaderCopiesTheCustomerAndStartsEntered)
+{
+    VeilingArtikel();
+    Klant(100, QStringLiteral("Bloemenhuis Flora"), QStringLiteral("J"), QStringLiteral("3"));
+    KlokKlant("AB", 100);
+    ZetTeller(0);
+    Item(10, "AB", "12345", "ROSA", 300, 0.2);
+    ASSERT_EQ(Maak(), QList<int>{1});
+
+    const QVariantMap h = Hoofden().value(0);
+    const QList<std::pair<const char *, QVariant>> verwacht = {
+        {"OrderNummer", 1},
+        {"DebiteurNummer", 100},
+        {"OrderDatum", QDate(2008, 5, 12)},
+        {"AfleverDatum", QDate(2008, 5, 12)},
+        {"LumDebiteurNaam", "Bloemenhuis Flora"},
+        {"LumDebiteurNaam2", "t.a.v. inkoop"},
+        {"LumDebiteurAdres", "Veilingweg 12"},
+        {"LumDebiteurPostcode", "1431 GN"},
+        {"LumDebiteurWoonplaats", "Aalsmeer"},
+        {"ZarnDebiteurNaam", "Bloemenhuis Flora winkel"},
+        {"ZarnDebiteurNaam2", "achterom"},
+        {"ZarnDebiteurAdres", "Dorpsstraat 3a"},
+        {"ZarnDebiteurPostcode", "1432 AB"},
+        {"ZarnDebiteurWoonplaats", "Kudelstaart"},
+        {"RouteKode", 4},
+        {"KontantKeuze", "J"},
+        {"PassantKeuze", "N"},
+        {"KortingKeuze", "J"},
+        {"RetourKeuze", "J"},
+        {"BestelBonKeuze", "J"},
+        {"FaktuurKode", "3"},
+        {"AfleverBonKeuze", "N"},
+        {"PrijsOpABKeuze", "J"},
+        {"AfhalenOfBrengenKeuze", "B"},
+        {"ProduktieNummer", 1},
+        {"KassaLocatie", QVariant()},
+        // Entered, whatever the customer's settings (a cash customer would start at 2).
+        {"Status", 1},
+        {"UitKassa", false},
+    };
+    for (const auto &[veld, waarde] : verwacht)
+        EXPECT_EQ(h.value(veld).toString(), waarde.toString()) << veld;
+}
+
+TEST_F(VBAVerwerkingTest, ALineItemBecomesAnArticleLineWithItsRemarkQuantityPriceAndVat)
+{
+    VeilingArtikel();
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    KlokKlant("AB", 100);
+    ZetTeller(500);
+    Item(10, "AB", "0012345", "ROSA", 300, 0.2, {{"Btw", QStringLiteral("H")}, {"Bedrag", 99.0}});
+    Maak();
+
+    const QList<QVariantMap> r = Regels(501);
+    ASSERT_EQ(r.size(), 1);
+    const QList<std::pair<const char *, QVariant>> verwacht = {
+        {"RegelNummer", 1},
+        {"ArtikelKode", 999999},
+        {"AfleverDatum", QDate(2008, 5, 12)},
+        {"Status", 1},
+        {"DebiteurNummer", 100},
+        {"BRCKode", "B"},
+        {"Type", "N"},
+        {"ArtikelOmschrijving", "Veilingartikel"},
+        {"Opmerking", "12345/ROSA"},
+        {"ArtikelGroepKode", "BLOEM"},
+        {"ArtikelEenheid", "stuks"},
+        {"BTW", "H"},
+        {"Aantal", 300.0},
+        {"Kostprijs", 0.0},
+        {"Prijs", 0.2},
+        {"Korting", 0.0},
+        {"KontantKeuze", "N"},
+        {"PassantKeuze", "N"},
+        {"FaktuurKode", "1"},
+        {"KortingKeuze", "J"},
+        {"RetourKeuze", "J"},
+        {"AfleverBonKeuze", "N"},
+        {"BestelBonKeuze", "J"},
+        {"UitKassa", false},
+        // An article line books on the article's own account.
+        {"RekeningNrOmzet", QVariant()},
+    };
+    for (const auto &[veld, waarde] : verwacht)
+        EXPECT_EQ(r[0].value(veld).toString(), waarde.toString()) << veld;
+}
+
+TEST_F(VBAVerwerkingTest, ContainersOfOneKindAndTextAreSummedIntoLinesAfterTheArticles)
+{
+    VeilingArtikel();
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    KlokKlant("AB", 100);
+    ZetTeller(500);
+    const QString t = QStringLiteral("Deense kar");
+    Item(10, "AB", "1", "ROSA", 10, 1, Fust(1, "AH", t, 2, 1.25) + Fust(2, "AS", t, 1, 5));
+    Item(20, "AB", "2", "TULP", 10, 1, Fust(1, "AH", t, 3, 9.99) + Fust(2, "AE", QStringLiteral("Hoes"), 4, 0.1));
+    Item(30, "AB", "3", "IRIS", 10, 1);
+    Maak();
+
+    const QList<QVariantMap> r = Regels(501);
+    ASSERT_EQ(r.size(), 6);
+    struct Verwacht {
+        int regel;
+        const char *opmerking;
+        double aantal;
+        double prijs;
+        const char *btw;
+    };
+    const Verwacht tabel[] = {
+        {4, "Deense kar (Huur)", 5, 1.25, "L"},
+        {5, "Deense kar (Statiegeld)", 1, 5, "N"},
+        {6, "Hoes (Eenmalig)", 4, 0.1, "L"},
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(r[i]["RegelNummer"].toInt(), i + 1);
+    for (const Verwacht &v : tabel) {
+        const QVariantMap &l = r[v.regel - 1];
+        EXPECT_EQ(l["RegelNummer"].toInt(), v.regel);
+        EXPECT_EQ(l["Opmerking"].toString(), v.opmerking);
+        EXPECT_DOUBLE_EQ(l["Aantal"].toDouble(), v.aantal) << v.opmerking;
+        EXPECT_DOUBLE_EQ(l["Prijs"].toDouble(), v.prijs) << v.opmerking;
+        EXPECT_EQ(l["BTW"].toString(), v.btw) << v.opmerking;
+        EXPECT_EQ(l["RekeningNrOmzet"].toInt(), 80810);
+        EXPECT_EQ(l["ArtikelKode"].toInt(), 999999);
+        EXPECT_EQ(l["DebiteurNummer"].toInt(), 100);
+        EXPECT_EQ(l["ArtikelOmschrijving"].toString(), "Veilingartikel");
+    }
+}
+
+TEST_F(VBAVerwerkingTest, AContainerRemarkTakesTheFirst39CharactersAndAnyNumberOfContainersIsKept)
+{
+    EXPECT_EQ(FustOpmerking({"H", QString(45, 'x'), 1, 1}), QString(39, 'x') + " (Huur)");
+    EXPECT_EQ(FustOpmerking({"E", "  Hoes  ", 1, 1}), "Hoes (Eenmalig)");
+    // A code without a kind letter: the text alone, VAT "L".
+    EXPECT_EQ(FustOpmerking({"", "Doos", 1, 1}), "Doos");
+    EXPECT_EQ(FustBtw({"", "Doos", 1, 1}), "L");
+    QList<FustPost> lijst;
+    for (int i = 0; i < 150; ++i)
+        VoegFustToe(lijst, "AH", QString::number(i), 1, 1);
+    VoegFustToe(lijst, "AH", "7", 2, 3);
+    EXPECT_EQ(lijst.size(), 150);
+    EXPECT_EQ(lijst[7].aantal, 3);
+    EXPECT_EQ(lijst[7].prijs, 1);
+}
+
+struct OnbekendGeval {
+    const char *naam;
+    QVariant debNr;
+    QString melding;
+    QString vast;
+};
+
+class OnbekendeKlant : public VBAVerwerkingTest, public ::testing::WithParamInterface<OnbekendGeval> {};
+
+TEST_P(OnbekendeKlant, TakesTheFixedValuesOnHeaderAndLines)
+{
+    const OnbekendGeval g = GetParam();
+    VeilingArtikel();
+    // Other customers with other flags, one of them possibly current.
+    Klant(100, QStringLiteral("Bloemenhuis Flora"), QStringLiteral("J"), QStringLiteral("1"));
+    Klant(300, QStringLiteral("Hovenier Plant"), QStringLiteral("J"), QStringLiteral("3"));
+    KlokKlant("AA", 100);
+    KlokKlant("ZZ", g.debNr);
+    ZetTeller(500);
+    Item(10, "AA", "1", "ROSA", 10, 1);
+    Item(20, "ZZ", "2", "TULP", 10, 1, Fust(1, "AS", "Kar", 1, 5));
+    Maak();
+
+    EXPECT_EQ(meldingen, QStringList{g.melding});
+    const QVariantMap h = Hoofden().value(1);
+    ASSERT_EQ(h["OrderNummer"].toInt(), 502);
+    for (const char *veld : {"LumDebiteurNaam", "LumDebiteurNaam2", "LumDebiteurAdres", "LumDebiteurWoonplaats",
+                             "ZarnDebiteurNaam", "ZarnDebiteurNaam2", "ZarnDebiteurAdres", "ZarnDebiteurWoonplaats"})
+        EXPECT_EQ(h.value(veld).toString(), g.vast) << veld;
+    EXPECT_TRUE(h["LumDebiteurPostcode"].isNull());
+    EXPECT_TRUE(h["ZarnDebiteurPostcode"].isNull());
+    EXPECT_EQ(h["RouteKode"].toInt(), 0);
+    EXPECT_EQ(h["DebiteurNummer"], g.debNr.isNull() ? QVariant() : g.debNr);
+    const QList<std::pair<const char *, const char *>> vast = {
+        {"KontantKeuze", "N"},   {"PassantKeuze", "N"}, {"KortingKeuze", "N"}, {"RetourKeuze", "N"},
+        {"BestelBonKeuze", "N"}, {"FaktuurKode", "2"},  {"AfleverBonKeuze", "J"},
+    };
+    for (const auto &[veld, waarde] : vast)
+        EXPECT_EQ(h.value(veld).toString(), waarde) << veld;
+    EXPECT_EQ(h["PrijsOpABKeuze"].toString(), "N");
+    const QList<QVariantMap> r = Regels(502);
+    ASSERT_EQ(r.size(), 2);
+    for (const QVariantMap &l : r)
+        for (const auto &[veld, waarde] : vast)
+            EXPECT_EQ(l.value(veld).toString(), waarde) << veld;
+    EXPECT_EQ(r[1]["Opmerking"].toString(), "Kar (Statiegeld)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gevallen, OnbekendeKlant,
+    ::testing::Values(OnbekendGeval{"NotInTheCustomers", 77, "Het klantnummer komt niet voor! 77", "Onbekend"},
+                      OnbekendGeval{"WithoutNumber", QVariant(), "Het klantnummer is ongeldig! ", "Ongeldig"}),
+    [](const ::testing::TestParamInfo<OnbekendGeval> &i) { return std::string(i.param.naam); });
+
+TEST_F(VBAVerwerkingTest, WithoutArticle999999EveryLineSaysSoAndIsWrittenWithoutPrice)
+{
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    KlokKlant("AB", 100);
+    ZetTeller(500);
+    Item(10, "AB", "1", "ROSA", 10, 1.5, Fust(1, "AH", "Kar", 2, 3));
+    Item(20, "AB", "2", "TULP", 10, 2.5);
+    Maak();
+
+    EXPECT_EQ(meldingen, QStringList(2, PluKomtNietVoorMelding));
+    const QList<QVariantMap> r = Regels(501);
+    ASSERT_EQ(r.size(), 3);
+    for (const QVariantMap &l : r) {
+        EXPECT_EQ(l["ArtikelOmschrijving"].toString(), "Onbekend");
+        EXPECT_TRUE(l["ArtikelGroepKode"].isNull());
+        EXPECT_EQ(l["Prijs"].toDouble(), 0);
+    }
+    EXPECT_EQ(r[0]["Aantal"].toDouble(), 10);
+    EXPECT_EQ(r[2]["Opmerking"].toString(), "Kar (Huur)");
+    EXPECT_EQ(r[2]["Aantal"].toDouble(), 2);
+}
+
+TEST_F(VBAVerwerkingTest, AWrongCodeIsFoundAfterEveryCodeIsStoredInUpperCase)
+{
+    KlokKlant("AB", 100);
+    Item(10, "ab", "1", "ROSA", 10, 1);
+    Item(20, "xy", "2", "TULP", 10, 1);
+    Item(30, QString(), "3", "IRIS", 10, 1);
+    VBAVerwerking v(Zarn(), Bedrijven(), Bedrijf);
+    EXPECT_FALSE(v.ControleerKodes());
+    const QList<QVariantMap> items = Items();
+    EXPECT_EQ(items[0]["Klant"].toString(), "AB");
+    EXPECT_EQ(items[1]["Klant"].toString(), "XY");
+    EXPECT_TRUE(items[2]["Klant"].isNull());
+}
+
+TEST_F(VBAVerwerkingTest, ARunThatFailsWritesNoOrderAndGivesItsNumbersBack)
+{
+    VeilingArtikel();
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    KlokKlant("AB", 100);
+    KlokKlant("CD", 100);
+    KlokKlant("EF", 100);
+    ZetTeller(500);
+    // An order that already has the third number: its header is refused.
+    Voeg(Zarn(), "ordhg.DB", {{"OrderNummer", 503}, {"DebiteurNummer", 9}, {"Status", 1}});
+    Item(10, "AB", "1", "ROSA", 10, 1);
+    Item(20, "CD", "2", "TULP", 10, 1);
+    Item(30, "EF", "3", "IRIS", 10, 1);
+    EXPECT_THROW(Maak(), db::DbError);
+
+    const QList<QVariantMap> h = Hoofden();
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h[0]["OrderNummer"].toInt(), 503);
+    EXPECT_TRUE(Rijen("SELECT * FROM ordrg").isEmpty());
+    EXPECT_EQ(Teller(), 500);
+    EXPECT_FALSE(Zarn().inTransaction());
+}
+
+TEST_F(VBAVerwerkingTest, AnArticleNumberThatIsNoWholeNumberStopsTheRunBeforeAnythingIsWritten)
+{
+    VeilingArtikel();
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    KlokKlant("AB", 100);
+    KlokKlant("CD", 100);
+    ZetTeller(500);
+    Item(10, "AB", "1", "ROSA", 10, 1);
+    Item(20, "CD", "12a", "TULP", 10, 1);
+    try {
+        Maak();
+        FAIL() << "no error";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.message(), "'12a' is not a valid integer value");
+    }
+    EXPECT_TRUE(Hoofden().isEmpty());
+    EXPECT_EQ(Teller(), 500);
+}
+
+TEST_F(VBAVerwerkingTest, AnImportRacingWithOrderEntryInAnotherProcessGivesNoNumberTwice)
+{
+    VeilingArtikel();
+    for (int k = 0; k < 50; ++k) {
+        const QString kode = QString(QChar('A' + k / 26)) + QChar('A' + k % 26);
+        KlokKlant(kode, 100);
+        for (int i = 0; i < 4; ++i)
+            Item(k * 40 + i * 10 + 10, kode, QString::number(i), "ROSA", 10, 1);
+    }
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    ZetTeller(1000);
+
+    // Order entry on another PC, taking 300 numbers one at a time.
+    QProcess peer;
+    peer.start(QStringLiteral(NUMMERPEER), {data, QString::number(Bedrijf), QStringLiteral("300")});
+    ASSERT_TRUE(peer.waitForStarted(10000));
+    ASSERT_TRUE(peer.waitForReadyRead(10000));
+    ASSERT_EQ(peer.readLine().trimmed(), "ready");
+    peer.write("go\n");
+    peer.waitForBytesWritten(10000);
+    const QList<int> vanImport = Maak();
+    peer.closeWriteChannel();
+    ASSERT_TRUE(peer.waitForFinished(120000));
+    ASSERT_EQ(peer.exitCode(), 0);
+    QList<int> vanInvoer;
+    for (const QByteArray &r : peer.readAllStandardOutput().split('\n'))
+        if (!r.trimmed().isEmpty())
+            vanInvoer << r.trimmed().toInt();
+
+    ASSERT_EQ(vanImport.size(), 50);
+    ASSERT_EQ(vanInvoer.size(), 300);
+    QSet<int> alle(vanImport.begin(), vanImport.end());
+    alle.unite(QSet<int>(vanInvoer.begin(), vanInvoer.end()));
+    EXPECT_EQ(alle.size(), 350);
+    EXPECT_EQ(Teller(), 1350);
+    // The orders carry the numbers the import took, each with its four lines.
+    const QList<QVariantMap> h = Hoofden();
+    ASSERT_EQ(h.size(), 50);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(h[i]["OrderNummer"].toInt(), vanImport[i]);
+        EXPECT_FALSE(vanInvoer.contains(vanImport[i]));
+    }
+    EXPECT_EQ(Rijen("SELECT * FROM ordrg").size(), 200);
+}
+
+} // namespace
