@@ -44,6 +44,8 @@ public:
             combo->addItems(pickList);
             combo->setCompleter(nullptr);
             edit = combo->lineEdit();
+            // The key that opens the cell goes to the line edit.
+            combo->setFocusProxy(edit);
             editor = combo;
         } else if (button) {
             editor = new QWidget(parent);
@@ -78,10 +80,15 @@ public:
     {
         const QString text = index.data(Qt::EditRole).toString();
         // The pick list stands on the cell's value (none for a value not in it).
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (combo)
             combo->setCurrentIndex(combo->findText(text));
-        if (QLineEdit *e = lineEdit(editor))
+        if (QLineEdit *e = lineEdit(editor)) {
             e->setText(text);
+            // A typed key replaces the value, as in a plain cell.
+            if (combo)
+                e->selectAll();
+        }
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override

@@ -267,8 +267,9 @@ TEST(DBGrid, APickListOffersItsValuesAndLeavesTypingFree)
     EXPECT_EQ(env.table->fieldByName(QStringLiteral("Omschrijving")).asString(), QStringLiteral("Gebak"));
     // Typed text that is no value of the list goes in as typed.
     w.grid.setCurrentIndex(w.grid.model()->index(1, 1));
-    QTest::keyClicks(&w.grid, QStringLiteral("Koek"));
+    QTest::keyClicks(&w.grid, QStringLiteral("K"));
     ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    QTest::keyClicks(w.grid.inplaceEditor(), QStringLiteral("oek"));
     QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Up);
     env.table->locate(QStringLiteral("Kode"), 2);
     EXPECT_EQ(env.table->fieldByName(QStringLiteral("Omschrijving")).asString(), QStringLiteral("Koek"));
