@@ -3,6 +3,7 @@
 #include "catalogue/vensterregistratie.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/vensterregistratie.h"
+#include "orders/vensterregistratie.h"
 
 namespace app {
 
@@ -11,6 +12,7 @@ void registerAllWindows()
     hfd::registerDeclaredForms();
     core::registerWindows();
     catalogue::registerWindows();
+    orders::registerWindows();
 }
 
 } // namespace app

@@ -3,12 +3,12 @@
 // auction invoice file put into VBAFact, in a grid where each gets the code
 // of the clock customer it was bought for, F5 splits one over several clock
 // customers, and "&Verwerken" writes one order per clock customer. The
-// reader opens it modally once a file has been read, with the invoice's
-// header values:
+// reader opens it modally by its class name once a file has been read
+// (orders::registerWindows), with the header values of the reader
+// (TVBAFacturenForm::Huidig()):
 //
-//   auto *w = new TVerwerkenVBAFactuurForm(nullptr, {VBAFactuurDatum, VBAFactuurTijd, VBAFactuurID});
-//   controls::formVariable<TVerwerkenVBAFactuurForm> = w;
-//   dlg::execModal(w);
+//   if (QWidget *w = hfd::createWindow("TVerwerkenVBAFactuurForm"))
+//       dlg::execModal(w);
 
 #include "platform/controls/form.h"
 

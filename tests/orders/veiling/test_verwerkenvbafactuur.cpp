@@ -6,8 +6,11 @@
 #include "veiling/vbafixture.h"
 #include "windowsize.h"
 
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "orders/veiling/splitsenvba.h"
+#include "orders/veiling/vbafacturen.h"
 #include "orders/veiling/verwerkenvbafactuur.h"
+#include "orders/vensterregistratie.h"
 #include "platform/controls/dbgrid.h"
 
 #include <QAbstractItemView>
@@ -105,6 +108,25 @@ TEST_F(VerwerkenVBA, ShowsTheInvoiceHeaderAndTheLineItemsInClockOrder)
     const QSize s = windowsize::needed(form);
     EXPECT_LE(s.width(), windowsize::kRoom.width());
     EXPECT_LE(s.height(), windowsize::kRoom.height());
+}
+
+TEST_F(VerwerkenVBA, TheReaderOpensItByClassNameWithItsHeaderValues)
+{
+    orders::registerWindows();
+    {
+        TVBAFacturenForm lezer;
+        controls::formVariable<TVBAFacturenForm> = &lezer;
+        lezer.VBAFactuurDatum = QStringLiteral("13-05-2008");
+        lezer.VBAFactuurTijd = QStringLiteral("10:15");
+        lezer.VBAFactuurID = QStringLiteral("FA77");
+        form = qobject_cast<TVerwerkenVBAFactuurForm *>(hfd::createWindow("TVerwerkenVBAFactuurForm"));
+    }
+    hfd::unregisterWindow("TVerwerkenVBAFactuurForm");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(controls::formVariable<TVerwerkenVBAFactuurForm>, form);
+    EXPECT_EQ(form->DatumEdit->text(), "13-05-2008");
+    EXPECT_EQ(form->TijdEdit->text(), "10:15");
+    EXPECT_EQ(form->FactuurIDEdit->text(), "FA77");
 }
 
 TEST_F(VerwerkenVBA, TheOrderButtonSwitchesBetweenCustomerAndClockOrder)
