@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,13 +33,60 @@ const QString Geselecteerd = QStringLiteral("Geselecteerd");
 const QString Korting = QStringLiteral("Korting");
 const int KortingKolom = 3;
 
-// The grid, which tells when the focus comes into it.
+// The grid, which tells when the focus comes into it and colours its rows
+// by their tick: a ticked row stands out bold on light green, a ticked row
+// that is selected while the user changes or enters discounts is navy, as is
+// the focused cell.
 class KtagGrid : public TCKDBGRID {
 public:
-    using TCKDBGRID::TCKDBGRID;
+    explicit KtagGrid(QWidget *parent = nullptr) : TCKDBGRID(parent)
+    {
+        QPalette p = palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(g, QPalette::Highlight, Navy);
+            p.setColor(g, QPalette::HighlightedText, Qt::white);
+        }
+        setPalette(p);
+    }
     std::function<void()> OnEnter;
+    // The window's mode, for the navy of a selected row.
+    std::function<int()> Modus;
+
+    static inline const QColor Navy{0, 0, 128};
+    static inline const QColor LichtGroen{0xC5, 0xDE, 0xC5};
 
 protected:
+    void cellLook(const controls::GridCell &cel, QColor &kleur, QFont &letter, QColor &tekstKleur) override
+    {
+        kleur = Qt::white;
+        tekstKleur = Qt::black;
+        letter.setBold(false);
+        bool aangevinkt = false;
+        bool geselecteerd = false;
+        db::Dataset *ds = dataSet();
+        if (!ds)
+            return;
+        if (cel.current) {
+            // The record being edited holds what the user just ticked.
+            aangevinkt = ds->fieldByName(JaNee).asBoolean();
+            geselecteerd = ds->fieldByName(Geselecteerd).asBoolean();
+        } else {
+            const db::Row r = datasetModel()->record(cel.row);
+            const int j = ds->fieldByName(JaNee).index();
+            const int g = ds->fieldByName(Geselecteerd).index();
+            aangevinkt = j >= 0 && j < r.values.size() && r.values.at(j).toBool();
+            geselecteerd = g >= 0 && g < r.values.size() && r.values.at(g).toBool();
+        }
+        if (!aangevinkt)
+            return;
+        if (geselecteerd && Modus && Modus() <= 1) {
+            kleur = Navy;
+            tekstKleur = Qt::white;
+        } else {
+            kleur = LichtGroen;
+            letter.setBold(true);
+        }
+    }
     void doEnter() override
     {
         TCKDBGRID::doEnter();
@@ -109,6 +157,7 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
     korting.displayFormat = QStringLiteral("0.000");
     grid->setColumns({jn, groep, oms, korting});
     grid->OnEnter = [this] { gridBinnen(); };
+    grid->Modus = [this] { return Modus; };
     grid->OnKeyPress = [this](QChar &c) { toetsFilter(c); };
 
     PopupMenuOptions = controls::named<QMenu>("PopupMenuOptions", this);

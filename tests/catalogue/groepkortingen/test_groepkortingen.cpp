@@ -17,6 +17,7 @@
 #include "platform/controls/checkboxgrid.h"
 #include "platform/db/tableops.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -191,6 +192,39 @@ TEST_F(GroepKortingen, SelectAllInvertAndAPercentageForTheSelection)
     testenv::script().answerInput(QString(), false);
     popup(form->PrijsafspraakVoorSelectie1);
     EXPECT_EQ(form->KortingsPercentage, 8.0);
+}
+
+TEST_F(GroepKortingen, TickedRowsAreGreenAndTickedSelectedOnesNavyWhileChanging)
+{
+    korting(5, "BR", 10);
+    korting(5, "KO", 3);
+    openActief();
+    // The colour the grid painted in a row's description cell, right of its text.
+    auto kleur = [this](int rij) {
+        grid()->viewport()->update();
+        settle();
+        const QImage beeld = grid()->viewport()->grab().toImage();
+        const QRect r = grid()->visualRect(grid()->model()->index(rij, 2));
+        return QColor(beeld.pixel(r.right() - 3, r.center().y()));
+    };
+    const QColor groen(0xC5, 0xDE, 0xC5), navy(0, 0, 128), wit(Qt::white);
+    EXPECT_EQ(kleur(0), groen);
+    EXPECT_EQ(kleur(1), wit);
+    EXPECT_EQ(kleur(2), groen);
+    klik(form->WijzigenBitbtn);
+    wissel(1);  // ticking selects
+    EXPECT_EQ(kleur(1), navy);
+    EXPECT_EQ(kleur(0), groen);
+    popup(form->SelectieOmkeren1);  // GEB off, BR and KO ticked and selected
+    EXPECT_EQ(kleur(0), navy);
+    EXPECT_EQ(kleur(1), wit);
+    EXPECT_EQ(kleur(2), navy);
+    testenv::script().clear();
+    klik(form->AnnulerenBitBtn);
+    ASSERT_EQ(form->Modus, 2);
+    EXPECT_EQ(kleur(0), groen);
+    EXPECT_EQ(kleur(1), wit);
+    EXPECT_EQ(kleur(2), groen);
 }
 
 TEST_F(GroepKortingen, KeysInKortingAreRefusedOnAnUntickedRowAndFilteredOnATickedOne)
