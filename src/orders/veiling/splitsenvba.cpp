@@ -40,7 +40,7 @@ TSplitsenVBAForm::TSplitsenVBAForm(QWidget *owner, const Regel &regel)
 {
     setObjectName(QStringLiteral("SplitsenVBAForm"));
     setWindowTitle(QStringLiteral("Splisen regel VBA"));
-    setFixedSize(560, 300);
+    setFixedSize(560, 270);
 
     KlokKlantenTabel = controls::named<db::Table>("KlokKlantenTabel", HoofdDataModule->ZarnDatabase,
                                                   vbaverwerking::KlokKlantenTabelNaam, this);
