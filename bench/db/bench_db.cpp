@@ -30,6 +30,7 @@ constexpr int FindKeys = 10000;
 constexpr int Ranges = 20;
 constexpr int Orders = 75000;        // 750,000 order lines, 10 per order
 constexpr int LinesPerOrder = 10;
+constexpr int Klanten = 2000;        // the table looked up per record
 
 QString naam(int i) { return QStringLiteral("Naam %1").arg((i * 7919) % N, 6, 10, QLatin1Char('0')); }
 int groep(int i) { return i % Groups; }
@@ -261,7 +262,7 @@ int main(int argc, char **argv)
             se = engineScan(t);
         return 0;
     }
-    // BENCH_ONLY=scan|find|range|filter|edit|walk: that operation alone
+    // BENCH_ONLY=scan|find|range|filter|edit|lookup|walk: that operation alone
     // (after the append, which fills the table), for a profiler.
     const QByteArray only = qgetenv("BENCH_ONLY");
     auto runs = [&](const char *name) { return only.isEmpty() || only == name; };
@@ -405,6 +406,78 @@ int main(int argc, char **argv)
         sqlite3_finalize(walk);
         sqlite3_finalize(byRow);
         results.push_back({"  the same against raw read + UPDATE per record", e, rr});
+    }
+    if (runs("lookup")) {
+        // A list's walk: a range of the table on a two-field order, each record
+        // looking up its customer by key in another table of the database;
+        // raw: the same with two statements. The same ratio for a quarter
+        // and for the whole range says the walk stays linear.
+        db::TableDef kd;
+        kd.name = QStringLiteral("klant");
+        kd.fields = {f("Nr", db::FieldType::Integer), f("Naam", db::FieldType::String, 30)};
+        kd.primaryKey = {QStringLiteral("Nr")};
+        d.createTable(kd);
+        {
+            db::Database r(&session, QStringLiteral("Raw"));
+            r.setPath(rawDir);
+            r.open();
+            r.createTable(kd);
+        }
+        raw.exec("BEGIN IMMEDIATE");
+        for (int i = 0; i < Klanten; ++i) {
+            raw.exec(QStringLiteral("INSERT INTO klant VALUES (%1, '%2')").arg(i).arg(naam(i)).toUtf8().constData());
+        }
+        raw.exec("COMMIT");
+        {
+            db::Table k(&d, QStringLiteral("klant"));
+            k.open();
+            d.startTransaction();
+            for (int i = 0; i < Klanten; ++i) {
+                k.append();
+                k.fieldByName(QStringLiteral("Nr")).setAsInteger(i);
+                k.fieldByName(QStringLiteral("Naam")).setAsString(naam(i));
+                k.post();
+            }
+            d.commit();
+        }
+        db::Table t(&d, QStringLiteral("bench"));
+        t.setIndexName(QStringLiteral("OpGroep"));
+        t.open();
+        db::Table k(&d, QStringLiteral("klant"));
+        k.open();
+        sqlite3_stmt *walk = raw.prepare("SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Groep >= ? AND Groep <= ? ORDER BY Groep, Naam");
+        sqlite3_stmt *find = raw.prepare("SELECT Nr, Naam FROM klant WHERE Nr = ?");
+        for (const int n : {N, N / 4}) {
+            const double e = best([&] {
+                se = Sink();
+                t.setRange({0}, {n / (N / Groups) - 1});
+                for (t.first(); !t.eof(); t.next()) {
+                    engineRow(t, se);
+                    if (k.findKey({t.fieldByName(QStringLiteral("Nr")).asInteger() * 7 % Klanten}))
+                        se.chars += k.fieldByName(QStringLiteral("Naam")).asString().size();
+                }
+            });
+            const double r = best([&] {
+                sr = Sink();
+                sqlite3_bind_int64(walk, 1, 0);
+                sqlite3_bind_int64(walk, 2, n / (N / Groups) - 1);
+                while (sqlite3_step(walk) == SQLITE_ROW) {
+                    rawRow(walk, sr);
+                    sqlite3_bind_int64(find, 1, sqlite3_column_int64(walk, 0) * 7 % Klanten);
+                    if (sqlite3_step(find) == SQLITE_ROW)
+                        sr.chars += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(find, 1)),
+                                                      sqlite3_column_bytes(find, 1)).size();
+                    sqlite3_reset(find);
+                }
+                sqlite3_reset(walk);
+            });
+            if (se.ints != sr.ints || se.chars != sr.chars)
+                std::printf("range walk with look-ups: results differ!\n");
+            results.push_back({n == N ? "walk a range of 100,000 with a find-key elsewhere per record"
+                                      : "  the same over a range of 25,000", e, r});
+        }
+        sqlite3_finalize(walk);
+        sqlite3_finalize(find);
     }
     if (runs("walk")) {
         d.createTable(orderLines());

@@ -217,6 +217,18 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
     return out;
 }
 
+// The segment's own bounds come first: of two bounds on the same column
+// (the walk's key and the range's start) SQLite seeks by the first it meets
+// when it cannot tell them apart, and the range's start would make every
+// walk that goes on from its key read again all records since that start.
+static Condition segmentCondition(const Condition &base, const QString &where, const QVariantList &values)
+{
+    Condition c;
+    c.add(where, values);
+    c.add(base.sql, base.values);
+    return c;
+}
+
 QString KeysetCursor::segmentSql(const Condition &c, bool forward, bool limited) const
 {
     QString sql = m_select;
@@ -270,8 +282,7 @@ bool KeysetCursor::streamContinues() const
 void KeysetCursor::bindStreamSegment()
 {
     const Segment &seg = m_stream.segments[m_stream.segment];
-    Condition c = m_base;
-    c.add(seg.where, seg.values);
+    const Condition c = segmentCondition(m_base, seg.where, seg.values);
     const QString sql = segmentSql(c, true, false);
     std::unique_ptr<backend::Statement> &st = m_stream.statements[sql];
     if (!st)
@@ -325,8 +336,7 @@ int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, i
     const int ncols = int(m_fields.size());
     out.cols = ncols;
     for (const Segment &seg : segments(key, inclusive, forward)) {
-        Condition c = m_base;
-        c.add(seg.where, seg.values);
+        Condition c = segmentCondition(m_base, seg.where, seg.values);
         backend::Statement &st = stmt(segmentSql(c, forward, true));
         int i = 1;
         for (const QVariant &v : c.values)
@@ -604,8 +614,7 @@ int KeysetCursor::countSegments(const QVariantList &key, bool forward)
 {
     int n = 0;
     for (const Segment &seg : segments(&key, false, forward)) {
-        Condition c = m_base;
-        c.add(seg.where, seg.values);
+        Condition c = segmentCondition(m_base, seg.where, seg.values);
         QString sql = QStringLiteral("SELECT count(*) FROM ") + m_from;
         if (!c.sql.isEmpty())
             sql += QStringLiteral(" WHERE ") + c.sql;

@@ -211,6 +211,7 @@ void Table::rebuildCursor(bool keepPosition)
             const QVariant s = i < m_rangeStart.size() ? typed(i, m_rangeStart[i]) : QVariant();
             const bool hasEnd = i < m_rangeEnd.size();
             const QVariant e = hasEnd ? typed(i, m_rangeEnd[i]) : QVariant();
+            const bool startHasValue = i < m_rangeStart.size() && !s.isNull();
             // Lower bound on field i (and, for more fields, the rest of the
             // start key only where field i equals its start value).
             auto bound = [&](const QVariantList &key, bool lower) {
@@ -237,8 +238,16 @@ void Table::rebuildCursor(bool keepPosition)
                         if (kv.isNull())
                             ands << (last ? colSql(lvl) + QStringLiteral(" IS NULL") : QStringLiteral("0"));
                         else {
-                            ands << QStringLiteral("(%1 IS NULL OR %1 %2 ?%3)")
-                                        .arg(colSql(lvl), last ? QStringLiteral("<=") : QStringLiteral("<"), coll(lvl));
+                            // A blank at the first bound field is below a start
+                            // that has a value there; leaving it out keeps both
+                            // bounds usable by the index, else SQLite reads the
+                            // rest of the range by an OR of two scans and sorts
+                            // it, at every block a walk goes on from its key.
+                            const QString op = last ? QStringLiteral("<=") : QStringLiteral("<");
+                            if (lvl == i && startHasValue)
+                                ands << colSql(lvl) + QLatin1Char(' ') + op + QStringLiteral(" ?") + coll(lvl);
+                            else
+                                ands << QStringLiteral("(%1 IS NULL OR %1 %2 ?%3)").arg(colSql(lvl), op, coll(lvl));
                             v << kv;
                         }
                     }

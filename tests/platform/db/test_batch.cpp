@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace db;
@@ -162,6 +163,67 @@ TEST_F(Batch, AWalkKeepsItsRecordAcrossWritesAndAtItsEnd)
     ASSERT_TRUE(st->step());
     EXPECT_EQ(st->columnInt64(0), N);
     EXPECT_EQ(count(QStringLiteral("Omschrijving LIKE 'Bol %'")), N / 3);
+}
+
+TEST_F(Batch, ARangeWalkWithKeyLookupsElsewhereGivesEveryRecordOnceInOrder)
+{
+    // Standard orders: customer and article, a few with a blank article.
+    fill(50);
+    TableDef d;
+    d.name = QStringLiteral("stdbst");
+    d.fields = {db::fields::field("Nummer", FieldType::Integer, 0, true), db::fields::field("Artikel", FieldType::String, 10)};
+    d.primaryKey = {QStringLiteral("Nummer"), QStringLiteral("Artikel")};
+    db().createTable(d);
+    using Rec = std::pair<int, QString>;
+    std::vector<Rec> all;
+    {
+        Table t(&db(), QStringLiteral("stdbst"));
+        t.open();
+        db().startTransaction();
+        for (int klant = 1; klant <= 400; ++klant)
+            for (int a = 0; a < 12; ++a) {
+                // Stored out of key order, as entries come in.
+                const QString art = a == 0 && klant % 7 == 0 ? QString() : QStringLiteral("A%1").arg((a * 5) % 12, 2, 10, QLatin1Char('0'));
+                if (a == 0 && klant % 7 != 0)
+                    continue;
+                t.append();
+                t.fieldByName("Nummer").setAsInteger(klant);
+                t.fieldByName("Artikel").setAsString(art);
+                t.post();
+                all.push_back({klant, art});
+            }
+        db().commit();
+    }
+    std::sort(all.begin(), all.end());
+    struct Case { QVariantList start, end; int from, to; QString article; };
+    const std::vector<Case> cases = {
+        {{50}, {350}, 50, 350, {}},
+        {{QVariant()}, {120}, 1, 120, {}},
+        {{}, {399}, 1, 399, {}},
+        {{7, QStringLiteral("A03")}, {385}, 7, 385, QStringLiteral("A03")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        Table t(&db(), QStringLiteral("stdbst"));
+        t.setIndexFieldNames(QStringLiteral("Nummer;Artikel"));
+        Table art(&db(), QStringLiteral("art"));
+        t.open();
+        art.open();
+        t.setRange(c.start, c.end);
+        std::vector<Rec> seen;
+        for (t.first(); !t.eof(); t.next()) {
+            const int klant = t.fieldByName("Nummer").asInteger();
+            seen.push_back({klant, t.fieldByName("Artikel").asString()});
+            ASSERT_TRUE(art.findKey({2 * (klant % 50 + 1)}));
+            ASSERT_EQ(art.fieldByName("Kode").asInteger(), 2 * (klant % 50 + 1));
+        }
+        std::vector<Rec> want;
+        for (const Rec &r : all)
+            if (r.first >= c.from && r.first <= c.to && (r.first > c.from || r.second >= c.article))
+                want.push_back(r);
+        ASSERT_GT(want.size(), size_t(1000));
+        EXPECT_EQ(seen, want);
+    }
 }
 
 TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
