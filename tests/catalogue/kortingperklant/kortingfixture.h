@@ -6,6 +6,7 @@
 #include "catalogusfixture.h"
 
 #include "catalogue/kortingperklant/kortingperklant.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +44,21 @@ protected:
             uit << rij.join(QLatin1Char('/'));
         }
         return uit;
+    }
+    // Opens the window as its hidden command does and shows it; call it
+    // under ASSERT_NO_FATAL_FAILURE.
+    void openDoorOpdracht(const char *opdracht)
+    {
+        hfd::registerForm<W>();
+        const hfd::CommandInfo *c = hfd::command(QString::fromLatin1(opdracht));
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(hfd::available(*c));
+        this->form = qobject_cast<W *>(hfd::createWindow(c->className));
+        hfd::unregisterWindow(c->className);
+        ASSERT_TRUE(this->form);
+        EXPECT_EQ(W::Huidig(), this->form.data());
+        this->form->show();
+        BedrijfFixture::settle();
     }
     QLineEdit *klant() const { return this->form->DebiteurNummerEdit; }
     static void klik(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }

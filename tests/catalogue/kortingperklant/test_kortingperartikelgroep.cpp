@@ -53,16 +53,7 @@ TEST_F(KortingPerArtikelgroep, OpensFromItsHiddenCommandOnTheFirstRow)
 {
     korting(12, "GEB", 7.5);
     korting(5, "BR", 10);
-    hfd::registerForm<Venster>();
-    const hfd::CommandInfo *c = hfd::command(QStringLiteral("VerkoopOnderhoudKortingPerKlantPerArtikelgroepMIClick"));
-    ASSERT_TRUE(c);
-    ASSERT_TRUE(hfd::available(*c));
-    form = qobject_cast<Venster *>(hfd::createWindow(c->className));
-    hfd::unregisterWindow(c->className);
-    ASSERT_TRUE(form);
-    EXPECT_EQ(Venster::Huidig(), form.data());
-    form->show();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openDoorOpdracht("VerkoopOnderhoudKortingPerKlantPerArtikelgroepMIClick"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Onderhoud prijsafspraken per klant/artikelgroep"));
     EXPECT_EQ(getoond(), (QStringList{"5", "BR", "10,00"}));
     EXPECT_EQ(form->OmschrijvingEdit->text(), QStringLiteral("Brood"));

@@ -59,16 +59,7 @@ TEST_F(PrijsafspraakPerArtikel, OpensFromItsHiddenCommandOnTheFirstAgreement)
 {
     afspraak(12, 2, 12.5, 10.0);
     afspraak(5, 3, QVariant(), 10.0);
-    hfd::registerForm<Venster>();
-    const hfd::CommandInfo *c = hfd::command(QStringLiteral("VerkoopOnderhoudKortingPerKlantPerArtikelMIClick"));
-    ASSERT_TRUE(c);
-    ASSERT_TRUE(hfd::available(*c));
-    form = qobject_cast<Venster *>(hfd::createWindow(c->className));
-    hfd::unregisterWindow(c->className);
-    ASSERT_TRUE(form);
-    EXPECT_EQ(Venster::Huidig(), form.data());
-    form->show();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openDoorOpdracht("VerkoopOnderhoudKortingPerKlantPerArtikelMIClick"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Onderhoud prijsafspraken per klant/artikel"));
     EXPECT_EQ(getoond(), (QStringList{"5", "3", "", "10,000"}));
     EXPECT_EQ(form->DebiteurNaamEdit->text(), QStringLiteral("BAKKER VIJF"));
