@@ -33,6 +33,24 @@ void maakTabel(const QString &map, const db::TableDef &def)
     d.createTable(def);
 }
 
+// Runs the table update of company 1 of `data` from an update file that
+// holds table `bestand` as `nieuw` defines it; returns the update's log.
+QStringList werkBij(db::Session &sessie, const QString &data, const QString &staging, const db::TableDef &nieuw,
+                    const QString &bestand)
+{
+    const QString bouw = testenv::freshDir(QStringLiteral("bouw"));
+    maakTabel(bouw, nieuw);
+    QDir().mkpath(staging);
+    EXPECT_TRUE(QFile::copy(QDir(bouw).filePath(db::Database::databaseFileName()), QDir(staging).filePath(bestand)));
+    QStringList log;
+    TabelUpdate update(&sessie, data, staging);
+    update.log = [&log](const QString &regel) { log << regel; };
+    EXPECT_TRUE(update.LaadTabellen({bestand}));
+    EXPECT_TRUE(update.Start({1}));
+    EXPECT_FALSE(update.FoutOpgetreden()) << log.join(QLatin1Char('|')).toStdString();
+    return log;
+}
+
 } // namespace
 
 TEST_F(OrderTables, AreSoundAndLiveInTheCompanyFolder)
@@ -131,7 +149,6 @@ TEST_F(OrderTables, AnExistingCompanyGetsTheSearchIndexesThroughTheTableUpdate)
 
     const QString data = testenv::freshDir(QStringLiteral("data"));
     const QString staging = testenv::freshDir(QStringLiteral("staging"));
-    const QString bestand = testenv::freshDir(QStringLiteral("bestand"));
     db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
     const auto maak = [&](const QString &map, const db::TableDef &def, int orders) {
         QDir().mkpath(map);
@@ -146,16 +163,7 @@ TEST_F(OrderTables, AnExistingCompanyGetsTheSearchIndexesThroughTheTableUpdate)
     };
     maak(data + QStringLiteral("/1"), oud, 3);
     maak(data + QStringLiteral("/Default"), oud, 0);
-    maak(bestand, nieuw, 0);
-    ASSERT_TRUE(QFile::copy(QDir(bestand).filePath(db::Database::databaseFileName()),
-                            QDir(staging).filePath(QStringLiteral("ordhg.DB"))));
-
-    TabelUpdate update(&sessie, data + QLatin1Char('/'), staging);
-    QStringList log;
-    update.log = [&](const QString &regel) { log << regel; };
-    ASSERT_TRUE(update.LaadTabellen({QStringLiteral("ordhg.DB")}));
-    ASSERT_TRUE(update.Start({1}));
-    EXPECT_FALSE(update.FoutOpgetreden()) << log.join(QLatin1Char('\n')).toStdString();
+    werkBij(sessie, data + QLatin1Char('/'), staging, nieuw, QStringLiteral("ordhg.DB"));
 
     for (const QString &map : {data + QStringLiteral("/1"), data + QStringLiteral("/Default")}) {
         db::Database d(&sessie, QStringLiteral("Lees"));
@@ -251,21 +259,9 @@ TEST_F(OrderTables, AnExistingCompanyGetsTheNewCustomerOrderThroughTheTableUpdat
     }
 
     // The update file: the table as this version defines it.
-    const QString bouw = root + "/bouw";
-    maakTabel(bouw, *c.table("VBAFact.DB"));
     const QString staging = UpdateTijdelijkeMap(root);
-    QDir().mkpath(staging);
-    ASSERT_TRUE(QFile::copy(QDir(bouw).filePath(db::Database::databaseFileName()), staging + "/VBAFact.DB"));
-
     db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
-    QStringList log;
-    {
-        TabelUpdate u(&sessie, data, staging);
-        u.log = [&log](const QString &regel) { log << regel; };
-        ASSERT_TRUE(u.LaadTabellen({"VBAFact.DB"}));
-        EXPECT_TRUE(u.Start({1}));
-        EXPECT_FALSE(u.FoutOpgetreden()) << log.join('|').toStdString();
-    }
+    const QStringList log = werkBij(sessie, data, staging, *c.table("VBAFact.DB"), "VBAFact.DB");
     EXPECT_TRUE(log.contains("Update van tabel VBAFact.DB met bedrijfnummer 1 is succesvol!"))
         << log.join('|').toStdString();
 
