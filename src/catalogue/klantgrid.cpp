@@ -131,6 +131,18 @@ KlantPaneel MaakKlantPaneel(QWidget *venster, const QString &label, const char *
     return k;
 }
 
+void ZoekKlant(QLineEdit *nummer)
+{
+    const QString sql = QStringLiteral(
+        "SELECT DISTINCT DebiteurNummer as Debnr, DebiteurNaam as Naam, Zoekveld1, Zoekveld2, DebiteurStraatnaam as "
+        "Straat, DebiteurHuisnummer as Huisnr, DebiteurWoonplaats as Woonplaats FROM  \"Debavl.db\" ");
+    const QString nr = ZoekenAlgemeen(QStringLiteral("Zoek klant"), QStringLiteral("ZarnDatabase"), sql, QString(),
+                                      {QStringLiteral("Zoekveld1"), QStringLiteral("Zoekveld2")}, QStringLiteral("Debnr"),
+                                      nummer->text(), {QString(), QString()}, {50, 150, 60, 60, 100, 50, 125}, 0);
+    if (!nr.isEmpty())
+        nummer->setText(nr);
+}
+
 } // namespace klantgrid
 
 namespace {
@@ -432,14 +444,7 @@ void TKlantGridForm::VolgendeBitBtnClick()
 
 void TKlantGridForm::ZoekenBitBtnClick()
 {
-    const QString sql = QStringLiteral(
-        "SELECT DISTINCT DebiteurNummer as Debnr, DebiteurNaam as Naam, Zoekveld1, Zoekveld2, DebiteurStraatnaam as "
-        "Straat, DebiteurHuisnummer as Huisnr, DebiteurWoonplaats as Woonplaats FROM  \"Debavl.db\" ");
-    const QString nr = ZoekenAlgemeen(QStringLiteral("Zoek klant"), QStringLiteral("ZarnDatabase"), sql, QString(),
-                                      {QStringLiteral("Zoekveld1"), QStringLiteral("Zoekveld2")}, QStringLiteral("Debnr"),
-                                      DebiteurnummerEdit->text(), {QString(), QString()}, {50, 150, 60, 60, 100, 50, 125}, 0);
-    if (!nr.isEmpty())
-        DebiteurnummerEdit->setText(nr);
+    klantgrid::ZoekKlant(DebiteurnummerEdit);
 }
 
 void TKlantGridForm::WijzigenBitbtnClick()

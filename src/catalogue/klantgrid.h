@@ -68,6 +68,9 @@ struct KlantPaneel {
 };
 KlantPaneel MaakKlantPaneel(QWidget *venster, const QString &label, const char *naamNaam, const char *adresNaam,
                             const char *plaatsNaam);
+// "Zoek klant" over the customers, starting at the number in `nummer`; the
+// customer chosen goes into it.
+void ZoekKlant(QLineEdit *nummer);
 
 } // namespace klantgrid
 

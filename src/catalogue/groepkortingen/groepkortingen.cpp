@@ -4,7 +4,6 @@
 #include "catalogue/klantgrid.h"
 #include "catalogue/klantgridregels.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/vensters/zoekenalgemeen.h"
 #include "platform/controls/checkboxgrid.h"
 #include "platform/db/db.h"
 #include "platform/db/tableops.h"
@@ -462,14 +461,7 @@ bool GK::VraagKortingsPercentage()
 
 void GK::ZoekenBitBtnClick()
 {
-    const QString sql = QStringLiteral(
-        "SELECT DISTINCT DebiteurNummer as Debnr, DebiteurNaam as Naam, Zoekveld1, Zoekveld2, DebiteurStraatnaam as "
-        "Straat, DebiteurHuisnummer as Huisnr, DebiteurWoonplaats as Woonplaats FROM  \"Debavl.db\" ");
-    const QString nr = ZoekenAlgemeen(QStringLiteral("Zoek klant"), QStringLiteral("ZarnDatabase"), sql, QString(),
-                                      {QStringLiteral("Zoekveld1"), QStringLiteral("Zoekveld2")}, QStringLiteral("Debnr"),
-                                      DebiteurnummerEdit->text(), {QString(), QString()}, {50, 150, 60, 60, 100, 50, 125}, 0);
-    if (!nr.isEmpty())
-        DebiteurnummerEdit->setText(nr);
+    klantgrid::ZoekKlant(DebiteurnummerEdit);
 }
 
 void GK::InvoegenBitBtnClick()
