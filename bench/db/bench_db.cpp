@@ -243,11 +243,11 @@ int main(int argc, char **argv)
     std::vector<Result> results;
     Sink se, sr;
 
-    results.push_back({"append 100,000 records in one transaction", best([&] { engineAppend(d); }),
-                       best([&] { rawAppend(raw); })});
-
     if (qEnvironmentVariableIsSet("BENCH_SCAN_ONLY")) {
-        // For a profiler: the engine's scan alone, many times.
+        // For a profiler: the engine's scan alone, many times (the tables
+        // filled once, not timed).
+        engineAppend(d);
+        rawAppend(raw);
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
         if (qEnvironmentVariableIsSet("BENCH_SPLIT")) {
@@ -257,11 +257,20 @@ int main(int argc, char **argv)
             std::printf("navigation only %.2f ms, with fields %.2f ms, raw %.2f ms\n", nav, all, raw0);
             return 0;
         }
-        // The scan as measured: every field of every record read.
-        for (int i = 0; i < 200; ++i)
-            se = engineScan(t);
+        // The scan as measured: every field of every record read; with
+        // BENCH_SCAN_ONLY=nav the moves alone.
+        const bool navOnly = qgetenv("BENCH_SCAN_ONLY") == "nav";
+        for (int i = 0; i < 200; ++i) {
+            if (navOnly)
+                for (t.first(); !t.eof(); t.next()) {}
+            else
+                se = engineScan(t);
+        }
         return 0;
     }
+    results.push_back({"append 100,000 records in one transaction", best([&] { engineAppend(d); }),
+                       best([&] { rawAppend(raw); })});
+
     // BENCH_ONLY=scan|find|range|filter|edit|lookup|walk: that operation alone
     // (after the append, which fills the table), for a profiler.
     const QByteArray only = qgetenv("BENCH_ONLY");

@@ -28,6 +28,15 @@ struct Cell
     quint8 kind = 0;
 };
 
+// Where the current record's cells lie while a cursor stands on a record
+// it holds as cells: row points at its first field's cell, bytes at the
+// buffer that off/len refer to. row is null when there is no such record.
+struct CellView
+{
+    const Cell *row = nullptr;
+    const char *bytes = nullptr;
+};
+
 class Statement
 {
 public:

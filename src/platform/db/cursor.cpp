@@ -9,11 +9,13 @@
 namespace db {
 
 KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
-                           std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql)
+                           std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql,
+                           backend::CellView *view)
     : m_db(db), m_conn(db.connection()), m_table(table),
       m_from(fromSql.isEmpty() ? m_conn.quoteIdentifier(table) : fromSql), m_fields(fields), m_order(std::move(order)),
-      m_base(std::move(base)), m_blockSize(std::max(2, blockSize))
+      m_base(std::move(base)), m_blockSize(std::max(2, blockSize)), m_view(view)
 {
+    publish();
     if (m_order.empty() || m_order.back().field != -1)
         m_order.push_back(OrderColumn{});
     for (const FieldDef &f : m_fields)
@@ -29,6 +31,8 @@ KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<Field
 
 KeysetCursor::~KeysetCursor()
 {
+    if (m_view)
+        *m_view = {};
     dropStream();
     m_db.removeReader(this);
 }
@@ -261,6 +265,7 @@ void KeysetCursor::dropStream()
 
 void KeysetCursor::releaseRead(ReadRelease why)
 {
+    const Publish publishing{this};
     // A row written inside the transaction stamps the table's counter, which
     // the walk looks at before its next block.
     if (why != ReadRelease::RowWrite)
@@ -400,6 +405,7 @@ void KeysetCursor::checkStale()
 
 bool KeysetCursor::seekKey(const QVariantList &keys)
 {
+    const Publish publishing{this};
     const size_t n = size_t(keys.size());
     if (m_keySql.size() <= n)
         m_keySql.resize(n + 1);
@@ -444,6 +450,7 @@ bool KeysetCursor::seekKey(const QVariantList &keys)
 
 void KeysetCursor::sawOwnWrite()
 {
+    const Publish publishing{this};
     ++*m_tableChanges;
     m_seen = stamp();
 }
@@ -483,6 +490,7 @@ void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, cons
 
 void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<bool> *changed)
 {
+    const Publish publishing{this};
     const quint64 now = stamp();
     const Row *cur = current();
     bool samePlace = !m_single && cur && m_seen == before && cur->rowId == row.rowId;
@@ -510,6 +518,7 @@ bool KeysetCursor::currentIsFresh() const
 
 bool KeysetCursor::first()
 {
+    const Publish publishing{this};
     m_run = 1;
     m_lastForward = true;
     freshRead();
@@ -522,6 +531,7 @@ bool KeysetCursor::first()
 
 bool KeysetCursor::last()
 {
+    const Publish publishing{this};
     m_run = 1;
     m_lastForward = false;
     freshRead();
@@ -534,6 +544,7 @@ bool KeysetCursor::last()
 
 bool KeysetCursor::next()
 {
+    const Publish publishing{this};
     if (!has())
         return false;
     const qint64 id = currentId();
@@ -571,6 +582,7 @@ bool KeysetCursor::next()
 
 bool KeysetCursor::prior()
 {
+    const Publish publishing{this};
     if (!has())
         return false;
     checkStale();
@@ -592,6 +604,7 @@ bool KeysetCursor::prior()
 
 int KeysetCursor::count()
 {
+    const Publish publishing{this};
     freshRead();
     m_db.othersChanged();
     if (m_count >= 0 && m_countSeen == stamp())
@@ -631,6 +644,7 @@ int KeysetCursor::countSegments(const QVariantList &key, bool forward)
 
 int KeysetCursor::recNo()
 {
+    const Publish publishing{this};
     checkStale();
     const Row *cur = current();
     if (!cur)
@@ -640,6 +654,7 @@ int KeysetCursor::recNo()
 
 void KeysetCursor::refresh()
 {
+    const Publish publishing{this};
     freshRead();
     m_db.othersChanged();
     m_seen = stamp();
@@ -659,6 +674,7 @@ void KeysetCursor::refresh()
 
 void KeysetCursor::setCurrent(const Row &row)
 {
+    const Publish publishing{this};
     // Kept typed as it is; the neighbours are read when the cursor moves.
     dropStream();
     m_readTxn = m_db.transactionSerial();
@@ -671,6 +687,7 @@ void KeysetCursor::setCurrent(const Row &row)
 
 std::optional<Row> KeysetCursor::findFirst(const Condition &extra)
 {
+    const Publish publishing{this};
     Condition c = m_base;
     c.add(extra.sql, extra.values);
     QString sql = m_select;
@@ -691,6 +708,7 @@ std::optional<Row> KeysetCursor::findFirst(const Condition &extra)
 
 std::optional<Row> KeysetCursor::findNearest(const QVariantList &key)
 {
+    const Publish publishing{this};
     Block b;
     freshRead();
     if (fetch(&key, true, true, 1, b) == 0)
@@ -700,6 +718,7 @@ std::optional<Row> KeysetCursor::findNearest(const QVariantList &key)
 
 std::optional<Row> KeysetCursor::readRow(qint64 rowId)
 {
+    const Publish publishing{this};
     freshRead();
     backend::Statement &st = stmt(m_select + QStringLiteral(" WHERE ") + m_conn.rowIdColumn() + QStringLiteral(" = ?"));
     st.bindInt64(1, rowId);
@@ -712,6 +731,7 @@ std::optional<Row> KeysetCursor::readRow(qint64 rowId)
 
 bool KeysetCursor::removedCurrent()
 {
+    const Publish publishing{this};
     m_seen = stamp();
     m_count = -1;
     const Row *cur = current();

@@ -65,8 +65,11 @@ class KeysetCursor : public OpenReader
 public:
     // fromSql, when given, is selected from in place of the table (a
     // subquery under the table's name: the cached-updates view).
+    // view, when given, is kept pointing at the current record's cells (see
+    // Dataset::currentCell) until the cursor is destroyed.
     KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
-                 std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql = {});
+                 std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql = {},
+                 backend::CellView *view = nullptr);
     ~KeysetCursor();
     KeysetCursor(const KeysetCursor &) = delete;
     KeysetCursor &operator=(const KeysetCursor &) = delete;
@@ -76,14 +79,6 @@ public:
     bool next();
     bool prior();
     const Row *current() const;
-    // The current record's stored cell of a field (nullptr when none).
-    const backend::Cell *cell(int field, const char **bytes) const
-    {
-        if (m_single || m_pos < 0 || m_pos >= m_block.size())
-            return nullptr;
-        *bytes = m_block.bytes.constData();
-        return m_block.row(m_pos) + field;
-    }
     int count();
     int recNo();
     // Re-reads from the current record on (or the first when it is gone).
@@ -123,6 +118,20 @@ public:
     quint64 *tableChanges() const { return m_tableChanges; }
 
 private:
+    // Set on entry to every call that can move the cursor or change its
+    // block: the view follows when the call returns, also by an exception.
+    struct Publish
+    {
+        KeysetCursor *c;
+        ~Publish() { c->publish(); }
+    };
+    void publish() const
+    {
+        if (m_view)
+            *m_view = m_single || m_pos < 0 || m_pos >= m_block.size()
+                ? backend::CellView{}
+                : backend::CellView{m_block.row(m_pos), m_block.bytes.constData()};
+    }
     QString orderSql(bool forward) const;
     QString columnSql(const OrderColumn &c) const;
     backend::Statement &stmt(const QString &sql);
@@ -183,6 +192,7 @@ private:
     std::optional<Row> m_single;   // a record set as current (block of one)
     quint64 *m_tableChanges;
     quint64 m_readTxn = 0;         // transaction the block was read in (0: none)
+    backend::CellView *m_view;
 
     struct Stream
     {

@@ -72,6 +72,7 @@ void Dataset::setFieldDefs(const QList<FieldDef> &defs)
         same = defs[i].name == m_defs[i].name && defs[i].type == m_defs[i].type && defs[i].size == m_defs[i].size
                && defs[i].required == m_defs[i].required;
     m_defs = defs;
+    m_storedCount = int(m_defs.size());
     if (same)
         return;
     rebuildFields();
@@ -79,6 +80,7 @@ void Dataset::setFieldDefs(const QList<FieldDef> &defs)
 
 void Dataset::rebuildFields()
 {
+    std::fill(std::begin(m_nameHint), std::end(m_nameHint), nullptr);
     m_fields.clear();
     for (int i = 0; i < m_defs.size(); ++i)
         m_fields.push_back(std::make_unique<Field>(this, i, m_defs[i]));
@@ -317,11 +319,13 @@ Field *Dataset::findField(const QString &name) const
     return nullptr;
 }
 
-Field &Dataset::fieldByName(const QString &name) const
+Field &Dataset::searchField(const QString &name) const
 {
     Field *f = findField(name);
     if (!f)
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name));
+    if (sameName(*f, name))
+        m_nameHint[nameSlot(name)] = f;
     return *f;
 }
 

@@ -24,6 +24,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cstring>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -97,8 +99,15 @@ public:
     // Stored fields first, then the calculated ones.
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int index) const;
-    // Throws DbError(FieldNotFound) "Field 'X' not found".
-    Field &fieldByName(const QString &name) const;
+    // Throws DbError(FieldNotFound) "Field 'X' not found". A walk asks for
+    // the same few names at every record: a name met before is found again
+    // by where its text lies (and checked by comparing it) without a search.
+    Field &fieldByName(const QString &name) const
+    {
+        if (Field *f = m_nameHint[nameSlot(name)]; f && sameName(*f, name))
+            return *f;
+        return searchField(name);
+    }
     Field *findField(const QString &name) const;
     QStringList fieldNames() const;
     QList<FieldDef> fieldDefs() const { return m_defs; }
@@ -186,7 +195,10 @@ public:
     // kind of dataset keeps one (nullptr otherwise).
     const backend::Cell *currentCell(int index, const char **bytes) const
     {
-        return m_state == DatasetState::Browse && index < m_defs.size() ? doCell(index, bytes) : nullptr;
+        if (m_state != DatasetState::Browse || !m_cells.row || index >= m_storedCount)
+            return nullptr;
+        *bytes = m_cells.bytes;
+        return m_cells.row + index;
     }
 
 signals:
@@ -208,7 +220,6 @@ protected:
     virtual bool doNext() = 0;
     virtual bool doPrior() = 0;
     virtual const Row *doCurrent() const = 0;
-    virtual const backend::Cell *doCell(int, const char **) const { return nullptr; }
     virtual void doRefresh() = 0;
     virtual int doCount() = 0;
     virtual int doRecNo() = 0;
@@ -248,10 +259,20 @@ protected:
     bool m_filtered = false;
     FilterOptions m_filterOptions = 0;
     Row m_keyBuffer;
+    // The current record's stored cells, kept up to date by a kind of
+    // dataset that holds its records as cells (see currentCell).
+    backend::CellView m_cells;
 
     [[noreturn]] static void readOnlyError();
 
 private:
+    static size_t nameSlot(const QString &name)
+    {
+        const auto p = reinterpret_cast<quintptr>(name.constData());
+        return size_t((p >> 3) ^ (p >> 9)) % NameHints;
+    }
+    static inline bool sameName(const Field &f, const QString &name);
+    Field &searchField(const QString &name) const;
     void scrolled();
     // Puts a changed filter into effect on the open dataset and moves to the
     // first record; when the new filter is refused, undo() restores the old.
@@ -271,6 +292,9 @@ private:
     bool m_readOnly = false;
 
     void rebuildFields();
+    int m_storedCount = 0; // m_defs.size()
+    static constexpr size_t NameHints = 16;
+    mutable Field *m_nameHint[NameHints] = {};
     QList<FieldDef> m_calcDefs;
     // The calculated values and what they were computed for: the record's
     // row id, the state and the count of moves and changes.
@@ -281,5 +305,69 @@ private:
     quint64 m_changes = 0;
     mutable bool m_calculating = false;
 };
+
+} // namespace db
+
+// Field's reads of a stored cell, here because they need the dataset.
+namespace db {
+
+inline bool Dataset::sameName(const Field &f, const QString &name)
+{
+    const QString &own = f.def().name;
+    return own.size() == name.size()
+        && (own.constData() == name.constData()
+            || std::memcmp(own.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0);
+}
+
+inline bool Field::isNull() const
+{
+    const char *bytes = nullptr;
+    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+        if (c->kind == 0)
+            return true;
+        if (m_text)
+            return c->kind >= 3 && c->len == 0;
+    }
+    return isNullSlow();
+}
+
+inline QString Field::asString() const
+{
+    const char *bytes = nullptr;
+    if (m_text)
+        if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+            if (c->kind == 0)
+                return {};
+            if (c->kind == 3)
+                return QString::fromUtf8(bytes + c->off, qsizetype(c->len));
+        }
+    return asStringSlow();
+}
+
+inline int Field::asInteger() const
+{
+    const char *bytes = nullptr;
+    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+        if (c->kind == 0)
+            return 0;
+        if (c->kind == 1 && m_numeric)
+            return int(c->i);
+    }
+    return asIntegerSlow();
+}
+
+inline double Field::asFloat() const
+{
+    const char *bytes = nullptr;
+    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+        if (c->kind == 0)
+            return 0;
+        if (c->kind == 2 && m_numeric)
+            return c->d;
+        if (c->kind == 1 && m_numeric)
+            return double(c->i);
+    }
+    return asFloatSlow();
+}
 
 } // namespace db

@@ -5,31 +5,20 @@
 
 namespace db {
 
-// Fast reads straight from the stored cell for the common types; anything
-// unusual (a number stored as text, dates) takes the typed value.
-bool Field::isNull() const
+Field::Field(Dataset *dataset, int index, const FieldDef &def)
+    : m_ds(dataset), m_index(index), m_def(def), m_numeric(values::isNumeric(def.type)), m_text(values::isText(def.type))
 {
-    const char *bytes = nullptr;
-    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
-        if (c->kind == 0)
-            return true;
-        if (values::isText(m_def.type))
-            return c->len == 0;
-    }
-    return m_ds->fieldValueRef(m_index).isNull();
 }
+
+// What the inline reads leave: no stored cell (edit, insert, set-key state,
+// a record held typed, a calculated field) or an unusual kind (a number
+// stored as text, dates).
+bool Field::isNullSlow() const { return m_ds->fieldValueRef(m_index).isNull(); }
 bool Field::calculated() const { return m_ds->isCalculated(m_index); }
 QVariant Field::value() const { return m_ds->fieldValue(m_index); }
-QString Field::asString() const
+
+QString Field::asStringSlow() const
 {
-    const char *bytes = nullptr;
-    if (values::isText(m_def.type))
-        if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
-            if (c->kind == 0)
-                return {};
-            if (c->kind == 3)
-                return QString::fromUtf8(bytes + c->off, qsizetype(c->len));
-        }
     const QVariant &v = m_ds->fieldValueRef(m_index);
     if (!v.isValid())
         return {};
@@ -38,15 +27,8 @@ QString Field::asString() const
     return values::toText(m_def.type, v);
 }
 
-int Field::asInteger() const
+int Field::asIntegerSlow() const
 {
-    const char *bytes = nullptr;
-    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
-        if (c->kind == 0)
-            return 0;
-        if (c->kind == 1 && values::isNumeric(m_def.type))
-            return int(c->i);
-    }
     const QVariant &v = m_ds->fieldValueRef(m_index);
     if (!v.isValid())
         return 0;
@@ -59,17 +41,8 @@ int Field::asInteger() const
     return v.toInt();
 }
 
-double Field::asFloat() const
+double Field::asFloatSlow() const
 {
-    const char *bytes = nullptr;
-    if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
-        if (c->kind == 0)
-            return 0;
-        if (c->kind == 2 && values::isNumeric(m_def.type))
-            return c->d;
-        if (c->kind == 1 && values::isNumeric(m_def.type))
-            return double(c->i);
-    }
     const QVariant &v = m_ds->fieldValueRef(m_index);
     if (!v.isValid())
         return 0;

@@ -25,7 +25,7 @@ class Dataset;
 class Field
 {
 public:
-    Field(Dataset *dataset, int index, const FieldDef &def) : m_ds(dataset), m_index(index), m_def(def) {}
+    Field(Dataset *dataset, int index, const FieldDef &def);
 
     Dataset &dataset() const { return *m_ds; }
     int index() const { return m_index; }
@@ -37,15 +37,15 @@ public:
     // Computed by the dataset's onCalcFields, never stored.
     bool calculated() const;
 
-    bool isNull() const;
+    inline bool isNull() const;
     // Typed value: QString, int, double, bool, QDate, QTime, QDateTime or
     // QByteArray; a null QVariant when the field is null.
     QVariant value() const;
     // Text as the windows show it: dates dd-mm-yyyy, decimal comma, Booleans
     // "True"/"False", empty for null.
-    QString asString() const;
-    int asInteger() const;       // 0 for null
-    double asFloat() const;      // 0 for null
+    inline QString asString() const;
+    inline int asInteger() const;  // 0 for null
+    inline double asFloat() const; // 0 for null
     double asCurrency() const { return asFloat(); }
     bool asBoolean() const;      // false for null
     QDate asDate() const;
@@ -67,9 +67,20 @@ public:
     void clear() { setValue(QVariant()); }
 
 private:
+    // The reads above take the stored cell in browse state (inline, in
+    // dataset.h); these do the rest.
+    bool isNullSlow() const;
+    QString asStringSlow() const;
+    int asIntegerSlow() const;
+    double asFloatSlow() const;
+
     Dataset *m_ds;
     int m_index;
     FieldDef m_def;
+    bool m_numeric;
+    bool m_text;
 };
 
 } // namespace db
+
+#include "platform/db/dataset.h"

@@ -280,7 +280,7 @@ void Table::rebuildCursor(bool keepPosition)
         m_orderIdx << c.field;
     const std::optional<Row> keep = keepPosition ? currentCopy() : std::nullopt;
     m_cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
-                                              m_blockSize, m_cache ? m_cache->fromSql() : QString());
+                                              m_blockSize, m_cache ? m_cache->fromSql() : QString(), &m_cells);
     if (keep) {
         m_cursor->setCurrent(*keep);
         m_bof = m_eof = false;
@@ -298,10 +298,6 @@ bool Table::doLast() { return m_cursor->last(); }
 bool Table::doNext() { return m_cursor->next(); }
 bool Table::doPrior() { return m_cursor->prior(); }
 const Row *Table::doCurrent() const { return m_cursor ? m_cursor->current() : nullptr; }
-const backend::Cell *Table::doCell(int index, const char **bytes) const
-{
-    return m_cursor ? m_cursor->cell(index, bytes) : nullptr;
-}
 
 void Table::doRefresh() { m_cursor->refresh(); }
 int Table::doCount() { return m_cursor->count(); }

@@ -114,7 +114,6 @@ protected:
     bool doNext() override;
     bool doPrior() override;
     const Row *doCurrent() const override;
-    const backend::Cell *doCell(int index, const char **bytes) const override;
     void doRefresh() override;
     int doCount() override;
     int doRecNo() override;

@@ -418,6 +418,47 @@ TEST(TableValues, TypedGetAndSetWithNullAndText)
     EXPECT_THROW(t.next(), db::DbError);
 }
 
+TEST(TableValues, FieldByNameGoesByTheTextWhereverItLies)
+{
+    // A name is found again by where its text lies; the same buffer holding
+    // another name, or the name in other case, must still give its own field.
+    Env env("names");
+    db::TableDef d;
+    d.name = "v";
+    d.fields = {db::fields::field("Nr", FieldType::Integer), db::fields::field("Naam", FieldType::String, 10),
+                db::fields::field("Ja", FieldType::Boolean)};
+    env.database->createTable(d);
+    db::Table t(env.database.get(), "v");
+    t.open();
+    t.insert();
+    t.fieldByName("Nr").setAsInteger(7);
+    t.fieldByName("Naam").setAsString("Bakker");
+    t.fieldByName("Ja").setAsBoolean(true);
+    t.post();
+    QString name(2, QLatin1Char(' '));
+    const QChar *at = name.constData();
+    struct Case { const char *text; int field; };
+    for (const Case &c : {Case{"Nr", 0}, Case{"Ja", 2}, Case{"Nr", 0}, Case{"ja", 2}, Case{"nR", 0}, Case{"Ja", 2}}) {
+        name[0] = QLatin1Char(c.text[0]);
+        name[1] = QLatin1Char(c.text[1]);
+        ASSERT_EQ(name.constData(), at);
+        EXPECT_EQ(&t.fieldByName(name), &t.field(c.field)) << c.text;
+    }
+    name[0] = QLatin1Char('N');
+    name[1] = QLatin1Char('x');
+    EXPECT_THROW(t.fieldByName(name), db::DbError);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Nr")).asInteger(), 7);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Naam")).asString(), "Bakker");
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("Ja")).asBoolean());
+    // Fields defined anew (a calculated field added while closed) are found
+    // anew: nothing from before is handed out.
+    t.close();
+    t.addCalculatedField(db::fields::field("Nx", FieldType::Integer));
+    t.open();
+    EXPECT_EQ(&t.fieldByName(name), &t.field(3));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Nr")).asInteger(), 7);
+}
+
 TEST(TableLocate, OptionsAndSeveralFields)
 {
     Env env("locate");
