@@ -84,6 +84,10 @@ public:
     // Changes by other connections since the last call are visible when the
     // number differs from the one returned before.
     virtual quint64 dataVersion() = 0;
+    // Whether a read is open on the connection (a statement stepped and not
+    // yet reset) and nobody else committed since it began, so that it sees
+    // what a read begun now would see. False when that cannot be told.
+    virtual bool readIsCurrent() = 0;
 
     // Transactions: a write transaction takes the write lock at its start,
     // waiting up to the busy timeout for another writer.

@@ -274,7 +274,10 @@ void KeysetCursor::releaseRead(ReadRelease why)
 
 void KeysetCursor::freshRead()
 {
-    if (!m_db.inTransaction())
+    // A read still open that nobody else wrote behind sees what a new one
+    // would: the walks keep their statements (a look-up per record of a
+    // walk would otherwise end the walk's read and begin one of its own).
+    if (!m_db.inTransaction() && !m_conn.readIsCurrent())
         m_db.releaseReaders(ReadRelease::FreshRead);
 }
 

@@ -7,9 +7,81 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <cstring>
+
 namespace db::backend {
 
 namespace {
+
+// Tells whether other connections committed since the connection's open read
+// began, without ending that read: every commit in WAL mode rewrites the
+// header at the start of the WAL index (the -shm file, mapped by SQLite; its
+// layout is part of SQLite's documented file format). The header is taken
+// before a statement starts a read and compared later. Beginning a fresh read
+// instead costs a lock and an unlock of the index (system calls, about 5 us
+// here), which a walk with a look-up per record would pay per record.
+class ReadWatch
+{
+public:
+    static constexpr int kHeaderBytes = 48; // one copy; a second copy follows
+    // After the connection has read in WAL mode (its WAL index is mapped
+    // then, until the connection closes).
+    void enable(sqlite3 *h)
+    {
+        m_h = h;
+        unsigned char probe[kHeaderBytes];
+        m_on = h && header(probe);
+    }
+    void disable()
+    {
+        m_on = false;
+        m_valid = false;
+        m_h = nullptr;
+    }
+    // Before a statement's first step: when no read is open, the step may
+    // begin one, so the header as it is now is older than that read.
+    void beforeStep()
+    {
+        if (m_on && sqlite3_txn_state(m_h, "main") == SQLITE_TXN_NONE)
+            m_valid = header(m_taken);
+    }
+    bool readIsCurrent() const
+    {
+        if (!m_on || !m_valid || sqlite3_txn_state(m_h, "main") != SQLITE_TXN_READ)
+            return false;
+        unsigned char now[kHeaderBytes];
+        return header(now) && std::memcmp(now, m_taken, kHeaderBytes) == 0;
+    }
+
+private:
+    // A consistent copy of the header (both copies alike; a writer writes
+    // the second copy first), false when there is none to read.
+    bool header(unsigned char *out) const
+    {
+        sqlite3_file *f = nullptr;
+        if (sqlite3_file_control(m_h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+            f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+            return false;
+        volatile void *region = nullptr;
+        constexpr int kIndexPage = 32768; // the WAL index's page size
+        if (f->pMethods->xShmMap(f, 0, kIndexPage, 0, &region) != SQLITE_OK || !region)
+            return false;
+        const auto *p = static_cast<const volatile unsigned char *>(region);
+        unsigned char second[kHeaderBytes];
+        for (int i = 0; i < kHeaderBytes; ++i)
+            out[i] = p[i];
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        for (int i = 0; i < kHeaderBytes; ++i)
+            second[i] = p[kHeaderBytes + i];
+        return std::memcmp(out, second, kHeaderBytes) == 0;
+    }
+
+    sqlite3 *m_h = nullptr;
+    bool m_on = false;
+    bool m_valid = false;
+    unsigned char m_taken[kHeaderBytes] = {};
+};
 
 [[noreturn]] void fail(sqlite3 *h, int rc, const QString &what)
 {
@@ -38,7 +110,7 @@ namespace {
 class SqliteStatement : public Statement
 {
 public:
-    SqliteStatement(sqlite3 *h, sqlite3_stmt *st) : m_h(h), m_st(st) {}
+    SqliteStatement(sqlite3 *h, sqlite3_stmt *st, ReadWatch *watch) : m_h(h), m_st(st), m_watch(watch) {}
     ~SqliteStatement() override { sqlite3_finalize(m_st); }
 
     void reset() override { sqlite3_reset(m_st); }
@@ -95,6 +167,8 @@ public:
     void bindInt64(int index, qint64 v) override { sqlite3_bind_int64(m_st, index, v); }
     bool step() override
     {
+        if (!sqlite3_stmt_busy(m_st))
+            m_watch->beforeStep();
         const int rc = sqlite3_step(m_st);
         if (rc == SQLITE_ROW)
             return true;
@@ -231,6 +305,7 @@ private:
     }
     sqlite3 *m_h;
     sqlite3_stmt *m_st;
+    ReadWatch *m_watch;
 };
 
 class SqliteConnection : public Connection
@@ -262,9 +337,14 @@ public:
         // Room for a large transaction without spilling pages mid-way.
         exec(QStringLiteral("PRAGMA cache_size=-16384"));
         m_dataVersionStmt = prepare(QStringLiteral("PRAGMA data_version"));
+        // A first read opens the WAL index, which the watch reads from then on.
+        dataVersion();
+        if (journalMode() == QLatin1String("wal"))
+            m_watch.enable(m_h);
     }
     void close() override
     {
+        m_watch.disable();
         m_dataVersionStmt.reset();
         if (m_h) {
             sqlite3_close_v2(m_h);
@@ -283,7 +363,7 @@ public:
             fail(m_h, rc, QString());
         if (!st)
             throw DbError(ErrorKind::General, QStringLiteral("Empty SQL statement"));
-        return std::make_unique<SqliteStatement>(m_h, st);
+        return std::make_unique<SqliteStatement>(m_h, st, &m_watch);
     }
     void exec(const QString &sql) override
     {
@@ -303,6 +383,7 @@ public:
         m_dataVersionStmt->reset();
         return v;
     }
+    bool readIsCurrent() override { return sqlite3_get_autocommit(m_h) && m_watch.readIsCurrent(); }
 
     void beginWrite() override
     {
@@ -444,6 +525,11 @@ public:
     QString caseInsensitiveCollation() const override { return QStringLiteral(" COLLATE NOCASE"); }
 
 private:
+    QString journalMode()
+    {
+        auto st = prepare(QStringLiteral("PRAGMA journal_mode"));
+        return st->step() ? st->columnText(0).toLower() : QString();
+    }
     qint64 indexSeq(const QString &table, const QString &ix)
     {
         auto st = prepare(QStringLiteral("SELECT rowid FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
@@ -484,6 +570,7 @@ private:
     sqlite3 *m_h = nullptr;
     QString m_file;
     std::unique_ptr<Statement> m_dataVersionStmt;
+    ReadWatch m_watch;
 };
 
 } // namespace

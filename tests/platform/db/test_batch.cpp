@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 using namespace db;
@@ -224,6 +225,94 @@ TEST_F(Batch, ARangeWalkWithKeyLookupsElsewhereGivesEveryRecordOnceInOrder)
         ASSERT_GT(want.size(), size_t(1000));
         EXPECT_EQ(seen, want);
     }
+}
+
+TEST_F(Batch, KeyLookupsDuringAWalkSeeWhatOthersCommittedAndTheWalkStaysWhole)
+{
+    // A walk with a find-key per record on another table: long stretches in
+    // which nobody writes (the walk keeps its statement), and now and then
+    // another process, or another connection of this one, commits into both
+    // tables between two look-ups.
+    constexpr int N = 3000;
+    constexpr int Klanten = 50;
+    fill(N);
+    TableDef kd;
+    kd.name = QStringLiteral("klant");
+    kd.fields = {db::fields::field("Nr", FieldType::Integer, 0, true), db::fields::field("Naam", FieldType::String, 30)};
+    kd.primaryKey = {QStringLiteral("Nr")};
+    db().createTable(kd);
+    std::map<int, QString> names;
+    {
+        Table k(&db(), QStringLiteral("klant"));
+        k.open();
+        for (int i = 0; i < Klanten; ++i) {
+            k.append();
+            k.fieldByName("Nr").setAsInteger(i);
+            k.fieldByName("Naam").setAsString(QStringLiteral("Klant %1").arg(i));
+            k.post();
+            names[i] = QStringLiteral("Klant %1").arg(i);
+        }
+    }
+    auto jan = peer(QStringLiteral("Jan"));
+    Database other(env.session.get(), QStringLiteral("Ander"));
+    other.setPath(env.folder);
+    other.open();
+    Table otherKlant(&other, QStringLiteral("klant"));
+    otherKlant.open();
+
+    Table t(&db(), QStringLiteral("art"));
+    t.setBlockSize(10); // most look-ups meet the walk's statement stepping
+    Table k(&db(), QStringLiteral("klant"));
+    t.open();
+    k.open();
+    std::set<int> deleted;
+    std::vector<int> seen;
+    int extra = 1, changes = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        const int key = t.fieldByName("Kode").asInteger();
+        seen.push_back(key);
+        const int nr = key % Klanten;
+        ASSERT_TRUE(k.findKey({nr}));
+        ASSERT_EQ(k.fieldByName("Naam").asString(), names[nr]) << "at " << key;
+        if (seen.size() % 211 != 0)
+            continue;
+        // Another process renames a customer, adds one, and inserts and
+        // deletes records of the walked table behind and ahead of us.
+        const int renamed = (nr + 7) % Klanten;
+        names[renamed] = QStringLiteral("Jan %1").arg(++changes);
+        ASSERT_EQ(jan->ask(QStringLiteral("edit klant %1").arg(renamed)), QStringLiteral("ok"));
+        ASSERT_EQ(jan->ask(QStringLiteral("set klant Naam ") + names[renamed]), QStringLiteral("ok"));
+        ASSERT_EQ(jan->ask(QStringLiteral("post klant")), QStringLiteral("ok"));
+        const int added = 1000 + changes;
+        ASSERT_EQ(jan->ask(QStringLiteral("insert klant %1 Naam Nieuw %1").arg(added)), QStringLiteral("ok"));
+        for (int at : {key - 1, key + 301})
+            ASSERT_EQ(jan->ask(QStringLiteral("insert art %1 Omschrijving erbij %2").arg(at).arg(extra++)),
+                      QStringLiteral("ok"));
+        if (jan->ask(QStringLiteral("delete art %1").arg(key + 100)) == QLatin1String("ok"))
+            deleted.insert(key + 100);
+        ASSERT_TRUE(k.findKey({renamed}));
+        EXPECT_EQ(k.fieldByName("Naam").asString(), names[renamed]);
+        ASSERT_TRUE(k.findKey({added}));
+        EXPECT_EQ(k.fieldByName("Naam").asString(), QStringLiteral("Nieuw %1").arg(added));
+        // The same through a second connection of this process.
+        const int byOther = (nr + 13) % Klanten;
+        names[byOther] = QStringLiteral("Ander %1").arg(changes);
+        ASSERT_TRUE(otherKlant.findKey({byOther}));
+        otherKlant.edit();
+        otherKlant.fieldByName("Naam").setAsString(names[byOther]);
+        otherKlant.post();
+        ASSERT_TRUE(k.findKey({byOther}));
+        EXPECT_EQ(k.fieldByName("Naam").asString(), names[byOther]);
+    }
+    ASSERT_GT(changes, 10);
+    for (size_t i = 1; i < seen.size(); ++i)
+        ASSERT_LT(seen[i - 1], seen[i]) << "at " << i;
+    const std::set<int> got(seen.begin(), seen.end());
+    for (int key = 2; key <= 2 * N; key += 2)
+        if (!deleted.count(key) && !got.count(key)) {
+            ADD_FAILURE() << "skipped " << key;
+            break;
+        }
 }
 
 TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
