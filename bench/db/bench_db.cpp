@@ -243,6 +243,27 @@ int main(int argc, char **argv)
     std::vector<Result> results;
     Sink se, sr;
 
+    if (qEnvironmentVariableIsSet("BENCH_EDIT_ONLY")) {
+        // For a profiler: the engine's edit+post in one transaction alone,
+        // many rounds (BENCH_NOLOCKS=1: without the registry's lock manager).
+        engineAppend(d);
+        if (!qEnvironmentVariableIsSet("BENCH_NOLOCKS"))
+            session.setLockManager(&db::RegistryLockManager::instance());
+        db::Table t(&d, QStringLiteral("bench"));
+        t.open();
+        for (int round = 1; round <= 30; ++round) {
+            d.startTransaction();
+            for (t.first(); !t.eof(); t.next()) {
+                t.edit();
+                t.fieldByName(QStringLiteral("Bedrag")).setAsFloat(t.fieldByName(QStringLiteral("Nr")).asInteger() + round);
+                t.post();
+            }
+            d.commit();
+        }
+        t.close();
+        session.setLockManager(nullptr);
+        return 0;
+    }
     if (qEnvironmentVariableIsSet("BENCH_SCAN_ONLY")) {
         // For a profiler: the engine's scan alone, many times (the tables
         // filled once, not timed).

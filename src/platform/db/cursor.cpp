@@ -84,6 +84,27 @@ Row KeysetCursor::rowAt(const Block &b, int r) const
     return out;
 }
 
+namespace {
+// Plain ASCII text into the string the value holds, when nobody else shares
+// it: no new string per record. False when it cannot.
+bool refillAscii(QVariant &v, const char *p, qsizetype n)
+{
+    if (v.metaType().id() != QMetaType::QString)
+        return false;
+    QString &s = *static_cast<QString *>(v.data());
+    if (!s.isDetached())
+        return false;
+    for (qsizetype k = 0; k < n; ++k)
+        if (static_cast<unsigned char>(p[k]) >= 0x80)
+            return false;
+    s.resize(n);
+    char16_t *d = reinterpret_cast<char16_t *>(s.data());
+    for (qsizetype k = 0; k < n; ++k)
+        d[k] = char16_t(static_cast<unsigned char>(p[k]));
+    return true;
+}
+} // namespace
+
 void KeysetCursor::fillRow(const Block &b, int r, Row &out) const
 {
     out.rowId = b.ids[size_t(r)];
@@ -122,7 +143,7 @@ void KeysetCursor::fillRow(const Block &b, int r, Row &out) const
             if (c[i].kind == 3) {
                 if (c[i].len == 0)
                     o = QVariant();
-                else
+                else if (!refillAscii(o, bytes + c[i].off, qsizetype(c[i].len)))
                     o = QVariant(QString::fromUtf8(bytes + c[i].off, qsizetype(c[i].len)));
                 continue;
             }
@@ -153,6 +174,14 @@ const Row *KeysetCursor::current() const
         m_rowPos = m_pos;
     }
     return &m_row;
+}
+
+void KeysetCursor::readCurrent(Row &out) const
+{
+    if (m_single)
+        out = *m_single;
+    else
+        fillRow(m_block, m_pos, out);
 }
 
 QVariantList KeysetCursor::keyOf(const Row &r) const
@@ -464,9 +493,32 @@ void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, cons
     for (int i = 0; i < cols; ++i) {
         if (changed && !changed->value(i))
             continue;
-        const QVariant v = values::toStorage(fields[i].type, values.values.value(i));
         backend::Cell &o = c[i];
         o = backend::Cell{};
+        const QVariant &typed = values.values.at(i);
+        // The common kinds as the edit buffer holds them, without a stored
+        // value made first (a batch posts record after record).
+        switch (fields[i].type) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            if (typed.metaType().id() == QMetaType::Int) {
+                o.kind = 1;
+                o.i = *static_cast<const int *>(typed.constData());
+                continue;
+            }
+            break;
+        case FieldType::Float:
+        case FieldType::Currency:
+            if (typed.metaType().id() == QMetaType::Double) {
+                o.kind = 2;
+                o.d = *static_cast<const double *>(typed.constData());
+                continue;
+            }
+            break;
+        default: break;
+        }
+        const QVariant v = values::toStorage(fields[i].type, typed);
         if (v.isNull())
             continue;
         switch (v.metaType().id()) {
@@ -495,11 +547,15 @@ void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<
 {
     const Publish publishing{this};
     const quint64 now = stamp();
-    const Row *cur = current();
-    bool samePlace = !m_single && cur && m_seen == before && cur->rowId == row.rowId;
+    bool samePlace = !m_single && has() && m_seen == before && currentId() == row.rowId;
     for (size_t i = 0; samePlace && i + 1 < m_order.size(); ++i) {
         const int f = m_order[i].field;
-        samePlace = cur->values.value(f) == row.values.value(f) && cur->values.value(f).isNull() == row.values.value(f).isNull();
+        if (changed && !changed->value(f))
+            continue; // the held copy has it as the written row does
+        const Row *cur = current();
+        const QVariant &was = cur->values.at(f);
+        const QVariant &is = row.values.at(f);
+        samePlace = was == is && was.isNull() == is.isNull();
     }
     if (!samePlace) {
         m_seen = now;

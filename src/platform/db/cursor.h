@@ -98,6 +98,9 @@ public:
     // on the new last row (false; also when empty).
     bool removedCurrent();
     bool has() const { return m_single || (m_pos >= 0 && m_pos < m_block.size()); }
+    // The current record, typed, into out (which keeps its storage where
+    // it can); only when has().
+    void readCurrent(Row &out) const;
     qint64 currentId() const { return m_single ? m_single->rowId : m_block.ids[size_t(m_pos)]; }
     // Called after a write through this cursor's own dataset.
     void sawOwnWrite();

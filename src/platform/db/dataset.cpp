@@ -467,20 +467,14 @@ void Dataset::edit()
         setState(DatasetState::Browse);
     if (m_readOnly)
         readOnlyError();
-    if (!doCurrent()) {
+    if (!doHasCurrent()) {
         insert();
         return;
     }
     fire(beforeEdit);
     doLock();
     try {
-        const Row read = doReadForEdit();
-        // A batch edits record after record: the buffer keeps its storage.
-        m_edit.rowId = read.rowId;
-        if (m_edit.values.size() == read.values.size() && m_edit.values.isDetached())
-            std::copy(read.values.cbegin(), read.values.cend(), m_edit.values.begin());
-        else
-            m_edit.values = read.values;
+        doReadForEdit(m_edit);
     } catch (...) {
         doUnlock();
         throw;

@@ -223,8 +223,13 @@ protected:
     virtual void doRefresh() = 0;
     virtual int doCount() = 0;
     virtual int doRecNo() = 0;
-    // Re-read the current record for editing (after locking it).
-    virtual Row doReadForEdit() = 0;
+    // Whether there is a current record (as doCurrent() != nullptr, without
+    // making the typed copy).
+    virtual bool doHasCurrent() const { return doCurrent() != nullptr; }
+    // Re-read the current record for editing (after locking it) into the
+    // edit buffer, which keeps its storage where it can (a batch edits
+    // record after record).
+    virtual void doReadForEdit(Row &buffer) = 0;
     // Write the buffer; the cursor then stands on the written record.
     virtual void doPost(bool inserting, Row &row, const QVector<bool> &changed) = 0;
     virtual void doDelete() = 0;

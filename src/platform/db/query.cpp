@@ -440,7 +440,7 @@ int Query::doCount()
 
 int Query::doRecNo() { return m_pos + 1; }
 
-Row Query::doReadForEdit() { readOnlyError(); }
+void Query::doReadForEdit(Row &) { readOnlyError(); }
 void Query::doPost(bool, Row &, const QVector<bool> &) { readOnlyError(); }
 void Query::doDelete() { readOnlyError(); }
 

@@ -91,7 +91,7 @@ protected:
     void doRefresh() override;
     int doCount() override;
     int doRecNo() override;
-    Row doReadForEdit() override;
+    void doReadForEdit(Row &buffer) override;
     void doPost(bool inserting, Row &row, const QVector<bool> &changed) override;
     void doDelete() override;
     bool doLocate(const QVector<int> &fields, const QVariantList &values, LocateOptions o, bool move,

@@ -45,16 +45,22 @@ RegistryLockManager &RegistryLockManager::instance()
 
 std::shared_ptr<LockRegistry> RegistryLockManager::registryOf(Database &db)
 {
+    registryRef(db);
+    return m_last.registry;
+}
+
+LockRegistry &RegistryLockManager::registryRef(Database &db)
+{
     // The folder asked about last, again.
     const QString dir = db.directory();
     if (m_last.registry && m_last.dir == dir)
-        return m_last.registry;
+        return *m_last.registry;
     const QString folder = QDir::cleanPath(QDir(dir).absolutePath());
     auto it = m_registries.find(folder);
     if (it == m_registries.end())
         it = m_registries.insert(folder, guarded([&] { return LockRegistry::forFolder(folder); }));
     m_last = Last{dir, *it};
-    return *it;
+    return **it;
 }
 
 void RegistryLockManager::tableOpened(Database &db, const QString &table, bool exclusive, const void *owner)
@@ -72,8 +78,14 @@ void RegistryLockManager::tableOpened(Database &db, const QString &table, bool e
 
 int RegistryLockManager::tableId(const QString &table)
 {
-    if (const auto it = m_tableIds.constFind(table); it != m_tableIds.cend())
+    // A batch asks about one table record after record.
+    if (m_lastTableId && table == m_lastTable)
+        return m_lastTableId;
+    if (const auto it = m_tableIds.constFind(table); it != m_tableIds.cend()) {
+        m_lastTable = table;
+        m_lastTableId = *it;
         return *it;
+    }
     const QString lower = table.toLower();
     auto l = m_tableIdsLower.find(lower);
     if (l == m_tableIdsLower.end())
@@ -92,8 +104,7 @@ void RegistryLockManager::tableClosed(Database &db, const QString &table, const 
     m_exclusive.remove(qMakePair(owner, id));
     for (auto it = m_held.begin(); it != m_held.end();)
         it = it.key().startsWith(prefix) ? m_held.erase(it) : std::next(it);
-    for (auto it = m_quiet.begin(); it != m_quiet.end();)
-        it = it.key().table == id && *it == owner ? m_quiet.erase(it) : std::next(it);
+    std::erase_if(m_quiet, [&](const QuietLock &q) { return q.table == id && q.owner == owner; });
 }
 
 QString RegistryLockManager::keyOf(Database &db, const QString &table, qint64 rowId)
@@ -146,30 +157,34 @@ void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, co
     }
 }
 
-void RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &table, int tableId, qint64 rowId,
+bool RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &table, int tableId, qint64 rowId,
                                            const void *owner)
 {
-    if (m_quiet.isEmpty())
-        return;
-    if (const auto q = m_quiet.constFind(RowKey{&reg, tableId, rowId}); q != m_quiet.cend() && *q != owner)
-        throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, reg.userName()));
+    for (const QuietLock &q : m_quiet)
+        if (q.row == rowId && q.table == tableId && q.registry == &reg) {
+            if (q.owner != owner)
+                throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, reg.userName()));
+            return true;
+        }
+    return false;
 }
 
 void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
-    auto reg = registryOf(db);
+    LockRegistry &reg = registryRef(db);
     const int id = tableId(table);
-    refuseQuietlyHeld(*reg, table, id, rowId, owner);
+    const bool held = refuseQuietlyHeld(reg, table, id, rowId, owner);
     // A table opened exclusively, or a batch holding the write lock for its
     // whole transaction: no other process can write the record meanwhile,
     // so the lock is kept in this process only, after a look at what
     // others hold.
-    if (db.transactionSerial() != 0 || m_exclusive.contains(qMakePair(owner, id))) {
-        refuseHeldByOthers(db, *reg, table, id, {&rowId, 1}, owner, false);
-        m_quiet.insert(RowKey{reg.get(), id, rowId}, owner);
+    if (db.transactionSerial() != 0 || (!m_exclusive.isEmpty() && m_exclusive.contains(qMakePair(owner, id)))) {
+        refuseHeldByOthers(db, reg, table, id, {&rowId, 1}, owner, false);
+        if (!held)
+            m_quiet.push_back(QuietLock{&reg, id, rowId, owner});
         return;
     }
-    lockInRegistry(db, reg, table, rowId, owner);
+    lockInRegistry(db, registryOf(db), table, rowId, owner);
 }
 
 void RegistryLockManager::holdRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
@@ -205,12 +220,15 @@ void RegistryLockManager::requireRecordsFree(Database &db, const QString &table,
 
 void RegistryLockManager::unlockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
-    if (!m_quiet.isEmpty()) {
-        const auto q = m_quiet.find(RowKey{registryOf(db).get(), tableId(table), rowId});
-        if (q != m_quiet.end() && *q == owner) {
-            m_quiet.erase(q);
-            return;
-        }
+    if (!m_quiet.empty()) {
+        const LockRegistry *reg = &registryRef(db);
+        const int id = tableId(table);
+        for (auto q = m_quiet.begin(); q != m_quiet.end(); ++q)
+            if (q->row == rowId && q->table == id && q->registry == reg && q->owner == owner) {
+                *q = m_quiet.back(); // order does not matter
+                m_quiet.pop_back();
+                return;
+            }
     }
     const auto it = m_held.find(heldKey(owner, table, rowId));
     if (it == m_held.end())

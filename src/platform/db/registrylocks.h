@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace db {
 
@@ -44,15 +45,19 @@ private:
         QString table;
         QString key;
     };
-    // A row of a table of a folder, for locks held within the process only.
-    struct RowKey {
+    // A row of a table of a folder locked within the process only, and by
+    // whom. There are as many as datasets editing at once in transactions
+    // or on exclusive tables: a few, searched in a list.
+    struct QuietLock {
         const LockRegistry *registry;
         int table;
         qint64 row;
-        bool operator==(const RowKey &o) const { return registry == o.registry && table == o.table && row == o.row; }
-        friend size_t qHash(const RowKey &k, size_t seed = 0) { return qHashMulti(seed, k.registry, k.table, k.row); }
+        const void *owner;
     };
     int tableId(const QString &table);
+    // registryOf without a copy of the pointer (the registry lives as long
+    // as the manager).
+    LockRegistry &registryRef(Database &db);
     // What the registry holds on a table, as last read.
     struct TableLocks {
         const Database *db = nullptr;
@@ -72,7 +77,8 @@ private:
                             std::span<const qint64> rowIds, const void *owner, bool fresh);
     // Throws RecordLocked when another cursor of this process holds the row
     // without a registry entry.
-    void refuseQuietlyHeld(LockRegistry &reg, const QString &table, int tableId, qint64 rowId, const void *owner);
+    // Returns whether `owner` holds it so itself.
+    bool refuseQuietlyHeld(LockRegistry &reg, const QString &table, int tableId, qint64 rowId, const void *owner);
     // Takes the lock in the registry, where every process sees it.
     void lockInRegistry(Database &db, const std::shared_ptr<LockRegistry> &reg, const QString &table, qint64 rowId,
                         const void *owner);
@@ -80,10 +86,12 @@ private:
     QHash<QString, std::shared_ptr<LockRegistry>> m_registries; // by folder
     QHash<QString, QStringList> m_primaryKeys;                   // by folder + table
     QHash<QString, Held> m_held;                                 // by owner + table + row
-    QHash<RowKey, const void *> m_quiet;        // rows locked without a registry entry
+    std::vector<QuietLock> m_quiet;             // rows locked without a registry entry
     QSet<QPair<const void *, int>> m_exclusive; // owner and table opened exclusively
     QHash<QString, int> m_tableIds;             // by name as given
     QHash<QString, int> m_tableIdsLower;
+    QString m_lastTable;                        // the name asked about last, and its id
+    int m_lastTableId = 0;
     QHash<QPair<const LockRegistry *, int>, TableLocks> m_tableLocks; // by registry and table
     quint64 m_localWrites = 0;                  // registry writes of this process
     Last m_last;

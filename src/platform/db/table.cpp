@@ -143,6 +143,9 @@ void Table::doOpen()
         throw;
     }
     setFieldDefs(m_def.fields);
+    m_keyIdx.clear();
+    for (const QString &k : std::as_const(m_def.primaryKey))
+        m_keyIdx << indexOfField(k);
     if (LockManager *lm = db.lockManager())
         lm->tableOpened(db, m_def.name, m_exclusive, this);
     try {
@@ -303,18 +306,21 @@ void Table::doRefresh() { m_cursor->refresh(); }
 int Table::doCount() { return m_cursor->count(); }
 int Table::doRecNo() { return m_cursor->recNo(); }
 
-Row Table::doReadForEdit()
+bool Table::doHasCurrent() const { return m_cursor && m_cursor->has(); }
+
+void Table::doReadForEdit(Row &buffer)
 {
     // Inside a write transaction nobody else writes: the record as read
     // there is the stored one, unless another dataset wrote the table.
-    if (m_cursor->currentIsFresh())
-        return *m_cursor->current();
-    const Row *cur = m_cursor->current();
-    auto fresh = m_cursor->readRow(cur->rowId);
+    if (m_cursor->currentIsFresh()) {
+        m_cursor->readCurrent(buffer);
+        return;
+    }
+    auto fresh = m_cursor->readRow(m_cursor->currentId());
     if (!fresh)
         throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
     m_cursor->replaceCurrent(*fresh, m_cursor->stamp());
-    return *fresh;
+    buffer = std::move(*fresh);
 }
 
 backend::Statement &Table::statement(const QByteArray &key, const std::function<QString()> &sql)
@@ -327,6 +333,20 @@ backend::Statement &Table::statement(const QByteArray &key, const std::function<
     it->second->reset();
     return *it->second;
 }
+
+namespace {
+// The prepared statement under key when there is one, without building the
+// SQL's std::function (a batch posts record after record).
+template <typename Map>
+backend::Statement *preparedOnly(Map &statements, const QByteArray &key)
+{
+    const auto it = statements.find(key);
+    if (it == statements.end())
+        return nullptr;
+    it->second->reset();
+    return it->second.get();
+}
+} // namespace
 
 void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
 {
@@ -381,7 +401,8 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                     maskData[i] = '1';
             const QByteArray mask = QByteArray::fromRawData(maskData.constData(), maskData.size());
             if (mask.contains('1')) {
-                backend::Statement &st = statement(mask, [&] {
+                backend::Statement *prepared = preparedOnly(m_statements, mask);
+                backend::Statement &st = prepared ? *prepared : statement(mask, [&] {
                     QStringList sets;
                     for (int i = 0; i < defs.size(); ++i)
                         if (mask[i] == '1')
@@ -402,23 +423,19 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                 // new number moves the record to another id, which is looked
                 // up, or a later change would reach no record, or another
                 // record that took the old number.
-                QVarLengthArray<int, 8> keyFields;
                 bool keyChanged = false;
-                for (const QString &k : std::as_const(m_def.primaryKey)) {
-                    const int i = indexOfField(k);
-                    keyFields.append(i);
+                for (const int i : std::as_const(m_keyIdx))
                     keyChanged = keyChanged || mask[i] == '1';
-                }
                 if (keyChanged) {
                     backend::Statement &id = statement(QByteArray("rowid-by-key"), [&] {
                         QStringList where;
-                        for (const int i : keyFields)
+                        for (const int i : std::as_const(m_keyIdx))
                             where << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
                         return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                             .arg(conn.rowIdColumn(), table(), where.join(QStringLiteral(" AND ")));
                     });
-                    for (int j = 0; j < keyFields.size(); ++j)
-                        id.bind(j + 1, row.values[keyFields[j]]);
+                    for (int j = 0; j < m_keyIdx.size(); ++j)
+                        id.bind(j + 1, row.values[m_keyIdx[j]]);
                     if (id.step())
                         row.rowId = id.columnInt64(0);
                     id.reset();
@@ -500,18 +517,18 @@ void Table::doLock()
 {
     Database &db = requireDatabase();
     LockManager *lm = db.lockManager();
-    const Row *cur = m_cursor ? m_cursor->current() : nullptr;
-    if (!lm || !cur)
+    if (!lm || !doHasCurrent())
         return;
+    const qint64 rowId = m_cursor->currentId();
     if (m_cache) {
         // Cached changes are stored only when applied and take no lock of
         // their own; a record someone else holds is still refused.
-        if (cur->rowId > 0 && !m_heldRows.contains(cur->rowId))
-            lm->requireRecordsFree(db, m_def.name, {cur->rowId}, this);
+        if (rowId > 0 && !m_heldRows.contains(rowId))
+            lm->requireRecordsFree(db, m_def.name, {rowId}, this);
         return;
     }
-    lm->lockRecord(db, m_def.name, cur->rowId, this);
-    m_lockedRow = cur->rowId;
+    lm->lockRecord(db, m_def.name, rowId, this);
+    m_lockedRow = rowId;
 }
 
 void Table::doUnlock()

@@ -117,7 +117,8 @@ protected:
     void doRefresh() override;
     int doCount() override;
     int doRecNo() override;
-    Row doReadForEdit() override;
+    bool doHasCurrent() const override;
+    void doReadForEdit(Row &buffer) override;
     void doPost(bool inserting, Row &row, const QVector<bool> &changed) override;
     void doDelete() override;
     bool doLocate(const QVector<int> &fields, const QVariantList &values, LocateOptions o, bool move,
@@ -152,6 +153,7 @@ private:
     QList<qint64> m_heldRows; // locked by lockCurrentRecord
     void releaseHeldRows();
     QVector<int> m_orderIdx; // fields of the current order, by index
+    QVector<int> m_keyIdx;   // fields of the primary key, by index
     // Prepared writes of this table, by kind (or set of changed fields).
     backend::Statement &statement(const QByteArray &key, const std::function<QString()> &sql);
     std::map<QByteArray, std::unique_ptr<backend::Statement>> m_statements;
