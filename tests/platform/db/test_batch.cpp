@@ -315,6 +315,49 @@ TEST_F(Batch, KeyLookupsDuringAWalkSeeWhatOthersCommittedAndTheWalkStaysWhole)
         }
 }
 
+TEST_F(Batch, ABatchEditSeesAnotherDatasetsWriteAndLeavesKeptValuesAlone)
+{
+    fill(4);
+    Table t(&db(), QStringLiteral("art"));
+    Table other(&db(), QStringLiteral("art"));
+    t.open();
+    other.open();
+    db().startTransaction();
+    // A value taken from the edit buffer stays as it was while the buffer
+    // goes on to the next records.
+    QStringList kept;
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        const int k = t.fieldByName("Kode").asInteger();
+        kept << t.fieldByName("Omschrijving").asString();
+        t.fieldByName("Omschrijving").setAsString(QStringLiteral("Bol %1").arg(k));
+        kept << t.fieldByName("Omschrijving").asString();
+        t.post();
+        kept << t.fieldByName("Omschrijving").asString();
+    }
+    EXPECT_EQ(kept, (QStringList{"Brood", "Bol 2", "Bol 2", "Brood", "Bol 4", "Bol 4", "Brood", "Bol 6", "Bol 6",
+                                 "Brood", "Bol 8", "Bol 8"}));
+    // Another dataset writes the record the batch stands on: its edit reads
+    // that, not what it held.
+    ASSERT_TRUE(t.findKey({4}));
+    ASSERT_TRUE(other.findKey({4}));
+    other.edit();
+    other.fieldByName("Omschrijving").setAsString(QStringLiteral("Mik"));
+    other.post();
+    t.edit();
+    EXPECT_EQ(t.fieldByName("Omschrijving").asString(), QStringLiteral("Mik"));
+    t.fieldByName("Kode").setAsInteger(5);
+    t.post();
+    t.next();
+    t.edit();
+    EXPECT_EQ(t.fieldByName("Kode").asInteger(), 6);
+    EXPECT_EQ(t.fieldByName("Omschrijving").asString(), QStringLiteral("Bol 6"));
+    t.cancel();
+    db().commit();
+    EXPECT_EQ(count(QStringLiteral("Kode = 5 AND Omschrijving = 'Mik'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Omschrijving LIKE 'Bol %'")), 3);
+}
+
 TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
 {
     fill(5);
