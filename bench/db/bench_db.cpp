@@ -522,6 +522,15 @@ int main(int argc, char **argv)
         db::Table t(&d, QStringLiteral("ordrg"));
         t.open();
         double se2 = 0, sr2 = 0;
+        if (qEnvironmentVariableIsSet("BENCH_ENGINE_ONLY")) {
+            // For a profiler: the engine's walk alone, many times.
+            best([&] {
+                db::Field &aantal = t.fieldByName(QStringLiteral("Aantal"));
+                for (t.first(); !t.eof(); t.next())
+                    se2 += aantal.asFloat();
+            }, 20);
+            return 0;
+        }
         const double e = best([&] {
             se2 = 0;
             db::Field &aantal = t.fieldByName(QStringLiteral("Aantal"));
@@ -539,6 +548,21 @@ int main(int argc, char **argv)
         if (se2 != sr2)
             std::printf("order-line walk results differ!\n");
         results.push_back({"walk 750,000 order lines by order number, one field", e, r});
+        // What SQLite itself costs for a cursor that offers every field: the
+        // row id and every column selected, as the engine selects them, and
+        // one of them read.
+        st = raw.prepare("SELECT rowid, OrderNummer, RegelNummer, ArtikelKode, Aantal FROM ordrg"
+                         " ORDER BY OrderNummer, RegelNummer, rowid");
+        const double rAll = best([&] {
+            sr2 = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sr2 += sqlite3_column_double(st, 4);
+            sqlite3_reset(st);
+        });
+        sqlite3_finalize(st);
+        if (se2 != sr2)
+            std::printf("order-line walk results differ!\n");
+        results.push_back({"  the same against raw selecting row id and every column", e, rAll});
     }
 
     std::printf("%-58s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");

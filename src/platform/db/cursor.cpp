@@ -339,17 +339,25 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
         m_stream.segment = 0;
         bindStreamSegment();
     }
-    const int ncols = int(m_fields.size());
-    out.cols = ncols;
+    const size_t ncols = size_t(m_fields.size());
+    out.cols = int(ncols);
+    // Room for the whole block at once, so no row grows the vectors; what
+    // is not filled is cut off at the end.
+    const size_t at = out.ids.size();
+    out.ids.resize(at + size_t(limit));
+    out.cells.resize((at + size_t(limit)) * ncols);
     int got = 0;
+    const auto fit = [&] {
+        out.ids.resize(at + size_t(got));
+        out.cells.resize((at + size_t(got)) * ncols);
+    };
     try {
         while (got < limit && m_stream.st) {
             backend::Statement &st = *m_stream.st;
             if (st.step()) {
-                out.ids.push_back(st.columnInt64(0));
-                const size_t at = out.cells.size();
-                out.cells.resize(at + size_t(ncols));
-                st.readCells(1, ncols, out.cells.data() + at, out.bytes);
+                const size_t r = at + size_t(got);
+                out.ids[r] = st.columnInt64(0);
+                st.readCells(1, int(ncols), out.cells.data() + r * ncols, out.bytes);
                 ++got;
                 continue;
             }
@@ -359,9 +367,11 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
                 bindStreamSegment();
         }
     } catch (...) {
+        fit();
         dropStream();
         throw;
     }
+    fit();
     m_stream.stamp = stamp();
     m_stream.lastMs = nowMs();
     return got;
@@ -604,6 +614,12 @@ bool KeysetCursor::last()
 bool KeysetCursor::next()
 {
     const Publish publishing{this};
+    // The common step of a walk: the next record of the block held, with
+    // nothing written since it was read.
+    if (!m_single && m_pos >= 0 && m_pos + 1 < m_block.size() && m_seen == stamp()) {
+        ++m_pos;
+        return true;
+    }
     if (!has())
         return false;
     const qint64 id = currentId();

@@ -49,9 +49,10 @@ struct Block
     bool empty() const { return ids.empty(); }
     void clear()
     {
+        // Emptied, with the room kept for the next block.
         ids.clear();
         cells.clear();
-        bytes.clear();
+        bytes.resize(0);
     }
     void reverse();
     const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
