@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -245,13 +246,15 @@ int main(int argc, char **argv)
 
     if (qEnvironmentVariableIsSet("BENCH_EDIT_ONLY")) {
         // For a profiler: the engine's edit+post in one transaction alone,
-        // many rounds (BENCH_NOLOCKS=1: without the registry's lock manager).
+        // BENCH_EDIT_ONLY=<rounds> times (BENCH_NOLOCKS=1: without the
+        // registry's lock manager).
         engineAppend(d);
         if (!qEnvironmentVariableIsSet("BENCH_NOLOCKS"))
             session.setLockManager(&db::RegistryLockManager::instance());
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
-        for (int round = 1; round <= 30; ++round) {
+        const int rounds = std::max(1, qEnvironmentVariableIntValue("BENCH_EDIT_ONLY"));
+        for (int round = 1; round <= rounds; ++round) {
             d.startTransaction();
             for (t.first(); !t.eof(); t.next()) {
                 t.edit();

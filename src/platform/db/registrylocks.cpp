@@ -51,9 +51,10 @@ std::shared_ptr<LockRegistry> RegistryLockManager::registryOf(Database &db)
 
 LockRegistry &RegistryLockManager::registryRef(Database &db)
 {
-    // The folder asked about last, again.
+    // The folder asked about last, again (mostly the very same text).
     const QString dir = db.directory();
-    if (m_last.registry && m_last.dir == dir)
+    if (m_last.registry && m_last.dir.size() == dir.size()
+        && (m_last.dir.constData() == dir.constData() || m_last.dir == dir))
         return *m_last.registry;
     const QString folder = QDir::cleanPath(QDir(dir).absolutePath());
     auto it = m_registries.find(folder);
@@ -139,7 +140,12 @@ void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, co
     // Read once per transaction (and again after this process changed the
     // registry): locks others take meanwhile cannot be posted before the
     // transaction ends anyway.
-    TableLocks &tl = m_tableLocks[qMakePair(&reg, tableId)];
+    const auto key = qMakePair(static_cast<const LockRegistry *>(&reg), tableId);
+    if (!m_lastTableLocks || m_lastTableLocksKey != key) {
+        m_lastTableLocks = &m_tableLocks[key]; // kept until the next entry is made
+        m_lastTableLocksKey = key;
+    }
+    TableLocks &tl = *m_lastTableLocks;
     const quint64 serial = db.transactionSerial();
     if (fresh || tl.db != &db || tl.serial != serial || serial == 0 || tl.localWrites != m_localWrites) {
         tl.locks = guarded([&] { return reg.recordLocks(table); });

@@ -93,6 +93,8 @@ private:
     QString m_lastTable;                        // the name asked about last, and its id
     int m_lastTableId = 0;
     QHash<QPair<const LockRegistry *, int>, TableLocks> m_tableLocks; // by registry and table
+    QPair<const LockRegistry *, int> m_lastTableLocksKey{nullptr, 0}; // the entry asked about last
+    TableLocks *m_lastTableLocks = nullptr;
     quint64 m_localWrites = 0;                  // registry writes of this process
     Last m_last;
 };

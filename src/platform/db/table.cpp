@@ -395,12 +395,14 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
             // One statement per set of changed fields, kept for the next post.
             // Built on the stack: a batch posts record after record.
             QVarLengthArray<char, 64> maskData(defs.size());
-            std::fill(maskData.begin(), maskData.end(), '0');
-            for (int i = 0; i < defs.size(); ++i)
-                if (changed.value(i))
-                    maskData[i] = '1';
+            bool any = false;
+            for (int i = 0; i < defs.size(); ++i) {
+                const bool c = changed.value(i);
+                maskData[i] = c ? '1' : '0';
+                any = any || c;
+            }
             const QByteArray mask = QByteArray::fromRawData(maskData.constData(), maskData.size());
-            if (mask.contains('1')) {
+            if (any) {
                 backend::Statement *prepared = preparedOnly(m_statements, mask);
                 backend::Statement &st = prepared ? *prepared : statement(mask, [&] {
                     QStringList sets;

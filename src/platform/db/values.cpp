@@ -171,6 +171,10 @@ QVariant coerce(FieldType type, int size, const QVariant &v)
     if (!v.isValid() || v.isNull())
         return {};
     const int id = v.metaType().id();
+    // Already as the field holds it (a batch sets value after value).
+    if ((id == QMetaType::Double && (type == FieldType::Float || type == FieldType::Currency))
+        || (id == QMetaType::Int && (type == FieldType::Integer || type == FieldType::AutoInc)))
+        return v;
     if (id == QMetaType::QString)
         return parseText(type, size, v.toString());
     switch (type) {
