@@ -254,12 +254,21 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
 // (the walk's key and the range's start) SQLite seeks by the first it meets
 // when it cannot tell them apart, and the range's start would make every
 // walk that goes on from its key read again all records since that start.
-static Condition segmentCondition(const Condition &base, const QString &where, const QVariantList &values)
+static Condition segmentCondition(const Condition &base, const QString &where, const QVariantList &values,
+                                  bool valued = false)
 {
     Condition c;
     c.add(where, values);
-    c.add(base.sql, base.values);
+    if (valued && base.hasValued)
+        c.add(base.valuedSql, base.valuedValues);
+    else
+        c.add(base.sql, base.values);
     return c;
+}
+
+bool KeysetCursor::pastBlanks(const QVariantList *key, bool forward) const
+{
+    return forward && key && !key->isEmpty() && !key->at(0).isNull() && !m_order.front().desc;
 }
 
 QString KeysetCursor::segmentSql(const Condition &c, bool forward, bool limited) const
@@ -319,7 +328,7 @@ bool KeysetCursor::streamContinues() const
 void KeysetCursor::bindStreamSegment()
 {
     const Segment &seg = m_stream.segments[m_stream.segment];
-    const Condition c = segmentCondition(m_base, seg.where, seg.values);
+    const Condition c = segmentCondition(m_base, seg.where, seg.values, m_stream.valued);
     const QString sql = segmentSql(c, true, false);
     std::unique_ptr<backend::Statement> &st = m_stream.statements[sql];
     if (!st)
@@ -336,6 +345,7 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
     if (key) {
         dropStream();
         m_stream.segments = segments(key, inclusive, true);
+        m_stream.valued = pastBlanks(key, true);
         m_stream.segment = 0;
         bindStreamSegment();
     }
@@ -382,8 +392,9 @@ int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, i
     int got = 0;
     const int ncols = int(m_fields.size());
     out.cols = ncols;
+    const bool valued = pastBlanks(key, forward);
     for (const Segment &seg : segments(key, inclusive, forward)) {
-        Condition c = segmentCondition(m_base, seg.where, seg.values);
+        Condition c = segmentCondition(m_base, seg.where, seg.values, valued);
         backend::Statement &st = stmt(segmentSql(c, forward, true));
         int i = 1;
         for (const QVariant &v : c.values)

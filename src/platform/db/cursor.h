@@ -28,12 +28,39 @@ struct Condition
 {
     QString sql;          // empty for none
     QVariantList values;  // typed values for its ? placeholders
+    // The same condition for rows whose first order field has a value (a
+    // walk forward from a key with a value there), when it can be written
+    // without "blank or" terms that make SQLite read the rest of the range
+    // by an OR of scans; empty when there is no such form.
+    QString valuedSql;
+    QVariantList valuedValues;
+    bool hasValued = false;
     void add(const QString &s, const QVariantList &v = {})
+    {
+        append(sql, values, s, v);
+        if (hasValued)
+            append(valuedSql, valuedValues, s, v);
+    }
+    // A term that reads `whenValued` for rows with a value in the first
+    // order field.
+    void add(const QString &s, const QString &whenValued, const QVariantList &v)
+    {
+        if (!hasValued) {
+            hasValued = true;
+            valuedSql = sql;
+            valuedValues = values;
+        }
+        append(sql, values, s, v);
+        append(valuedSql, valuedValues, whenValued, v);
+    }
+
+private:
+    static void append(QString &to, QVariantList &toValues, const QString &s, const QVariantList &v)
     {
         if (s.isEmpty())
             return;
-        sql = sql.isEmpty() ? s : sql + QStringLiteral(" AND ") + s;
-        values += v;
+        to = to.isEmpty() ? s : to + QStringLiteral(" AND ") + s;
+        toValues += v;
     }
 };
 
@@ -157,6 +184,10 @@ private:
         QVariantList values;
     };
     std::vector<Segment> segments(const QVariantList *key, bool inclusive, bool forward) const;
+    // Whether the segments from key leave out every row whose first order
+    // field is blank: forward in ascending order from a key with a value
+    // there (then the base condition's valued form holds for them).
+    bool pastBlanks(const QVariantList *key, bool forward) const;
     QString segmentSql(const Condition &c, bool forward, bool limited) const;
     // The forward walk: the block after `key` read from statements kept
     // stepping, one per segment, so that the next block of a one-way walk
@@ -202,6 +233,7 @@ private:
     {
         std::map<QString, std::unique_ptr<backend::Statement>> statements; // by SQL
         std::vector<Segment> segments;
+        bool valued = false; // the segments leave out blanks of the first order field
         size_t segment = 0;
         backend::Statement *st = nullptr; // stepping; null when ended or released
         quint64 stamp = 0;

@@ -218,11 +218,12 @@ void Table::rebuildCursor(bool keepPosition)
             // Lower bound on field i (and, for more fields, the rest of the
             // start key only where field i equals its start value).
             auto bound = [&](const QVariantList &key, bool lower) {
-                QStringList ors;
+                QStringList ors, orsValued; // orsValued: for rows with a value in the first field
                 QVariantList vals;
                 const int cnt = int(key.size());
                 for (int lvl = i; lvl < cnt; ++lvl) {
                     QStringList ands;
+                    QString blankOr, valued; // the term at lvl, with and without its blank
                     QVariantList v;
                     for (int j = i; j < lvl; ++j) {
                         ands << colSql(j) + QStringLiteral(" IS ?") + coll(j);
@@ -247,17 +248,32 @@ void Table::rebuildCursor(bool keepPosition)
                             // rest of the range by an OR of two scans and sorts
                             // it, at every block a walk goes on from its key.
                             const QString op = last ? QStringLiteral("<=") : QStringLiteral("<");
-                            if (lvl == i && startHasValue)
-                                ands << colSql(lvl) + QLatin1Char(' ') + op + QStringLiteral(" ?") + coll(lvl);
-                            else
+                            const QString plain = colSql(lvl) + QLatin1Char(' ') + op + QStringLiteral(" ?") + coll(lvl);
+                            if (lvl == i && startHasValue) {
+                                ands << plain;
+                            } else {
                                 ands << QStringLiteral("(%1 IS NULL OR %1 %2 ?%3)").arg(colSql(lvl), op, coll(lvl));
+                                // A walk forward past the first field's blanks
+                                // needs no blank there either.
+                                if (lvl == 0) {
+                                    blankOr = ands.last();
+                                    valued = plain;
+                                }
+                            }
                             v << kv;
                         }
                     }
-                    ors << QLatin1Char('(') + ands.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+                    const QString term = QLatin1Char('(') + ands.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+                    ors << term;
+                    orsValued << (blankOr.isEmpty() ? term : QString(term).replace(blankOr, valued));
                     vals += v;
                 }
-                base.add(QLatin1Char('(') + ors.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vals);
+                const QString all = QLatin1Char('(') + ors.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+                const QString allValued = QLatin1Char('(') + orsValued.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+                if (allValued != all)
+                    base.add(all, allValued, vals);
+                else
+                    base.add(all, vals);
             };
             if (i < m_rangeStart.size() && !(m_rangeStart.size() == i + 1 && s.isNull()))
                 bound(m_rangeStart, true);

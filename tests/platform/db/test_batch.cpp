@@ -358,6 +358,68 @@ TEST_F(Batch, ABatchEditSeesAnotherDatasetsWriteAndLeavesKeptValuesAlone)
     EXPECT_EQ(count(QStringLiteral("Omschrijving LIKE 'Bol %'")), 3);
 }
 
+TEST_F(Batch, ARangeFromBlankGoesOnFromItsKeyAfterWritesAndBackIntoTheBlanks)
+{
+    // Lines ordered by article, some without one; the range runs from the
+    // blank articles up to an article, and a write between moves makes the
+    // walk go on from its key (past the blanks) again and again.
+    fill(20);
+    TableDef d;
+    d.name = QStringLiteral("regel");
+    d.fields = {db::fields::field("Nummer", FieldType::Integer, 0, true), db::fields::field("Artikel", FieldType::String, 10)};
+    d.primaryKey = {QStringLiteral("Nummer")};
+    db().createTable(d);
+    using Rec = std::pair<QString, int>;
+    std::vector<Rec> all;
+    {
+        Table t(&db(), QStringLiteral("regel"));
+        t.open();
+        db().startTransaction();
+        for (int n = 1; n <= 3000; ++n) {
+            const QString art = n % 9 == 0 ? QString() : QStringLiteral("A%1").arg((n * 7) % 40, 2, 10, QLatin1Char('0'));
+            t.append();
+            t.fieldByName("Nummer").setAsInteger(n);
+            t.fieldByName("Artikel").setAsString(art);
+            t.post();
+            all.push_back({art, n});
+        }
+        db().commit();
+    }
+    std::sort(all.begin(), all.end()); // blank first, then by article and number
+    struct Case { const char *what; QVariantList start; QString upTo; bool inclusive; };
+    const Case cases[] = {{"from blank", {QVariant()}, QStringLiteral("A25"), true},
+                          {"open start", {}, QStringLiteral("A25"), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t(&db(), QStringLiteral("regel"));
+        t.setIndexFieldNames(QStringLiteral("Artikel;Nummer"));
+        t.setBlockSize(10);
+        t.open();
+        t.setRange(c.start, {c.upTo});
+        std::vector<Rec> want;
+        for (const Rec &r : all)
+            if (r.first <= c.upTo)
+                want.push_back(r);
+        std::vector<Rec> seen;
+        for (t.first(); !t.eof(); t.next()) {
+            seen.push_back({t.fieldByName("Artikel").asString(), t.fieldByName("Nummer").asInteger()});
+            if (seen.size() % 37 == 0)
+                db().execSql(QStringLiteral("UPDATE art SET Omschrijving = ? WHERE Kode = 2"), {QString::number(seen.size())});
+        }
+        ASSERT_GT(want.size(), size_t(1500));
+        EXPECT_EQ(seen, want);
+        // Back from the end, into the blanks, to the first record.
+        std::vector<Rec> back;
+        for (t.last(); !t.bof(); t.prior()) {
+            back.push_back({t.fieldByName("Artikel").asString(), t.fieldByName("Nummer").asInteger()});
+            if (back.size() % 41 == 0)
+                db().execSql(QStringLiteral("UPDATE art SET Omschrijving = 'x' WHERE Kode = 4"));
+        }
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, want);
+    }
+}
+
 TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
 {
     fill(5);
