@@ -182,6 +182,18 @@ void engineAppend(db::Database &d)
     d.commit();
 }
 
+// Every record edited and posted in one transaction.
+void engineEditAll(db::Database &d, db::Table &t, int round)
+{
+    d.startTransaction();
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.fieldByName(QStringLiteral("Bedrag")).setAsFloat(t.fieldByName(QStringLiteral("Nr")).asInteger() + round);
+        t.post();
+    }
+    d.commit();
+}
+
 Sink rawScan(Raw &r, const char *sql)
 {
     Sink s;
@@ -254,15 +266,8 @@ int main(int argc, char **argv)
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
         const int rounds = std::max(1, qEnvironmentVariableIntValue("BENCH_EDIT_ONLY"));
-        for (int round = 1; round <= rounds; ++round) {
-            d.startTransaction();
-            for (t.first(); !t.eof(); t.next()) {
-                t.edit();
-                t.fieldByName(QStringLiteral("Bedrag")).setAsFloat(t.fieldByName(QStringLiteral("Nr")).asInteger() + round);
-                t.post();
-            }
-            d.commit();
-        }
+        for (int round = 1; round <= rounds; ++round)
+            engineEditAll(d, t, round);
         t.close();
         session.setLockManager(nullptr);
         return 0;
@@ -390,14 +395,7 @@ int main(int argc, char **argv)
         t.open();
         int round = 0;
         const double e = best([&] {
-            ++round;
-            d.startTransaction();
-            for (t.first(); !t.eof(); t.next()) {
-                t.edit();
-                t.fieldByName(QStringLiteral("Bedrag")).setAsFloat(t.fieldByName(QStringLiteral("Nr")).asInteger() + round);
-                t.post();
-            }
-            d.commit();
+            engineEditAll(d, t, ++round);
         });
         t.close();
         session.setLockManager(nullptr);
