@@ -523,21 +523,18 @@ int main(int argc, char **argv)
         db::Table t(&d, QStringLiteral("ordrg"));
         t.open();
         double se2 = 0, sr2 = 0;
-        if (qEnvironmentVariableIsSet("BENCH_ENGINE_ONLY")) {
-            // For a profiler: the engine's walk alone, many times.
-            best([&] {
-                db::Field &aantal = t.fieldByName(QStringLiteral("Aantal"));
-                for (t.first(); !t.eof(); t.next())
-                    se2 += aantal.asFloat();
-            }, 20);
-            return 0;
-        }
-        const double e = best([&] {
+        const auto engineWalk = [&] {
             se2 = 0;
             db::Field &aantal = t.fieldByName(QStringLiteral("Aantal"));
             for (t.first(); !t.eof(); t.next())
                 se2 += aantal.asFloat();
-        });
+        };
+        if (qEnvironmentVariableIsSet("BENCH_ENGINE_ONLY")) {
+            // For a profiler: the engine's walk alone, many times.
+            best(engineWalk, 20);
+            return 0;
+        }
+        const double e = best(engineWalk);
         sqlite3_stmt *st = raw.prepare("SELECT Aantal FROM ordrg ORDER BY OrderNummer, RegelNummer");
         const double r = best([&] {
             sr2 = 0;
