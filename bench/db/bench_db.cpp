@@ -342,6 +342,22 @@ int main(int argc, char **argv)
         db::Table t(&d, QStringLiteral("bench"));
         t.setIndexName(QStringLiteral("OpGroep"));
         t.open();
+        if (qEnvironmentVariableIsSet("BENCH_RANGE_SETUP")) {
+            // For a profiler: setting the range alone, many times.
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < 20000; ++i)
+                t.setRange({i % Groups}, {i % Groups});
+            std::printf("setRange %.1f us\n", double(clock.nsecsElapsed()) / 20000 / 1000);
+            clock.restart();
+            for (int i = 0; i < 2000; ++i) {
+                t.setRange({i % Groups}, {i % Groups});
+                for (; !t.eof(); t.next())
+                    engineRow(t, se);
+            }
+            std::printf("range walk %.1f us\n", double(clock.nsecsElapsed()) / 2000 / 1000);
+            return 0;
+        }
         const double e = best([&] {
             se = Sink();
             for (int g = 0; g < Ranges; ++g) {

@@ -34,6 +34,8 @@ KeysetCursor::~KeysetCursor()
     if (m_view)
         *m_view = {};
     dropStream();
+    for (auto &[sql, st] : m_stream.statements)
+        m_db.parkStatement(&m_conn, sql, std::move(st));
     m_db.removeReader(this);
 }
 
@@ -332,6 +334,8 @@ void KeysetCursor::bindStreamSegment()
     const QString sql = segmentSql(c, true, false);
     std::unique_ptr<backend::Statement> &st = m_stream.statements[sql];
     if (!st)
+        st = m_db.takeParkedStatement(sql);
+    if (!st)
         st = m_conn.prepare(sql);
     st->reset();
     int i = 1;
@@ -499,6 +503,23 @@ bool KeysetCursor::seekKey(const QVariantList &keys)
     m_pos = 0;
     m_run = 1;
     return true;
+}
+
+void KeysetCursor::takeBuffers(KeysetCursor &from)
+{
+    const Publish publishing{this};
+    const Publish published{&from};
+    for (auto [mine, theirs] : {std::pair{&m_block, &from.m_block}, std::pair{&m_spare, &from.m_spare}}) {
+        theirs->clear();
+        if (theirs->ids.capacity() > mine->ids.capacity()) {
+            std::swap(mine->ids, theirs->ids);
+            std::swap(mine->cells, theirs->cells);
+            std::swap(mine->bytes, theirs->bytes);
+            mine->clear();
+        }
+    }
+    from.m_pos = -1;
+    m_pos = -1;
 }
 
 void KeysetCursor::sawOwnWrite()

@@ -74,6 +74,7 @@ struct Block
     QByteArray bytes;
     int size() const { return int(ids.size()); }
     bool empty() const { return ids.empty(); }
+    // Empties the block; its memory stays for the next rows.
     void clear()
     {
         // Emptied, with the room kept for the next block.
@@ -129,6 +130,10 @@ public:
     // The current record, typed, into out (which keeps its storage where
     // it can); only when has().
     void readCurrent(Row &out) const;
+    // Takes over the memory of another cursor's blocks (emptied), before
+    // that one goes: a table whose range is set again and again then
+    // allocates and frees nothing per range.
+    void takeBuffers(KeysetCursor &from);
     qint64 currentId() const { return m_single ? m_single->rowId : m_block.ids[size_t(m_pos)]; }
     // Called after a write through this cursor's own dataset.
     void sawOwnWrite();

@@ -140,6 +140,7 @@ void Database::close()
         m_conn->rollback();
     m_txnSerial = 0;
     m_stmtCache.clear();
+    m_parked.clear();
     m_conn.reset();
     m_openDirectory.clear();
     emit connectedChanged(false);
@@ -173,6 +174,27 @@ backend::Statement &Database::cachedStatement(const QString &sql)
     }
     it->second->reset();
     return *it->second;
+}
+
+std::unique_ptr<backend::Statement> Database::takeParkedStatement(const QString &sql)
+{
+    auto it = m_parked.find(sql);
+    if (it == m_parked.end())
+        return nullptr;
+    std::unique_ptr<backend::Statement> st = std::move(it->second);
+    m_parked.erase(it);
+    return st;
+}
+
+void Database::parkStatement(const backend::Connection *of, const QString &sql, std::unique_ptr<backend::Statement> st)
+{
+    if (!st || !m_conn || of != m_conn.get())
+        return;
+    // A few walks' worth; filters typed in search windows make new texts.
+    if (m_parked.size() >= 64)
+        m_parked.clear();
+    st->reset();
+    m_parked.emplace(sql, std::move(st));
 }
 
 void Database::startTransaction()

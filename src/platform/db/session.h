@@ -175,6 +175,13 @@ public:
     // reset and ready to bind. A caller steps it to the end (or resets it)
     // before asking for another one.
     backend::Statement &cachedStatement(const QString &sql);
+    // Statements a walk keeps stepping belong to that walk alone. When the
+    // walk ends they are parked here (reset) for the next walk of the same
+    // text, so that a table whose range is set again and again prepares
+    // nothing: take one back (null when none), or park one. Parking is for
+    // statements of the connection now open; others are finalized.
+    std::unique_ptr<backend::Statement> takeParkedStatement(const QString &sql);
+    void parkStatement(const backend::Connection *of, const QString &sql, std::unique_ptr<backend::Statement> st);
     // Increases with every write made through this database object; cursors
     // compare it to see whether their rows may be stale.
     quint64 changeCount() const { return m_changeCount; }
@@ -216,6 +223,7 @@ private:
     std::unique_ptr<backend::Connection> m_conn;
     QString m_openDirectory; // directory() while m_conn is open
     std::map<QString, std::unique_ptr<backend::Statement>> m_stmtCache;
+    std::multimap<QString, std::unique_ptr<backend::Statement>> m_parked;
     QList<QPointer<Dataset>> m_datasets;
     quint64 m_changeCount = 0;
     quint64 m_dataVersion = 0;

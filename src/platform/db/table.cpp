@@ -298,8 +298,11 @@ void Table::rebuildCursor(bool keepPosition)
     for (const OrderColumn &c : order)
         m_orderIdx << c.field;
     const std::optional<Row> keep = keepPosition ? currentCopy() : std::nullopt;
-    m_cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
-                                              m_blockSize, m_cache ? m_cache->fromSql() : QString(), &m_cells);
+    auto cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
+                                                 m_blockSize, m_cache ? m_cache->fromSql() : QString(), &m_cells);
+    if (m_cursor)
+        cursor->takeBuffers(*m_cursor);
+    m_cursor = std::move(cursor);
     if (keep) {
         m_cursor->setCurrent(*keep);
         m_bof = m_eof = false;

@@ -420,6 +420,47 @@ TEST_F(Batch, ARangeFromBlankGoesOnFromItsKeyAfterWritesAndBackIntoTheBlanks)
     }
 }
 
+TEST_F(Batch, TwoTablesSettingTheSameRangesAgainAndAgainWalkApart)
+{
+    // Each range gives its walk fresh statements of the same text as the
+    // last range's; two walks at once must never step one statement.
+    fill(600);
+    Table a(&db(), QStringLiteral("art"));
+    Table b(&db(), QStringLiteral("art"));
+    Table writer(&db(), QStringLiteral("art"));
+    for (Table *t : {&a, &b}) {
+        t->setBlockSize(4);
+        t->open();
+    }
+    writer.open();
+    std::set<int> keys;
+    for (int k = 2; k <= 1200; k += 2)
+        keys.insert(k);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const int lo = 100 + round * 90, hi = lo + 400;
+        if (round == 3) {
+            // A write between the ranges is seen by both walks.
+            ASSERT_TRUE(writer.findKey({lo + 200}));
+            writer.deleteRecord();
+            keys.erase(lo + 200);
+        }
+        a.setRange({lo}, {hi});
+        b.setRange({lo}, {hi});
+        std::vector<int> seenA, seenB;
+        while (!a.eof() || !b.eof()) {
+            for (auto [t, seen] : {std::pair{&a, &seenA}, std::pair{&b, &seenB}})
+                if (!t->eof()) {
+                    seen->push_back(t->fieldByName("Kode").asInteger());
+                    t->next();
+                }
+        }
+        const std::vector<int> want(keys.lower_bound(lo), keys.upper_bound(hi));
+        EXPECT_EQ(seenA, want);
+        EXPECT_EQ(seenB, want);
+    }
+}
+
 TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
 {
     fill(5);
