@@ -80,7 +80,7 @@ void Dataset::setFieldDefs(const QList<FieldDef> &defs)
 
 void Dataset::rebuildFields()
 {
-    std::fill(std::begin(m_nameHint), std::end(m_nameHint), nullptr);
+    std::fill(std::begin(m_nameHint), std::end(m_nameHint), NameHint{});
     m_fields.clear();
     for (int i = 0; i < m_defs.size(); ++i)
         m_fields.push_back(std::make_unique<Field>(this, i, m_defs[i]));
@@ -324,8 +324,12 @@ Field &Dataset::searchField(const QString &name) const
     Field *f = findField(name);
     if (!f)
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name));
-    if (sameName(*f, name))
-        m_nameHint[nameSlot(name)] = f;
+    if (sameName(*f, name)) {
+        // The newest in the pair's first place, the one before in its second.
+        const size_t s = nameSlot(name);
+        m_nameHint[s ^ 1] = m_nameHint[s];
+        m_nameHint[s] = NameHint{name.constData(), f};
+    }
     return *f;
 }
 

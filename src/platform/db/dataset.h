@@ -104,8 +104,10 @@ public:
     // by where its text lies (and checked by comparing it) without a search.
     Field &fieldByName(const QString &name) const
     {
-        if (Field *f = m_nameHint[nameSlot(name)]; f && sameName(*f, name))
-            return *f;
+        const size_t s = nameSlot(name);
+        for (const NameHint &h : {m_nameHint[s], m_nameHint[s ^ 1]})
+            if (h.text == name.constData() && sameName(*h.field, name))
+                return *h.field;
         return searchField(name);
     }
     Field *findField(const QString &name) const;
@@ -271,10 +273,12 @@ protected:
     [[noreturn]] static void readOnlyError();
 
 private:
+    // Two places per text (a pair of slots), so that two names a walk asks
+    // for in turn never push each other out.
     static size_t nameSlot(const QString &name)
     {
-        const auto p = reinterpret_cast<quintptr>(name.constData());
-        return size_t((p >> 3) ^ (p >> 9)) % NameHints;
+        const auto p = quint64(reinterpret_cast<quintptr>(name.constData()));
+        return size_t((p * 0x9E3779B97F4A7C15ull) >> 59) & ~size_t(1);
     }
     static inline bool sameName(const Field &f, const QString &name);
     Field &searchField(const QString &name) const;
@@ -298,8 +302,13 @@ private:
 
     void rebuildFields();
     int m_storedCount = 0; // m_defs.size()
-    static constexpr size_t NameHints = 16;
-    mutable Field *m_nameHint[NameHints] = {};
+    struct NameHint
+    {
+        const QChar *text = nullptr; // where the caller's name lay
+        Field *field = nullptr;
+    };
+    static constexpr size_t NameHints = 32;
+    mutable NameHint m_nameHint[NameHints] = {};
     QList<FieldDef> m_calcDefs;
     // The calculated values and what they were computed for: the record's
     // row id, the state and the count of moves and changes.
@@ -319,9 +328,14 @@ namespace db {
 inline bool Dataset::sameName(const Field &f, const QString &name)
 {
     const QString &own = f.def().name;
-    return own.size() == name.size()
-        && (own.constData() == name.constData()
-            || std::memcmp(own.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0);
+    const qsizetype n = name.size();
+    if (own.size() != n)
+        return false;
+    const QChar *a = own.constData(), *b = name.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 inline bool Field::isNull() const
