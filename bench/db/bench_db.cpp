@@ -343,7 +343,8 @@ int main(int argc, char **argv)
         t.setIndexName(QStringLiteral("OpGroep"));
         t.open();
         if (qEnvironmentVariableIsSet("BENCH_RANGE_SETUP")) {
-            // For a profiler: setting the range alone, many times.
+            // For a profiler: setting a range alone, many times, then ranges
+            // set and walked; the time of each printed.
             QElapsedTimer clock;
             clock.start();
             for (int i = 0; i < 20000; ++i)
@@ -551,32 +552,28 @@ int main(int argc, char **argv)
             return 0;
         }
         const double e = best(engineWalk);
-        sqlite3_stmt *st = raw.prepare("SELECT Aantal FROM ordrg ORDER BY OrderNummer, RegelNummer");
-        const double r = best([&] {
-            sr2 = 0;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sr2 += sqlite3_column_double(st, 0);
-            sqlite3_reset(st);
-        });
-        sqlite3_finalize(st);
-        if (se2 != sr2)
-            std::printf("order-line walk results differ!\n");
-        results.push_back({"walk 750,000 order lines by order number, one field", e, r});
+        // The raw walk: the statement's rows summed on one column.
+        auto rawWalk = [&](const char *sql, int column) {
+            sqlite3_stmt *st = raw.prepare(sql);
+            const double r = best([&] {
+                sr2 = 0;
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    sr2 += sqlite3_column_double(st, column);
+                sqlite3_reset(st);
+            });
+            sqlite3_finalize(st);
+            if (se2 != sr2)
+                std::printf("order-line walk results differ!\n");
+            return r;
+        };
+        results.push_back({"walk 750,000 order lines by order number, one field", e,
+                           rawWalk("SELECT Aantal FROM ordrg ORDER BY OrderNummer, RegelNummer", 0)});
         // What SQLite itself costs for a cursor that offers every field: the
         // row id and every column selected, as the engine selects them, and
         // one of them read.
-        st = raw.prepare("SELECT rowid, OrderNummer, RegelNummer, ArtikelKode, Aantal FROM ordrg"
-                         " ORDER BY OrderNummer, RegelNummer, rowid");
-        const double rAll = best([&] {
-            sr2 = 0;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sr2 += sqlite3_column_double(st, 4);
-            sqlite3_reset(st);
-        });
-        sqlite3_finalize(st);
-        if (se2 != sr2)
-            std::printf("order-line walk results differ!\n");
-        results.push_back({"  the same against raw selecting row id and every column", e, rAll});
+        results.push_back({"  the same against raw selecting row id and every column", e,
+                           rawWalk("SELECT rowid, OrderNummer, RegelNummer, ArtikelKode, Aantal FROM ordrg"
+                                   " ORDER BY OrderNummer, RegelNummer, rowid", 4)});
     }
 
     std::printf("%-58s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");
