@@ -6,6 +6,7 @@
 //   TEST_F(Routes, ...) { open(); typ("RoutenummerVanEdit", "2"); uitvoeren(); ... afdrukken() ... }
 
 #include "catalogusfixture.h"
+#include "opdrachtkit.h"
 #include "windowsize.h"
 
 #include "core/hoofdvenster/vensteropdrachten.h"
@@ -136,16 +137,7 @@ protected:
     // The dialog opens from its menu command as the main window opens it.
     void openViaOpdracht(const char *methode)
     {
-        hfd::registerForm<W>();
-        const hfd::CommandInfo *c = hfd::command(QString::fromLatin1(methode));
-        ASSERT_TRUE(c);
-        ASSERT_TRUE(hfd::available(*c));
-        this->form = qobject_cast<W *>(hfd::createWindow(c->className));
-        hfd::unregisterWindow(c->className);
-        ASSERT_TRUE(this->form);
-        EXPECT_EQ(W::Huidig(), this->form.data());
-        this->form->show();
-        BedrijfFixture::settle();
+        ASSERT_NO_FATAL_FAILURE(::openViaOpdracht(this->form, methode));
         const QSize nodig = windowsize::needed(this->form);
         EXPECT_LE(nodig.width(), windowsize::kRoom.width());
         EXPECT_LE(nodig.height(), windowsize::kRoom.height());

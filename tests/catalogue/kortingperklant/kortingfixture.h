@@ -4,6 +4,7 @@
 // table in key order, a click, and typing over a field as a user does.
 
 #include "catalogusfixture.h"
+#include "opdrachtkit.h"
 
 #include "catalogue/kortingperklant/kortingperklant.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
@@ -47,19 +48,7 @@ protected:
     }
     // Opens the window as its hidden command does and shows it; call it
     // under ASSERT_NO_FATAL_FAILURE.
-    void openDoorOpdracht(const char *opdracht)
-    {
-        hfd::registerForm<W>();
-        const hfd::CommandInfo *c = hfd::command(QString::fromLatin1(opdracht));
-        ASSERT_TRUE(c);
-        ASSERT_TRUE(hfd::available(*c));
-        this->form = qobject_cast<W *>(hfd::createWindow(c->className));
-        hfd::unregisterWindow(c->className);
-        ASSERT_TRUE(this->form);
-        EXPECT_EQ(W::Huidig(), this->form.data());
-        this->form->show();
-        BedrijfFixture::settle();
-    }
+    void openDoorOpdracht(const char *opdracht) { openViaOpdracht(this->form, opdracht); }
     QLineEdit *klant() const { return this->form->DebiteurNummerEdit; }
     static void klik(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     static void typ(QLineEdit *e, const QString &tekst)

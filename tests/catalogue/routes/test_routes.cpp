@@ -5,10 +5,10 @@
 
 #include "catalogusfixture.h"
 #include "onderhoudkit.h"
+#include "opdrachtkit.h"
 
 #include "catalogue/routes/routes.h"
 #include "catalogue/routes/routezoeken.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
 #include "platform/db/errors.h"
@@ -48,16 +48,7 @@ protected:
 
 TEST_F(Routes, OpensOnTheFirstRouteFromTheMenuCommand)
 {
-    hfd::registerForm<TOnderhoudRoutesForm>();
-    const hfd::CommandInfo *c = hfd::command(QStringLiteral("VerkoopOnderhoudRoutesMIClick"));
-    ASSERT_TRUE(c);
-    ASSERT_TRUE(hfd::available(*c));
-    form = qobject_cast<TOnderhoudRoutesForm *>(hfd::createWindow(c->className));
-    ASSERT_TRUE(form);
-    hfd::unregisterWindow(c->className);
-    EXPECT_EQ(TOnderhoudRoutesForm::Huidig(), form.data());
-    form->show();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openViaOpdracht(form, "VerkoopOnderhoudRoutesMIClick"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Onderhoud routes"));
     EXPECT_TRUE(browsing(form));
     EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("1"));
