@@ -293,6 +293,8 @@ qint64 nowMs()
 // A walk that pauses longer than this reads its next block afresh, so a
 // grid scrolled now and then shows what others wrote meanwhile.
 constexpr qint64 kStreamIdleMs = 250;
+// How far a walk reads ahead of itself within a block.
+constexpr int kReadAhead = 32;
 } // namespace
 
 void KeysetCursor::dropStream()
@@ -355,8 +357,8 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
     }
     const size_t ncols = size_t(m_fields.size());
     out.cols = int(ncols);
-    // Room for the whole block at once, so no row grows the vectors; what
-    // is not filled is cut off at the end.
+    // Room for all rows at once, so no row grows the vectors; what is not
+    // filled is cut off at the end.
     const size_t at = out.ids.size();
     out.ids.resize(at + size_t(limit));
     out.cells.resize((at + size_t(limit)) * ncols);
@@ -648,9 +650,21 @@ bool KeysetCursor::next()
     const Publish publishing{this};
     // The common step of a walk: the next record of the block held, with
     // nothing written since it was read.
-    if (!m_single && m_pos >= 0 && m_pos + 1 < m_block.size() && m_seen == stamp()) {
-        ++m_pos;
-        return true;
+    if (!m_single && m_pos >= 0 && m_seen == stamp()) {
+        if (m_pos + 1 < m_block.size()) {
+            ++m_pos;
+            return true;
+        }
+        // The block is read from the walk's statement a few rows ahead of
+        // the walk, so the walk's read stays open up to its last records,
+        // as a statement stepped by hand would: a look-up per record of the
+        // walk then begins no read of its own.
+        if (m_stream.st && m_stream.stamp == m_seen && m_block.size() < m_fill) {
+            if (streamFetch(nullptr, false, std::min(kReadAhead, m_fill - m_block.size()), m_block) == 0)
+                return false; // the walk's end, as its read sees it
+            ++m_pos;
+            return true;
+        }
     }
     if (!has())
         return false;
@@ -666,20 +680,24 @@ bool KeysetCursor::next()
     }
     // The next block: from the statements still stepping when nothing was
     // written since and the walk did not pause, else from this record on.
+    // Its first records are read now, the others as the walk reaches them.
     const int limit = growBlock(true);
     m_spare.clear();
+    m_spare.ids.reserve(size_t(limit));
+    m_spare.cells.reserve(size_t(limit) * m_fields.size());
     if (streamContinues()) {
-        streamFetch(nullptr, false, limit, m_spare);
+        streamFetch(nullptr, false, std::min(kReadAhead, limit), m_spare);
     } else {
         freshRead();
         m_db.othersChanged();
         m_seen = stamp();
         const QVariantList k = keyOf(*current());
-        streamFetch(&k, false, limit, m_spare);
+        streamFetch(&k, false, std::min(kReadAhead, limit), m_spare);
     }
     if (m_spare.empty())
         return false;
     std::swap(m_block, m_spare);
+    m_fill = limit;
     m_single.reset();
     ++m_gen;
     m_readTxn = m_db.transactionSerial();

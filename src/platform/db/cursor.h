@@ -224,6 +224,7 @@ private:
     quint64 m_gen = 0;         // changes whenever the block does
     int m_pos = -1;
     int m_run = 1;
+    int m_fill = 0;            // rows the block read from the walk may grow to
     bool m_lastForward = true;
     quint64 m_seen = 0;
     int m_count = -1;
