@@ -25,59 +25,64 @@ class ReadWatch
 {
 public:
     static constexpr int kHeaderBytes = 48; // one copy; a second copy follows
-    // After the connection has read in WAL mode (its WAL index is mapped
-    // then, until the connection closes).
+    // After the connection has read in WAL mode: its WAL index is mapped
+    // then, and SQLite keeps the index's first page mapped at one place
+    // until the connection closes (the engine never takes an open
+    // connection out of WAL mode), so the place is taken once.
     void enable(sqlite3 *h)
     {
         m_h = h;
-        unsigned char probe[kHeaderBytes];
-        m_on = h && header(probe);
+        m_index = h ? mapIndex(h) : nullptr;
+        m_on = m_index != nullptr;
     }
     void disable()
     {
         m_on = false;
         m_valid = false;
         m_h = nullptr;
+        m_index = nullptr;
     }
     // Before a statement's first step: when no read is open, the step may
     // begin one, so the header as it is now is older than that read.
     void beforeStep()
     {
-        if (m_on && sqlite3_txn_state(m_h, "main") == SQLITE_TXN_NONE)
+        if (m_on && sqlite3_txn_state(m_h, nullptr) == SQLITE_TXN_NONE)
             m_valid = header(m_taken);
     }
     bool readIsCurrent() const
     {
-        if (!m_on || !m_valid || sqlite3_txn_state(m_h, "main") != SQLITE_TXN_READ)
+        if (!m_on || !m_valid || sqlite3_txn_state(m_h, nullptr) != SQLITE_TXN_READ)
             return false;
         unsigned char now[kHeaderBytes];
         return header(now) && std::memcmp(now, m_taken, kHeaderBytes) == 0;
     }
 
 private:
-    // A consistent copy of the header (both copies alike; a writer writes
-    // the second copy first), false when there is none to read.
-    bool header(unsigned char *out) const
+    static const volatile unsigned char *mapIndex(sqlite3 *h)
     {
         sqlite3_file *f = nullptr;
-        if (sqlite3_file_control(m_h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+        if (sqlite3_file_control(h, nullptr, SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
             f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
-            return false;
+            return nullptr;
         volatile void *region = nullptr;
         constexpr int kIndexPage = 32768; // the WAL index's page size
         if (f->pMethods->xShmMap(f, 0, kIndexPage, 0, &region) != SQLITE_OK || !region)
-            return false;
-        const auto *p = static_cast<const volatile unsigned char *>(region);
+            return nullptr;
+        return static_cast<const volatile unsigned char *>(region);
+    }
+    // A consistent copy of the header (both copies alike; a writer writes
+    // the second copy first, with a barrier between, as SQLite reads it).
+    bool header(unsigned char *out) const
+    {
         unsigned char second[kHeaderBytes];
-        for (int i = 0; i < kHeaderBytes; ++i)
-            out[i] = p[i];
+        std::memcpy(out, const_cast<const unsigned char *>(m_index), kHeaderBytes);
         std::atomic_thread_fence(std::memory_order_seq_cst);
-        for (int i = 0; i < kHeaderBytes; ++i)
-            second[i] = p[kHeaderBytes + i];
+        std::memcpy(second, const_cast<const unsigned char *>(m_index + kHeaderBytes), kHeaderBytes);
         return std::memcmp(out, second, kHeaderBytes) == 0;
     }
 
     sqlite3 *m_h = nullptr;
+    const volatile unsigned char *m_index = nullptr;
     bool m_on = false;
     bool m_valid = false;
     unsigned char m_taken[kHeaderBytes] = {};
