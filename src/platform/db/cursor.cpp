@@ -361,19 +361,16 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
     // filled is cut off at the end.
     const size_t at = out.ids.size();
     out.ids.resize(at + size_t(limit));
-    out.cells.resize((at + size_t(limit)) * ncols);
+    backend::Cell *cells = out.room(at + size_t(limit));
     int got = 0;
-    const auto fit = [&] {
-        out.ids.resize(at + size_t(got));
-        out.cells.resize((at + size_t(got)) * ncols);
-    };
+    const auto fit = [&] { out.ids.resize(at + size_t(got)); };
     try {
         while (got < limit && m_stream.st) {
             backend::Statement &st = *m_stream.st;
             if (st.step()) {
                 const size_t r = at + size_t(got);
                 out.ids[r] = st.columnInt64(0);
-                st.readCells(1, int(ncols), out.cells.data() + r * ncols, out.bytes);
+                st.readCells(1, int(ncols), cells + r * ncols, out.bytes);
                 ++got;
                 continue;
             }
@@ -407,10 +404,10 @@ int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, i
             st.bind(i++, v);
         st.bindInt64(i, limit - got);
         while (st.step()) {
+            const int r = out.size();
+            out.room(size_t(r) + 1);
+            st.readCells(1, ncols, out.row(r), out.bytes);
             out.ids.push_back(st.columnInt64(0));
-            const size_t at = out.cells.size();
-            out.cells.resize(at + size_t(ncols));
-            st.readCells(1, ncols, out.cells.data() + at, out.bytes);
             ++got;
         }
         st.reset();
@@ -494,8 +491,7 @@ bool KeysetCursor::seekKey(const QVariantList &keys)
     m_spare.clear();
     m_spare.cols = int(m_fields.size());
     m_spare.ids.push_back(st.columnInt64(0));
-    m_spare.cells.resize(size_t(m_spare.cols));
-    st.readCells(1, m_spare.cols, m_spare.cells.data(), m_spare.bytes);
+    st.readCells(1, m_spare.cols, m_spare.room(1), m_spare.bytes);
     st.reset();
     dropStream();
     std::swap(m_block, m_spare);
@@ -684,7 +680,6 @@ bool KeysetCursor::next()
     const int limit = growBlock(true);
     m_spare.clear();
     m_spare.ids.reserve(size_t(limit));
-    m_spare.cells.reserve(size_t(limit) * m_fields.size());
     if (streamContinues()) {
         streamFetch(nullptr, false, std::min(kReadAhead, limit), m_spare);
     } else {

@@ -77,13 +77,21 @@ struct Block
     // Empties the block; its memory stays for the next rows.
     void clear()
     {
-        // Emptied, with the room kept for the next block.
         ids.clear();
-        cells.clear();
         bytes.resize(0);
+    }
+    // Cells for rows up to n, their first row's cell returned. The cells
+    // past the rows held are room, made once: every read writes all cells
+    // of its row.
+    backend::Cell *room(size_t n)
+    {
+        if (cells.size() < n * size_t(cols))
+            cells.resize(n * size_t(cols));
+        return cells.data();
     }
     void reverse();
     const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
+    backend::Cell *row(int r) { return cells.data() + size_t(r) * size_t(cols); }
     // Overwrites row r with typed values of the given fields (only the
     // changed ones, when given).
     void setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed = nullptr);

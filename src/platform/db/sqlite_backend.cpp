@@ -88,6 +88,16 @@ private:
     unsigned char m_taken[kHeaderBytes] = {};
 };
 
+// Appends n bytes (not overlapping the array) to b: the cells of a block
+// of rows keep their text side by side.
+inline void appendBytes(QByteArray &b, const char *p, int n)
+{
+    const qsizetype at = b.size();
+    b.resize(at + n);
+    if (n > 0)
+        std::memcpy(b.data() + at, p, size_t(n));
+}
+
 [[noreturn]] void fail(sqlite3 *h, int rc, const QString &what)
 {
     const int ext = h ? sqlite3_extended_errcode(h) : rc;
@@ -133,8 +143,13 @@ public:
             rc = sqlite3_bind_null(m_st, index);
         } else {
             switch (v.metaType().id()) {
+            // The kinds the engine's typed values have, read in place.
             case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(m_st, index, *static_cast<const qlonglong *>(v.constData()));
+                break;
             case QMetaType::Int:
+                rc = sqlite3_bind_int64(m_st, index, *static_cast<const int *>(v.constData()));
+                break;
             case QMetaType::UInt:
             case QMetaType::Short:
             case QMetaType::UShort:
@@ -145,6 +160,8 @@ public:
                 rc = sqlite3_bind_int64(m_st, index, qint64(v.toULongLong()));
                 break;
             case QMetaType::Double:
+                rc = sqlite3_bind_double(m_st, index, *static_cast<const double *>(v.constData()));
+                break;
             case QMetaType::Float:
                 rc = sqlite3_bind_double(m_st, index, v.toDouble());
                 break;
@@ -285,7 +302,7 @@ public:
                 o.kind = 3;
                 o.off = quint32(bytes.size());
                 o.len = quint32(len);
-                bytes.append(p, len);
+                appendBytes(bytes, p, len);
                 break;
             }
             case SQLITE_BLOB: {
@@ -294,7 +311,7 @@ public:
                 o.kind = 4;
                 o.off = quint32(bytes.size());
                 o.len = quint32(len);
-                bytes.append(p, len);
+                appendBytes(bytes, p, len);
                 break;
             }
             default: o.kind = 0;

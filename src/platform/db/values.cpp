@@ -175,6 +175,12 @@ QVariant coerce(FieldType type, int size, const QVariant &v)
     if ((id == QMetaType::Double && (type == FieldType::Float || type == FieldType::Currency))
         || (id == QMetaType::Int && (type == FieldType::Integer || type == FieldType::AutoInc)))
         return v;
+    if (id == QMetaType::LongLong && (type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::AutoInc)) {
+        const qlonglong x = *static_cast<const qlonglong *>(v.constData());
+        if (!fitsInteger(type, x))
+            invalid(type, QString::number(x));
+        return int(x);
+    }
     if (id == QMetaType::QString)
         return parseText(type, size, v.toString());
     switch (type) {
