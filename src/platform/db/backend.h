@@ -65,6 +65,11 @@ public:
     virtual void readTyped(int first, const FieldType *types, int n, QVariant *out) const = 0;
     // Columns first .. first+n-1 as cells; text and bytes appended to bytes.
     virtual void readCells(int first, int n, Cell *out, QByteArray &bytes) const = 0;
+    // Steps up to limit rows, each read as its column 0 (an integer, the
+    // row id) into ids and columns 1 .. n as cells, n per row; returns the
+    // rows read, fewer than limit when the statement has no more (reset it
+    // before it is stepped again).
+    virtual int readRows(int limit, int n, qint64 *ids, Cell *cells, QByteArray &bytes) = 0;
 };
 
 class Connection

@@ -367,13 +367,12 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
     try {
         while (got < limit && m_stream.st) {
             backend::Statement &st = *m_stream.st;
-            if (st.step()) {
-                const size_t r = at + size_t(got);
-                out.ids[r] = st.columnInt64(0);
-                st.readCells(1, int(ncols), cells + r * ncols, out.bytes);
-                ++got;
-                continue;
-            }
+            const size_t r = at + size_t(got);
+            const int want = limit - got;
+            const int read = st.readRows(want, int(ncols), out.ids.data() + r, cells + r * ncols, out.bytes);
+            got += read;
+            if (read == want)
+                break;
             st.reset();
             m_stream.st = nullptr;
             if (++m_stream.segment < m_stream.segments.size())
@@ -402,14 +401,20 @@ int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, i
         int i = 1;
         for (const QVariant &v : c.values)
             st.bind(i++, v);
-        st.bindInt64(i, limit - got);
-        while (st.step()) {
-            const int r = out.size();
-            out.room(size_t(r) + 1);
-            st.readCells(1, ncols, out.row(r), out.bytes);
-            out.ids.push_back(st.columnInt64(0));
-            ++got;
+        const int want = limit - got;
+        st.bindInt64(i, want);
+        const size_t at = out.ids.size();
+        out.ids.resize(at + size_t(want));
+        backend::Cell *cells = out.room(at + size_t(want));
+        int read = 0;
+        try {
+            read = st.readRows(want, ncols, out.ids.data() + at, cells + at * size_t(ncols), out.bytes);
+        } catch (...) {
+            out.ids.resize(at);
+            throw;
         }
+        out.ids.resize(at + size_t(read));
+        got += read;
         st.reset();
         if (got >= limit)
             break;
@@ -459,10 +464,9 @@ void KeysetCursor::checkStale()
     m_pos = m_block.empty() ? -1 : 0;
 }
 
-bool KeysetCursor::seekKey(const QVariantList &keys)
+bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
 {
     const Publish publishing{this};
-    const size_t n = size_t(keys.size());
     if (m_keySql.size() <= n)
         m_keySql.resize(n + 1);
     QString &sql = m_keySql[n];
@@ -482,8 +486,8 @@ bool KeysetCursor::seekKey(const QVariantList &keys)
     int i = 1;
     for (const QVariant &v : m_base.values)
         st.bind(i++, v);
-    for (const QVariant &v : keys)
-        st.bind(i++, v);
+    for (size_t j = 0; j < n; ++j)
+        st.bind(i++, keys[j]);
     if (!st.step()) {
         st.reset();
         return false;

@@ -130,7 +130,7 @@ public:
     std::optional<Row> readRow(qint64 rowId);
     // Stands on the first row whose first keys.size() order values equal
     // keys (typed); false (and no move) when there is none.
-    bool seekKey(const QVariantList &keys);
+    bool seekKey(const QVariant *keys, size_t n);
     // After the current row was deleted: stand on its successor (true), or
     // on the new last row (false; also when empty).
     bool removedCurrent();

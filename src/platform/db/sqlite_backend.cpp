@@ -122,7 +122,7 @@ inline void appendBytes(QByteArray &b, const char *p, int n)
     throw DbError(ErrorKind::General, tekst);
 }
 
-class SqliteStatement : public Statement
+class SqliteStatement final : public Statement
 {
 public:
     SqliteStatement(sqlite3 *h, sqlite3_stmt *st, ReadWatch *watch) : m_h(h), m_st(st), m_watch(watch) {}
@@ -317,6 +317,29 @@ public:
             default: o.kind = 0;
             }
         }
+    }
+
+    int readRows(int limit, int n, qint64 *ids, Cell *cells, QByteArray &bytes) override
+    {
+        if (limit <= 0)
+            return 0;
+        if (!sqlite3_stmt_busy(m_st))
+            m_watch->beforeStep();
+        int got = 0;
+        while (got < limit) {
+            const int rc = sqlite3_step(m_st);
+            if (rc == SQLITE_ROW) {
+                ids[got] = sqlite3_column_int64(m_st, 0);
+                readCells(1, n, cells + size_t(got) * size_t(n), bytes);
+                ++got;
+                continue;
+            }
+            if (rc == SQLITE_DONE)
+                break;
+            sqlite3_reset(m_st);
+            fail(m_h, rc, QString());
+        }
+        return got;
     }
 
 private:

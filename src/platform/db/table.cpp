@@ -612,20 +612,33 @@ QVariantList Table::typedKey(const QVariantList &keyValues) const
     return vals;
 }
 
-bool Table::findKey(const QVariantList &keyValues)
+bool Table::findKey(const QVariantList &keyValues) { return findKeyOf(keyValues.constData(), keyValues.size()); }
+
+bool Table::findKey(std::initializer_list<QVariant> keyValues)
+{
+    return findKeyOf(keyValues.begin(), qsizetype(keyValues.size()));
+}
+
+bool Table::findKeyOf(const QVariant *keyValues, qsizetype n)
 {
     requireActive();
     checkBrowseMode();
-    QVariantList vals;
+    if (n > m_orderIdx.size() || n == 0)
+        throw DbError(ErrorKind::General, QStringLiteral("Key has more values than the index has fields"));
+    // Typed on the stack: a look-up per record of a walk allocates nothing.
+    QVarLengthArray<QVariant, 4> vals;
     try {
-        vals = typedKey(keyValues);
+        for (qsizetype i = 0; i < n; ++i) {
+            const FieldDef &f = m_def.fields[m_orderIdx[i]];
+            vals.append(values::coerce(f.type, f.size, keyValues[i]));
+        }
     } catch (const DbError &e) {
         if (e.kind() == ErrorKind::InvalidValue)
             return false; // a value the field cannot hold matches nothing
         throw;
     }
     fire(beforeScroll);
-    if (!m_cursor->seekKey(vals))
+    if (!m_cursor->seekKey(vals.constData(), size_t(vals.size())))
         return false;
     m_bof = m_eof = false;
     fire(afterScroll);

@@ -18,6 +18,7 @@
 #include "platform/db/dataset.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,7 @@ public:
 
     // Keys on the fields of the current order (the first n of them).
     bool findKey(const QVariantList &values);
+    bool findKey(std::initializer_list<QVariant> values);
     // The first record at or after the values; the last record when none.
     void findNearest(const QVariantList &values);
     // The key buffer: setKey() enters set-key state, fields written then
@@ -136,6 +138,7 @@ private:
     std::optional<Row> currentCopy() const;
     // Key values typed for the first fields of the current order.
     QVariantList typedKey(const QVariantList &keyValues) const;
+    bool findKeyOf(const QVariant *keyValues, qsizetype n);
 
     QString m_tableName;
     QString m_indexFieldNames;
