@@ -1,6 +1,7 @@
 // The table engine against the sqlite3 C API on the same data, in one run.
 // Each operation runs on its own database file for each side; the ratio is
-// engine time / raw time (best of five runs each). Both sides read every
+// engine time / raw time (best of five runs each, the sides run in turns so
+// that a stretch of load on the machine falls on both). Both sides read every
 // value into the program's own types (int, double, QString), as a caller
 // of either would.
 //
@@ -297,8 +298,10 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    results.push_back({"append 100,000 records in one transaction", best([&] { engineAppend(d); }),
-                       best([&] { rawAppend(raw); })});
+    {
+        const auto t = bench::bestInTurns({[&] { engineAppend(d); }, [&] { rawAppend(raw); }});
+        results.push_back({"append 100,000 records in one transaction", t[0], t[1]});
+    }
 
     // BENCH_ONLY=scan|find|range|filter|edit|lookup|walk: that operation alone
     // (after the append, which fills the table), for a profiler.
@@ -307,24 +310,24 @@ int main(int argc, char **argv)
     if (runs("scan")) {
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
-        const double e = best([&] { se = engineScan(t); });
-        const double r = best([&] { sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr"); });
+        const auto tm = bench::bestInTurns({[&] { se = engineScan(t); },
+                                            [&] { sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr"); }});
         if (se.ints != sr.ints || se.chars != sr.chars)
             std::printf("scan results differ!\n");
-        results.push_back({"scan 100,000 records in index order", e, r});
+        results.push_back({"scan 100,000 records in index order", tm[0], tm[1]});
     }
     if (runs("find")) {
         const std::vector<int> k = keys();
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
-        const double e = best([&] {
+        const auto engineRun = [&] {
             se = Sink();
             for (int key : k)
                 if (t.findKey({key}))
                     engineRow(t, se);
-        });
+        };
         sqlite3_stmt *st = raw.prepare("SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Nr = ?");
-        const double r = best([&] {
+        const auto rawRun = [&] {
             sr = Sink();
             for (int key : k) {
                 sqlite3_bind_int64(st, 1, key);
@@ -332,7 +335,9 @@ int main(int argc, char **argv)
                     rawRow(st, sr);
                 sqlite3_reset(st);
             }
-        });
+        };
+        const auto tm = bench::bestInTurns({engineRun, rawRun});
+        const double e = tm[0], r = tm[1];
         sqlite3_finalize(st);
         if (se.ints != sr.ints)
             std::printf("find-key results differ!\n");
@@ -359,7 +364,7 @@ int main(int argc, char **argv)
             std::printf("range walk %.1f us\n", double(clock.nsecsElapsed()) / 2000 / 1000);
             return 0;
         }
-        const double e = best([&] {
+        const auto engineRun = [&] {
             se = Sink();
             for (int g = 0; g < Ranges; ++g) {
                 t.setRange({g * 3}, {g * 3});
@@ -368,9 +373,9 @@ int main(int argc, char **argv)
                     t.next();
                 }
             }
-        });
+        };
         sqlite3_stmt *st = raw.prepare("SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Groep = ? ORDER BY Groep, Naam");
-        const double r = best([&] {
+        const auto rawRun = [&] {
             sr = Sink();
             for (int g = 0; g < Ranges; ++g) {
                 sqlite3_bind_int64(st, 1, g * 3);
@@ -378,7 +383,9 @@ int main(int argc, char **argv)
                     rawRow(st, sr);
                 sqlite3_reset(st);
             }
-        });
+        };
+        const auto tm = bench::bestInTurns({engineRun, rawRun});
+        const double e = tm[0], r = tm[1];
         sqlite3_finalize(st);
         if (se.ints != sr.ints || se.chars != sr.chars)
             std::printf("range results differ!\n");
@@ -393,14 +400,13 @@ int main(int argc, char **argv)
         t.setFilter(QStringLiteral("Bedrag >= 900 and Naam <> 'Naam 0*'"));
         t.setFiltered(true);
         t.open();
-        const double e = best([&] { se = engineScan(t); });
-        const double r = best([&] {
+        const auto tm = bench::bestInTurns({[&] { se = engineScan(t); }, [&] {
             sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Bedrag >= 900 AND"
                               " (Naam IS NULL OR NOT substr(Naam, 1, 6) = 'Naam 0') ORDER BY Nr");
-        });
+        }});
         if (se.ints != sr.ints || se.chars != sr.chars)
             std::printf("filter results differ!\n");
-        results.push_back({"filtered scan (10% of 100,000 records)", e, r});
+        results.push_back({"filtered scan (10% of 100,000 records)", tm[0], tm[1]});
     }
 
     if (runs("edit")) {
@@ -411,49 +417,48 @@ int main(int argc, char **argv)
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
         int round = 0;
-        const double e = best([&] {
-            engineEditAll(d, t, ++round);
-        });
-        t.close();
-        session.setLockManager(nullptr);
+        const auto engineRun = [&] { engineEditAll(d, t, ++round); };
         sqlite3_stmt *st = raw.prepare("UPDATE bench SET Bedrag = ? WHERE Nr = ?");
-        round = 0;
-        const double r = best([&] {
-            ++round;
+        int rawRound = 0;
+        const auto rawRun = [&] {
+            ++rawRound;
             raw.exec("BEGIN IMMEDIATE");
             for (int i = 0; i < N; ++i) {
-                sqlite3_bind_double(st, 1, i + round);
+                sqlite3_bind_double(st, 1, i + rawRound);
                 sqlite3_bind_int64(st, 2, i);
                 sqlite3_step(st);
                 sqlite3_reset(st);
             }
             raw.exec("COMMIT");
-        });
-        sqlite3_finalize(st);
-        results.push_back({"edit+post 100,000 records in one transaction", e, r});
+        };
         // What SQLite itself costs for what the engine does: each record read
         // in key order (every field, as a cursor reads it) and then updated
         // by its row id, still without record locks.
         sqlite3_stmt *walk = raw.prepare("SELECT rowid, Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr");
         sqlite3_stmt *byRow = raw.prepare("UPDATE bench SET Bedrag = ? WHERE rowid = ?");
-        round = 0;
-        const double rr = best([&] {
-            ++round;
+        int floorRound = 0;
+        const auto rawFloor = [&] {
+            ++floorRound;
             Sink sink;
             raw.exec("BEGIN IMMEDIATE");
             while (sqlite3_step(walk) == SQLITE_ROW) {
                 rawRow(walk, sink, 1);
-                sqlite3_bind_double(byRow, 1, sqlite3_column_int64(walk, 1) + round);
+                sqlite3_bind_double(byRow, 1, sqlite3_column_int64(walk, 1) + floorRound);
                 sqlite3_bind_int64(byRow, 2, sqlite3_column_int64(walk, 0));
                 sqlite3_step(byRow);
                 sqlite3_reset(byRow);
             }
             sqlite3_reset(walk);
             raw.exec("COMMIT");
-        });
+        };
+        const auto tm = bench::bestInTurns({engineRun, rawRun, rawFloor});
+        t.close();
+        session.setLockManager(nullptr);
+        sqlite3_finalize(st);
         sqlite3_finalize(walk);
         sqlite3_finalize(byRow);
-        results.push_back({"  the same against raw read + UPDATE per record", e, rr});
+        results.push_back({"edit+post 100,000 records in one transaction", tm[0], tm[1]});
+        results.push_back({"  the same against raw read + UPDATE per record", tm[0], tm[2]});
     }
     if (runs("lookup")) {
         // A list's walk: a range of the table on a two-field order, each record
@@ -496,7 +501,7 @@ int main(int argc, char **argv)
         sqlite3_stmt *walk = raw.prepare("SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Groep >= ? AND Groep <= ? ORDER BY Groep, Naam");
         sqlite3_stmt *find = raw.prepare("SELECT Nr, Naam FROM klant WHERE Nr = ?");
         for (const int n : {N, N / 4}) {
-            const double e = best([&] {
+            const auto engineRun = [&] {
                 se = Sink();
                 t.setRange({0}, {n / (N / Groups) - 1});
                 for (t.first(); !t.eof(); t.next()) {
@@ -504,8 +509,8 @@ int main(int argc, char **argv)
                     if (k.findKey({t.fieldByName(QStringLiteral("Nr")).asInteger() * 7 % Klanten}))
                         se.chars += k.fieldByName(QStringLiteral("Naam")).asString().size();
                 }
-            });
-            const double r = best([&] {
+            };
+            const auto rawRun = [&] {
                 sr = Sink();
                 sqlite3_bind_int64(walk, 1, 0);
                 sqlite3_bind_int64(walk, 2, n / (N / Groups) - 1);
@@ -518,7 +523,9 @@ int main(int argc, char **argv)
                     sqlite3_reset(find);
                 }
                 sqlite3_reset(walk);
-            });
+            };
+            const auto tm = bench::bestInTurns({engineRun, rawRun});
+            const double e = tm[0], r = tm[1];
             if (se.ints != sr.ints || se.chars != sr.chars)
                 std::printf("range walk with look-ups: results differ!\n");
             results.push_back({n == N ? "walk a range of 100,000 with a find-key elsewhere per record"
@@ -551,29 +558,29 @@ int main(int argc, char **argv)
             best(engineWalk, 20);
             return 0;
         }
-        const double e = best(engineWalk);
-        // The raw walk: the statement's rows summed on one column.
-        auto rawWalk = [&](const char *sql, int column) {
-            sqlite3_stmt *st = raw.prepare(sql);
-            const double r = best([&] {
-                sr2 = 0;
+        // The raw walks: the statement's rows summed on one column.
+        double sr3 = 0;
+        auto rawWalk = [](sqlite3_stmt *st, int column, double &sum) {
+            return [st, column, &sum] {
+                sum = 0;
                 while (sqlite3_step(st) == SQLITE_ROW)
-                    sr2 += sqlite3_column_double(st, column);
+                    sum += sqlite3_column_double(st, column);
                 sqlite3_reset(st);
-            });
-            sqlite3_finalize(st);
-            if (se2 != sr2)
-                std::printf("order-line walk results differ!\n");
-            return r;
+            };
         };
-        results.push_back({"walk 750,000 order lines by order number, one field", e,
-                           rawWalk("SELECT Aantal FROM ordrg ORDER BY OrderNummer, RegelNummer", 0)});
+        sqlite3_stmt *oneColumn = raw.prepare("SELECT Aantal FROM ordrg ORDER BY OrderNummer, RegelNummer");
         // What SQLite itself costs for a cursor that offers every field: the
         // row id and every column selected, as the engine selects them, and
         // one of them read.
-        results.push_back({"  the same against raw selecting row id and every column", e,
-                           rawWalk("SELECT rowid, OrderNummer, RegelNummer, ArtikelKode, Aantal FROM ordrg"
-                                   " ORDER BY OrderNummer, RegelNummer, rowid", 4)});
+        sqlite3_stmt *everyColumn = raw.prepare("SELECT rowid, OrderNummer, RegelNummer, ArtikelKode, Aantal FROM ordrg"
+                                                " ORDER BY OrderNummer, RegelNummer, rowid");
+        const auto tm = bench::bestInTurns({engineWalk, rawWalk(oneColumn, 0, sr2), rawWalk(everyColumn, 4, sr3)});
+        sqlite3_finalize(oneColumn);
+        sqlite3_finalize(everyColumn);
+        if (se2 != sr2 || se2 != sr3)
+            std::printf("order-line walk results differ!\n");
+        results.push_back({"walk 750,000 order lines by order number, one field", tm[0], tm[1]});
+        results.push_back({"  the same against raw selecting row id and every column", tm[0], tm[2]});
     }
 
     std::printf("%-58s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace bench {
 
@@ -18,6 +20,25 @@ inline double best(const std::function<void()> &f, int runs = 5)
         t.start();
         f();
         b = std::min(b, t.nsecsElapsed() / 1e6);
+    }
+    return b;
+}
+
+// The fastest of `runs` runs of each operation, the operations run in
+// turns (each once, then each again): a stretch of load on the machine then
+// falls on all of them alike, and their ratios stay steady.
+inline std::vector<double> bestInTurns(std::initializer_list<std::function<void()>> fs, int runs = 5)
+{
+    std::vector<double> b(fs.size(), 1e300);
+    for (int i = 0; i < runs; ++i) {
+        size_t k = 0;
+        for (const std::function<void()> &f : fs) {
+            QElapsedTimer t;
+            t.start();
+            f();
+            b[k] = std::min(b[k], t.nsecsElapsed() / 1e6);
+            ++k;
+        }
     }
     return b;
 }
