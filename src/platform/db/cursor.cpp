@@ -658,8 +658,9 @@ bool KeysetCursor::next()
         // The block is read from the walk's statement a few rows ahead of
         // the walk, so the walk's read stays open up to its last records,
         // as a statement stepped by hand would: a look-up per record of the
-        // walk then begins no read of its own.
-        if (m_stream.st && m_stream.stamp == m_seen && m_block.size() < m_fill) {
+        // walk then begins no read of its own. A walk that paused reads on
+        // afresh, as at a new block.
+        if (m_block.size() < m_fill && streamContinues()) {
             if (streamFetch(nullptr, false, std::min(kReadAhead, m_fill - m_block.size()), m_block) == 0)
                 return false; // the walk's end, as its read sees it
             ++m_pos;

@@ -227,6 +227,33 @@ TEST_F(Batch, ARangeWalkWithKeyLookupsElsewhereGivesEveryRecordOnceInOrder)
     }
 }
 
+TEST_F(Batch, AWalkThatPausesReadsOnAfreshAndSeesWhatAnotherUserAddedAhead)
+{
+    // A grid scrolled now and then: the walk stops early in a block, another
+    // user adds a record some way ahead, and after a pause the walk goes on
+    // to the end: every record once, and the new one among them (what the
+    // walk reads after its pause is read afresh).
+    constexpr int N = 100;
+    fill(N);
+    auto jan = peer(QStringLiteral("Jan"));
+    Table t(&db(), QStringLiteral("art"));
+    t.setBlockSize(10);
+    t.open();
+    std::vector<int> seen;
+    for (t.first(); !t.eof() && seen.size() < 15; t.next())
+        seen.push_back(t.fieldByName("Kode").asInteger());
+    constexpr int Added = 121; // between the 60th and the 61st record
+    ASSERT_EQ(jan->ask(QStringLiteral("insert art %1 Omschrijving Erbij").arg(Added)), QStringLiteral("ok"));
+    QThread::msleep(400);
+    for (; !t.eof(); t.next())
+        seen.push_back(t.fieldByName("Kode").asInteger());
+    std::vector<int> expected;
+    for (int i = 1; i <= N; ++i)
+        expected.push_back(2 * i);
+    expected.insert(std::lower_bound(expected.begin(), expected.end(), Added), Added);
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(Batch, KeyLookupsDuringAWalkSeeWhatOthersCommittedAndTheWalkStaysWhole)
 {
     // A walk with a find-key per record on another table: long stretches in
