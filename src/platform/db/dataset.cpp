@@ -3,6 +3,8 @@
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <utility>
 
@@ -146,7 +148,7 @@ void Dataset::open()
     m_bof = true;
     m_eof = !has;
     fire(afterOpen);
-    if (!m_disabled)
+    if (!m_disabled && received(StateSignal))
         emit stateChanged(m_state);
     fire(afterScroll);
     notifyRecordChanged();
@@ -165,9 +167,36 @@ void Dataset::close()
     m_state = DatasetState::Inactive;
     m_bof = m_eof = true;
     fire(afterClose);
-    if (!m_disabled)
+    if (!m_disabled && received(StateSignal))
         emit stateChanged(m_state);
     notifyRecordChanged();
+}
+
+int Dataset::signalOf(const QMetaMethod &signal)
+{
+    static const QMetaMethod known[SignalCount] = {
+        QMetaMethod::fromSignal(&Dataset::stateChanged), QMetaMethod::fromSignal(&Dataset::recordChanged),
+        QMetaMethod::fromSignal(&Dataset::fieldChanged), QMetaMethod::fromSignal(&Dataset::updateData)};
+    for (int i = 0; i < SignalCount; ++i)
+        if (signal == known[i])
+            return i;
+    return -1;
+}
+
+void Dataset::connectNotify(const QMetaMethod &signal)
+{
+    if (const int i = signalOf(signal); i >= 0)
+        ++m_receivers[i];
+    QObject::connectNotify(signal);
+}
+
+void Dataset::disconnectNotify(const QMetaMethod &signal)
+{
+    // An invalid method (all signals to one receiver let go at once) leaves
+    // the counts as they are: too many only costs a signal nobody receives.
+    if (const int i = signal.isValid() ? signalOf(signal) : -1; i >= 0 && m_receivers[i] > 0)
+        --m_receivers[i];
+    QObject::disconnectNotify(signal);
 }
 
 void Dataset::setState(DatasetState s)
@@ -175,14 +204,14 @@ void Dataset::setState(DatasetState s)
     if (m_state == s)
         return;
     m_state = s;
-    if (!m_disabled)
+    if (!m_disabled && received(StateSignal))
         emit stateChanged(s);
 }
 
 void Dataset::notifyRecordChanged()
 {
     ++m_changes;
-    if (!m_disabled)
+    if (!m_disabled && received(RecordSignal))
         emit recordChanged();
 }
 
@@ -272,7 +301,7 @@ int Dataset::moveBy(int n)
     --m_disabled;
     if (moved != 0) {
         fire(afterScroll);
-        if (!wasDisabled)
+        if (!wasDisabled && received(RecordSignal))
             emit recordChanged();
     }
     return moved;
@@ -426,7 +455,7 @@ void Dataset::setFieldValue(int index, const QVariant &v)
     m_changed[index] = true;
     m_modified = true;
     ++m_changes;
-    if (!m_disabled)
+    if (!m_disabled && received(FieldSignal))
         emit fieldChanged(m_fields[size_t(index)].get());
 }
 
@@ -521,7 +550,7 @@ void Dataset::post()
     }
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         return;
-    if (!m_disabled)
+    if (!m_disabled && received(UpdateSignal))
         emit updateData();
     fire(beforePost);
     for (int i = 0; i < m_defs.size(); ++i)
@@ -708,8 +737,10 @@ void Dataset::enableControls()
     if (m_disabled == 0)
         return;
     if (--m_disabled == 0) {
-        emit stateChanged(m_state);
-        emit recordChanged();
+        if (received(StateSignal))
+            emit stateChanged(m_state);
+        if (received(RecordSignal))
+            emit recordChanged();
     }
 }
 

@@ -213,6 +213,10 @@ signals:
     void updateData();
 
 protected:
+    // Count the receivers of the signals above: a signal nobody receives is
+    // not sent (a batch moves, edits and posts record after record).
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
     // What a kind of dataset provides. Cursor moves return false when there
     // is no record in that direction (first/last: when empty).
     virtual void doOpen() = 0;      // sets the field definitions via setFieldDefs
@@ -273,6 +277,12 @@ protected:
     [[noreturn]] static void readOnlyError();
 
 private:
+    enum Signal { StateSignal, RecordSignal, FieldSignal, UpdateSignal, SignalCount };
+    static int signalOf(const QMetaMethod &signal);
+    // Connections to each signal; may count a connection gone with its
+    // receiver, never one too few.
+    int m_receivers[SignalCount] = {};
+    bool received(Signal s) const { return m_receivers[s] > 0; }
     // Two places per text (a pair of slots), so that two names a walk asks
     // for in turn never push each other out.
     static size_t nameSlot(const QString &name)

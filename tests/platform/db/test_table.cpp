@@ -117,6 +117,43 @@ TEST_F(TableTest, EditPostAndCancel)
     EXPECT_EQ(t.fieldByName("DebiteurNaam").asString(), "Visser en Zn");
 }
 
+TEST_F(TableTest, EveryReceiverHearsTheMovesAndChangesHoweverOthersComeAndGo)
+{
+    // A dataset leaves out the signals nobody receives; receivers that come
+    // and go (a grid closed, another window opened on the same table) must
+    // still hear every one.
+    db::Table t(env.database.get(), "debavl");
+    t.open();
+    int moves = 0, states = 0, fields = 0, updates = 0;
+    QObject first, second;
+    QObject::connect(&t, &db::Dataset::recordChanged, &first, [&] { ++moves; });
+    QObject::connect(&t, &db::Dataset::stateChanged, &first, [&] { ++states; });
+    {
+        QObject gone;
+        QObject::connect(&t, &db::Dataset::recordChanged, &gone, [] {});
+        QObject::connect(&t, &db::Dataset::fieldChanged, &gone, [] {});
+    }
+    const auto c = QObject::connect(&t, &db::Dataset::fieldChanged, &second, [&] { ++fields; });
+    QObject::connect(&t, &db::Dataset::updateData, &second, [&] { ++updates; });
+    QObject::disconnect(&t, nullptr, &second, nullptr); // all of second at once
+    QObject::connect(&t, &db::Dataset::fieldChanged, &second, [&] { ++fields; });
+    QObject::connect(&t, &db::Dataset::updateData, &second, [&] { ++updates; });
+    QObject::disconnect(c); // already gone
+    t.next();
+    EXPECT_EQ(moves, 1);
+    t.edit();
+    t.fieldByName("DebiteurNaam").setAsString(QStringLiteral("Visser en Zn"));
+    t.post();
+    EXPECT_EQ(states, 2);  // edit, browse
+    EXPECT_EQ(fields, 1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_GE(moves, 3);   // the move, the edit and the post
+    QObject::disconnect(&t, &db::Dataset::recordChanged, &first, nullptr);
+    const int before = moves;
+    t.next();
+    EXPECT_EQ(moves, before);
+}
+
 TEST_F(TableTest, MissingTableSaysSoAtTheStart)
 {
     db::Table t(env.database.get(), "nergens.DB");
