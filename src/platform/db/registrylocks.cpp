@@ -51,7 +51,12 @@ std::shared_ptr<LockRegistry> RegistryLockManager::registryOf(Database &db)
 
 LockRegistry &RegistryLockManager::registryRef(Database &db)
 {
-    // The folder asked about last, again (mostly the very same text).
+    // The folder asked about last, again: while connected the very text
+    // held last (a batch locks record after record).
+    const QString &open = db.openDirectory();
+    if (m_last.registry && !open.isEmpty() && open.constData() == m_last.dir.constData() &&
+        open.size() == m_last.dir.size())
+        return *m_last.registry;
     const QString dir = db.directory();
     if (m_last.registry && m_last.dir.size() == dir.size()
         && (m_last.dir.constData() == dir.constData() || m_last.dir == dir))

@@ -139,6 +139,8 @@ public:
     // The folder in use: while connected the one opened (the lock manager
     // asks on every record lock), else PATH, else the alias's folder.
     QString directory() const;
+    // The folder opened, without a copy; empty while not connected.
+    const QString &openDirectory() const { return m_openDirectory; }
 
     // Opening fails with DbError(DatabaseNotFound) when the folder does not
     // exist. Closing closes every dataset of the database first.

@@ -135,6 +135,7 @@ void Table::doOpen()
     if (name.isEmpty())
         throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: (no table name)"));
     m_statements.clear();
+    m_lastUpdate = nullptr;
     try {
         m_def = db.connection().readTableDef(name);
     } catch (const DbError &e) {
@@ -166,6 +167,7 @@ void Table::doClose()
     m_heldRows.clear(); // the close below ends every lock of this table
     m_cursor.reset();
     m_statements.clear();
+    m_lastUpdate = nullptr;
     m_cache.reset(); // unapplied changes go with the close
     if (Database *db = database())
         if (LockManager *lm = db->lockManager())
@@ -422,7 +424,13 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
             }
             const QByteArray mask = QByteArray::fromRawData(maskData.constData(), maskData.size());
             if (any) {
-                backend::Statement *prepared = preparedOnly(m_statements, mask);
+                backend::Statement *prepared = nullptr;
+                if (m_lastUpdate && m_lastUpdateMask == mask) {
+                    prepared = m_lastUpdate;
+                    prepared->reset();
+                } else {
+                    prepared = preparedOnly(m_statements, mask);
+                }
                 backend::Statement &st = prepared ? *prepared : statement(mask, [&] {
                     QStringList sets;
                     for (int i = 0; i < defs.size(); ++i)
@@ -436,6 +444,10 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                     if (mask[i] == '1')
                         st.bind(n++, row.values[i]);
                 st.bindInt64(n, row.rowId);
+                if (&st != m_lastUpdate) {
+                    m_lastUpdateMask = QByteArray(mask.constData(), mask.size());
+                    m_lastUpdate = &st;
+                }
                 st.step();
                 st.reset();
                 if (conn.changes() == 0)

@@ -160,6 +160,9 @@ private:
     // Prepared writes of this table, by kind (or set of changed fields).
     backend::Statement &statement(const QByteArray &key, const std::function<QString()> &sql);
     std::map<QByteArray, std::unique_ptr<backend::Statement>> m_statements;
+    // The update posted last and its set of changed fields.
+    QByteArray m_lastUpdateMask;
+    backend::Statement *m_lastUpdate = nullptr;
     std::unique_ptr<UpdateCache> m_cache;
 };
 
