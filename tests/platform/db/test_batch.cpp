@@ -25,13 +25,19 @@ protected:
     {
         setConfiguredUserName(QStringLiteral("Kees"));
         env.session->setLockManager(&RegistryLockManager::instance());
-        TableDef d;
-        d.name = QStringLiteral("art");
-        d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
-        d.primaryKey = {QStringLiteral("Kode")};
-        db().createTable(d);
+        createTable(QStringLiteral("art"),
+                    {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)},
+                    {QStringLiteral("Kode")});
     }
     Database &db() { return *env.database; }
+    void createTable(const QString &name, const QList<FieldDef> &fields, const QStringList &key)
+    {
+        TableDef d;
+        d.name = name;
+        d.fields = fields;
+        d.primaryKey = key;
+        db().createTable(d);
+    }
     // Rows with the even keys 2 .. 2n.
     void fill(int n)
     {
@@ -119,11 +125,9 @@ TEST_F(Batch, AWalkKeepsItsRecordAcrossWritesAndAtItsEnd)
 {
     constexpr int N = 600;
     fill(N);
-    TableDef d;
-    d.name = QStringLiteral("log");
-    d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Tekst", FieldType::String, 30)};
-    d.primaryKey = {QStringLiteral("Kode")};
-    db().createTable(d);
+    createTable(QStringLiteral("log"),
+                {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Tekst", FieldType::String, 30)},
+                {QStringLiteral("Kode")});
     Table t(&db(), QStringLiteral("art"));
     Table log(&db(), QStringLiteral("log"));
     t.open();
@@ -170,11 +174,9 @@ TEST_F(Batch, ARangeWalkWithKeyLookupsElsewhereGivesEveryRecordOnceInOrder)
 {
     // Standard orders: customer and article, a few with a blank article.
     fill(50);
-    TableDef d;
-    d.name = QStringLiteral("stdbst");
-    d.fields = {db::fields::field("Nummer", FieldType::Integer, 0, true), db::fields::field("Artikel", FieldType::String, 10)};
-    d.primaryKey = {QStringLiteral("Nummer"), QStringLiteral("Artikel")};
-    db().createTable(d);
+    createTable(QStringLiteral("stdbst"),
+                {db::fields::field("Nummer", FieldType::Integer, 0, true), db::fields::field("Artikel", FieldType::String, 10)},
+                {QStringLiteral("Nummer"), QStringLiteral("Artikel")});
     using Rec = std::pair<int, QString>;
     std::vector<Rec> all;
     {
@@ -263,11 +265,9 @@ TEST_F(Batch, KeyLookupsDuringAWalkSeeWhatOthersCommittedAndTheWalkStaysWhole)
     constexpr int N = 3000;
     constexpr int Klanten = 50;
     fill(N);
-    TableDef kd;
-    kd.name = QStringLiteral("klant");
-    kd.fields = {db::fields::field("Nr", FieldType::Integer, 0, true), db::fields::field("Naam", FieldType::String, 30)};
-    kd.primaryKey = {QStringLiteral("Nr")};
-    db().createTable(kd);
+    createTable(QStringLiteral("klant"),
+                {db::fields::field("Nr", FieldType::Integer, 0, true), db::fields::field("Naam", FieldType::String, 30)},
+                {QStringLiteral("Nr")});
     std::map<int, QString> names;
     {
         Table k(&db(), QStringLiteral("klant"));
@@ -391,11 +391,9 @@ TEST_F(Batch, ARangeFromBlankGoesOnFromItsKeyAfterWritesAndBackIntoTheBlanks)
     // blank articles up to an article, and a write between moves makes the
     // walk go on from its key (past the blanks) again and again.
     fill(20);
-    TableDef d;
-    d.name = QStringLiteral("regel");
-    d.fields = {db::fields::field("Nummer", FieldType::Integer, 0, true), db::fields::field("Artikel", FieldType::String, 10)};
-    d.primaryKey = {QStringLiteral("Nummer")};
-    db().createTable(d);
+    createTable(QStringLiteral("regel"),
+                {db::fields::field("Nummer", FieldType::Integer, 0, true), db::fields::field("Artikel", FieldType::String, 10)},
+                {QStringLiteral("Nummer")});
     using Rec = std::pair<QString, int>;
     std::vector<Rec> all;
     {
