@@ -355,35 +355,24 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
         m_stream.segment = 0;
         bindStreamSegment();
     }
-    const size_t ncols = size_t(m_fields.size());
-    out.cols = int(ncols);
-    // Room for all rows at once, so no row grows the vectors; what is not
-    // filled is cut off at the end.
-    const size_t at = out.ids.size();
-    out.ids.resize(at + size_t(limit));
-    backend::Cell *cells = out.room(at + size_t(limit));
+    out.cols = int(m_fields.size());
     int got = 0;
-    const auto fit = [&] { out.ids.resize(at + size_t(got)); };
     try {
         while (got < limit && m_stream.st) {
-            backend::Statement &st = *m_stream.st;
-            const size_t r = at + size_t(got);
             const int want = limit - got;
-            const int read = st.readRows(want, int(ncols), out.ids.data() + r, cells + r * ncols, out.bytes);
+            const int read = out.append(*m_stream.st, want);
             got += read;
             if (read == want)
                 break;
-            st.reset();
+            m_stream.st->reset();
             m_stream.st = nullptr;
             if (++m_stream.segment < m_stream.segments.size())
                 bindStreamSegment();
         }
     } catch (...) {
-        fit();
         dropStream();
         throw;
     }
-    fit();
     m_stream.stamp = stamp();
     m_stream.lastMs = nowMs();
     return got;
@@ -392,8 +381,7 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
 int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out)
 {
     int got = 0;
-    const int ncols = int(m_fields.size());
-    out.cols = ncols;
+    out.cols = int(m_fields.size());
     const bool valued = pastBlanks(key, forward);
     for (const Segment &seg : segments(key, inclusive, forward)) {
         Condition c = segmentCondition(m_base, seg.where, seg.values, valued);
@@ -401,20 +389,8 @@ int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, i
         int i = 1;
         for (const QVariant &v : c.values)
             st.bind(i++, v);
-        const int want = limit - got;
-        st.bindInt64(i, want);
-        const size_t at = out.ids.size();
-        out.ids.resize(at + size_t(want));
-        backend::Cell *cells = out.room(at + size_t(want));
-        int read = 0;
-        try {
-            read = st.readRows(want, ncols, out.ids.data() + at, cells + at * size_t(ncols), out.bytes);
-        } catch (...) {
-            out.ids.resize(at);
-            throw;
-        }
-        out.ids.resize(at + size_t(read));
-        got += read;
+        st.bindInt64(i, limit - got);
+        got += out.append(st, limit - got);
         st.reset();
         if (got >= limit)
             break;
@@ -505,6 +481,24 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
     m_pos = 0;
     m_run = 1;
     return true;
+}
+
+int Block::append(backend::Statement &st, int limit)
+{
+    // Room for all rows at once, so no row grows the vectors; what is not
+    // read is cut off again, also when a read fails.
+    const size_t at = ids.size();
+    ids.resize(at + size_t(limit));
+    backend::Cell *c = room(at + size_t(limit)) + at * size_t(cols);
+    int read = 0;
+    try {
+        read = st.readRows(limit, cols, ids.data() + at, c, bytes);
+    } catch (...) {
+        ids.resize(at);
+        throw;
+    }
+    ids.resize(at + size_t(read));
+    return read;
 }
 
 void KeysetCursor::takeBuffers(KeysetCursor &from)

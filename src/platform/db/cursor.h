@@ -89,9 +89,11 @@ struct Block
             cells.resize(n * size_t(cols));
         return cells.data();
     }
+    // Reads up to limit more rows of st (row id, then cols cells each);
+    // returns how many, fewer when st has no more.
+    int append(backend::Statement &st, int limit);
     void reverse();
     const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
-    backend::Cell *row(int r) { return cells.data() + size_t(r) * size_t(cols); }
     // Overwrites row r with typed values of the given fields (only the
     // changed ones, when given).
     void setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed = nullptr);
