@@ -58,8 +58,7 @@ LockRegistry &RegistryLockManager::registryRef(Database &db)
         open.size() == m_last.dir.size())
         return *m_last.registry;
     const QString dir = db.directory();
-    if (m_last.registry && m_last.dir.size() == dir.size()
-        && (m_last.dir.constData() == dir.constData() || m_last.dir == dir))
+    if (m_last.registry && m_last.dir == dir)
         return *m_last.registry;
     const QString folder = QDir::cleanPath(QDir(dir).absolutePath());
     auto it = m_registries.find(folder);
