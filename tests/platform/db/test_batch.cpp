@@ -30,6 +30,14 @@ protected:
                     {QStringLiteral("Kode")});
     }
     Database &db() { return *env.database; }
+    // A line of a table with the fields Nummer and Artikel.
+    static void appendLine(Table &t, int nummer, const QString &artikel)
+    {
+        t.append();
+        t.fieldByName("Nummer").setAsInteger(nummer);
+        t.fieldByName("Artikel").setAsString(artikel);
+        t.post();
+    }
     void createTable(const QString &name, const QList<FieldDef> &fields, const QStringList &key)
     {
         TableDef d;
@@ -189,10 +197,7 @@ TEST_F(Batch, ARangeWalkWithKeyLookupsElsewhereGivesEveryRecordOnceInOrder)
                 const QString art = a == 0 && klant % 7 == 0 ? QString() : QStringLiteral("A%1").arg((a * 5) % 12, 2, 10, QLatin1Char('0'));
                 if (a == 0 && klant % 7 != 0)
                     continue;
-                t.append();
-                t.fieldByName("Nummer").setAsInteger(klant);
-                t.fieldByName("Artikel").setAsString(art);
-                t.post();
+                appendLine(t, klant, art);
                 all.push_back({klant, art});
             }
         db().commit();
@@ -402,10 +407,7 @@ TEST_F(Batch, ARangeFromBlankGoesOnFromItsKeyAfterWritesAndBackIntoTheBlanks)
         db().startTransaction();
         for (int n = 1; n <= 3000; ++n) {
             const QString art = n % 9 == 0 ? QString() : QStringLiteral("A%1").arg((n * 7) % 40, 2, 10, QLatin1Char('0'));
-            t.append();
-            t.fieldByName("Nummer").setAsInteger(n);
-            t.fieldByName("Artikel").setAsString(art);
-            t.post();
+            appendLine(t, n, art);
             all.push_back({art, n});
         }
         db().commit();
