@@ -123,7 +123,7 @@ void VoegFustToe(QList<FustPost> &lijst, const QString &fustCode, const QString 
 {
     const QString soort = fustCode.mid(1, 1);
     for (FustPost &p : lijst)
-        if (p.soort == soort && p.tekst == tekst) {
+        if (p.soort == soort && p.tekst == tekst && p.prijs == prijs) {
             p.aantal += aantal;
             return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The line items of an auction invoice (VBAFact) turned into orders: one
 // order per clock-customer code, one line (article 999999) per line item,
-// then one line per kind and text of container charged. No window in here:
+// then one line per kind, text and price of container charged. No window in here:
 // the processing window and the tests ask.
 //
 //   vbaverwerking::VBAVerwerking v(zarn, bedrijven, HuidigBedrijfsNummer);
@@ -45,8 +45,9 @@ inline const QString OrdersAangemaaktMelding = QStringLiteral("De orders zijn aa
 
 // --- Containers ------------------------------------------------------------------
 
-// One entry of an order's container list: containers of the same kind letter
-// and text are summed; the price is that of the first.
+// One entry of an order's container list: containers of the same kind
+// letter, text and price are summed, so that the order bills each at the
+// price the auction charged.
 struct FustPost {
     QString soort; // second character of the container code: "H", "E", "S"
     QString tekst;
@@ -54,8 +55,8 @@ struct FustPost {
     double prijs = 0;
 };
 
-// Adds a container to the list (summing it into the entry of the same kind
-// and text, else appending one). The list has no limit.
+// Adds a container to the list (summing it into the entry of the same kind,
+// text and price, else appending one). The list has no limit.
 void VoegFustToe(QList<FustPost> &lijst, const QString &fustCode, const QString &tekst, double aantal, double prijs);
 // The remark of a container line: the first 39 characters of the text, for
 // "H", "E" and "S" trimmed and followed by " (Huur)", " (Eenmalig)" or

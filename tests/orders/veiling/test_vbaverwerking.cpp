@@ -154,7 +154,7 @@ TEST_F(VBAVerwerkingTest, ALineItemBecomesAnArticleLineWithItsRemarkQuantityPric
         EXPECT_EQ(r[0].value(veld).toString(), waarde.toString()) << veld;
 }
 
-TEST_F(VBAVerwerkingTest, ContainersOfOneKindAndTextAreSummedIntoLinesAfterTheArticles)
+TEST_F(VBAVerwerkingTest, ContainersOfOneKindTextAndPriceAreSummedIntoLinesAfterTheArticles)
 {
     VeilingArtikel();
     Klant(100, QStringLiteral("Bloemenhuis Flora"));
@@ -162,12 +162,13 @@ TEST_F(VBAVerwerkingTest, ContainersOfOneKindAndTextAreSummedIntoLinesAfterTheAr
     ZetTeller(500);
     const QString t = QStringLiteral("Deense kar");
     Item(10, "AB", "1", "ROSA", 10, 1, Fust(1, "AH", t, 2, 1.25) + Fust(2, "AS", t, 1, 5));
+    // The same kind and text at another price is billed at its own price.
     Item(20, "AB", "2", "TULP", 10, 1, Fust(1, "AH", t, 3, 9.99) + Fust(2, "AE", QStringLiteral("Hoes"), 4, 0.1));
-    Item(30, "AB", "3", "IRIS", 10, 1);
+    Item(30, "AB", "3", "IRIS", 10, 1, Fust(1, "AH", t, 2, 1.25));
     Maak();
 
     const QList<QVariantMap> r = Regels(501);
-    ASSERT_EQ(r.size(), 6);
+    ASSERT_EQ(r.size(), 7);
     struct Verwacht {
         int regel;
         const char *opmerking;
@@ -176,12 +177,14 @@ TEST_F(VBAVerwerkingTest, ContainersOfOneKindAndTextAreSummedIntoLinesAfterTheAr
         const char *btw;
     };
     const Verwacht tabel[] = {
-        {4, "Deense kar (Huur)", 5, 1.25, "L"},
+        {4, "Deense kar (Huur)", 4, 1.25, "L"},
         {5, "Deense kar (Statiegeld)", 1, 5, "N"},
-        {6, "Hoes (Eenmalig)", 4, 0.1, "L"},
+        {6, "Deense kar (Huur)", 3, 9.99, "L"},
+        {7, "Hoes (Eenmalig)", 4, 0.1, "L"},
     };
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(r[i]["RegelNummer"].toInt(), i + 1);
+    double gefactureerd = 0;
     for (const Verwacht &v : tabel) {
         const QVariantMap &l = r[v.regel - 1];
         EXPECT_EQ(l["RegelNummer"].toInt(), v.regel);
@@ -193,7 +196,10 @@ TEST_F(VBAVerwerkingTest, ContainersOfOneKindAndTextAreSummedIntoLinesAfterTheAr
         EXPECT_EQ(l["ArtikelKode"].toInt(), 999999);
         EXPECT_EQ(l["DebiteurNummer"].toInt(), 100);
         EXPECT_EQ(l["ArtikelOmschrijving"].toString(), "Veilingartikel");
+        gefactureerd += l["Aantal"].toDouble() * l["Prijs"].toDouble();
     }
+    // What the auction charged for the containers: 4 x 1,25 + 1 x 5 + 3 x 9,99 + 4 x 0,10.
+    EXPECT_NEAR(gefactureerd, 40.37, 1e-9);
 }
 
 TEST_F(VBAVerwerkingTest, AContainerRemarkTakesTheFirst39CharactersAndAnyNumberOfContainersIsKept)
@@ -206,10 +212,15 @@ TEST_F(VBAVerwerkingTest, AContainerRemarkTakesTheFirst39CharactersAndAnyNumberO
     QList<FustPost> lijst;
     for (int i = 0; i < 150; ++i)
         VoegFustToe(lijst, "AH", QString::number(i), 1, 1);
-    VoegFustToe(lijst, "AH", "7", 2, 3);
+    VoegFustToe(lijst, "AH", "7", 2, 1);
     EXPECT_EQ(lijst.size(), 150);
     EXPECT_EQ(lijst[7].aantal, 3);
     EXPECT_EQ(lijst[7].prijs, 1);
+    VoegFustToe(lijst, "AH", "7", 2, 3);
+    ASSERT_EQ(lijst.size(), 151);
+    EXPECT_EQ(lijst[7].aantal, 3);
+    EXPECT_EQ(lijst[150].aantal, 2);
+    EXPECT_EQ(lijst[150].prijs, 3);
 }
 
 struct OnbekendGeval {
