@@ -11,6 +11,7 @@
 #include "platform/db/values.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -173,11 +174,21 @@ void TVerwerkenVBAFactuurForm::Herlaad()
 
 void TVerwerkenVBAFactuurForm::VolgordeBitBtnClick()
 {
+    // An open cell editor is handed to its own record and closed before the
+    // rows move under it; the line item the user stood on stays current.
+    const bool inGrid = FactHfdDBGrid->isAncestorOf(QApplication::focusWidget()) || FactHfdDBGrid->hasFocus();
     PostWijziging();
+    FactHfdDBGrid->discardEditor();
+    const QVariant regelNr = VBAFactuurTable->isEmpty() ? QVariant()
+                                                        : VBAFactuurTable->fieldByName(QStringLiteral("RegelNr")).value();
     KlantVolgorde = !KlantVolgorde;
     VBAFactuurTable->setIndexName(KlantVolgorde ? QStringLiteral("KlantIdx") : QStringLiteral("KlokIdx"));
+    if (!regelNr.isNull())
+        VBAFactuurTable->locate(QStringLiteral("RegelNr"), regelNr);
     FactHfdDBGrid->datasetModel()->reload();
-    VolgordeBitBtn->setText(KlantVolgorde ? QStringLiteral("Klokvolgorde") : QStringLiteral("Klantvolgorde"));
+    VolgordeBitBtn->setText(KlantVolgorde ? QStringLiteral("&Klokvolgorde") : QStringLiteral("&Klantvolgorde"));
+    if (inGrid)
+        FactHfdDBGrid->setFocus();
 }
 
 void TVerwerkenVBAFactuurForm::TellingBitBtnClick() { PostWijziging(); }

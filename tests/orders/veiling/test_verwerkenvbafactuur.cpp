@@ -14,6 +14,7 @@
 #include "platform/controls/dbgrid.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,22 @@ protected:
     controls::DBGrid *Grid() { return form->findChild<controls::DBGrid *>("FactHfdDBGrid"); }
     QPushButton *Knop(const char *naam) { return form->findChild<QPushButton *>(naam); }
     QString Cel(int rij, int kolom) { return Grid()->model()->index(rij, kolom).data().toString(); }
+
+    // The window active, as for a user: a mnemonic only reaches the active window.
+    void Activeer()
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    // Alt+letter on the control with the focus; the button it presses
+    // clicks a moment later, as a user sees it.
+    void AltToets(Qt::Key toets)
+    {
+        const QString voor = Knop("VolgordeBitBtn")->text();
+        QTest::keyClick(QApplication::focusWidget(), toets, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Knop("VolgordeBitBtn")->text() != voor; }, 2000));
+        settle();
+    }
 
     // Types a code into the Klant cell of a grid row, as a user does.
     void TypKlant(int rij, const QString &kode)
@@ -135,14 +152,98 @@ TEST_F(VerwerkenVBA, TheOrderButtonSwitchesBetweenCustomerAndClockOrder)
     TypKlant(0, "CD"); // TULP
     TypKlant(2, "AB"); // ROSA
     QTest::mouseClick(Knop("VolgordeBitBtn"), Qt::LeftButton);
-    EXPECT_EQ(Knop("VolgordeBitBtn")->text(), "Klokvolgorde");
+    EXPECT_EQ(Knop("VolgordeBitBtn")->text(), "&Klokvolgorde");
     // Without a code first, then per code.
     EXPECT_EQ(Cel(0, 4), "LELIE");
     EXPECT_EQ(Cel(1, 4), "ROSA");
     EXPECT_EQ(Cel(2, 4), "TULP");
     QTest::mouseClick(Knop("VolgordeBitBtn"), Qt::LeftButton);
-    EXPECT_EQ(Knop("VolgordeBitBtn")->text(), "Klantvolgorde");
+    EXPECT_EQ(Knop("VolgordeBitBtn")->text(), "&Klantvolgorde");
     EXPECT_EQ(Cel(0, 4), "TULP");
+}
+
+TEST_F(VerwerkenVBA, SwitchingTheOrderKeepsTheCurrentLineItemAndItsCodeWhereTheUserPutIt)
+{
+    Open();
+    Activeer();
+    TypKlant(0, "ab"); // TULP, line 20
+    TypKlant(1, "zz"); // LELIE, line 30
+    TypKlant(2, "CD"); // ROSA, line 10
+    QTest::mouseClick(Knop("VerwerkenBitBtn"), Qt::LeftButton);
+    ASSERT_EQ(texts(), QStringList{"Er zijn verkeerde klantkodes ingevoerd; eerst aanpassen aub!"});
+    testenv::script().clear();
+
+    // The user clicks the ZZ row's code, presses Enter (its editor opens),
+    // switches the order with Alt+K, and clears the code of the row that is
+    // current then: the ZZ row.
+    controls::DBGrid *g = Grid();
+    ASSERT_EQ(Cel(1, 0), "ZZ");
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_NE(g->inplaceEditor(), nullptr);
+    AltToets(Qt::Key_K);
+    EXPECT_EQ(Knop("VolgordeBitBtn")->text(), "&Klokvolgorde");
+    EXPECT_EQ(g->inplaceEditor(), nullptr);
+    // Customer order: AB (TULP), CD (ROSA), ZZ (LELIE), which is still the current one.
+    ASSERT_EQ(Cel(2, 4), "LELIE");
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    EXPECT_EQ(form->VBAFactuurTable->fieldByName(QStringLiteral("RegelNr")).asInteger(), 30);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_NE(g->inplaceEditor(), nullptr);
+    EXPECT_EQ(g->inplaceEditor()->text(), "ZZ");
+    QTest::keyClick(g->inplaceEditor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(g->inplaceEditor(), Qt::Key_Backspace);
+    QTest::keyClick(g->inplaceEditor(), Qt::Key_Return);
+    settle();
+    QTest::mouseClick(Knop("TellingBitBtn"), Qt::LeftButton);
+    const QList<QVariantMap> items = Items();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]["Klant"].toString(), "CD");
+    EXPECT_EQ(items[1]["Klant"].toString(), "AB");
+    EXPECT_TRUE(items[2]["Klant"].isNull()) << items[2]["Klant"].toString().toStdString();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+}
+
+TEST_F(VerwerkenVBA, AnOpenCellEditorIsPostedOnItsOwnRowWhenTheOrderIsSwitched)
+{
+    Open();
+    Activeer();
+    TypKlant(2, "AB"); // ROSA, line 10
+    controls::DBGrid *g = Grid();
+    // A code typed into TULP (line 20) and still in its editor when Alt+K is pressed.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+    QTest::keyClick(g, Qt::Key_C);
+    ASSERT_NE(g->inplaceEditor(), nullptr);
+    QTest::keyClicks(g->inplaceEditor(), "d");
+    AltToets(Qt::Key_K);
+    EXPECT_EQ(Knop("VolgordeBitBtn")->text(), "&Klokvolgorde");
+    EXPECT_EQ(g->inplaceEditor(), nullptr);
+    // Without a code first (LELIE), then AB (ROSA), then CD (TULP), which stays current.
+    EXPECT_EQ(Cel(0, 4), "LELIE");
+    EXPECT_EQ(Cel(1, 4), "ROSA");
+    EXPECT_EQ(Cel(2, 4), "TULP");
+    EXPECT_EQ(Cel(2, 0), "cd");
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    EXPECT_EQ(form->VBAFactuurTable->fieldByName(QStringLiteral("RegelNr")).asInteger(), 20);
+    const QList<QVariantMap> items = Items();
+    EXPECT_EQ(items[0]["Klant"].toString(), "AB");
+    EXPECT_EQ(items[1]["Klant"].toString(), "cd");
+    EXPECT_TRUE(items[2]["Klant"].isNull());
+    // And back with Alt+K from the grid.
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    AltToets(Qt::Key_K);
+    EXPECT_EQ(Knop("VolgordeBitBtn")->text(), "&Klantvolgorde");
+    EXPECT_EQ(Cel(0, 4), "TULP");
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    // After two switches Alt+K in a cell editor still presses the button and types nothing.
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_NE(g->inplaceEditor(), nullptr);
+    AltToets(Qt::Key_K);
+    EXPECT_EQ(Knop("VolgordeBitBtn")->text(), "&Klokvolgorde");
+    EXPECT_EQ(Cel(2, 0), "cd");
+    EXPECT_EQ(Items()[1]["Klant"].toString(), "cd");
 }
 
 TEST_F(VerwerkenVBA, CodesTypedOrPickedBecomeOneOrderPerClockCustomer)
