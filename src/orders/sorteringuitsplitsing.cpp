@@ -87,20 +87,37 @@ Uitsplitsing SorteringAantallen(const QString &sortering, std::vector<sorteringe
         }
     }
 
-    // The difference goes to the largest component; an excess is taken from
-    // it only when it was rounded up itself (the first entry of its article),
-    // else from the smallest.
-    const Bestanddeel *teKorrigeren = nullptr;
+    // A shortage goes to the largest component.
     if (som < q) {
-        teKorrigeren = grootste;
-    } else if (som > q) {
+        if (grootste)
+            regelVan(grootste->kode).aantal += q - som;
+        return uit;
+    }
+    // An excess is taken from the largest component when it was rounded up
+    // itself (the first entry of its article), else from the smallest. A line
+    // never goes below 0: what it cannot give comes from the component with
+    // the smallest ratio whose line still holds some, the earlier one first.
+    if (som > q) {
         const auto eerste = std::find_if(delen.begin(), delen.end(), [grootste](const Bestanddeel &d) {
             return grootste && d.kode == grootste->kode;
         });
-        teKorrigeren = eerste != delen.end() && eerste->naarBoven ? grootste : kleinste;
+        const Bestanddeel *teKorrigeren = eerste != delen.end() && eerste->naarBoven ? grootste : kleinste;
+        qint64 teveel = som - q;
+        while (teveel > 0) {
+            if (!teKorrigeren || regelVan(teKorrigeren->kode).aantal <= 0) {
+                teKorrigeren = nullptr;
+                for (const Bestanddeel &d : delen)
+                    if (regelVan(d.kode).aantal > 0 && (!teKorrigeren || d.heleVerhouding < teKorrigeren->heleVerhouding))
+                        teKorrigeren = &d;
+                if (!teKorrigeren)
+                    break;
+            }
+            qint64 &aantalVan = regelVan(teKorrigeren->kode).aantal;
+            const qint64 genomen = std::min(teveel, aantalVan);
+            aantalVan -= genomen;
+            teveel -= genomen;
+        }
     }
-    if (teKorrigeren)
-        regelVan(teKorrigeren->kode).aantal += q - som;
     return uit;
 }
 

@@ -24,7 +24,7 @@ struct Uitsplitsing {
     // `regels` (0 when there are none).
     bool uitgesplitst = false;
     // In VolgNr order, one line per article: a sorting that names an article
-    // twice gives one line with both quantities.
+    // twice gives one line with both quantities. None is below 0.
     std::vector<BestanddeelAantal> regels;
     // Not empty when the sorting cannot be split (its total is 0).
     QString melding;

@@ -64,6 +64,19 @@ TEST(SorteringUitsplitsen, QuantitiesAsATableOfCases)
         // without starts the largest as none, the next one with a ratio wins.
         {"empty article numbers", R({{"", 1}, {"5", 1}, {" ", 4}, {"6", 1}}), 3, 10, {{"5", 7}, {"6", 3}}},
         {"no ratio counts 0", {{1, "10", std::nullopt}, {2, "11", 2}}, 2, 5, {{"10", 0}, {"11", 5}}},
+        // 3, 2, 2 and 0: the smallest has nothing to give, so the excess
+        // comes from the smallest that has some, the earlier one first.
+        {"ratio 0 gives nothing", R({{"10", 2}, {"11", 1}, {"12", 1}, {"13", 0}}), 4, 6,
+         {{"10", 3}, {"11", 1}, {"12", 2}, {"13", 0}}},
+        {"no ratio gives nothing", {{1, "10", 2}, {2, "11", 1}, {3, "12", 1}, {4, "13", std::nullopt}}, 4, 6,
+         {{"10", 3}, {"11", 1}, {"12", 2}, {"13", 0}}},
+        // A total below the ratios' sum: 4, 2, 2, 2, 0, 3 is 4 too many; the
+        // earliest of the smallest gives all it has, then the next.
+        {"excess above the smallest line", R({{"10", 6}, {"11", 2}, {"12", 2}, {"13", 2}, {"14", 0}, {"15", 4}}), 12, 9,
+         {{"10", 4}, {"11", 0}, {"12", 0}, {"13", 2}, {"14", 0}, {"15", 3}}},
+        // The largest was rounded up but holds less than the excess.
+        {"excess above the largest line", R({{"10", 1.6}, {"11", 1}, {"12", 1}}), 1, 1,
+         {{"10", 0}, {"11", 0}, {"12", 1}}},
         // Nothing happens without a quantity: the line keeps its price.
         {"quantity 0", R({{"10", 1}}), 1, 0, {}, false},
         {"quantity 0,5 is 0", R({{"10", 1}}), 1, 0.5, {}, false},
@@ -100,6 +113,28 @@ TEST(SorteringUitsplitsen, TheQuantitiesAddUpToTheOrderedQuantity)
                 som += r.aantal;
             EXPECT_EQ(som, qint64(aantal)) << aantal << " over " << regels.size();
         }
+}
+
+TEST(SorteringUitsplitsen, WithRatiosOfZeroNoQuantityIsNegative)
+{
+    const std::vector<std::vector<std::pair<QString, double>>> sorteringen = {
+        {{"1", 2}, {"2", 1}, {"3", 1}, {"4", 0}},
+        {{"1", 0}, {"2", 1}, {"3", 1}},
+        {{"1", 6}, {"2", 2}, {"3", 2}, {"4", 2}, {"5", 0}, {"6", 4}},
+        {{"1", 0}, {"2", 0}, {"3", 1}, {"4", 0}, {"5", 3}},
+        {{"1", 1}, {"2", 0.4}, {"3", 0.4}, {"4", 0.4}},
+    };
+    for (const auto &delen : sorteringen)
+        // Totals as stored, also ones that do not match the ratios.
+        for (double totaal : {1.0, 2.0, 4.0, 12.0, 16.0})
+            for (int aantal = 1; aantal <= 40; ++aantal) {
+                qint64 som = 0;
+                for (const auto &r : SorteringAantallen(QStringLiteral("1"), R(delen), totaal, aantal).regels) {
+                    EXPECT_GE(r.aantal, 0) << aantal << " over " << totaal << ", article " << r.artikelKode.toStdString();
+                    som += r.aantal;
+                }
+                EXPECT_EQ(som, aantal) << aantal << " over " << totaal << " with " << delen.size() << " components";
+            }
 }
 
 TEST(SorteringUitsplitsen, MoreThanAThousandComponents)

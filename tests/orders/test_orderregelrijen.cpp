@@ -1,9 +1,9 @@
 // The twelve line rows of the order window driven as a user types them:
 // every kind of article code (partial codes too), a text row, the total with
 // a credit and a sorting line, the action-price warning and its skip, the
-// sorting split again on leaving its quantity, F5 in the middle of an order
-// with sortings and then saving, Up/Down and the paging buttons, and wrong
-// input per field.
+// sorting split again on leaving its quantity, a component of ratio 0, F5 in
+// the middle of an order with sortings and then saving, Up/Down and the
+// paging buttons, and wrong input per field.
 
 #include "orderfixture.h"
 #include "peer.h"
@@ -264,6 +264,20 @@ TEST_F(Regels, ASortingThatCannotBeSplitOrHasAVanishedOrRepeatedArticle)
     EXPECT_TRUE(t.fieldByName(QStringLiteral("ArtikelOmschrijving")).isNull());
     EXPECT_TRUE(t.fieldByName(QStringLiteral("BTW")).isNull());
     t.setFiltered(true);
+}
+
+TEST_F(Regels, AComponentWithRatioZeroNeverGetsANegativeQuantity)
+{
+    // 2 : 1 : 1 : 0 of 6 is 3, 1,5, 1,5 and 0, rounded 3, 2, 2, 0: one too
+    // many, which the last component cannot give.
+    sortering(21, {{1, "10", 2}, {2, "11", 1}, {3, "12", 1}, {4, "4711", 0}});
+    voegToe(*HoofdDataModule->ArtikelTabel, {{"Kode", 21}, {"Omschrijving", "Mix"}, {"Type", "S"}});
+    nieuweOrder();
+    regelTik(1, QStringLiteral("21"), QStringLiteral("6"));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(cache(), (QStringList{"1:10:B:3:2.5", "1:11:B:1:12", "1:12:B:2:0.5", "1:21:S:6:20.5", "1:4711:B:0:0.75"}));
+    EXPECT_EQ(rij("PrijsRichEdit", 1)->text(), QStringLiteral("20,500"));
+    EXPECT_EQ(totaal(), QStringLiteral("20,50"));
 }
 
 TEST_F(Regels, TheActionPriceWarningAndItsSkipAbovetheSalesPrice)

@@ -505,6 +505,14 @@ void TOnderhoudSorteringenForm::OpslaanBitBtnClick()
             waarschuw(QString::fromUtf8(sorteringen::kTotaalNulMelding));
             return;
         }
+        if (const std::optional<sorteringen::Regel> zonder = sorteringen::ZonderVerhouding(sorteringen::LeesRegels(regels()))) {
+            waarschuw(sorteringen::GeenVerhoudingMelding(zonder->artikelKode));
+            // To the line's ratio, its page shown when it is not.
+            if (zonder->volgNr < EersteRegelNummer || zonder->volgNr >= EersteRegelNummer + AantalRijen)
+                pagina(zonder->volgNr);
+            VerhoudingEdit[zonder->volgNr - EersteRegelNummer]->setFocus();
+            return;
+        }
         sorteringen::SlaOp(*HoofdDataModule->ZarnDatabase, *m_artikel, *HoofdDataModule->SorteringenTabel, regels(),
                            {nummer, ArtikelOmschrijvingEdit->text(), totaal});
     } catch (const db::DbError &e) {

@@ -50,6 +50,24 @@ qint64 Totaal(const std::vector<Regel> &regels)
     return som;
 }
 
+std::optional<Regel> ZonderVerhouding(const std::vector<Regel> &regels)
+{
+    std::optional<Regel> eerste;
+    for (const Regel &r : regels) {
+        const bool zonder = !r.verhouding || std::isnan(*r.verhouding) || *r.verhouding <= 0;
+        if (zonder && (!eerste || r.volgNr < eerste->volgNr))
+            eerste = r;
+    }
+    return eerste;
+}
+
+QString GeenVerhoudingMelding(const QString &artikelKode)
+{
+    return QStringLiteral("Artikelnummer ") + artikelKode.trimmed()
+           + QStringLiteral(" heeft geen verhouding groter dan 0.\rVul een verhouding in of wis het artikelnummer.\r"
+                            "Kan de sortering zo niet opslaan!");
+}
+
 Hernummering Hernummer(std::vector<Regel> regels)
 {
     std::stable_sort(regels.begin(), regels.end(), [](const Regel &a, const Regel &b) { return a.volgNr < b.volgNr; });

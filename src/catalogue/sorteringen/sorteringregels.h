@@ -58,6 +58,13 @@ qint64 Totaal(const std::vector<Regel> &regels);
 inline const char *const kTotaalNulMelding =
     "Het totaal van de verhoudingen is 0.\rKan de sortering zo niet opslaan!";
 
+// A line without a ratio above 0 makes a component that order entry cannot
+// give a share of the quantity, so such a sorting is not saved: the first
+// such line in VolgNr order, or none.
+std::optional<Regel> ZonderVerhouding(const std::vector<Regel> &regels);
+// "Artikelnummer <n> heeft geen verhouding groter dan 0.\r..."
+QString GeenVerhoudingMelding(const QString &artikelKode);
+
 // The lines as they are saved: lines whose article number is no whole
 // number dropped, then, in VolgNr order, every repeat of an article number
 // dropped (the first one stays, with its own ratio) and the lines kept

@@ -59,6 +59,30 @@ TEST(SorteringTotaal, HalvesGoToTheEvenNumber)
               QStringLiteral("Het totaal van de verhoudingen is 0.\rKan de sortering zo niet opslaan!"));
 }
 
+TEST(SorteringVerhouding, TheFirstLineWithoutARatioAboveZeroIsFound)
+{
+    const std::optional<double> leeg;
+    const struct {
+        const char *wat;
+        std::vector<Regel> regels;
+        int volgNr;   // 0: none
+    } gevallen[] = {
+        {"all ratios", {{1, "10", 2}, {2, "11", 0.5}}, 0},
+        {"no lines", {}, 0},
+        {"ratio 0", {{1, "10", 2}, {2, "11", 0}}, 2},
+        {"empty ratio", {{1, "10", 2}, {2, "11", leeg}}, 2},
+        {"negative ratio", {{1, "10", -1}, {2, "11", 1}}, 1},
+        {"the first by VolgNr", {{4, "13", 0}, {2, "11", leeg}, {1, "10", 1}}, 2},
+    };
+    for (const auto &g : gevallen) {
+        const std::optional<Regel> r = ZonderVerhouding(g.regels);
+        EXPECT_EQ(r ? r->volgNr : 0, g.volgNr) << g.wat;
+    }
+    EXPECT_EQ(GeenVerhoudingMelding(QStringLiteral(" 11")),
+              QStringLiteral("Artikelnummer 11 heeft geen verhouding groter dan 0.\rVul een verhouding in of wis het "
+                             "artikelnummer.\rKan de sortering zo niet opslaan!"));
+}
+
 std::vector<int> nummers(const Hernummering &h)
 {
     std::vector<int> v;

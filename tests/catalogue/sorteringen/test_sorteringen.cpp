@@ -2,8 +2,8 @@
 // repeated component, the total rounded half to even, lines renumbered on
 // saving (stored out of order, with a gap, with a deleted middle line), a
 // number typed with leading zeros, the checks of a new number in their
-// order, a total of 0 refused, cancel, delete, paging at both ends and
-// another PC holding the sorting.
+// order, a total of 0 and a line without a ratio refused, cancel, delete,
+// paging at both ends and another PC holding the sorting.
 
 #include "catalogusfixture.h"
 #include "onderhoudkit.h"
@@ -257,6 +257,58 @@ TEST_F(Sorteringen, ATotalOfZeroIsRefusedAndTheModeStays)
     EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
     EXPECT_EQ(opgeslagen(QStringLiteral("901")), QStringList({"1:1=0.5", "2:2=2"}));
     EXPECT_EQ(sorteringVeld(QStringLiteral("901"), "Totaal").toDouble(), 2.0);
+}
+
+TEST_F(Sorteringen, ALineWithoutARatioIsRefusedWithTheFocusOnIt)
+{
+    const QString melding = QStringLiteral("Artikelnummer 2 heeft geen verhouding groter dan 0.\rVul een verhouding "
+                                           "in of wis het artikelnummer.\rKan de sortering zo niet opslaan!");
+    openEnFocus();
+    nieuw(QStringLiteral("902"));
+    regel(0, QStringLiteral("1"), QStringLiteral("2"));
+    regel(1, QStringLiteral("2"));
+    regel(2, QStringLiteral("3"), QStringLiteral("1"));
+    // Empty and 0 alike.
+    for (const char *verhouding : {"", "0", "0,0"}) {
+        SCOPED_TRACE(verhouding);
+        testenv::script().clear();
+        typIn(form->VerhoudingEdit[1], QString::fromLatin1(verhouding));
+        druk("OpslaanBitBtn");
+        EXPECT_EQ(texts(), QStringList{melding});
+        EXPECT_TRUE(form->InvoegModus);
+        EXPECT_TRUE(form->VerhoudingEdit[1]->hasFocus());
+        EXPECT_TRUE(sorteringVeld(QStringLiteral("902"), "Kode").isNull());
+        EXPECT_TRUE(artikelVeld(902, "Kode").isNull());
+        EXPECT_TRUE(opgeslagen(QStringLiteral("902")).isEmpty());
+    }
+    // A stored sorting with such a line past the first page pages to it.
+    const char *const kodes[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+    QList<Lijn> lijnen;
+    for (int v = 1; v <= 12; ++v) {
+        if (v > 4)
+            artikel(v, "BROOD");
+        lijnen << Lijn{v, kodes[v - 1], v == 12 ? QVariant(0) : QVariant(1)};
+    }
+    sortering(800, "MIX", 11, lijnen);
+    testenv::script().clear();
+    QTest::keyClick(form->VerhoudingEdit[1], Qt::Key_Escape);
+    HoofdDataModule->SorteringenTabel->refresh();
+    wijzig(QStringLiteral("800"));
+    ASSERT_TRUE(form->WijzigModus);
+    druk("OpslaanBitBtn");
+    EXPECT_EQ(texts(), QStringList{QString(melding).replace(QLatin1String(" 2 "), QLatin1String(" 12 "))});
+    EXPECT_TRUE(form->WijzigModus);
+    EXPECT_EQ(form->EersteRegelNummer, 12);
+    EXPECT_EQ(rijen(), QStringList{"12=0"});
+    EXPECT_TRUE(form->VerhoudingEdit[0]->hasFocus());
+    // Mended, it saves.
+    testenv::script().clear();
+    typIn(form->VerhoudingEdit[0], QStringLiteral("3"));
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_TRUE(browsing(form));
+    EXPECT_EQ(opgeslagen(QStringLiteral("800")).last(), QStringLiteral("12:12=3"));
+    EXPECT_EQ(sorteringVeld(QStringLiteral("800"), "Totaal").toDouble(), 14.0);
 }
 
 TEST_F(Sorteringen, SavingRenumbersTheLinesWithoutCollisions)
