@@ -675,7 +675,8 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
         SchrijfHoofd();
         BeginStatus = orders::StartStatus(KeuzesVan(*m_klanten));
         if (InvoegModus && !NummerGereserveerd) {
-            GereserveerdOrderNummer = orders::ReserveerOrderNummer(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer);
+            GereserveerdOrderNummer = orders::ReserveerOrderNummer(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer,
+                                                                    *HoofdDataModule->ZarnDatabase);
             NummerGereserveerd = true;
         }
         if (InvoegModus) {

@@ -4,7 +4,28 @@
 
 namespace orders {
 
-int ReserveerOrderNummer(db::Database &bedrijven, int bedrijfsNummer)
+namespace {
+
+// The lowest number from `vanaf` up that no order header or line of
+// `bedrijf` has: `vanaf` itself or one past a taken number, in one query
+// however far the counter is behind.
+int EersteVrijeNummer(db::Database &bedrijf, int vanaf)
+{
+    db::Query vrij(&bedrijf, QStringLiteral(
+        "WITH bezet(n) AS (SELECT OrderNummer FROM ordhg WHERE OrderNummer >= :vanaf "
+        "UNION SELECT OrderNummer FROM ordrg WHERE OrderNummer >= :vanaf) "
+        "SELECT MIN(k) AS Nummer FROM (SELECT :vanaf AS k UNION SELECT n + 1 FROM bezet) "
+        "WHERE k NOT IN (SELECT n FROM bezet)"));
+    vrij.paramByName(QStringLiteral("vanaf")).setAsInteger(vanaf);
+    vrij.open();
+    const int nummer = vrij.fieldByName(QStringLiteral("Nummer")).asInteger();
+    vrij.close();
+    return nummer;
+}
+
+} // namespace
+
+int ReserveerOrderNummer(db::Database &bedrijven, int bedrijfsNummer, db::Database &bedrijf)
 {
     if (bedrijven.inTransaction())
         throw db::DbError(db::ErrorKind::General,
@@ -24,8 +45,17 @@ int ReserveerOrderNummer(db::Database &bedrijven, int bedrijfsNummer)
         db::Query lezen(&bedrijven, QStringLiteral("SELECT LaatsteOrderNummer FROM bdrksn WHERE Nummer = :nummer"));
         lezen.paramByName(QStringLiteral("nummer")).setAsInteger(bedrijfsNummer);
         lezen.open();
-        const int nummer = lezen.fieldByName(QStringLiteral("LaatsteOrderNummer")).asInteger();
+        const int opgehoogd = lezen.fieldByName(QStringLiteral("LaatsteOrderNummer")).asInteger();
         lezen.close();
+        // Still under the lock, so nobody else is given the numbers passed over.
+        const int nummer = EersteVrijeNummer(bedrijf, opgehoogd);
+        if (nummer != opgehoogd) {
+            db::Query zetten(&bedrijven, QStringLiteral("UPDATE bdrksn SET LaatsteOrderNummer = :laatste "
+                                                         "WHERE Nummer = :nummer"));
+            zetten.paramByName(QStringLiteral("laatste")).setAsInteger(nummer);
+            zetten.paramByName(QStringLiteral("nummer")).setAsInteger(bedrijfsNummer);
+            zetten.execSql();
+        }
         bedrijven.commit();
         return nummer;
     } catch (...) {

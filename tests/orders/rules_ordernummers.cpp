@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -31,7 +32,25 @@ protected:
                                     "Nummer"));
         bedrijven.execSql(QStringLiteral("INSERT INTO bdrksn (Nummer, Naam, LaatsteOrderNummer) VALUES (1, 'Bakkerij', 1199)"));
         bedrijven.execSql(QStringLiteral("INSERT INTO bdrksn (Nummer, Naam, LaatsteOrderNummer) VALUES (2, 'Kwekerij', NULL)"));
+        ASSERT_TRUE(QDir().mkpath(BedrijfsMap()));
+        zarn.setPath(BedrijfsMap());
+        zarn.open();
+        zarn.createTable(table("ordhg", {integer("OrderNummer"), integer("DebiteurNummer")}, "OrderNummer"));
+        zarn.createTable(table("ordrg", {integer("OrderNummer"), integer("RegelNummer"), integer("ArtikelKode")},
+                               "OrderNummer;RegelNummer;ArtikelKode"));
     }
+
+    QString BedrijfsMap() const { return map.filePath(QStringLiteral("1")); }
+    void Order(int nummer) { zarn.execSql(QStringLiteral("INSERT INTO ordhg (OrderNummer) VALUES (%1)").arg(nummer)); }
+    void Regel(int nummer)
+    {
+        zarn.execSql(QStringLiteral("INSERT INTO ordrg (OrderNummer, RegelNummer, ArtikelKode) VALUES (%1, 1, 10)").arg(nummer));
+    }
+    void ZetLaatste(int bedrijf, int laatste)
+    {
+        bedrijven.execSql(QStringLiteral("UPDATE bdrksn SET LaatsteOrderNummer = %1 WHERE Nummer = %2").arg(laatste).arg(bedrijf));
+    }
+    int Reserveer(int bedrijf) { return orders::ReserveerOrderNummer(bedrijven, bedrijf, zarn); }
 
     int Laatste(int bedrijf)
     {
@@ -45,7 +64,7 @@ protected:
     std::unique_ptr<QProcess> StartPeer(int bedrijf, int aantal)
     {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(NUMMERPEER), {map.path(), QString::number(bedrijf), QString::number(aantal)});
+        p->start(QStringLiteral(NUMMERPEER), {map.path(), QString::number(bedrijf), QString::number(aantal), BedrijfsMap()});
         EXPECT_TRUE(p->waitForStarted(10000));
         EXPECT_TRUE(p->waitForReadyRead(10000));
         EXPECT_EQ(p->readLine().trimmed(), "ready");
@@ -73,22 +92,75 @@ protected:
     QTemporaryDir map;
     db::Session sessie{std::make_unique<db::MemoryAliasConfig>()};
     db::Database bedrijven{&sessie, QStringLiteral("ZarnBedrijfDatabase")};
+    db::Database zarn{&sessie, QStringLiteral("ZarnDatabase")};
 };
 
 TEST_F(OrderNummers, ReservingRaisesTheCounterAndReturnsIt)
 {
-    EXPECT_EQ(orders::ReserveerOrderNummer(bedrijven, 1), 1200);
-    EXPECT_EQ(orders::ReserveerOrderNummer(bedrijven, 1), 1201);
+    EXPECT_EQ(Reserveer(1), 1200);
+    EXPECT_EQ(Reserveer(1), 1201);
     EXPECT_EQ(Laatste(1), 1201);
     // A blank counter counts from 0; other companies keep theirs.
-    EXPECT_EQ(orders::ReserveerOrderNummer(bedrijven, 2), 1);
+    EXPECT_EQ(Reserveer(2), 1);
     EXPECT_EQ(Laatste(1), 1201);
+}
+
+TEST_F(OrderNummers, NumbersThatOrdersAlreadyHaveArePassedOver)
+{
+    const struct {
+        const char *wat;
+        int laatste;
+        QList<int> orders, regels;  // stored headers, lines without a header
+        QList<int> verwacht;        // three reservations in a row
+    } gevallen[] = {
+        {"counter ahead", 1199, {1100, 1199}, {}, {1200, 1201, 1202}},
+        {"counter behind", 1199, {1200, 1201, 1203}, {}, {1202, 1204, 1205}},
+        {"typed back to 0", 0, {1, 2, 3, 4, 5, 6}, {}, {7, 8, 9}},
+        {"a line's number counts too", 1199, {1200}, {1201, 1202}, {1203, 1204, 1205}},
+        {"a gap stays", 1199, {1201}, {1202}, {1200, 1203, 1204}},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        zarn.execSql(QStringLiteral("DELETE FROM ordhg"));
+        zarn.execSql(QStringLiteral("DELETE FROM ordrg"));
+        for (int n : g.orders)
+            Order(n);
+        for (int n : g.regels)
+            Regel(n);
+        ZetLaatste(1, g.laatste);
+        QList<int> gekregen;
+        for (int i = 0; i < 3; ++i) {
+            gekregen << Reserveer(1);
+            // The counter is left on the number given, which can be given back.
+            EXPECT_EQ(Laatste(1), gekregen.last());
+        }
+        EXPECT_EQ(gekregen, g.verwacht);
+        EXPECT_FALSE(bedrijven.inTransaction());
+    }
+    EXPECT_TRUE(orders::GeefOrderNummerTerug(bedrijven, 1, 1204));
+    EXPECT_EQ(Laatste(1), 1203);
+}
+
+TEST_F(OrderNummers, AnOrderWrittenInTheCompanysOpenTransactionIsPassedOver)
+{
+    // As the auction run does: each header is written before the next
+    // number is reserved, all in one transaction of the company database.
+    ZetLaatste(1, 1199);
+    Order(1201);
+    zarn.startTransaction();
+    const int eerste = Reserveer(1);
+    Order(eerste);
+    Order(eerste + 2);
+    const int tweede = Reserveer(1);
+    zarn.rollback();
+    EXPECT_EQ(eerste, 1200);
+    EXPECT_EQ(tweede, 1203);
 }
 
 TEST_F(OrderNummers, AnUnknownCompanyGetsNoNumberAndChangesNothing)
 {
     try {
-        orders::ReserveerOrderNummer(bedrijven, 7);
+        Reserveer(7);
         FAIL() << "no error";
     } catch (const db::DbError &e) {
         EXPECT_EQ(e.message(), "Company 7 not found in the company list");
@@ -123,7 +195,7 @@ TEST_F(OrderNummers, TwoProcessesReservingAThousandEachGetTwoThousandDifferentNu
 
 TEST_F(OrderNummers, ANumberIsGivenBackWhileItIsTheLast)
 {
-    const int nummer = orders::ReserveerOrderNummer(bedrijven, 1);
+    const int nummer = Reserveer(1);
     EXPECT_TRUE(orders::GeefOrderNummerTerug(bedrijven, 1, nummer));
     EXPECT_EQ(Laatste(1), 1199);
     // Given back once: a second give-back would lower a number not ours.
@@ -133,7 +205,7 @@ TEST_F(OrderNummers, ANumberIsGivenBackWhileItIsTheLast)
 
 TEST_F(OrderNummers, ANumberIsNotGivenBackOnceAnotherUserTookALaterOne)
 {
-    const int nummer = orders::ReserveerOrderNummer(bedrijven, 1);
+    const int nummer = Reserveer(1);
     auto ander = StartPeer(1, 1);
     Go(*ander);
     EXPECT_EQ(Nummers(*ander), QList<int>{nummer + 1});

@@ -2,8 +2,8 @@
 // between orders, the header step's refusals in their order, a new order
 // with its reserved number, cancel giving the number back (only while it is
 // the last), a change with its questions and refusals and the prices fetched
-// again, delete of a till order, a second PC holding the order, and the
-// close refusal.
+// again, delete of a till order, a second PC holding the order, the close
+// refusal, and numbers that stored orders have passed over.
 
 #include "orderfixture.h"
 #include "peer.h"
@@ -176,7 +176,8 @@ TEST_F(Orders, CancelGivesTheNumberBackOnlyWhileItIsTheLast)
     ASSERT_EQ(teller(), 101);
     QProcess anderePc;
     anderePc.start(QStringLiteral(NUMMERPEER),
-                   {HoofdDataModule->ZarnBedrijfDatabase->directory(), QString::number(Bedrijf), QStringLiteral("1")});
+                   {HoofdDataModule->ZarnBedrijfDatabase->directory(), QString::number(Bedrijf), QStringLiteral("1"),
+                    BedrijfsMap()});
     ASSERT_TRUE(anderePc.waitForStarted());
     anderePc.write("\n");
     ASSERT_TRUE(anderePc.waitForFinished());
@@ -503,11 +504,38 @@ TEST_F(Orders, AFailedReservationInTheHeaderStepKeepsTheModeAndReservesOnceWhenR
     EXPECT_EQ(teller(), 101);
 }
 
-TEST_F(Orders, ANumberTakenAlreadyFailsOnSavingAndCancelGivesItBackOnce)
+TEST_F(Orders, ANumberTakenAlreadyIsPassedOverSoTheOrderIsSaved)
 {
-    // The counter lags behind the orders (an order 101 is there): the
-    // number reserved is refused when the order is stored.
-    order(101, 1, 1);
+    // The counter typed back behind the orders: 101 and 102 are taken, 104
+    // too, 103 is free.
+    for (int nummer : {101, 102, 104})
+        order(nummer, 1, 1);
+    open();
+    for (const auto &[klant, nummer] : {std::pair{2, 103}, std::pair{1, 105}}) {
+        SCOPED_TRACE(nummer);
+        testenv::script().clear();
+        klik("NieuwBitBtn");
+        typ("OrdersDebiteurNummerEdit", QString::number(klant));
+        hoofdStap();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QString::number(nummer));
+        EXPECT_EQ(teller(), nummer);
+        klik("OpslaanBitBtn");
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_TRUE(bladeren());
+        EXPECT_EQ(opgeslagen(QStringLiteral("SELECT DebiteurNummer FROM ordhg WHERE OrderNummer = %1").arg(nummer)).toInt(),
+                  klant);
+    }
+    EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt(), 5);
+}
+
+TEST_F(Orders, AFailedSaveKeepsTheReservedNumberAndCancelGivesItBackOnce)
+{
+    order(90, 1, 1);
+    // The database refuses the new header, as a full disk would.
+    db::Query(HoofdDataModule->ZarnDatabase,
+              QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON ordhg BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"))
+        .execSql();
     open();
     klik("NieuwBitBtn");
     typ("OrdersDebiteurNummerEdit", QStringLiteral("2"));
@@ -515,7 +543,7 @@ TEST_F(Orders, ANumberTakenAlreadyFailsOnSavingAndCancelGivesItBackOnce)
     EXPECT_EQ(teller(), 101);
     testenv::script().clear();
     klik("OpslaanBitBtn");
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Key violation.")});
+    ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(form->InvoegModus) << "the order is kept to correct or cancel";
     // Pressed again, the header step reserves nothing new.
     testenv::script().clear();

@@ -321,7 +321,7 @@ QList<int> VBAVerwerking::MaakOrders(const QDate &factuurDatum)
     m_zarn.startTransaction();
     try {
         for (const OrderPlan &plan : std::as_const(plannen)) {
-            const int nummer = orders::ReserveerOrderNummer(m_bedrijven, m_bedrijfsNummer);
+            const int nummer = orders::ReserveerOrderNummer(m_bedrijven, m_bedrijfsNummer, m_zarn);
             nummers << nummer;
             hoofd.append();
             hoofd.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(nummer);

@@ -1,8 +1,9 @@
 // Line items of an auction invoice turned into orders: one order per clock
 // customer with its numbers from the counter, the lines and container lines
 // with their remarks, VAT and account, an unknown customer, a missing
-// article 999999, wrong codes, a run that fails, and a run racing with order
-// entry in another process for numbers.
+// article 999999, wrong codes, a run that fails, numbers of stored orders
+// passed over, and a run racing with order entry in another process for
+// numbers.
 
 #include "veiling/vbafixture.h"
 
@@ -321,19 +322,38 @@ TEST_F(VBAVerwerkingTest, ARunThatFailsWritesNoOrderAndGivesItsNumbersBack)
     KlokKlant("CD", 100);
     KlokKlant("EF", 100);
     ZetTeller(500);
-    // An order that already has the third number: its header is refused.
-    Voeg(Zarn(), "ordhg.DB", {{"OrderNummer", 503}, {"DebiteurNummer", 9}, {"Status", 1}});
+    // The third header is refused, as a full disk would.
+    Zarn().execSql(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON ordhg WHEN NEW.OrderNummer = 503 "
+                                  "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
     Item(10, "AB", "1", "ROSA", 10, 1);
     Item(20, "CD", "2", "TULP", 10, 1);
     Item(30, "EF", "3", "IRIS", 10, 1);
     EXPECT_THROW(Maak(), db::DbError);
 
-    const QList<QVariantMap> h = Hoofden();
-    ASSERT_EQ(h.size(), 1);
-    EXPECT_EQ(h[0]["OrderNummer"].toInt(), 503);
+    EXPECT_TRUE(Hoofden().isEmpty());
     EXPECT_TRUE(Rijen("SELECT * FROM ordrg").isEmpty());
     EXPECT_EQ(Teller(), 500);
     EXPECT_FALSE(Zarn().inTransaction());
+}
+
+TEST_F(VBAVerwerkingTest, NumbersThatStoredOrdersHaveArePassedOver)
+{
+    VeilingArtikel();
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    KlokKlant("AB", 100);
+    KlokKlant("CD", 100);
+    KlokKlant("EF", 100);
+    // The counter typed back behind orders 501 and 503.
+    ZetTeller(500);
+    Voeg(Zarn(), "ordhg.DB", {{"OrderNummer", 501}, {"DebiteurNummer", 9}, {"Status", 1}});
+    Voeg(Zarn(), "ordhg.DB", {{"OrderNummer", 503}, {"DebiteurNummer", 9}, {"Status", 1}});
+    Item(10, "AB", "1", "ROSA", 10, 1);
+    Item(20, "CD", "2", "TULP", 10, 1);
+    Item(30, "EF", "3", "IRIS", 10, 1);
+    EXPECT_EQ(Maak(), (QList<int>{502, 504, 505}));
+    EXPECT_EQ(Teller(), 505);
+    EXPECT_EQ(Rijen("SELECT * FROM ordhg WHERE DebiteurNummer = 100").size(), 3);
+    EXPECT_EQ(Rijen("SELECT * FROM ordrg").size(), 3);
 }
 
 TEST_F(VBAVerwerkingTest, AnArticleNumberThatIsNoWholeNumberStopsTheRunBeforeAnythingIsWritten)
@@ -369,7 +389,7 @@ TEST_F(VBAVerwerkingTest, AnImportRacingWithOrderEntryInAnotherProcessGivesNoNum
 
     // Order entry on another PC, taking 300 numbers one at a time.
     QProcess peer;
-    peer.start(QStringLiteral(NUMMERPEER), {data, QString::number(Bedrijf), QStringLiteral("300")});
+    peer.start(QStringLiteral(NUMMERPEER), {data, QString::number(Bedrijf), QStringLiteral("300"), BedrijfsMap()});
     ASSERT_TRUE(peer.waitForStarted(10000));
     ASSERT_TRUE(peer.waitForReadyRead(10000));
     ASSERT_EQ(peer.readLine().trimmed(), "ready");
