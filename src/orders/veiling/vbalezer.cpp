@@ -1,5 +1,6 @@
 #include "orders/veiling/vbalezer.h"
 
+#include "core/start/fouttekst.h"
 #include "platform/db/db.h"
 #include "platform/db/tableops.h"
 
@@ -9,6 +10,9 @@
 #include <QScopeGuard>
 #include <QTime>
 
+#include <algorithm>
+#include <limits>
+
 namespace vba {
 
 namespace {
@@ -17,10 +21,13 @@ constexpr int kMaxVelden = 25;
 constexpr int kFustVakken = 5;
 const QString kTabel = QStringLiteral("VBAFact");
 
-// A value that does not convert: the line it came from and its text.
+// A value that does not convert: the line it came from, the field it is
+// for and its text; or the file that could not be read on.
 struct Leesfout {
     int regel;
+    QString veld;
     QString waarde;
+    bool bestand = false;
 };
 
 // The fields of one line, as views on it.
@@ -70,22 +77,76 @@ QStringList KnipRegel(const QString &regel)
     return velden;
 }
 
-QList<QStringView> Regels(QStringView inhoud)
+RegelLezer::RegelLezer(QIODevice &bron) : m_bron(bron), m_stuk(MaxRegel + 2, Qt::Uninitialized) {}
+
+bool RegelLezer::Volgende(QString &regel)
 {
-    QList<QStringView> regels;
-    qsizetype begin = 0;
-    while (begin < inhoud.size()) {
-        qsizetype eind = inhoud.indexOf(QLatin1Char('\n'), begin);
-        const bool laatste = eind < 0;
-        if (laatste)
-            eind = inhoud.size();
-        qsizetype lengte = eind - begin;
-        if (!laatste && lengte > 0 && inhoud[eind - 1] == QLatin1Char('\r'))
-            --lengte;
-        regels << inhoud.sliced(begin, lengte);
-        begin = eind + 1;
+    if (m_fout || m_bron.atEnd())
+        return false;
+    char *b = m_stuk.data();
+    // Up to and including the LF, or as much as the buffer holds.
+    const qint64 n = m_bron.readLine(b, m_stuk.size());
+    if (n <= 0) {
+        m_fout = true;
+        return false;
     }
-    return regels;
+    qint64 lengte = n;
+    if (b[n - 1] == '\n') {
+        --lengte;
+        if (lengte > 0 && b[lengte - 1] == '\r')
+            --lengte;
+    } else if (!m_bron.atEnd()) {
+        // A longer line: the rest is passed over, keeping its last character.
+        char rest[4096];
+        char eind[2] = {b[n - 2], b[n - 1]}; // the line's last two bytes so far
+        qint64 voorbij = 0;                  // bytes of the line beyond the buffer
+        bool lf = false;
+        while (!lf && !m_bron.atEnd()) {
+            const qint64 m = m_bron.readLine(rest, sizeof rest);
+            if (m <= 0) {
+                m_fout = true;
+                return false;
+            }
+            qint64 k = m;
+            if (rest[m - 1] == '\n') {
+                lf = true;
+                --k;
+            }
+            for (qint64 i = std::max<qint64>(0, k - 2); i < k; ++i) {
+                eind[0] = eind[1];
+                eind[1] = rest[i];
+            }
+            voorbij += k;
+        }
+        if (lf && eind[1] == '\r') {
+            eind[1] = eind[0];
+            --voorbij;
+        }
+        if (voorbij <= 0) {
+            lengte = n + voorbij;
+        } else {
+            b[MaxRegel] = eind[1];
+            lengte = MaxRegel + 1;
+        }
+    }
+    regel = QString::fromLatin1(b, lengte);
+    return true;
+}
+
+qint64 TelRegels(QIODevice &bron)
+{
+    QByteArray blok(256 * 1024, Qt::Uninitialized);
+    qint64 regels = 0;
+    char laatste = '\n';
+    while (!bron.atEnd()) {
+        const qint64 n = bron.read(blok.data(), blok.size());
+        if (n <= 0)
+            return -1;
+        regels += std::count(blok.constData(), blok.constData() + n, '\n');
+        laatste = blok.at(n - 1);
+    }
+    // A last line without its LF counts too.
+    return regels + (laatste != '\n' ? 1 : 0);
 }
 
 bool LeesGetal(const QString &tekst, double *waarde)
@@ -266,21 +327,24 @@ public:
     {
         // Converted before the record is begun, so that a value that does
         // not convert leaves no record half made.
-        const QDate factDatum = datum(Waarde{lezer.VBAFactuurDatum, 0}, regel);
-        const QTime factTijd = tijd(Waarde{lezer.VBAFactuurTijd, 0}, regel);
-        const int klokNr = geheel(r.klokNr, regel);
-        const QTime regelTijd = r.tijd.leeg() ? QTime(0, 0) : tijd(r.tijd, regel);
-        const int artikel = geheel(r.artikel, regel);
-        const int fustCode = geheel(r.fustCode, regel);
-        const double aantEenh = getal(r.aantEenh, 1, regel);
-        const double aantPerEenh = getal(r.aantPerEenh, 1, regel);
-        const double aantTot = getal(r.aantTot, 1, regel);
-        const double prijs = getal(r.prijs, 0, regel);
-        const double bedrag = getal(r.bedrag, 0, regel);
+        const QDate factDatum = datum(Waarde{lezer.VBAFactuurDatum, 0}, regel, QStringLiteral("de factuurdatum (DTM 3)"));
+        const QTime factTijd = tijd(Waarde{lezer.VBAFactuurTijd, 0}, regel, QStringLiteral("de factuurtijd (UNB)"));
+        const int klokNr = geheel(r.klokNr, regel, QStringLiteral("het kloknummer (RFF FAC)"));
+        const QTime regelTijd = r.tijd.leeg() ? QTime(0, 0) : tijd(r.tijd, regel, QStringLiteral("de tijd (DTM 97)"));
+        const int artikel = geheel(r.artikel, regel, QStringLiteral("het artikelnummer (LIN)"));
+        const int fustCode = geheel(r.fustCode, regel, QStringLiteral("de fustcode (PAC)"));
+        const double aantEenh = getal(r.aantEenh, 1, regel, QStringLiteral("het aantal eenheden (PAC)"));
+        const double aantPerEenh = getal(r.aantPerEenh, 1, regel, QStringLiteral("het aantal per eenheid (MEA AAE)"));
+        const double aantTot = getal(r.aantTot, 1, regel, QStringLiteral("het aantal totaal (QTY 47)"));
+        const double prijs = getal(r.prijs, 0, regel, QStringLiteral("de stuksprijs (PRI AAB)"));
+        const double bedrag = getal(r.bedrag, 0, regel, QStringLiteral("het bedrag (MOA 203)"));
         std::array<std::array<double, 3>, kFustVakken> fust{};
-        for (int i = 0; i < kFustVakken; ++i)
-            fust[i] = {getal(r.fust[i].aantal, 0, regel), getal(r.fust[i].prijs, 0, regel),
-                       getal(r.fust[i].totaal, 0, regel)};
+        for (int i = 0; i < kFustVakken; ++i) {
+            const QString n = QString::number(i + 1);
+            fust[i] = {getal(r.fust[i].aantal, 0, regel, QStringLiteral("het aantal van fust %1 (QTY)").arg(n)),
+                       getal(r.fust[i].prijs, 0, regel, QStringLiteral("de prijs van fust %1 (RTE)").arg(n)),
+                       getal(r.fust[i].totaal, 0, regel, QStringLiteral("het bedrag van fust %1 (MOA)").arg(n))};
+        }
 
         m_teller += 10;
         m_t.append();
@@ -333,41 +397,41 @@ private:
         else
             f->setAsString(s);
     }
-    static QDate datum(const Waarde &w, int regel)
+    static QDate datum(const Waarde &w, int regel, const QString &veld)
     {
         QDate d = QDate::fromString(w.tekst, QStringLiteral("dd-MM-yyyy"));
         if (!d.isValid())
             d = QDate::fromString(w.tekst, QStringLiteral("d-M-yyyy"));
         if (!d.isValid())
-            throw Leesfout{plaats(w, regel), w.tekst};
+            throw Leesfout{plaats(w, regel), veld, w.tekst};
         return d;
     }
-    static QTime tijd(const Waarde &w, int regel)
+    static QTime tijd(const Waarde &w, int regel, const QString &veld)
     {
         QTime t = QTime::fromString(w.tekst, QStringLiteral("H:m:s"));
         if (!t.isValid())
             t = QTime::fromString(w.tekst, QStringLiteral("H:m"));
         if (!t.isValid())
-            throw Leesfout{plaats(w, regel), w.tekst};
+            throw Leesfout{plaats(w, regel), veld, w.tekst};
         return t;
     }
-    static int geheel(const Waarde &w, int regel)
+    static int geheel(const Waarde &w, int regel, const QString &veld)
     {
         if (w.leeg())
             return 0;
         bool ok = false;
         const int n = w.tekst.trimmed().toInt(&ok, 10);
         if (!ok)
-            throw Leesfout{plaats(w, regel), w.tekst};
+            throw Leesfout{plaats(w, regel), veld, w.tekst};
         return n;
     }
-    static double getal(const Waarde &w, double standaard, int regel)
+    static double getal(const Waarde &w, double standaard, int regel, const QString &veld)
     {
         if (w.leeg())
             return standaard;
         double n = 0;
         if (!LeesGetal(w.tekst, &n))
-            throw Leesfout{plaats(w, regel), w.tekst};
+            throw Leesfout{plaats(w, regel), veld, w.tekst};
         return n;
     }
 
@@ -393,10 +457,24 @@ QString TVBAInlezer::NietGevondenMelding()
     return QStringLiteral("VBA-facturenbestand niet gevonden!; Er is niets ingelezen!");
 }
 
-QString TVBAInlezer::FoutMelding(int regel, const QString &waarde)
+QString TVBAInlezer::FoutMelding(int regel, const QString &veld, const QString &waarde)
 {
-    return QStringLiteral("Fout in regel ") + QString::number(regel) + QStringLiteral(" van het VBA-bestand: ") +
-           waarde + QStringLiteral(" is geen geldige waarde. Er is niets ingelezen.");
+    const QString wat = waarde.isEmpty() ? veld + QStringLiteral(" ontbreekt")
+                                         : waarde + QStringLiteral(" is geen geldige waarde voor ") + veld;
+    return QStringLiteral("Fout in regel ") + QString::number(regel) + QStringLiteral(" van het VBA-bestand: ") + wat +
+           QStringLiteral(". Er is niets ingelezen.");
+}
+
+QString TVBAInlezer::LeesFoutMelding(int regel)
+{
+    return QStringLiteral("Het VBA-bestand kan vanaf regel ") + QString::number(regel) +
+           QStringLiteral(" niet worden gelezen. Er is niets ingelezen.");
+}
+
+QString TVBAInlezer::LeegMelding(const QString &bestand)
+{
+    return QStringLiteral("Het bestand ") + bestand +
+           QStringLiteral(" bevat geen artikelregels van een VBA-factuur. Er is niets ingelezen.");
 }
 
 QString TVBAInlezer::InGebruikMelding(const QString &gebruiker)
@@ -417,26 +495,26 @@ Uitkomst TVBAInlezer::LeesIn(const QString &bestand)
         uitkomst.melding = NietGevondenMelding();
         return uitkomst;
     }
-    const QByteArray inhoud = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    // Read twice, as a stream: first to count the lines for the progress.
+    const qint64 aantal = TelRegels(f);
+    if (aantal < 0 || !f.seek(0)) {
         uitkomst.soort = Uitkomst::Fout;
-        uitkomst.melding = f.errorString();
+        uitkomst.melding = LeesFoutMelding(1);
         return uitkomst;
     }
-    f.close();
-    const QString tekst = QString::fromLatin1(inhoud);
-    const QList<QStringView> regels = Regels(tekst);
-    m_aantalRegels = int(regels.size());
+    m_aantalRegels = int(qMin<qint64>(aantal, std::numeric_limits<int>::max()));
 
     db::Table tabel(&m_db, kTabel);
     tabel.setExclusive(true);
     try {
         tabel.open();
     } catch (const db::DbError &e) {
-        if (e.kind() != db::ErrorKind::TableInUse)
-            throw;
-        uitkomst.soort = Uitkomst::InGebruik;
-        uitkomst.melding = InGebruikMelding(gebruikerUit(e.message()));
+        uitkomst.soort = Uitkomst::Fout;
+        uitkomst.melding = DatabaseFoutTekst(e);
+        if (e.kind() == db::ErrorKind::TableInUse) {
+            uitkomst.soort = Uitkomst::InGebruik;
+            uitkomst.melding = InGebruikMelding(gebruikerUit(e.message()));
+        }
         return uitkomst;
     }
 
@@ -447,26 +525,38 @@ Uitkomst TVBAInlezer::LeesIn(const QString &bestand)
         m_lezer.Schrijf = nullptr;
         m_lezer.Bericht = nullptr;
     });
-    m_db.startTransaction();
+    auto stop = [&](Uitkomst::Soort soort, const QString &melding) {
+        if (m_db.inTransaction())
+            m_db.rollback();
+        tabel.close();
+        uitkomst.soort = soort;
+        uitkomst.melding = melding;
+        return uitkomst;
+    };
     try {
+        m_db.startTransaction();
         db::emptyTable(m_db, kTabel);
+        RegelLezer regels(f);
+        QString regel;
         int nummer = 0;
-        for (const QStringView regel : regels) {
+        while (regels.Volgende(regel)) {
             m_lezer.LeesRegel(regel, ++nummer);
             if (Voortgang)
                 Voortgang(nummer);
         }
+        if (regels.Fout())
+            throw Leesfout{nummer + 1, QString(), QString(), true};
         m_lezer.Einde(nummer);
+        // An empty or binary file, or another kind of file: the table keeps
+        // what it held, and no empty processing window opens.
+        if (schrijver.records == 0)
+            return stop(Uitkomst::Leeg, LeegMelding(QFileInfo(bestand).fileName()));
         m_db.commit();
     } catch (const Leesfout &fout) {
-        m_db.rollback();
-        tabel.close();
-        uitkomst.soort = Uitkomst::Fout;
-        uitkomst.melding = FoutMelding(fout.regel, fout.waarde);
-        return uitkomst;
-    } catch (...) {
-        m_db.rollback();
-        throw;
+        return stop(Uitkomst::Fout, fout.bestand ? LeesFoutMelding(fout.regel)
+                                                 : FoutMelding(fout.regel, fout.veld, fout.waarde));
+    } catch (const db::DbError &e) {
+        return stop(Uitkomst::Fout, DatabaseFoutTekst(e));
     }
     tabel.close();
     uitkomst.records = schrijver.records;

@@ -10,13 +10,15 @@
 //   const vba::Uitkomst u = inlezer.LeesIn(pad);
 //   if (u.soort != vba::Uitkomst::Ingelezen) ... u.melding ...
 
+#include <QByteArray>
 #include <QString>
-#include <QList>
 #include <QStringList>
 #include <QStringView>
 
 #include <array>
 #include <functional>
+
+class QIODevice;
 
 namespace db {
 class Database;
@@ -30,8 +32,30 @@ namespace vba {
 // 24th separator is not kept.
 QStringList KnipRegel(const QString &regel);
 
-// The lines of a file's text, without their CR LF or LF.
-QList<QStringView> Regels(QStringView inhoud);
+// The lines of a file one at a time, as Latin-1 text without their CR LF or
+// LF, read as a stream: memory does not grow with the file. A line longer
+// than MaxRegel characters keeps its first MaxRegel characters and its own
+// last character (the terminator the cutter drops); the reader looks at
+// nothing that lies further in.
+class RegelLezer {
+public:
+    static constexpr qsizetype MaxRegel = 64 * 1024;
+
+    explicit RegelLezer(QIODevice &bron);
+    // The next line; false at the end of the file or when it cannot be read.
+    bool Volgende(QString &regel);
+    // The file could not be read to its end.
+    bool Fout() const { return m_fout; }
+
+private:
+    QIODevice &m_bron;
+    QByteArray m_stuk;
+    bool m_fout = false;
+};
+
+// The number of lines of a file as RegelLezer gives them, read in blocks;
+// -1 when it cannot be read.
+qint64 TelRegels(QIODevice &bron);
 
 // The numbers of the file: every "." is the decimal comma (the parts
 // between the points trimmed), and a "-" anywhere makes the value negative
@@ -96,7 +120,8 @@ struct Uitkomst {
         Ingelezen,    // every line item is in VBAFact
         NietGevonden, // no file, or it is gone: nothing changed
         InGebruik,    // another import into this company runs: nothing changed
-        Fout,         // a value that does not convert, or the database refused: VBAFact as before
+        Leeg,         // the file holds no line item (empty, or no auction invoice): nothing changed
+        Fout,         // a value that does not convert, the file or the database failed: VBAFact as before
     };
     Soort soort = Ingelezen;
     int records = 0;
@@ -124,7 +149,11 @@ public:
     const TVBALezer &Lezer() const { return m_lezer; }
 
     static QString NietGevondenMelding();
-    static QString FoutMelding(int regel, const QString &waarde);
+    // A value that does not convert, naming the field it is for ("de
+    // stuksprijs (PRI AAB)"); an empty value is a missing one.
+    static QString FoutMelding(int regel, const QString &veld, const QString &waarde);
+    static QString LeesFoutMelding(int regel);
+    static QString LeegMelding(const QString &bestand);
     static QString InGebruikMelding(const QString &gebruiker);
 
 private:

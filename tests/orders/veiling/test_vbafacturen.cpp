@@ -208,8 +208,8 @@ TEST_F(VBAFacturen, AFileThatStopsTheReaderLeavesTheWindowOpenAndTheTableAsItWas
     open();
     kies(QStringLiteral("fout.edi"));
     click(form, "StartBitBtn");
-    EXPECT_TRUE(FoutGemeld(QStringLiteral("Fout in regel 10 van het VBA-bestand: 1.2.3 is geen geldige waarde. "
-                                          "Er is niets ingelezen.")));
+    EXPECT_TRUE(FoutGemeld(QStringLiteral("Fout in regel 10 van het VBA-bestand: 1.2.3 is geen geldige waarde voor het "
+                                          "bedrag (MOA 203). Er is niets ingelezen.")));
     EXPECT_EQ(records(), 3);
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->StartBitBtn->isEnabled());
@@ -218,6 +218,41 @@ TEST_F(VBAFacturen, AFileThatStopsTheReaderLeavesTheWindowOpenAndTheTableAsItWas
     EXPECT_EQ(mapInIni(), vbaMap + QStringLiteral("/2008/..")) << "not written";
     for (const dlg::Shown &s : testenv::script().shown())
         EXPECT_NE(s.kind, dlg::Kind::Modal) << "no processing window";
+}
+
+TEST_F(VBAFacturen, AnEmptyOrBinaryFileIsRefusedWithoutAnEmptyProcessingWindow)
+{
+    bestand(QStringLiteral("goed.edi"), factuur(2));
+    QFile(QDir(vbaMap).filePath(QStringLiteral("leeg.edi"))).open(QIODevice::WriteOnly);
+    {
+        QFile f(QDir(vbaMap).filePath(QStringLiteral("foto.jpg")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray b;
+        for (int i = 0; i < 5000; ++i)
+            b += char((i * 7919) % 251);
+        f.write(b);
+    }
+    open();
+    kies(QStringLiteral("goed.edi"));
+    click(form, "StartBitBtn");
+    settle();
+    ASSERT_EQ(records(), 2);
+    for (const QString &naam : {QStringLiteral("leeg.edi"), QStringLiteral("foto.jpg")}) {
+        testenv::script().clear();
+        open();
+        kies(naam);
+        click(form, "StartBitBtn");
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Het bestand ") + naam +
+                                       QStringLiteral(" bevat geen artikelregels van een VBA-factuur. Er is niets ingelezen.")});
+        EXPECT_EQ(records(), 2) << naam.toStdString();
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->StartBitBtn->isEnabled());
+        EXPECT_TRUE(form->SluitenBitBtn->isEnabled());
+        for (const dlg::Shown &s : testenv::script().shown())
+            EXPECT_NE(s.kind, dlg::Kind::Modal) << "no processing window";
+        form->close();
+        settle();
+    }
 }
 
 TEST_F(VBAFacturen, ASixthContainerIsToldOnceAndReadingGoesOn)

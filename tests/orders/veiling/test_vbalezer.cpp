@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTime>
 
 #include <gtest/gtest.h>
@@ -236,7 +237,6 @@ TEST_F(VBALezer, EachRuleOnItsOwn)
          {"LIN+++1:VBN'", "QTY+47:3'", "LIN+2++5:VBN'"}, 1, {{"RegelNr", 10}, {"AantTot", 3.0}, {"ArtKode", "5"}}},
         {"three line items are 10, 20 and 30", {"LIN+1++1:VBN'", "LIN+2++2:VBN'", "LIN+3++3:VBN'"}, 3,
          {{"RegelNr", 10}}},
-        {"a file without LIN writes nothing", {"QTY+47:5'", "", "XYZ+1:2'"}, 0, {}},
         {"a line of more than 25 fields is read up to the 25th",
          {"LIN+1++1:VBN'", "PAC+2++3::VBN+a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z'"}, 1,
          {{"AantEenh", 2.0}, {"FustCode", 3}}},
@@ -297,25 +297,35 @@ TEST_F(VBALezer, AFileThatStopsLeavesTheTableAsItWasBeforeTheImport)
 {
     ASSERT_EQ(leesIn(bestand(factuur())).soort, vba::Uitkomst::Ingelezen);
     const QList<Record> eerder = records();
+    const QByteArray unb = "UNB+UNOC:3+1:14+2:14+080512:0930+1'", dtm = "DTM+3:20080512:102'";
     const struct {
         const char *wat;
         QList<QByteArray> regels;
         QString melding;
     } gevallen[] = {
         {"a number that does not convert",
-         {"UNB+UNOC:3+1:14+2:14+080512:0930+1'", "DTM+3:20080512:102'", "LIN+1++1:VBN'", "LIN+2++2:VBN'",
-          "PRI+AAB:1.2.3'", "LIN+3++3:VBN'"},
-         vba::TVBAInlezer::FoutMelding(5, QStringLiteral("1.2.3"))},
-        {"a clock number that is no whole number",
-         {"UNB+UNOC:3+1:14+2:14+080512:0930+1'", "DTM+3:20080512:102'", "LIN+1++1:VBN'", "RFF+FAC:12A'"},
-         QStringLiteral("Fout in regel 4 van het VBA-bestand: 12A is geen geldige waarde. Er is niets ingelezen.")},
-        {"no DTM 3: the date is empty where the first line item is written",
-         {"UNB+UNOC:3+1:14+2:14+080512:0930+1'", "LIN+1++1:VBN'", "LIN+2++2:VBN'"},
-         vba::TVBAInlezer::FoutMelding(3, QString())},
-        {"no UNB with UNOC", {"UNB+UNOA:3+1'", "DTM+3:20080512:102'", "LIN+1++1:VBN'", "QTY+47:1'"},
-         vba::TVBAInlezer::FoutMelding(4, QString())},
-        {"a date that is no date", {"UNB+UNOC:3+1:14+2:14+080512:0930+1'", "DTM+3:20081312:102'", "LIN+1++1:VBN'"},
-         vba::TVBAInlezer::FoutMelding(3, QStringLiteral("12-13-2008"))},
+         {unb, dtm, "LIN+1++1:VBN'", "LIN+2++2:VBN'", "PRI+AAB:1.2.3'", "LIN+3++3:VBN'"},
+         "Fout in regel 5 van het VBA-bestand: 1.2.3 is geen geldige waarde voor de stuksprijs (PRI AAB). "
+         "Er is niets ingelezen."},
+        {"a clock number that is no whole number", {unb, dtm, "LIN+1++1:VBN'", "RFF+FAC:12A'"},
+         "Fout in regel 4 van het VBA-bestand: 12A is geen geldige waarde voor het kloknummer (RFF FAC). "
+         "Er is niets ingelezen."},
+        {"no DTM 3: the date is empty where the first line item is written", {unb, "LIN+1++1:VBN'", "LIN+2++2:VBN'"},
+         "Fout in regel 3 van het VBA-bestand: de factuurdatum (DTM 3) ontbreekt. Er is niets ingelezen."},
+        {"no UNB with UNOC", {"UNB+UNOA:3+1'", dtm, "LIN+1++1:VBN'", "QTY+47:1'"},
+         "Fout in regel 4 van het VBA-bestand: de factuurtijd (UNB) ontbreekt. Er is niets ingelezen."},
+        {"a date that is no date", {unb, "DTM+3:20081312:102'", "LIN+1++1:VBN'"},
+         "Fout in regel 3 van het VBA-bestand: 12-13-2008 is geen geldige waarde voor de factuurdatum (DTM 3). "
+         "Er is niets ingelezen."},
+        {"a line time that is no time", {unb, dtm, "LIN+1++1:VBN'", "DTM+97:2008051263:204'"},
+         "Fout in regel 4 van het VBA-bestand: 63:: is geen geldige waarde voor de tijd (DTM 97). "
+         "Er is niets ingelezen."},
+        {"a container's price", {unb, dtm, "LIN+1++1:VBN'", "ALC+C+AH'", "ALC+C+AS'", "RTE+1:1,2,3'", "LIN+2++2:VBN'"},
+         "Fout in regel 6 van het VBA-bestand: 1,2,3 is geen geldige waarde voor de prijs van fust 2 (RTE). "
+         "Er is niets ingelezen."},
+        {"packages", {unb, dtm, "LIN+1++1:VBN'", "PAC+x++575::VBN'"},
+         "Fout in regel 4 van het VBA-bestand: x is geen geldige waarde voor het aantal eenheden (PAC). "
+         "Er is niets ingelezen."},
     };
     for (const auto &g : gevallen) {
         const vba::Uitkomst u = leesIn(bestand(g.regels));
@@ -324,6 +334,128 @@ TEST_F(VBALezer, AFileThatStopsLeavesTheTableAsItWasBeforeTheImport)
         EXPECT_EQ(records(), eerder) << g.wat;
     }
     EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(VBALezer, AFileWithoutLineItemsIsRefusedAndLeavesTheTableAsItWas)
+{
+    ASSERT_EQ(leesIn(bestand(factuur())).soort, vba::Uitkomst::Ingelezen);
+    const QList<Record> eerder = records();
+    // Bytes of every value from a fixed sequence, as a picture or a program would hold them.
+    QByteArray binair;
+    quint32 x = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        x = x * 1103515245u + 12345u;
+        binair += char(x >> 24);
+    }
+    const struct {
+        const char *wat;
+        QByteArray inhoud;
+    } gevallen[] = {
+        {"an empty file", {}},
+        {"segments but no LIN", "UNB+UNOC:3+1:14+2:14+080512:0930+1'\nDTM+3:20080512:102'\nQTY+47:5'\n\nXYZ+1:2'\n"},
+        {"a binary file", binair},
+        {"lines of nothing", "\r\n\r\n\n"},
+    };
+    for (const auto &g : gevallen) {
+        const QString pad = QDir(map).filePath(QStringLiteral("geen.edi"));
+        QFile f(pad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(g.inhoud);
+        f.close();
+        const vba::Uitkomst u = leesIn(pad);
+        EXPECT_EQ(u.soort, vba::Uitkomst::Leeg) << g.wat;
+        EXPECT_EQ(u.melding, QStringLiteral("Het bestand geen.edi bevat geen artikelregels van een VBA-factuur. "
+                                            "Er is niets ingelezen."))
+            << g.wat;
+        EXPECT_EQ(u.records, 0) << g.wat;
+        EXPECT_EQ(records(), eerder) << g.wat;
+    }
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(VBALezer, AVeryLongLineIsReadUpToItsLimitAndKeepsItsTerminator)
+{
+    const QByteArray lang(3 * vba::RegelLezer::MaxRegel, 'x');
+    for (const QByteArray &einde : {QByteArray("\n"), QByteArray("\r\n")}) {
+        const vba::Uitkomst u = leesIn(bestand({"UNB+UNOC:3+1:14+2:14+080512:0930+1'", "DTM+3:20080512:102'",
+                                                "LIN+1++1:VBN'", "PIA+1+Rosa " + lang + ":VBN'", "FTX+" + lang + "'",
+                                                "QTY+47:7'", "PRI+AAB:" + QByteArray(vba::RegelLezer::MaxRegel, '0') + "1.25'"},
+                                               einde));
+        ASSERT_EQ(u.soort, vba::Uitkomst::Ingelezen) << u.melding.toStdString();
+        const QList<Record> r = records();
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].at("ArtOmschr"), QVariant(QStringLiteral("Rosa xxxxxxxxxxxxxxx")));
+        EXPECT_EQ(r[0].at("AantTot"), QVariant(7.0));
+        // The price's digits beyond the limit are not read: the zeros that fit and the terminator.
+        EXPECT_EQ(r[0].at("Prijs"), QVariant(0.0));
+    }
+    // Lines of exactly the limit, one more and one less, with and without CR.
+    for (const qsizetype n : {vba::RegelLezer::MaxRegel - 1, vba::RegelLezer::MaxRegel, vba::RegelLezer::MaxRegel + 1,
+                              vba::RegelLezer::MaxRegel + 2}) {
+        for (const QByteArray &einde : {QByteArray("\n"), QByteArray("\r\n")}) {
+            const QByteArray regel = "PIA+1+" + QByteArray(n - 9, 'y') + ":Z'";
+            ASSERT_EQ(regel.size(), n);
+            QFile f(QDir(map).filePath(QStringLiteral("rand.edi")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(regel + einde + "QTY+47:2'" + einde);
+            f.close();
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(vba::TelRegels(f), 2);
+            ASSERT_TRUE(f.seek(0));
+            vba::RegelLezer lezer(f);
+            QString eerste, tweede, derde;
+            ASSERT_TRUE(lezer.Volgende(eerste));
+            ASSERT_TRUE(lezer.Volgende(tweede));
+            EXPECT_FALSE(lezer.Volgende(derde));
+            EXPECT_FALSE(lezer.Fout());
+            const QString verwacht = n <= vba::RegelLezer::MaxRegel + 1
+                                         ? QString::fromLatin1(regel)
+                                         : QString::fromLatin1(regel.first(vba::RegelLezer::MaxRegel)) + u'\'';
+            EXPECT_TRUE(eerste == verwacht) << n << " " << einde.size() << ": " << eerste.size() << " characters, ending "
+                                            << eerste.right(5).toStdString();
+            EXPECT_EQ(tweede, QStringLiteral("QTY+47:2'"));
+        }
+    }
+}
+
+// Peak memory of another program that reads a file of this many bytes:
+// the invoice, a long run of lines no rule names, and one line of a quarter
+// of the bytes without a line end at all.
+TEST_F(VBALezer, MemoryStaysFlatWithTheSizeOfTheFile)
+{
+    auto piek = [&](qint64 bytes) -> long {
+        const QString pad = QDir(map).filePath(QStringLiteral("groot%1.edi").arg(bytes));
+        {
+            QFile f(pad);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            for (const char *r : kFactuur)
+                f.write(QByteArray(r) + "\r\n");
+            const QByteArray vulling = "FTX+AAI+++Geen segment voor de lezer, alleen vulling van het bestand'\r\n";
+            QByteArray blok;
+            while (blok.size() < 1024 * 1024)
+                blok += vulling;
+            while (f.size() < bytes * 3 / 4)
+                f.write(blok);
+            const QByteArray lang(1024 * 1024, 'z');
+            while (f.size() < bytes)
+                f.write(lang);
+        }
+        QProcess p;
+        p.start(QStringLiteral(VBAPEER), {QStringLiteral("lees"), map, pad});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        const QByteArray uit = p.readAllStandardOutput().trimmed();
+        QFile::remove(pad);
+        const QList<QByteArray> delen = uit.split(' ');
+        EXPECT_EQ(delen.value(0), "records") << uit.constData();
+        EXPECT_EQ(delen.value(1), "3") << uit.constData();
+        return delen.value(3).toLong();
+    };
+    const long klein = piek(1024 * 1024);
+    const long groot = piek(96 * 1024 * 1024);
+    ASSERT_GT(klein, 0);
+    // 96 MB more file, at most a few MB more memory (the engine's cache and
+    // the allocator's slack), where holding the file would take three times it.
+    EXPECT_LT(groot - klein, 16 * 1024) << klein << " kB for 1 MB, " << groot << " kB for 96 MB";
 }
 
 TEST_F(VBALezer, NoFileOrAFileThatIsGoneChangesNothing)
