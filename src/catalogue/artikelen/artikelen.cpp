@@ -3,6 +3,7 @@
 #include "catalogue/artikelen/artikelregels.h"
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "catalogue/artikelen/zoekenartikeloptekst.h"
+#include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/alignedit.h"
 #include "platform/controls/dbcontrols.h"
@@ -67,6 +68,7 @@ TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : Venster(owner
     THoofddatamodule *dm = HoofdDataModule;
     if (!dm->ArtikelGroepenTabel->active())
         dm->ArtikelGroepenTabel->open();
+    m_btw = prijsregel::LeesBTWInstellingen(*dm->ZarnBedrijfDatabase, HuidigBedrijfsNummer);
 
     OnderhoudOpties o;
     o.numeriekeSleutel = true;
@@ -319,7 +321,7 @@ void TOnderhoudArtikelenForm::BrutoWinstBerekening()
     if (!verkoop || !kost || !btw)
         return;
     const artikelen::BrutoWinst b = artikelen::BerekenBrutoWinst(artikelen::LeesPrijs(verkoop->text()),
-                                                                 artikelen::LeesPrijs(kost->text()), btw->currentText());
+                                                                 artikelen::LeesPrijs(kost->text()), btw->currentText(), m_btw);
     const QColor achter = b.negatief ? QColor(Qt::red) : kMoneyGreen;
     BrutoWinstPercAlignEdit->setColorOnFocus(achter);
     BrutoWinstPercAlignEdit->setColorOnNoFocus(achter);

@@ -6,6 +6,7 @@
 // free number. Sortings (Type "S") are kept by their own window and are
 // refused here. Beside the prices it shows the gross profit.
 
+#include "catalogue/prijsregel/klantprijsregel.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/vensters/onderhoud.h"
 
@@ -42,4 +43,6 @@ private:
     void verwijderen();
     void stap(const char *veld, bool omhoog);
     bool m_gecentreerd = false;
+    // The company's VAT rates the gross profit takes out of the sales price.
+    prijsregel::BTWInstellingen m_btw;
 };

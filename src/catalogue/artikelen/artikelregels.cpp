@@ -1,5 +1,6 @@
 #include "catalogue/artikelen/artikelregels.h"
 
+#include "catalogue/prijsregel/klantprijsregel.h"
 #include "catalogue/stamregels.h"
 #include "platform/db/db.h"
 #include "platform/format/format.h"
@@ -24,7 +25,8 @@ std::optional<double> LeesPrijs(const QString &tekst)
 
 QString PrijsTekst(double waarde) { return fmt::formatFloat(QStringLiteral("##0.00"), waarde); }
 
-BrutoWinst BerekenBrutoWinst(std::optional<double> verkoopprijs, std::optional<double> kostprijs, const QString &btw)
+BrutoWinst BerekenBrutoWinst(std::optional<double> verkoopprijs, std::optional<double> kostprijs, const QString &btw,
+                             const prijsregel::BTWInstellingen &tarieven)
 {
     const auto uitkomst = [](double procent) {
         BrutoWinst b;
@@ -44,9 +46,9 @@ BrutoWinst BerekenBrutoWinst(std::optional<double> verkoopprijs, std::optional<d
     double netto = *verkoopprijs;
     const QString code = btw.trimmed().toUpper();
     if (code == QLatin1String("H"))
-        netto /= 1.19;
+        netto = netto / (100 + tarieven.hoog) * 100;
     else if (code == QLatin1String("L"))
-        netto /= 1.06;
+        netto = netto / (100 + tarieven.laag) * 100;
     return uitkomst((netto - *kostprijs) / (netto / 100));
 }
 

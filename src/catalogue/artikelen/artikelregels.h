@@ -10,6 +10,9 @@
 namespace db {
 class Database;
 }
+namespace prijsregel {
+struct BTWInstellingen;
+}
 
 namespace artikelen {
 
@@ -24,17 +27,17 @@ int LaagsteVrijeNummer(db::Database &database);
 std::optional<double> LeesPrijs(const QString &tekst);
 
 // The gross profit in percent of the sales price without VAT. The sales
-// price includes VAT: it is divided by 1.19 for code "H", by 1.06 for "L"
-// and taken as it is for "N" or no code; these rates are fixed here, not the
-// company's. An empty sales price gives 0; an empty cost price 100 (0 when
-// the sales price is 0); a cost price of 0 gives 100, a sales price of 0
-// gives 0.
+// price includes VAT at the company's rate of its code: high for "H", low
+// for "L", none for "N" or no code. An empty sales price gives 0; an empty
+// cost price 100 (0 when the sales price is 0); a cost price of 0 gives 100,
+// a sales price of 0 gives 0.
 struct BrutoWinst {
     double procent = 0;
     QString tekst;          // "##0.00": "50,00", "-20,00"
     bool negatief = false;  // shown in white on red
 };
-BrutoWinst BerekenBrutoWinst(std::optional<double> verkoopprijs, std::optional<double> kostprijs, const QString &btw);
+BrutoWinst BerekenBrutoWinst(std::optional<double> verkoopprijs, std::optional<double> kostprijs, const QString &btw,
+                             const prijsregel::BTWInstellingen &tarieven);
 
 // One step of a price button, 0,05 up or down: up from empty gives 0,05,
 // down from empty 0,00; down from exactly 0 does nothing (empty result);

@@ -2,6 +2,7 @@
 // without Qt Widgets (this program links the rules library and Qt Core only).
 
 #include "catalogue/artikelen/artikelregels.h"
+#include "catalogue/prijsregel/klantprijsregel.h"
 #include "platform/db/fields.h"
 #include "catalogue/artikelen/zoekregels.h"
 #include "platform/db/db.h"
@@ -106,10 +107,33 @@ TEST(BrutoWinst, FollowsTheVatCodeAndTheEmptyAndZeroPrices)
         {0.0, 5.0, "N", "0,00", false},
         {1.19, 1.19, "H", "-19,00", true},
     };
+    const prijsregel::BTWInstellingen tarieven{false, 19, 6};
     for (const auto &g : gevallen) {
-        const artikelen::BrutoWinst b = artikelen::BerekenBrutoWinst(g.verkoop, g.kost, QString::fromLatin1(g.btw));
+        const artikelen::BrutoWinst b = artikelen::BerekenBrutoWinst(g.verkoop, g.kost, QString::fromLatin1(g.btw), tarieven);
         EXPECT_EQ(b.tekst, QString::fromLatin1(g.tekst)) << g.verkoop.value_or(-1) << " " << g.kost.value_or(-1) << " " << g.btw;
         EXPECT_EQ(b.negatief, g.negatief) << g.tekst;
+    }
+}
+
+TEST(BrutoWinst, TakesTheCompanysRates)
+{
+    const struct {
+        double hoog, laag;
+        double verkoop;
+        const char *btw;
+        const char *tekst;
+    } gevallen[] = {
+        {21, 9, 12.10, "H", "50,00"}, // net 10,00
+        {21, 9, 10.90, "L", "50,00"},
+        {21, 9, 10.00, "N", "50,00"},
+        {19, 6, 12.10, "H", "50,83"}, // net 10,17
+        {0, 0, 10.00, "H", "50,00"},  // no rates: the price as it is
+        {9, 21, 12.10, "L", "50,00"}, // each code its own rate
+    };
+    for (const auto &g : gevallen) {
+        const artikelen::BrutoWinst b =
+            artikelen::BerekenBrutoWinst(g.verkoop, 5.0, QString::fromLatin1(g.btw), {false, g.hoog, g.laag});
+        EXPECT_EQ(b.tekst, QString::fromLatin1(g.tekst)) << g.hoog << "/" << g.laag << " " << g.verkoop << " " << g.btw;
     }
 }
 

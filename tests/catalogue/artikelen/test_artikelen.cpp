@@ -1,8 +1,8 @@
 // The article window driven as a user drives it: the lowest free number,
 // "&Wijzigen" on numbers that exist, do not exist or are sortings, the
 // checks on saving in their order, what a new and a changed article store,
-// the gross profit, the price buttons, deleting, a failed save and another
-// PC holding an article.
+// the gross profit at the company's VAT rates, the price buttons, deleting,
+// a failed save and another PC holding an article.
 
 #include "catalogusfixture.h"
 #include "modalsteps.h"
@@ -83,6 +83,37 @@ protected:
         kies("ArtikelgroepenkodeDBComboBox", QStringLiteral("B"));
         kies("ArtikelBTWDBComboBox", QStringLiteral("L"));
         typ("ArtikelRekeningNrOmzetDBEdit", QStringLiteral("8010"));
+    }
+    // The company's VAT rates, as the company constants window stores them.
+    static void zetBTW(double hoog, double laag)
+    {
+        db::Table &t = *HoofdDataModule->BedrijfsKonstantenTabel;
+        const bool open = t.active();
+        if (!open)
+            t.open();
+        ASSERT_TRUE(t.findKey({Bedrijf}));
+        t.edit();
+        t.fieldByName(QStringLiteral("BTWHoog")).setAsFloat(hoog);
+        t.fieldByName(QStringLiteral("BTWLaag")).setAsFloat(laag);
+        t.post();
+        if (!open)
+            t.close();
+    }
+    // A VAT code and both prices typed as the user does; the gross profit shown.
+    QString winstBij(const char *btw, const char *verkoopprijs, const char *kostprijs)
+    {
+        kies("ArtikelBTWDBComboBox", QString::fromLatin1(btw));
+        auto *verkoop = veldVan<QLineEdit>("ArtikelVerkoopprijsDBEdit");
+        auto *kost = veldVan<QLineEdit>("ArtikelKostprijsDBEdit");
+        kost->setFocus();
+        kost->selectAll();
+        QTest::keyClick(kost, Qt::Key_Backspace);
+        QTest::keyClicks(kost, QString::fromLatin1(kostprijs));
+        verkoop->setFocus();
+        verkoop->selectAll();
+        QTest::keyClick(verkoop, Qt::Key_Backspace);
+        QTest::keyClicks(verkoop, QString::fromLatin1(verkoopprijs));
+        return veldVan<TAlignEdit>("BrutoWinstPercAlignEdit")->text();
     }
     QVariant waarde(int kode, const char *veld)
     {
@@ -327,6 +358,7 @@ TEST_F(Artikelen, GrossProfitFollowsPricesAndVatCode)
         {"N", "4", "0", "100,00", false},
         {"N", "0", "4", "0,00", false},
     };
+    zetBTW(19, 6);
     openEnFocus();
     druk("NieuwBitBtn");
     auto *winst = veldVan<TAlignEdit>("BrutoWinstPercAlignEdit");
@@ -335,18 +367,7 @@ TEST_F(Artikelen, GrossProfitFollowsPricesAndVatCode)
     EXPECT_EQ(winst->focusPolicy(), Qt::NoFocus);
     for (const auto &g : gevallen) {
         SCOPED_TRACE(std::string(g.btw) + " " + g.verkoop + " " + g.kost);
-        kies("ArtikelBTWDBComboBox", QString::fromLatin1(g.btw));
-        auto *verkoop = veldVan<QLineEdit>("ArtikelVerkoopprijsDBEdit");
-        auto *kost = veldVan<QLineEdit>("ArtikelKostprijsDBEdit");
-        kost->setFocus();
-        kost->selectAll();
-        QTest::keyClick(kost, Qt::Key_Backspace);
-        QTest::keyClicks(kost, QString::fromLatin1(g.kost));
-        verkoop->setFocus();
-        verkoop->selectAll();
-        QTest::keyClick(verkoop, Qt::Key_Backspace);
-        QTest::keyClicks(verkoop, QString::fromLatin1(g.verkoop));
-        EXPECT_EQ(winst->text(), QString::fromLatin1(g.winst));
+        EXPECT_EQ(winstBij(g.btw, g.verkoop, g.kost), QString::fromLatin1(g.winst));
         EXPECT_EQ(winst->currentColor(), g.rood ? QColor(Qt::red) : groen);
         EXPECT_EQ(winst->palette().color(QPalette::Text), g.rood ? QColor(Qt::white) : QColor(Qt::black));
     }
@@ -355,6 +376,28 @@ TEST_F(Artikelen, GrossProfitFollowsPricesAndVatCode)
     verkoop->selectAll();
     QTest::keyClicks(verkoop, QStringLiteral("1a.5"));
     EXPECT_EQ(verkoop->text(), QStringLiteral("1,5"));
+}
+
+TEST_F(Artikelen, GrossProfitTakesTheCompanysVatRates)
+{
+    const struct {
+        const char *btw, *verkoop, *kost, *winst;
+    } gevallen[] = {
+        // 12,10 is 10,00 at 21 %, 10,90 is 10,00 at 9 %.
+        {"H", "12,10", "5,00", "50,00"},
+        {"L", "10,90", "5,00", "50,00"},
+        {"L", "10,90", "7,50", "25,00"},
+        {"N", "10", "5", "50,00"},
+    };
+    zetBTW(21, 9);
+    artikel(1, "BOL");
+    openEnFocus();
+    zoek(QStringLiteral("1"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+    ASSERT_TRUE(form->WijzigModus);
+    for (const auto &g : gevallen)
+        EXPECT_EQ(winstBij(g.btw, g.verkoop, g.kost), QString::fromLatin1(g.winst))
+            << g.btw << " " << g.verkoop << " " << g.kost;
 }
 
 TEST_F(Artikelen, SpinButtonsStepFiveCentsAndStopOnlyAtZero)
