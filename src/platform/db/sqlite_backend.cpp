@@ -3,6 +3,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/errors.h"
+#include "platform/db/readwatch.h"
 #include "platform/db/values.h"
 
 #include <sqlite3.h>
@@ -16,9 +17,12 @@ namespace {
 
 // Tells whether other connections committed since the connection's open read
 // began, without ending that read: every commit in WAL mode rewrites the
-// header at the start of the WAL index (the -shm file, mapped by SQLite; its
-// layout is part of SQLite's documented file format). The header is taken
-// before a statement starts a read and compared later. Beginning a fresh read
+// header at the start of the WAL index, which the unix VFS keeps in the -shm
+// file and SQLite maps. The index is the VFS's affair, not part of SQLite's
+// database file format, so the header is only trusted while it carries the
+// version and init flag it has today; anything else makes the watch answer
+// "cannot tell" and the caller begin a fresh read. The header is taken before
+// a statement starts a read and compared later. Beginning a fresh read
 // instead costs a lock and an unlock of the index (system calls, about 5 us
 // here), which a walk with a look-up per record would pay per record.
 class ReadWatch
@@ -27,13 +31,20 @@ public:
     static constexpr int kHeaderBytes = 48; // one copy; a second copy follows
     // After the connection has read in WAL mode: its WAL index is mapped
     // then, and SQLite keeps the index's first page mapped at one place
-    // until the connection closes (the engine never takes an open
-    // connection out of WAL mode), so the place is taken once.
+    // until the connection leaves WAL mode or closes, so the place is taken
+    // once. Leaving WAL (or changing the locking mode, which can move the
+    // index to the heap) goes through a PRAGMA, which the connection's
+    // authorizer sees when the statement is prepared: the watch is switched
+    // off then, before the mapping can go (see modeMayChange).
     void enable(sqlite3 *h)
     {
+        disable();
+        const volatile unsigned char *index = h ? mapIndex(h) : nullptr;
+        if (!index)
+            return;
         m_h = h;
-        m_index = h ? mapIndex(h) : nullptr;
-        m_on = m_index != nullptr;
+        m_index = index;
+        m_on = true;
     }
     void disable()
     {
@@ -42,6 +53,7 @@ public:
         m_h = nullptr;
         m_index = nullptr;
     }
+    bool on() const { return m_on; }
     // Before a statement's first step: when no read is open, the step may
     // begin one, so the header as it is now is older than that read.
     void beforeStep()
@@ -56,8 +68,19 @@ public:
         unsigned char now[kHeaderBytes];
         return header(now) && std::memcmp(now, m_taken, kHeaderBytes) == 0;
     }
+    // The authorizer's view of a PRAGMA being prepared: setting the journal
+    // or the locking mode may unmap the index.
+    void pragmaPrepared(const char *name, const char *value)
+    {
+        if (value && name &&
+            (sqlite3_stricmp(name, "journal_mode") == 0 || sqlite3_stricmp(name, "locking_mode") == 0))
+            disable();
+    }
 
 private:
+    static constexpr quint32 kIndexVersion = 3007000; // the WAL index's format as SQLite writes it
+    static constexpr int kInitFlag = 12;               // offset of isInit in the header
+
     static const volatile unsigned char *mapIndex(sqlite3 *h)
     {
         sqlite3_file *f = nullptr;
@@ -71,14 +94,19 @@ private:
         return static_cast<const volatile unsigned char *>(region);
     }
     // A consistent copy of the header (both copies alike; a writer writes
-    // the second copy first, with a barrier between, as SQLite reads it).
+    // the second copy first, with a barrier between, as SQLite reads it),
+    // in the format and state the watch knows.
     bool header(unsigned char *out) const
     {
         unsigned char second[kHeaderBytes];
         std::memcpy(out, const_cast<const unsigned char *>(m_index), kHeaderBytes);
         std::atomic_thread_fence(std::memory_order_seq_cst);
         std::memcpy(second, const_cast<const unsigned char *>(m_index + kHeaderBytes), kHeaderBytes);
-        return std::memcmp(out, second, kHeaderBytes) == 0;
+        if (std::memcmp(out, second, kHeaderBytes) != 0)
+            return false;
+        quint32 version = 0;
+        std::memcpy(&version, out, sizeof version);
+        return version == kIndexVersion && out[kInitFlag] == 1;
     }
 
     sqlite3 *m_h = nullptr;
@@ -371,6 +399,7 @@ public:
         }
         m_h = h;
         m_file = file;
+        sqlite3_set_authorizer(m_h, &SqliteConnection::authorize, &m_watch);
         sqlite3_extended_result_codes(m_h, 1);
         sqlite3_busy_timeout(m_h, busyTimeoutMs);
         // Setting WAL needs the write lock once; a busy file keeps its mode.
@@ -569,7 +598,17 @@ public:
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
     QString caseInsensitiveCollation() const override { return QStringLiteral(" COLLATE NOCASE"); }
 
+    bool readWatchOn() const { return m_watch.on(); }
+
 private:
+    // Every statement is prepared through here, also what callers run on
+    // the connection themselves: the watch hears of mode changes.
+    static int authorize(void *watch, int action, const char *a, const char *b, const char *, const char *)
+    {
+        if (action == SQLITE_PRAGMA)
+            static_cast<ReadWatch *>(watch)->pragmaPrepared(a, b);
+        return SQLITE_OK;
+    }
     QString journalMode()
     {
         auto st = prepare(QStringLiteral("PRAGMA journal_mode"));
@@ -621,5 +660,11 @@ private:
 } // namespace
 
 std::unique_ptr<Connection> createSqliteConnection() { return std::make_unique<SqliteConnection>(); }
+
+bool readWatchOn(const Connection &c)
+{
+    const auto *s = dynamic_cast<const SqliteConnection *>(&c);
+    return s && s->readWatchOn();
+}
 
 } // namespace db::backend
