@@ -314,13 +314,18 @@ void KeysetCursor::releaseRead(ReadRelease why)
         dropStream();
 }
 
+void freshRead(Database &db)
+{
+    if (!db.inTransaction() && !db.connection().readIsCurrent())
+        db.releaseReaders(ReadRelease::FreshRead);
+}
+
 void KeysetCursor::freshRead()
 {
     // A read still open that nobody else wrote behind sees what a new one
     // would: the walks keep their statements (a look-up per record of a
     // walk would otherwise end the walk's read and begin one of its own).
-    if (!m_db.inTransaction() && !m_conn.readIsCurrent())
-        m_db.releaseReaders(ReadRelease::FreshRead);
+    db::freshRead(m_db);
 }
 
 bool KeysetCursor::streamContinues() const

@@ -99,6 +99,12 @@ struct Block
     void setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed = nullptr);
 };
 
+// Before a read that must see what other processes committed (a table's
+// block or look-up, a query's open or refresh): outside a transaction,
+// every reader of the connection lets go unless the read it holds is still
+// current, so none of them keeps the connection's view older.
+void freshRead(Database &db);
+
 class KeysetCursor : public OpenReader
 {
 public:

@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 
+#include "platform/db/cursor.h"
 #include "platform/db/datasource.h"
 #include "platform/db/filter.h"
 #include "platform/db/session.h"
@@ -198,6 +199,7 @@ void Query::run()
     m_pos = -1;
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
+    freshRead(db);
     db.othersChanged();
     const QString sql = resolvedSql();
     auto plain = conn.prepare(sql);
@@ -252,13 +254,13 @@ void Query::run()
     }
 }
 
-void Query::releaseRead(ReadRelease why)
+void Query::releaseRead(ReadRelease)
 {
     // The rows are a snapshot: before any write they are read to the end,
-    // so neither they nor the write are disturbed. A fresh read elsewhere
-    // leaves the walk alone (reading the rest would cost the memory that
-    // streaming saves).
-    if (why != ReadRelease::FreshRead && m_stmt)
+    // so neither they nor the write are disturbed; and before a fresh read
+    // that others committed behind (the database asks only then), so that
+    // the walk's read does not hold the connection's view back.
+    if (m_stmt)
         drain();
 }
 
