@@ -244,11 +244,22 @@ LockRegistry::~LockRegistry()
 void LockRegistry::fail(const char *what)
 {
     QString msg = QStringLiteral("Vergrendelingen in %1: %2").arg(m_lockDir, QString::fromUtf8(what));
-    if (m_db)
+    ErrorKind kind = ErrorKind::General;
+    if (m_db) {
         msg += QStringLiteral(" (%1)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        // The kind as the engine gives it for its own database, so that a
+        // full disk or a busy registry is told as such.
+        switch (sqlite3_extended_errcode(m_db) & 0xff) {
+        case SQLITE_FULL: kind = ErrorKind::DiskFull; break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: kind = ErrorKind::Busy; break;
+        case SQLITE_READONLY: kind = ErrorKind::ReadOnly; break;
+        default: break;
+        }
+    }
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw LockRegistryError(msg.toStdString());
+    throw LockRegistryError(msg.toStdString(), kind);
 }
 
 void LockRegistry::exec(const char *sql)

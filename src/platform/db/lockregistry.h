@@ -12,6 +12,8 @@
 // counts what the registry holds: "Pdoxusrs.net" one block per live session,
 // "Paradox.lck" one per open table, "Pdoxusrs.lck" one per record lock.
 
+#include "platform/db/errors.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -38,10 +40,18 @@ struct LockHolder {
     qint64 pid = 0;
 };
 
-// The registry itself failed (folder not writable, database damaged).
+// The registry itself failed (folder not writable, disk full, database
+// damaged); kind() tells which as the engine's errors do.
 class LockRegistryError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LockRegistryError(const std::string &what, ErrorKind kind = ErrorKind::General)
+        : std::runtime_error(what), m_kind(kind)
+    {
+    }
+    ErrorKind kind() const { return m_kind; }
+
+private:
+    ErrorKind m_kind;
 };
 
 class LockRegistry {

@@ -31,7 +31,7 @@ auto guarded(F &&f)
     try {
         return f();
     } catch (const LockRegistryError &e) {
-        throw DbError(ErrorKind::General, QString::fromUtf8(e.what()));
+        throw DbError(e.kind(), QString::fromUtf8(e.what()));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "fixtures.h"
 #include "platform/db/registrylocks.h"
+#include "shimvfs.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,40 @@ protected:
 
     dbtest::Env env{QStringLiteral("tablelocks")};
 };
+
+TEST(TableLocksDisk, AnEditOnAFullDiskSaysSoAndGoesOnceThereIsRoom)
+{
+    // The registry's own writes meet the full disk first: the error keeps
+    // its kind, so the user is told that the disk is full.
+    const ShimVfsScope shim;
+    {
+        setConfiguredUserName(QStringLiteral("Kees"));
+        dbtest::Env env(QStringLiteral("tablelocks-vol"));
+        env.session->setLockManager(&RegistryLockManager::instance());
+        TableDef art;
+        art.name = QStringLiteral("art");
+        art.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
+        art.primaryKey = {QStringLiteral("Kode")};
+        env.database->createTable(art);
+        Table t(env.database.get(), QStringLiteral("art"));
+        t.open();
+        t.append();
+        t.fieldByName("Kode").setAsInteger(1);
+        t.post();
+        ShimVfs::fullUnder = "/locks/";
+        const DbError e = dbtest::errorOf([&] { t.edit(); });
+        EXPECT_EQ(e.kind(), ErrorKind::DiskFull) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Vergrendelingen in "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("database or disk is full"))) << e.message().toStdString();
+        EXPECT_EQ(t.state(), DatasetState::Browse);
+        ShimVfs::fullUnder.clear();
+        t.edit();
+        t.fieldByName("Omschrijving").setAsString(QStringLiteral("Brood"));
+        t.post();
+        ASSERT_TRUE(t.findKey({1}));
+        EXPECT_EQ(t.fieldByName("Omschrijving").asString(), QStringLiteral("Brood"));
+    }
+}
 
 TEST_F(TableLocks, EditAndDeleteOfARecordAnotherProcessEditsAreRefused)
 {
