@@ -138,7 +138,7 @@ db::TableDef debavl()
       << text("BTWNummer", 25)
       << real("CommissiePerc");
     return table("debavl", f, "DebiteurNummer",
-                 {index("OpZoekvelden", "Zoekveld1;Zoekveld2", true)});
+                 {index("OpZoekvelden", "Zoekveld1;Zoekveld2", true), index("OpZoekveld2", "Zoekveld2", true)});
 }
 
 db::TableDef aanvdeb()

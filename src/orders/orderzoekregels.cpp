@@ -103,12 +103,13 @@ QString ZoekSql(int zoekveld)
     const int veld = InLijst(zoekveld) ? zoekveld : int(Klantnaam);
     const Veld &v = kVelden[veld];
     // The customer is joined on its key, so each order is one row already.
-    // Sorted on the customer's first search key, the walk goes customer by
-    // customer in that key's index, so that only the orders of one key
+    // Sorted on one of the customer's search keys, the walk goes customer
+    // by customer in that key's index, so that only the orders of one key
     // value are sorted before the first page shows (a join order SQLite
     // would not choose by itself).
-    const QString van = veld == Zoekveld1 ? QStringLiteral("FROM debavl D1 CROSS JOIN ordhg D\n")
-                                          : QStringLiteral("FROM ordhg D, debavl D1\n");
+    const bool opKlant = veld == Zoekveld1 || veld == Zoekveld2;
+    const QString van = opKlant ? QStringLiteral("FROM debavl D1 CROSS JOIN ordhg D\n")
+                                : QStringLiteral("FROM ordhg D, debavl D1\n");
     return QStringLiteral("SELECT D.ZarnDebiteurNaam, D.ZarnDebiteurAdres, D.ZarnDebiteurWoonplaats, D.AfleverDatum, "
                           "D.OrderNummer, D1.Zoekveld1, D1.Zoekveld2\n")
         + van

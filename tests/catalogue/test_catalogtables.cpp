@@ -65,6 +65,7 @@ TEST_F(CatalogueTables, ServeTheIndexesTheirReadersAskFor)
         {"strign.DB", "SorteringKode;VolgNr"},
         {"debavl.DB", "DebiteurNummer"},
         {"debavl.DB", "Zoekveld1;Zoekveld2"},
+        {"debavl.DB", "Zoekveld2"},
         {"Aanvdeb.db", "Debiteurnummer"},
         {"titaan.db", "Kode"},
         {"debkrtar.db", "DebiteurNummer;ArtikelKode"},

@@ -109,9 +109,8 @@ TEST_F(OrderTables, HeadersHaveAnIndexForEachSortOrderOfTheOrderSearch)
 }
 
 // The search's query walks an index in its sort order: no sort of all open
-// orders before the first row, except on "Zoekveld2", which no index of
-// the customers serves. On "Zoekveld1" only the orders of one key value are
-// sorted at a time.
+// orders before the first row. On "Zoekveld1" and "Zoekveld2" only the
+// orders of one key value are sorted at a time.
 TEST(OrderSearchPlan, EachSortOrderWalksAnIndex)
 {
     core::TableCatalog catalogus;
@@ -129,63 +128,76 @@ TEST(OrderSearchPlan, EachSortOrderWalksAnIndex)
             plan << st->columnText(3);
         const QString tekst = plan.join(QStringLiteral("; "));
         SCOPED_TRACE(orderzoeken::ZoekveldItems()[veld].toStdString() + ": " + tekst.toStdString());
-        if (veld == orderzoeken::Zoekveld2)
-            continue;
         EXPECT_FALSE(tekst.contains(QLatin1String("USE TEMP B-TREE FOR ORDER BY")));
-        if (veld != orderzoeken::Zoekveld1) {
+        if (veld != orderzoeken::Zoekveld1 && veld != orderzoeken::Zoekveld2) {
             EXPECT_FALSE(tekst.contains(QLatin1String("TEMP B-TREE")));
         }
     }
 }
 
 // A company made before the search's indexes existed gets them, with its
-// orders, from the table update with the new template.
+// rows, from the table update with the new template: the order headers'
+// sort orders and the customers' index on Zoekveld2.
 TEST_F(OrderTables, AnExistingCompanyGetsTheSearchIndexesThroughTheTableUpdate)
 {
-    const db::TableDef nieuw = *c.table("ordhg.DB");
-    db::TableDef oud = nieuw;
-    oud.indexes.removeIf([](const db::IndexDef &ix) { return ix.name.startsWith(QLatin1String("OpZoek")); });
-    ASSERT_EQ(oud.indexes.size(), nieuw.indexes.size() - 4);
-
-    const QString data = testenv::freshDir(QStringLiteral("data"));
-    const QString staging = testenv::freshDir(QStringLiteral("staging"));
-    db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
-    const auto maak = [&](const QString &map, const db::TableDef &def, int orders) {
-        QDir().mkpath(map);
-        db::Database d(&sessie, QStringLiteral("Maak"));
-        d.setPath(map);
-        d.open();
-        d.createTable(def);
-        db::Table t(&d, QStringLiteral("ordhg"));
-        t.open();
-        for (int o = 1; o <= orders; ++o)
-            addRow(t, {{"OrderNummer", o}, {"ZarnDebiteurNaam", QStringLiteral("Klant %1").arg(o)}, {"Status", 1}});
+    core::TableCatalog alle;
+    catalogue::registerCatalogueTables(alle);
+    orders::registerOrderTables(alle);
+    const struct {
+        const char *bestand, *nieuweIndexen, *volgorde, *sleutel, *veld;
+        int erbij;
+    } gevallen[] = {
+        {"ordhg.DB", "OpZoek", "OpZoekNaam", "OrderNummer", "ZarnDebiteurNaam", 4},
+        {"debavl.DB", "OpZoekveld2", "OpZoekveld2", "DebiteurNummer", "Zoekveld2", 1},
     };
-    maak(data + QStringLiteral("/1"), oud, 3);
-    maak(data + QStringLiteral("/Default"), oud, 0);
-    werkBij(sessie, data + QLatin1Char('/'), staging, nieuw, QStringLiteral("ordhg.DB"));
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        const QString bestand = QString::fromLatin1(g.bestand);
+        const db::TableDef nieuw = *alle.table(bestand);
+        db::TableDef oud = nieuw;
+        oud.indexes.removeIf([&](const db::IndexDef &ix) { return ix.name.startsWith(QLatin1String(g.nieuweIndexen)); });
+        ASSERT_EQ(oud.indexes.size(), nieuw.indexes.size() - g.erbij);
 
-    for (const QString &map : {data + QStringLiteral("/1"), data + QStringLiteral("/Default")}) {
-        db::Database d(&sessie, QStringLiteral("Lees"));
-        d.setPath(map);
-        d.open();
-        const db::TableDef na = d.tableDef(QStringLiteral("ordhg"));
-        QStringList indexen;
-        for (const db::IndexDef &ix : na.indexes)
-            indexen << ix.name;
-        for (const db::IndexDef &ix : nieuw.indexes)
-            EXPECT_TRUE(indexen.contains(ix.name)) << map.toStdString() << " " << ix.name.toStdString();
+        const QString data = testenv::freshDir(QStringLiteral("data"));
+        const QString staging = testenv::freshDir(QStringLiteral("staging"));
+        db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+        const auto maak = [&](const QString &map, int rijen) {
+            QDir().mkpath(map);
+            db::Database d(&sessie, QStringLiteral("Maak"));
+            d.setPath(map);
+            d.open();
+            d.createTable(oud);
+            db::Table t(&d, nieuw.name);
+            t.open();
+            for (int o = 1; o <= rijen; ++o)
+                addRow(t, {{g.sleutel, o}, {g.veld, QStringLiteral("K%1").arg(4 - o)}});
+        };
+        maak(data + QStringLiteral("/1"), 3);
+        maak(data + QStringLiteral("/Default"), 0);
+        werkBij(sessie, data + QLatin1Char('/'), staging, nieuw, bestand);
+
+        for (const QString &map : {data + QStringLiteral("/1"), data + QStringLiteral("/Default")}) {
+            db::Database d(&sessie, QStringLiteral("Lees"));
+            d.setPath(map);
+            d.open();
+            const db::TableDef na = d.tableDef(nieuw.name);
+            QStringList indexen;
+            for (const db::IndexDef &ix : na.indexes)
+                indexen << ix.name;
+            for (const db::IndexDef &ix : nieuw.indexes)
+                EXPECT_TRUE(indexen.contains(ix.name)) << map.toStdString() << " " << ix.name.toStdString();
+        }
+        db::Database bedrijf(&sessie, QStringLiteral("Bedrijf"));
+        bedrijf.setPath(data + QStringLiteral("/1"));
+        bedrijf.open();
+        db::Table t(&bedrijf, nieuw.name);
+        t.setIndexName(QString::fromLatin1(g.volgorde));
+        t.open();
+        QStringList waarden;
+        for (t.first(); !t.eof(); t.next())
+            waarden << t.fieldByName(QString::fromLatin1(g.veld)).asString();
+        EXPECT_EQ(waarden, (QStringList{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")}));
     }
-    db::Database bedrijf(&sessie, QStringLiteral("Bedrijf"));
-    bedrijf.setPath(data + QStringLiteral("/1"));
-    bedrijf.open();
-    db::Table t(&bedrijf, QStringLiteral("ordhg"));
-    t.setIndexName(QStringLiteral("OpZoekNaam"));
-    t.open();
-    QStringList namen;
-    for (t.first(); !t.eof(); t.next())
-        namen << t.fieldByName(QStringLiteral("ZarnDebiteurNaam")).asString();
-    EXPECT_EQ(namen, (QStringList{QStringLiteral("Klant 1"), QStringLiteral("Klant 2"), QStringLiteral("Klant 3")}));
 }
 
 TEST_F(OrderTables, LinesAreKeyedByOrderLineAndArticle)
