@@ -359,9 +359,13 @@ struct SqlWriter
             const QString p = n->rightValue.toString();
             if (p.isEmpty())
                 return n->op == Node::Eq ? QStringLiteral("1") : QStringLiteral("0");
-            values.append(p);
-            const QString target = values::isText(f.type) ? col : QStringLiteral("CAST(%1 AS TEXT)").arg(col);
-            const QString test = QStringLiteral("substr(%1, 1, %2) = ?%3").arg(target).arg(p.size()).arg(coll);
+            QString test;
+            if (values::isText(f.type)) {
+                test = prefixTest(col, p, ci, nocase, values);
+            } else {
+                values.append(p);
+                test = QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2) = ?").arg(col).arg(p.size());
+            }
             return n->op == Node::Eq ? QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test)
                                      : QStringLiteral("(%1 IS NULL OR NOT %2)").arg(col, test);
         }
@@ -383,6 +387,51 @@ struct SqlWriter
 };
 
 } // namespace
+
+QString prefixUpperBound(const QString &prefix, bool caseInsensitive)
+{
+    QList<uint> cp = prefix.toUcs4();
+    if (caseInsensitive)
+        for (uint &c : cp)
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+    // Text compares by code point (UTF-8 bytes keep that order), so the
+    // bound is the prefix with its last character one higher; a highest
+    // character carries over to the one before it.
+    while (!cp.isEmpty()) {
+        uint c = cp.last() + 1;
+        if (c == 0xD800)
+            c = 0xE000; // no text holds the surrogates
+        if (caseInsensitive && c == 'A')
+            c = '['; // folded, no text holds A-Z: '[' comes after '@'
+        if (c <= 0x10FFFF) {
+            cp.last() = c;
+            return QString::fromUcs4(reinterpret_cast<const char32_t *>(cp.constData()), cp.size());
+        }
+        cp.removeLast();
+    }
+    return {};
+}
+
+QString prefixTest(const QString &col, const QString &prefix, bool caseInsensitive, const QString &nocase,
+                   QVariantList &values)
+{
+    const auto range = [&](bool folded) {
+        const QString coll = folded ? nocase : QString();
+        const QString upper = prefixUpperBound(prefix, folded);
+        values.append(prefix);
+        QString t = QStringLiteral("%1 >= ?%2").arg(col, coll);
+        if (!upper.isEmpty()) {
+            values.append(upper);
+            t += QStringLiteral(" AND %1 < ?%2").arg(col, coll);
+        }
+        return t;
+    };
+    QString test = range(true);
+    if (!caseInsensitive)
+        test += QStringLiteral(" AND ") + range(false);
+    return QLatin1Char('(') + test + QLatin1Char(')');
+}
 
 std::unique_ptr<Node> parse(const QString &text, const QList<FieldDef> &fields, FilterOptions options)
 {

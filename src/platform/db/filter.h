@@ -51,6 +51,19 @@ struct Sql
 Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options,
           const std::function<QString(const QString &)> &quote, const QString &nocase);
 
+// A "begins with" test on a text column as an index range, so that a
+// search costs the same on a small and a large table: col from the prefix
+// up to the smallest text above every text that begins with it, under the
+// comparison (binary, or with A-Z folded as the backend's nocase collation
+// folds them; a case-sensitive test takes the folded range as well, which
+// an index without regard to case serves). Never true for blank; the
+// prefix must not be empty. Its values are appended to values.
+QString prefixTest(const QString &col, const QString &prefix, bool caseInsensitive, const QString &nocase,
+                   QVariantList &values);
+// The smallest text above every text that begins with prefix under the
+// comparison; empty when there is none.
+QString prefixUpperBound(const QString &prefix, bool caseInsensitive);
+
 // parse() and toSql() in the connection's dialect; no condition for a blank text.
 Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
             const backend::Connection &conn);

@@ -529,8 +529,14 @@ bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
         const QVariant v = vals[i];
         if (v.isNull())
             c.add(col + QStringLiteral(" IS NULL"));
-        else if (text && (o & LocatePartialKey))
-            c.add(QStringLiteral("substr(%1, 1, %2) = ?%3").arg(col).arg(v.toString().size()).arg(coll), {v});
+        else if (text && (o & LocatePartialKey) && v.toString().isEmpty())
+            c.add(QStringLiteral("1")); // every record begins with nothing, as in a filter
+        else if (text && (o & LocatePartialKey)) {
+            QVariantList bound;
+            const QString test = filter::prefixTest(col, v.toString(), o & LocateCaseInsensitive,
+                                                    conn.caseInsensitiveCollation(), bound);
+            c.add(QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test), bound);
+        }
         else
             c.add(col + QStringLiteral(" IS ?") + coll, {v});
     }

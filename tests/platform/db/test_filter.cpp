@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace dbtest;
 using db::FieldType;
 
@@ -153,6 +155,139 @@ TEST_F(FilterTest, FilterAppliesFromOpenAndToWalksBothWays)
     EXPECT_EQ(u.recNo(), 3);
     EXPECT_TRUE(u.locate("Kode", 6));
     EXPECT_FALSE(u.locate("Kode", 3));
+}
+
+// Texts around the edges of a prefix range: letters on both sides of A-Z
+// and a-z ('@', '[', '`', '{'), case, accents, the highest character.
+const char16_t *const kRandTeksten[] = {
+    u"ab", u"abc", u"ab@x", u"ab[", u"abA", u"aB", u"AB", u"ac", u"ab~", u"ab\u00e9", u"abz", u"abZ", u"a", u"b",
+    u"ab`", u"ab{", u"\u00c9clair", u"\u00e9clair", u"ab\U0010FFFF", u"ab\U0010FFFFz", u"\U0010FFFF", u"@", u"[",
+};
+
+// A-Z folded only, as the nocase comparison does.
+QString folded(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+// "Begins with" is an index range under the field's comparison: the same
+// rows as a plain prefix test for every prefix of the edge texts, whether
+// the index and the test are case-sensitive or not.
+TEST(PrefixRange, FindsWhatBeginsWithThePrefixUnderItsComparison)
+{
+    Env env{QStringLiteral("prefix")};
+    for (const bool nocaseIndex : {true, false}) {
+        db::TableDef d;
+        d.name = nocaseIndex ? "ci" : "cs";
+        d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
+        d.primaryKey = {"Kode"};
+        db::IndexDef ix;
+        ix.name = "OpOmschrijving";
+        ix.fields = {"Omschrijving"};
+        ix.caseInsensitive = nocaseIndex;
+        d.indexes = {ix};
+        env.database->createTable(d);
+        db::Table t(env.database.get(), d.name);
+        t.setIndexName("OpOmschrijving");
+        t.open();
+        QStringList teksten;
+        for (const char16_t *tekst : kRandTeksten)
+            teksten << QString::fromUtf16(tekst);
+        for (int i = 0; i < teksten.size(); ++i) {
+            t.append();
+            t.fieldByName("Kode").setAsInteger(i + 1);
+            t.fieldByName("Omschrijving").setAsString(teksten[i]);
+            t.post();
+        }
+        QStringList prefixen{QStringLiteral("ab@"), QStringLiteral("ab`"), QStringLiteral("abZ"), QStringLiteral("AB"),
+                             QStringLiteral("\u00c9")};
+        for (const QString &tekst : teksten)
+            for (int n = 1; n <= tekst.size(); ++n)
+                if (!tekst.at(n - 1).isHighSurrogate())
+                    prefixen << tekst.left(n);
+        for (const bool ci : {true, false}) {
+            for (const QString &p : prefixen) {
+                SCOPED_TRACE((d.name + (ci ? " ci " : " cs ") + p).toStdString());
+                QStringList verwacht;
+                for (int i = 0; i < teksten.size(); ++i)
+                    if (ci ? folded(teksten[i]).startsWith(folded(p)) : teksten[i].startsWith(p))
+                        verwacht << QString::number(i + 1);
+                QString filter = p;
+                filter.replace("'", "''");
+                t.setFiltered(false);
+                t.setFilterOptions(ci ? CI : db::FilterOptions(0));
+                t.setFilter("Omschrijving = '" + filter + "*'");
+                t.setFiltered(true);
+                QStringList gevonden = column(t, "Kode");
+                std::sort(gevonden.begin(), gevonden.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+                EXPECT_EQ(gevonden, verwacht);
+                t.setFiltered(false);
+                // A partial-key locate finds the first of them in the order.
+                const bool found = t.locate("Omschrijving", p, db::LocatePartialKey | (ci ? db::LocateCaseInsensitive : 0u));
+                EXPECT_EQ(found, !verwacht.isEmpty());
+                if (found) {
+                    EXPECT_TRUE(verwacht.contains(QString::number(t.fieldByName("Kode").asInteger())));
+                }
+            }
+        }
+        // An empty prefix: every record, blank ones too.
+        t.append();
+        t.fieldByName("Kode").setAsInteger(1000);
+        t.post();
+        t.first();
+        EXPECT_TRUE(t.locate("Omschrijving", QString(""), db::LocatePartialKey));
+        EXPECT_EQ(t.fieldByName("Kode").asInteger(), 1000);
+    }
+}
+
+TEST(PrefixRange, TheBoundIsTheNextTextUnderTheComparison)
+{
+    struct Case { const char16_t *prefix; bool ci; const char16_t *bound; };
+    const Case cases[] = {
+        {u"ab", false, u"ac"},
+        {u"aB", false, u"aC"},
+        {u"aB", true, u"ac"},
+        {u"a@", true, u"a["},   // folded, nothing lies between '@' and '['
+        {u"a@", false, u"aA"},
+        {u"az", true, u"a{"},
+        {u"aZ", true, u"a{"},
+        {u"a\uD7FF", false, u"a\uE000"},
+        {u"a\U0010FFFF", false, u"b"},
+        {u"\U0010FFFF", false, u""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(db::filter::prefixUpperBound(QString::fromUtf16(c.prefix), c.ci), QString::fromUtf16(c.bound))
+            << QString::fromUtf16(c.prefix).toStdString();
+}
+
+// A keystroke of a search costs the same on any size of table: the prefix
+// is a range that the field's index serves.
+TEST(PrefixRange, IsServedByTheFieldsIndex)
+{
+    Env env{QStringLiteral("prefixplan")};
+    db::TableDef d;
+    d.name = "art";
+    d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
+    d.primaryKey = {"Kode"};
+    db::IndexDef ix;
+    ix.name = "OpOmschrijving";
+    ix.fields = {"Omschrijving"};
+    ix.caseInsensitive = true;
+    d.indexes = {ix};
+    env.database->createTable(d);
+    for (const db::FilterOptions o : {CI, db::FilterOptions(0)}) {
+        const auto sql = db::filter::compile("Omschrijving = 'bro*'", d.fields, o, env.database->connection());
+        auto st = env.database->connection().prepare("EXPLAIN QUERY PLAN SELECT Kode FROM art WHERE " + sql.where);
+        QStringList plan;
+        while (st->step())
+            plan << st->columnText(3);
+        const QString tekst = plan.join("; ");
+        EXPECT_TRUE(tekst.contains("INDEX art.OpOmschrijving (Omschrijving>? AND Omschrijving<?)")) << tekst.toStdString();
+    }
 }
 
 } // namespace
