@@ -8,6 +8,7 @@
 //   bench_db [folder]        (default: a temporary folder)
 
 #include "bestof.h"
+#include "realtables.h"
 #include "platform/db/db.h"
 #include "platform/db/registrylocks.h"
 
@@ -304,7 +305,8 @@ int main(int argc, char **argv)
     }
 
     // BENCH_ONLY=scan|find|range|filter|edit|lookup|walk: that operation alone
-    // (after the append, which fills the table), for a profiler.
+    // (after the append, which fills the table), for a profiler; and
+    // artwalk|prefix|ordersave|ordrgwalk|zoekveld2 on the program's tables.
     const QByteArray only = qgetenv("BENCH_ONLY");
     auto runs = [&](const char *name) { return only.isEmpty() || only == name; };
     if (runs("scan")) {
@@ -586,5 +588,7 @@ int main(int argc, char **argv)
     std::printf("%-58s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");
     for (const Result &r : results)
         std::printf("%-58s %10.2f %10.2f %7.2f\n", r.name, r.engine, r.raw, r.engine / r.raw);
+    std::fflush(stdout);
+    runRealTables(base, runs);
     return 0;
 }

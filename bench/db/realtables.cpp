@@ -1,0 +1,489 @@
+// bench_db's lines on the program's own tables (ordrg 30 fields, art and
+// debavl 47, ordhg 31, as the subsystems define them), filled to realistic
+// widths: walks reading a few or every field, the search keystroke, the
+// save of a cached order and the order search on Zoekveld2. The engine and
+// raw SQL read the same file, in turns, best of five; ratios engine / raw.
+//
+//   BENCH_LINES=n   order lines instead of 3,000,000 (a quick run)
+//   BENCH_ORDERS=n  order headers instead of 300,000
+
+#include "realtables.h"
+
+#include "bestof.h"
+
+#include "catalogue/catalogtables.h"
+#include "core/start/programmamap.h"
+#include "core/tabellen/tabelcatalogus.h"
+#include "orders/ordertables.h"
+#include "orders/orderzoekregels.h"
+#include "platform/db/db.h"
+#include "platform/db/values.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+int envOr(const char *name, int fallback)
+{
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+}
+
+const char *const kWoorden[] = {"brood", "bol", "krent", "tarwe", "rogge", "spelt", "volkoren", "wit", "bruin",
+                                "mais", "haver", "zonne", "pompoen", "meergranen", "suiker", "koek", "taart",
+                                "vlaai", "gebak", "croissant", "stol", "beschuit", "kaas", "worst"};
+constexpr int kAantalWoorden = int(sizeof kWoorden / sizeof kWoorden[0]);
+
+struct Sqlite
+{
+    sqlite3 *h = nullptr;
+    explicit Sqlite(const QString &map)
+    {
+        sqlite3_open_v2(QDir(map).filePath(db::Database::databaseFileName()).toUtf8().constData(), &h,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_busy_timeout(h, 10000);
+        exec("PRAGMA cache_size=-16384"); // as the engine sets it
+    }
+    ~Sqlite() { sqlite3_close_v2(h); }
+    void exec(const char *sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
+    sqlite3_stmt *prepare(const QString &sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v3(h, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            std::printf("raw prepare failed: %s\n", sqlite3_errmsg(h));
+        return st;
+    }
+};
+
+// A text of about two thirds of the field's size (a code of one character
+// stays one), made of words so that prefixes find some and not all.
+QByteArray tekst(int size, int i)
+{
+    if (size <= 2)
+        return QByteArray(1, char('A' + i % 3));
+    QByteArray t;
+    const int want = std::max(1, size * 2 / 3);
+    for (int k = 0; t.size() < want; ++k) {
+        if (!t.isEmpty())
+            t += ' ';
+        t += kWoorden[(i / (k * 7 + 1) + k * 5) % kAantalWoorden];
+    }
+    return t.left(want);
+}
+
+// Fills a table of the definition with n rows through raw SQL: every
+// field holds a value of its type; key(i, field) gives the key fields.
+void vul(sqlite3 *h, const db::TableDef &def, int n,
+         const std::function<bool(int row, int field, sqlite3_stmt *st)> &eigen)
+{
+    QStringList marks;
+    for (int i = 0; i < def.fields.size(); ++i)
+        marks << QStringLiteral("?");
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(def.name, marks.join(QLatin1Char(','))).toUtf8();
+    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    for (int r = 0; r < n; ++r) {
+        for (int f = 0; f < def.fields.size(); ++f) {
+            if (eigen(r, f, st))
+                continue;
+            const db::FieldDef &fd = def.fields[f];
+            switch (fd.type) {
+            case db::FieldType::String:
+            case db::FieldType::Memo: {
+                const QByteArray t = tekst(fd.type == db::FieldType::Memo ? 60 : fd.size, r + f);
+                sqlite3_bind_text(st, f + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case db::FieldType::Float:
+            case db::FieldType::Currency: sqlite3_bind_double(st, f + 1, (r * 37 + f) % 1000 / 4.0); break;
+            case db::FieldType::Date: sqlite3_bind_text(st, f + 1, "2026-03-14", -1, SQLITE_STATIC); break;
+            case db::FieldType::Time: sqlite3_bind_text(st, f + 1, "06:30:00", -1, SQLITE_STATIC); break;
+            case db::FieldType::DateTime: sqlite3_bind_text(st, f + 1, "2026-03-14 06:30:00", -1, SQLITE_STATIC); break;
+            case db::FieldType::Boolean: sqlite3_bind_int(st, f + 1, r % 2); break;
+            default: sqlite3_bind_int(st, f + 1, (r + f) % 500); break;
+            }
+        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            std::printf("fill of %s failed: %s\n", qPrintable(def.name), sqlite3_errmsg(h));
+        sqlite3_reset(st);
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+}
+
+int fieldNo(const db::TableDef &def, const char *name)
+{
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (def.fields[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// A company folder with the catalogue's and the orders' tables, empty.
+core::TableCatalog catalogus()
+{
+    core::TableCatalog c;
+    catalogue::registerCatalogueTables(c);
+    orders::registerOrderTables(c);
+    return c;
+}
+
+void maakMap(const QString &map, const core::TableCatalog &c)
+{
+    QDir().mkpath(map);
+    db::Session s(std::make_unique<db::MemoryAliasConfig>());
+    db::Database d(&s, QStringLiteral("Maak"));
+    d.setPath(map);
+    d.open();
+    core::createMissingTables(d, c, core::TableFolder::Company);
+}
+
+// Articles 1 .. n, descriptions of words.
+void vulArtikelen(const QString &map, const db::TableDef &art, int n)
+{
+    Sqlite raw(map);
+    raw.exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF");
+    const int kode = fieldNo(art, "Kode"), oms = fieldNo(art, "Omschrijving");
+    vul(raw.h, art, n, [&](int r, int f, sqlite3_stmt *st) {
+        if (f == kode) {
+            sqlite3_bind_int(st, f + 1, r + 1);
+            return true;
+        }
+        if (f == oms) {
+            const QByteArray t = QByteArray(kWoorden[(r * 7919) % kAantalWoorden]) + ' ' +
+                                 kWoorden[(r / kAantalWoorden) % kAantalWoorden] + ' ' + QByteArray::number(r);
+            sqlite3_bind_text(st, f + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            return true;
+        }
+        return false;
+    });
+    raw.exec("PRAGMA journal_mode=WAL");
+}
+
+struct Regel
+{
+    const char *name;
+    double engine, raw;
+};
+
+void print(const Regel &r) { std::printf("%-58s %10.2f %10.2f %7.2f\n", r.name, r.engine, r.raw, r.engine / r.raw); std::fflush(stdout); }
+
+} // namespace
+
+void runRealTables(const QString &base, const std::function<bool(const char *)> &runs)
+{
+    const core::TableCatalog c = catalogus();
+    const db::TableDef art = *c.table(QStringLiteral("art"));
+    const db::TableDef ordrg = *c.table(QStringLiteral("ordrg"));
+    const db::TableDef ordhg = *c.table(QStringLiteral("ordhg"));
+    const db::TableDef debavl = *c.table(QStringLiteral("debavl"));
+    db::Session session(std::make_unique<db::MemoryAliasConfig>());
+
+    if (runs("artwalk") || runs("prefix")) {
+        const QString groot = base + QStringLiteral("/art100000");
+        const QString klein = base + QStringLiteral("/art1000");
+        maakMap(groot, c);
+        maakMap(klein, c);
+        vulArtikelen(groot, art, 100000);
+        vulArtikelen(klein, art, 1000);
+        if (runs("artwalk")) {
+            db::Database d(&session, QStringLiteral("Art"));
+            d.setPath(groot);
+            d.open();
+            db::Table t(&d, QStringLiteral("art"));
+            t.open();
+            Sqlite raw(groot);
+            QStringList cols;
+            for (const db::FieldDef &f : art.fields)
+                cols << QLatin1Char('"') + f.name + QLatin1Char('"');
+            sqlite3_stmt *all = raw.prepare(QStringLiteral("SELECT %1 FROM art ORDER BY Kode").arg(cols.join(QStringLiteral(", "))));
+            double se = 0, sr = 0;
+            const int n = art.fields.size();
+            const auto tm = bench::bestInTurns({[&] {
+                                                    se = 0;
+                                                    for (t.first(); !t.eof(); t.next())
+                                                        for (int i = 0; i < n; ++i) {
+                                                            const db::Field &f = t.field(i);
+                                                            se += db::values::isText(f.dataType()) ? f.asString().size() : f.asFloat();
+                                                        }
+                                                },
+                                                [&] {
+                                                    sr = 0;
+                                                    while (sqlite3_step(all) == SQLITE_ROW)
+                                                        for (int i = 0; i < n; ++i) {
+                                                            if (db::values::isText(art.fields[i].type))
+                                                                sr += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(all, i)),
+                                                                                        sqlite3_column_bytes(all, i)).size();
+                                                            else
+                                                                sr += sqlite3_column_double(all, i);
+                                                        }
+                                                    sqlite3_reset(all);
+                                                }});
+            sqlite3_finalize(all);
+            if (qAbs(se - sr) > 1e-6 * qAbs(sr))
+                std::printf("art walk results differ! %f %f\n", se, sr);
+            print({"walk art 100,000 (47 fields) reading every field", tm[0], tm[1]});
+        }
+        if (runs("prefix")) {
+            // One keystroke of the article search: the filter set, the first
+            // grid page (25 rows) read. Raw: the index range of the prefix.
+            const QStringList toetsen{QStringLiteral("b"), QStringLiteral("br"), QStringLiteral("bro"), QStringLiteral("broo"),
+                                      QStringLiteral("brood"), QStringLiteral("k"), QStringLiteral("kr"), QStringLiteral("kre")};
+            for (const QString &map : {klein, groot}) {
+                db::Database d(&session, QStringLiteral("Zoek"));
+                d.setPath(map);
+                d.open();
+                db::Table t(&d, QStringLiteral("art"));
+                t.setIndexName(QStringLiteral("OpOmschrijving"));
+                t.setFilterOptions(db::FilterCaseInsensitive);
+                t.open();
+                Sqlite raw(map);
+                sqlite3_stmt *st = raw.prepare(QStringLiteral(
+                    "SELECT Kode, Omschrijving FROM art WHERE Omschrijving >= ?1 COLLATE NOCASE AND Omschrijving < ?2 COLLATE NOCASE"
+                    " ORDER BY Omschrijving COLLATE NOCASE, rowid LIMIT 25"));
+                qint64 se = 0, sr = 0;
+                const auto tm = bench::bestInTurns({[&] {
+                                                        se = 0;
+                                                        for (const QString &s : toetsen) {
+                                                            t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
+                                                            t.setFiltered(true);
+                                                            int k = 0;
+                                                            for (t.first(); !t.eof() && k < 25; t.next(), ++k)
+                                                                se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
+                                                                      t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
+                                                        }
+                                                    },
+                                                    [&] {
+                                                        sr = 0;
+                                                        for (const QString &s : toetsen) {
+                                                            const QByteArray lo = s.toUtf8();
+                                                            QByteArray hi = lo.toLower();
+                                                            ++hi.back(); // the keys typed here are lower-case letters
+                                                            sqlite3_bind_text(st, 1, lo.constData(), int(lo.size()), SQLITE_TRANSIENT);
+                                                            sqlite3_bind_text(st, 2, hi.constData(), int(hi.size()), SQLITE_TRANSIENT);
+                                                            while (sqlite3_step(st) == SQLITE_ROW)
+                                                                sr += sqlite3_column_int(st, 0) +
+                                                                      QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                                                                                        sqlite3_column_bytes(st, 1)).size();
+                                                            sqlite3_reset(st);
+                                                        }
+                                                    }});
+                sqlite3_finalize(st);
+                if (se != sr)
+                    std::printf("prefix search results differ! %lld %lld\n", se, sr);
+                print({map == klein ? "search keystroke, 1,000 articles (per keystroke)"
+                                    : "search keystroke, 100,000 articles (per keystroke)",
+                       tm[0] / toetsen.size(), tm[1] / toetsen.size()});
+            }
+        }
+    }
+
+    if (runs("ordersave")) {
+        // An order's lines typed into the window's cached line table and
+        // saved (applied and committed in one transaction); raw: the same
+        // lines inserted in one transaction. Also one more line typed into
+        // an order of that size: the same cost whatever the order holds.
+        const QString map = base + QStringLiteral("/opslaan");
+        maakMap(map, c);
+        db::Database d(&session, QStringLiteral("Opslaan"));
+        d.setPath(map);
+        d.open();
+        Sqlite raw(map);
+        const int nummer = fieldNo(ordrg, "OrderNummer"), regel = fieldNo(ordrg, "RegelNummer"),
+                  artikel = fieldNo(ordrg, "ArtikelKode"), aantal = fieldNo(ordrg, "Aantal"),
+                  oms = fieldNo(ordrg, "ArtikelOmschrijving");
+        QStringList marks;
+        for (int i = 0; i < ordrg.fields.size(); ++i)
+            marks << QStringLiteral("?");
+        sqlite3_stmt *ins = raw.prepare(QStringLiteral("INSERT INTO ordrg VALUES (%1)").arg(marks.join(QLatin1Char(','))));
+        sqlite3_stmt *del = raw.prepare(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = ?"));
+        int orderNr = 1;
+        for (const int lines : {25, 100, 400}) {
+            db::Table t(&d, QStringLiteral("ordrg"));
+            t.setCachedUpdates(true);
+            t.open();
+            const auto typ = [&](int nr, int r) {
+                t.append();
+                t.field(nummer).setAsInteger(nr);
+                t.field(regel).setAsInteger(r);
+                t.field(artikel).setAsInteger(r * 7 % 997);
+                t.field(aantal).setAsFloat(r % 12 + 1);
+                t.field(oms).setAsString(QString::fromLatin1(tekst(30, r)));
+                t.post();
+            };
+            double typen = 1e300;
+            const auto engineSave = [&] {
+                const int nr = ++orderNr;
+                t.setRange({nr}, {nr});
+                for (int r = 1; r <= lines; ++r)
+                    typ(nr, r);
+                d.startTransaction();
+                t.applyUpdates();
+                d.commit();
+                t.commitUpdates();
+                // One more line typed into the saved order of this size.
+                QElapsedTimer e;
+                e.start();
+                typ(nr, lines + 1);
+                typen = std::min(typen, e.nsecsElapsed() / 1e6);
+                t.cancelUpdates();
+                d.execSql(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = ?"), {nr});
+            };
+            const auto rawSave = [&] {
+                const int nr = ++orderNr;
+                raw.exec("BEGIN IMMEDIATE");
+                for (int r = 1; r <= lines; ++r) {
+                    for (int f = 0; f < ordrg.fields.size(); ++f)
+                        sqlite3_bind_null(ins, f + 1);
+                    sqlite3_bind_int(ins, nummer + 1, nr);
+                    sqlite3_bind_int(ins, regel + 1, r);
+                    sqlite3_bind_int(ins, artikel + 1, r * 7 % 997);
+                    sqlite3_bind_double(ins, aantal + 1, r % 12 + 1);
+                    const QByteArray t30 = tekst(30, r);
+                    sqlite3_bind_text(ins, oms + 1, t30.constData(), int(t30.size()), SQLITE_TRANSIENT);
+                    sqlite3_step(ins);
+                    sqlite3_reset(ins);
+                }
+                raw.exec("COMMIT");
+                sqlite3_bind_int(del, 1, nr);
+                sqlite3_step(del);
+                sqlite3_reset(del);
+            };
+            // The typing and the save are timed together; the raw side's
+            // delete of its order is timed with it as the engine's is.
+            const auto tm = bench::bestInTurns({engineSave, rawSave});
+            static const char *const namen[] = {"order of 25 lines typed and saved (cached)", "order of 100 lines typed and saved",
+                                                "order of 400 lines typed and saved"};
+            print({namen[lines == 25 ? 0 : lines == 100 ? 1 : 2], tm[0], tm[1]});
+            std::printf("  one line typed into an order of %d lines: %.3f ms\n", lines, typen);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_finalize(del);
+    }
+
+    if (runs("ordrgwalk") || runs("zoekveld2")) {
+        const int regels = envOr("BENCH_LINES", 3000000);
+        const int orders = envOr("BENCH_ORDERS", 300000);
+        const QString map = base + QStringLiteral("/orders");
+        maakMap(map, c);
+        {
+            Sqlite raw(map);
+            raw.exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144");
+            const int kl = 3000;
+            const int nr = fieldNo(debavl, "DebiteurNummer"), z1 = fieldNo(debavl, "Zoekveld1"), z2 = fieldNo(debavl, "Zoekveld2");
+            vul(raw.h, debavl, kl, [&](int r, int f, sqlite3_stmt *st) {
+                if (f == nr)
+                    sqlite3_bind_int(st, f + 1, r + 1);
+                else if (f == z1 || f == z2) {
+                    const QByteArray t = QByteArray(kWoorden[(f == z1 ? r : r / 7) % kAantalWoorden]).left(6).toUpper();
+                    sqlite3_bind_text(st, f + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                } else
+                    return false;
+                return true;
+            });
+            if (runs("zoekveld2")) {
+                const int on = fieldNo(ordhg, "OrderNummer"), deb = fieldNo(ordhg, "DebiteurNummer"),
+                          status = fieldNo(ordhg, "Status");
+                vul(raw.h, ordhg, orders, [&](int r, int f, sqlite3_stmt *st) {
+                    if (f == on)
+                        sqlite3_bind_int(st, f + 1, r + 1);
+                    else if (f == deb)
+                        sqlite3_bind_int(st, f + 1, r * 7 % kl + 1);
+                    else if (f == status)
+                        sqlite3_bind_int(st, f + 1, r % 4);
+                    else
+                        return false;
+                    return true;
+                });
+            }
+            if (runs("ordrgwalk")) {
+                const int on = fieldNo(ordrg, "OrderNummer"), rn = fieldNo(ordrg, "RegelNummer");
+                // The orders of a day interleaved, as order entry stores them.
+                constexpr int perOrder = 10, day = 250;
+                vul(raw.h, ordrg, regels, [&](int r, int f, sqlite3_stmt *st) {
+                    const int perDay = perOrder * day;
+                    const int d = r / perDay, within = r % perDay;
+                    if (f == on)
+                        sqlite3_bind_int(st, f + 1, d * day + within % day + 1);
+                    else if (f == rn)
+                        sqlite3_bind_int(st, f + 1, within / day + 1);
+                    else
+                        return false;
+                    return true;
+                });
+            }
+            raw.exec("PRAGMA journal_mode=WAL");
+        }
+        db::Database d(&session, QStringLiteral("Orders"));
+        d.setPath(map);
+        d.open();
+        Sqlite raw(map);
+        if (runs("ordrgwalk")) {
+            db::Table t(&d, QStringLiteral("ordrg"));
+            t.open();
+            // One field; then the five a production list reads per line.
+            const QStringList een{QStringLiteral("Aantal")};
+            const QStringList vijf{QStringLiteral("ArtikelKode"), QStringLiteral("Aantal"), QStringLiteral("DebiteurNummer"),
+                                   QStringLiteral("Status"), QStringLiteral("AfleverDatum")};
+            for (const QStringList *velden : {&een, &vijf}) {
+                sqlite3_stmt *st = raw.prepare(QStringLiteral("SELECT %1 FROM ordrg ORDER BY OrderNummer, RegelNummer, ArtikelKode")
+                                                   .arg(velden->join(QStringLiteral(", "))));
+                double se = 0, sr = 0;
+                const auto tm = bench::bestInTurns({[&] {
+                                                        se = 0;
+                                                        std::vector<db::Field *> f;
+                                                        for (const QString &v : *velden)
+                                                            f.push_back(&t.fieldByName(v));
+                                                        for (t.first(); !t.eof(); t.next())
+                                                            for (db::Field *x : f)
+                                                                se += x->dataType() == db::FieldType::Date ? x->asString().size() : x->asFloat();
+                                                    },
+                                                    [&] {
+                                                        sr = 0;
+                                                        const int n = int(velden->size());
+                                                        while (sqlite3_step(st) == SQLITE_ROW)
+                                                            for (int i = 0; i < n; ++i)
+                                                                sr += sqlite3_column_type(st, i) == SQLITE_TEXT
+                                                                          ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                                                                              sqlite3_column_bytes(st, i))
+                                                                                .size()
+                                                                          : sqlite3_column_double(st, i);
+                                                        sqlite3_reset(st);
+                                                    }});
+                sqlite3_finalize(st);
+                if (qAbs(se - sr) > 1e-6 * qAbs(sr))
+                    std::printf("order-line walk results differ! %f %f\n", se, sr);
+                print({velden == &een ? "walk ordrg (30 fields) reading one field" : "walk ordrg reading the five fields of a production list",
+                       tm[0], tm[1]});
+            }
+        }
+        if (runs("zoekveld2")) {
+            // The order search sorted on Zoekveld2: open and the first page.
+            const QString sql = orderzoeken::ZoekSql(orderzoeken::Zoekveld2);
+            sqlite3_stmt *st = raw.prepare(sql);
+            qint64 se = 0, sr = 0;
+            const auto tm = bench::bestInTurns({[&] {
+                                                    se = 0;
+                                                    db::Query q(&d, sql);
+                                                    q.open();
+                                                    for (int k = 0; k < 25 && !q.eof(); ++k, q.next())
+                                                        se += q.fieldByName(QStringLiteral("OrderNummer")).asInteger();
+                                                },
+                                                [&] {
+                                                    sr = 0;
+                                                    for (int k = 0; k < 25 && sqlite3_step(st) == SQLITE_ROW; ++k)
+                                                        sr += sqlite3_column_int(st, 4);
+                                                    sqlite3_reset(st);
+                                                }});
+            sqlite3_finalize(st);
+            if (se != sr)
+                std::printf("order search results differ! %lld %lld\n", se, sr);
+            print({"order search on Zoekveld2, open and first page", tm[0], tm[1]});
+        }
+    }
+}
