@@ -149,8 +149,9 @@ void TSelectBedrijfForm::SpinOmhoog()
 
 void TSelectBedrijfForm::SpinOmlaag()
 {
+    // Down goes on to 0 ("no company"), which "&Selecteren" then refuses.
     const int n = nummer();
-    if (n > bedrijfsmap::kLaagsteNummer)
+    if (n > 0)
         BedrijfsnummerEdit->setText(QString::number(n - 1));
 }
 

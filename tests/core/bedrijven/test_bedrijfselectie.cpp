@@ -75,8 +75,9 @@ TEST_F(SltBdr, ANumberThatDoesNotExistClearsNameAndTown)
     }
 }
 
-TEST_F(SltBdr, SpinAndArrowKeysStayBetween1And32767)
+TEST_F(SltBdr, SpinAndArrowKeysStayBetween0And32767)
 {
+    addCompany(1, QStringLiteral("Bakkerij Een"), QStringLiteral("Delft"));
     open();
     struct Geval {
         const char *start;
@@ -84,12 +85,24 @@ TEST_F(SltBdr, SpinAndArrowKeysStayBetween1And32767)
         const char *na;
     } gevallen[] = {{"0", Qt::Key_Down, "0"},   {"", Qt::Key_Down, ""},       {"", Qt::Key_Up, "1"},
                     {"5", Qt::Key_Down, "4"},   {"32767", Qt::Key_Up, "32767"}, {"32766", Qt::Key_Up, "32767"},
-                    {"1", Qt::Key_Down, "1"},   {"2", Qt::Key_Down, "1"},     {"0", Qt::Key_Up, "1"}};
+                    {"1", Qt::Key_Down, "0"},   {"2", Qt::Key_Down, "1"},     {"0", Qt::Key_Up, "1"}};
     for (const Geval &g : gevallen) {
         nummer(QString::fromLatin1(g.start));
         QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key(g.toets));
         EXPECT_EQ(form->BedrijfsnummerEdit->text(), QString::fromLatin1(g.na)) << g.start;
     }
+    // Down from company 1 reaches 0, where "&Selecteren" is off; Up brings it back.
+    nummer(QStringLiteral("1"));
+    EXPECT_TRUE(form->SelecterenBitBtn->isEnabled());
+    QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key_Down);
+    EXPECT_EQ(form->BedrijfsnummerEdit->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form->BedrijfsnaamEdit->text().isEmpty());
+    EXPECT_FALSE(form->SelecterenBitBtn->isEnabled());
+    QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key_Down);
+    EXPECT_EQ(form->BedrijfsnummerEdit->text(), QStringLiteral("0"));
+    QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key_Up);
+    EXPECT_EQ(form->BedrijfsnaamEdit->text(), QStringLiteral("Bakkerij Een"));
+    EXPECT_TRUE(form->SelecterenBitBtn->isEnabled());
     nummer(QStringLiteral("7"));
     QTest::mouseClick(form->SpinUpButton, Qt::LeftButton);
     EXPECT_EQ(form->BedrijfsnummerEdit->text(), QStringLiteral("8"));
