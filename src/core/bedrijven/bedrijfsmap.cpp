@@ -107,8 +107,10 @@ void ruimOp(const QString &map, const std::function<bool()> &inLijst)
         // The folder was put in place; without its record it is only a copy
         // of the template, and it would block the number for good.
         if (QFileInfo::exists(map)) {
-            if (!inLijst)
+            if (!inLijst) {
+                slot.laatStaan();
                 continue; // the lock stays: the question is asked later
+            }
             if (!inLijst())
                 haalWeg(map);
         }

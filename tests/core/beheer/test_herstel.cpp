@@ -96,8 +96,8 @@ void Beschadig(const QString &bestand)
 
 QStringList Overblijfsels(const Root &r)
 {
-    // ZarnHerstel.lock stays: it is only ever locked, never meant to go.
     return QDir(r.root).entryList({QStringLiteral("ZarnHerstel-*"), QStringLiteral("ZarnHerstel.todo*"),
+                                   QStringLiteral("ZarnHerstel.lock"),
                                    QStringLiteral("ZarnBackup-*")},
                                   QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
 }
