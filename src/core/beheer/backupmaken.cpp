@@ -121,12 +121,9 @@ namespace {
 
 bool overslaan(const QString &relatief)
 {
-    const QStringList delen = relatief.split(QLatin1Char('/'));
-    // The lock registry's files belong to the running programs, and the
-    // journals are part of the snapshot already.
-    if (delen.contains(QStringLiteral("locks")))
-        return true;
-    return db::Database::databaseSideFileNames().contains(delen.last());
+    // The journals are part of the snapshot already.
+    return HoortBijSloten(relatief) ||
+           db::Database::databaseSideFileNames().contains(relatief.split(QLatin1Char('/')).last());
 }
 
 } // namespace

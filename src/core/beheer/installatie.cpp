@@ -191,6 +191,12 @@ QString OnderdeelVan(const QString &relatiefPad)
     return getal ? QStringLiteral("bedrijf ") + map : QStringLiteral("de map ") + map;
 }
 
+bool HoortBijSloten(const QString &relatiefPad)
+{
+    const QString sloten = QFileInfo(db::LockRegistry::lockFolder(QStringLiteral("/"))).fileName();
+    return QDir::cleanPath(relatiefPad).split(QLatin1Char('/')).contains(sloten);
+}
+
 QString DatabaseFout(const QString &bestand, const QString &relatiefPad)
 {
     const QString fout = db::databaseFileFault(bestand);
@@ -266,6 +272,9 @@ bool ZetHerstelInPlaats(const QString &programmaMap, const QString &werkMap, QSt
         return false;
     };
     const QString nieuw = QDir(werkMap).filePath(HerstelNieuw);
+    for (const QString &rel : BestandenIn(nieuw))
+        if (HoortBijSloten(rel))
+            QFile::remove(QDir(nieuw).filePath(rel));
     const QStringList bestanden = BestandenIn(nieuw);
     const QString dbNaam = db::Database::databaseFileName();
     for (const QString &rel : bestanden) {

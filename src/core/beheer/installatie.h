@@ -44,6 +44,11 @@ private:
 // message: "bedrijf 3", "de bedrijvenlijst", "de sjabloonmap Default".
 QString OnderdeelVan(const QString &relatiefPad);
 
+// Whether a path below "Data" is a file of a lock registry ("locks/..."
+// beside a database): those belong to the programs running now, so a backup
+// holds none and a restore writes none.
+bool HoortBijSloten(const QString &relatiefPad);
+
 // What is wrong with the database file, as a sentence part naming the
 // part of the installation ("de database van bedrijf 3 is beschadigd
 // (...)"); empty when it is whole.

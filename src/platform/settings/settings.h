@@ -23,7 +23,8 @@ namespace settings {
 enum class Hive { CurrentUser, LocalMachine };
 
 // The folder that holds the registry files and other configuration of the
-// program: <XDG config>/Facturering unless set otherwise.
+// program: <XDG config>/<the application's name> (QCoreApplication's
+// applicationName) unless set otherwise.
 QString configFolder();
 // Points the registry at another folder (tests); an empty text restores the
 // default.

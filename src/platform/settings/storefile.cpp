@@ -1,9 +1,13 @@
 #include "platform/settings/storefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -57,7 +61,8 @@ namespace {
 // tries again.
 class WriteLock {
 public:
-    explicit WriteLock(const QString &path) : m_name(QFile::encodeName(path + QStringLiteral(".lock")))
+    explicit WriteLock(const QString &path, int waitMs = g_lockWaitMs)
+        : m_name(QFile::encodeName(path + QStringLiteral(".lock")))
     {
         QElapsedTimer waited;
         waited.start();
@@ -79,7 +84,7 @@ public:
             }
             if (errno != EWOULDBLOCK && errno != EINTR)
                 return;
-            if (waited.elapsed() >= g_lockWaitMs)
+            if (waited.elapsed() >= waitMs)
                 return;
             ::usleep(5000);
         }
@@ -99,7 +104,38 @@ private:
     bool m_locked = false;
 };
 
+// What a write killed half way leaves beside the file: the save file's
+// "<file>.XXXXXX" (six letters or digits). Only called under the file's
+// lock, so none of them is being written.
+void removeDeadTemporaries(const QString &path)
+{
+    const QFileInfo file(path);
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDir folder = file.absoluteDir();
+    for (const QString &name : folder.entryList({file.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+        if (ours.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+}
+
 } // namespace
+
+void removeLeftoversOnce(const QString &path)
+{
+    static QMutex mutex;
+    static QSet<QString> done;
+    {
+        const QMutexLocker locker(&mutex);
+        if (done.contains(path))
+            return;
+        done.insert(path);
+    }
+    // A writer at work now holds the lock: its file is left to it, and the
+    // next program to start clears what it may leave.
+    const WriteLock lock(path, 0);
+    if (lock.locked())
+        removeDeadTemporaries(path);
+}
 
 bool rewrite(const QString &path, const std::function<std::optional<QByteArray>(const QByteArray &)> &change)
 {
@@ -109,6 +145,7 @@ bool rewrite(const QString &path, const std::function<std::optional<QByteArray>(
     if (!lock.locked())
         return false;
 
+    removeDeadTemporaries(path);
     const std::optional<QByteArray> before = readAll(path);
     if (!before)
         return false;   // unreadable: writing now would lose what it holds

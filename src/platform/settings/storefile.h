@@ -40,6 +40,11 @@ std::optional<QByteArray> readAll(const QString &path);
 // written.
 bool rewrite(const QString &path, const std::function<std::optional<QByteArray>(const QByteArray &)> &change);
 
+// Removes, the first time this program looks at the file, the temporary
+// files that writes killed half way left beside it; not while another
+// program is writing it.
+void removeLeftoversOnce(const QString &path);
+
 // The last read state of each file of one kind of store, read again only when
 // the file changed on disk. `read` makes the store's document of the file's
 // bytes (nullopt: the file exists but cannot be read).
@@ -51,8 +56,10 @@ public:
 
     const Doc &current(const QString &path)
     {
-        const FileStamp stamp = stampOf(path);
         auto it = m_files.find(path);
+        if (it == m_files.end())
+            removeLeftoversOnce(path);
+        const FileStamp stamp = stampOf(path);
         if (it == m_files.end() || !(it->stamp == stamp))
             it = m_files.insert(path, Entry{stamp, m_read(readAll(path))});
         return it->doc;

@@ -9,6 +9,8 @@
 #include "toolsfixture.h"
 
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -256,4 +258,52 @@ TEST(Backup, TheRestoreAsksOnceBeforeWritingAndNoChangesNothing)
     QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
     EXPECT_EQ(testenv::script().texts(), (QStringList{vraag, QStringLiteral("De backup is teruggezet.")}));
     EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
+}
+
+// The lock registries in "Data" belong to the programs working now: an
+// archive that holds such files (another tool's backup, a hand-made one)
+// is restored without them, and the live registries stay as they are.
+TEST(Backup, TheRestoreNeverWritesIntoTheLockFolders)
+{
+    ASSERT_FALSE(shell::archiverProgram().isEmpty());
+    Plaatsen p;
+    Root r({1}, QStringLiteral("D"));
+    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
+    TBackupMakenForm maken;
+    QTest::mouseClick(maken.BackupBitBtn, Qt::LeftButton);
+    const QString archief = QDir(p.d).filePath(QStringLiteral("zarnback.arj"));
+    ASSERT_TRUE(QFile::exists(archief));
+    const QString werk = testenv::freshDir(QStringLiteral("backup-met-sloten"));
+    ASSERT_TRUE(shell::extractArchive(archief, werk).ok());
+    const QStringList vreemd{QStringLiteral("locks/registry.db"), QStringLiteral("1/locks/registry.db"),
+                             QStringLiteral("1/locks/Paradox.lck")};
+    for (const QString &rel : vreemd) {
+        QDir().mkpath(QFileInfo(QDir(werk).filePath(rel)).absolutePath());
+        QFile f(QDir(werk).filePath(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("uit de backup");
+    }
+    ASSERT_TRUE(shell::createArchive(archief, werk).ok());
+    QStringList leden;
+    ASSERT_TRUE(shell::listArchive(archief, &leden).ok());
+    ASSERT_TRUE(leden.contains(QStringLiteral("1/locks/registry.db")));
+    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("X"), QStringLiteral("later")}});
+    r.dm->ArtikelTabel->open();
+
+    testenv::script().clear();
+    TBackupOphalenForm ophalen;
+    testenv::script().answer(dlg::IDYES);
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(),
+              (QStringList{TerugzettenVraag(archief, r.data), QStringLiteral("De backup is teruggezet.")}));
+    EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
+    for (const QString &map : {r.data, r.bedrijf(1)}) {
+        QDirIterator it(QDir(map).filePath(QStringLiteral("locks")), QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(f.readAll().contains("uit de backup")) << f.fileName().toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(r.root).entryList({QStringLiteral("ZarnHerstel*")}, QDir::Dirs | QDir::Files).isEmpty());
 }

@@ -7,12 +7,18 @@
 //   settings_writer hold <config folder> - - -
 //       takes the current-user registry's write lock, prints "held" and
 //       waits until it is killed
+//   settings_writer holdfile <file> - - -
+//       the same on the write lock of another store file
+//   settings_writer start <config folder> <ini file> <section> <name>
+//       reads a registry value and an ini value as a program does when it
+//       starts, and prints both
 
 #include "platform/settings/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -32,9 +38,17 @@ int main(int argc, char **argv)
         for (int i = 0; i < count; ++i)
             if (!ini.writeString(a.at(3), a.at(4) + QString::number(i), QString::number(i)))
                 return 1;
-    } else if (a.at(1) == QLatin1String("hold")) {
-        QDir().mkpath(a.at(2));
-        const QByteArray lock = QFile::encodeName(QDir(a.at(2)).filePath("registry-current-user.json.lock"));
+    } else if (a.at(1) == QLatin1String("start")) {
+        settings::setConfigFolder(a.at(2));
+        const QString reg = settings::RegIniFile(QStringLiteral("Software\\velquist\\zarn5")).readString(a.at(4), a.at(5), QString());
+        const QString ini = settings::IniFile(a.at(3)).readString(a.at(4), a.at(5), QString());
+        std::printf("%s %s\n", qPrintable(reg), qPrintable(ini));
+    } else if (a.at(1) == QLatin1String("hold") || a.at(1) == QLatin1String("holdfile")) {
+        const QString file = a.at(1) == QLatin1String("hold")
+                                 ? QDir(a.at(2)).filePath("registry-current-user.json")
+                                 : a.at(2);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const QByteArray lock = QFile::encodeName(file + ".lock");
         const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0666);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
             return 1;

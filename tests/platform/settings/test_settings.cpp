@@ -427,3 +427,73 @@ TEST(IniFile, TwoProgramsWritingAtOnceLoseNothing)
     }
     EXPECT_EQ(ini.readString("BAKLIJST", "DrogeStof", ""), "J");
 }
+
+// ---- What killed writes leave --------------------------------------------------
+
+namespace {
+
+// A program that holds the write lock of one store file until it is killed.
+struct FileLockHolder {
+    QProcess p;
+    explicit FileLockHolder(const QString &file)
+    {
+        p.start(writerProgram(), {"holdfile", file, "-", "-", "-"});
+        p.waitForReadyRead(10000);
+    }
+    bool holds() { return p.readAll().startsWith("held"); }
+    ~FileLockHolder()
+    {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+};
+
+// A program that starts: it reads the registry and the ini file.
+QByteArray start(const QString &config, const QString &ini)
+{
+    QProcess p;
+    p.start(writerProgram(), {"start", config, ini, "Printer", "FactuurPrinter0"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return "failed";
+    return p.readAllStandardOutput().trimmed();
+}
+
+} // namespace
+
+// A program killed while it wrote a store leaves the save file's temporary
+// "<file>.XXXXXX" beside it. The next program to start removes those, but
+// not one that another program is writing now, and nothing else.
+TEST(StoreFiles, AStartRemovesTheTemporariesOfKilledWritesOnly)
+{
+    const QString root = testenv::freshDir("leftovers");
+    const QString config = QDir(root).filePath("config");
+    const QString ini = QDir(root).filePath("Zarn.ini");
+    QDir().mkpath(config);
+    const QString reg = QDir(config).filePath("registry-current-user.json");
+    ASSERT_EQ(QProcess::execute(writerProgram(), {"reg", config, "Printer", "FactuurPrinter", "1"}), 0);
+    writeFile(ini, "[Printer]\r\nFactuurPrinter0=HP\r\n");
+    const QStringList dead{"Zarn.ini.AbCdEf", "Zarn.ini.q1W2e3"};
+    const QStringList others{"Zarn.ini.bak", "Zarn.ini.AbCdEfG", "Zarn.ini.Ab-dEf", "Ander.ini.AbCdEf",
+                             "Zarn.ini.damaged-20260101"};
+    for (const QString &f : dead + others)
+        writeFile(QDir(root).filePath(f), "half");
+    writeFile(reg + ".XyZabc", "half");
+
+    {
+        FileLockHolder writer(ini);
+        ASSERT_TRUE(writer.holds());
+        EXPECT_EQ(start(config, ini), "0 HP");
+        // The registry's is gone; the ini file's may be the writer's own.
+        EXPECT_FALSE(QFile::exists(reg + ".XyZabc"));
+        for (const QString &f : dead)
+            EXPECT_TRUE(QFile::exists(QDir(root).filePath(f))) << qPrintable(f);
+    }
+    EXPECT_EQ(start(config, ini), "0 HP");
+    for (const QString &f : dead)
+        EXPECT_FALSE(QFile::exists(QDir(root).filePath(f))) << qPrintable(f);
+    for (const QString &f : others)
+        EXPECT_EQ(readFile(QDir(root).filePath(f)), "half") << qPrintable(f);
+    EXPECT_EQ(readFile(ini), "[Printer]\r\nFactuurPrinter0=HP\r\n");
+    EXPECT_FALSE(QFile::exists(ini + ".lock"));
+    EXPECT_FALSE(QFile::exists(reg + ".lock"));
+}
