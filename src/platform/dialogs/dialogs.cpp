@@ -505,7 +505,7 @@ WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 QString applicationTitle()
 {
     const QString t = QApplication::applicationDisplayName();
-    return t.isEmpty() ? QStringLiteral("Facturering") : t;
+    return t.isEmpty() ? QCoreApplication::applicationName() : t;
 }
 
 bool installDutchQtTranslations()

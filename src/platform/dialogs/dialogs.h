@@ -199,7 +199,8 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// The application title used as the caption of plain messages.
+// The application title used as the caption of plain messages: the
+// application's display name, else its name.
 QString applicationTitle();
 
 } // namespace dlg

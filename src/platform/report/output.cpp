@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -51,7 +52,9 @@ PdfSink::PdfSink(QIODevice *device, const QPageLayout &layout, const QString &ti
       m_painter(std::make_unique<QPainter>()), m_name(name)
 {
     m_writer->setTitle(title);
-    m_writer->setCreator(QStringLiteral("Facturering"));
+    // The program's name as it shows it to the user.
+    const QString program = QGuiApplication::applicationDisplayName();
+    m_writer->setCreator(program.isEmpty() ? QCoreApplication::applicationName() : program);
     m_writer->setResolution(300);
     QPageLayout full = layout;
     full.setMode(QPageLayout::FullPageMode);

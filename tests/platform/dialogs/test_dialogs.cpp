@@ -2,6 +2,7 @@
 #include "platform/dialogs/qttranslations.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -140,4 +141,30 @@ TEST(Dialogs, QtsStandardDialogsSpeakDutch)
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
     EXPECT_NE(QCoreApplication::translate("QFontDialog", "Select Font"), QStringLiteral("Select Font"));
     EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+}
+
+// Plain messages carry the program's name as it calls itself, its display
+// name when it has one.
+TEST(Dialogs, TheApplicationTitleIsTheApplicationsName)
+{
+    const QString displayName = QApplication::applicationDisplayName();
+    const QString name = QCoreApplication::applicationName();
+    const struct {
+        const char *displayName;
+        const char *name;
+        const char *title;
+    } cases[] = {{"Bakkerij Proef", "proef", "Bakkerij Proef"}, {"", "proefprogramma", "proefprogramma"}};
+    for (const auto &c : cases) {
+        QApplication::setApplicationDisplayName(QString::fromLatin1(c.displayName));
+        QCoreApplication::setApplicationName(QString::fromLatin1(c.name));
+        const QString title = applicationTitle();
+        testenv::script().clear();
+        showMessage(QStringLiteral("Klaar"));
+        const QList<Shown> shown = testenv::script().shown();
+        QApplication::setApplicationDisplayName(displayName);
+        QCoreApplication::setApplicationName(name);
+        EXPECT_EQ(title, QString::fromLatin1(c.title));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().caption, QString::fromLatin1(c.title));
+    }
 }

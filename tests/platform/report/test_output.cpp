@@ -8,7 +8,9 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -67,6 +69,41 @@ TEST(ReportOutput, PdfOpensWithTheExpectedPageCount)
     ASSERT_TRUE(n.r.exportPdf(path, &error)) << error.toStdString();
     EXPECT_EQ(n.r.pageCount(), 3);
     EXPECT_EQ(pdfPages(path), 3);
+}
+
+// The PDF names the program that made it as the program calls itself.
+TEST(ReportOutput, PdfNamesTheApplicationAsItsCreator)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const QString name = QCoreApplication::applicationName();
+    const struct {
+        const char *displayName;
+        const char *name;
+        const char *creator;
+    } cases[] = {{"Bakkerij Proef", "proef", "Bakkerij Proef"}, {"", "proefprogramma", "proefprogramma"}};
+    for (const auto &c : cases) {
+        QGuiApplication::setApplicationDisplayName(QString::fromLatin1(c.displayName));
+        QCoreApplication::setApplicationName(QString::fromLatin1(c.name));
+        Numbers n(3);
+        const QString path = testenv::freshDir(QStringLiteral("pdf-creator")) + QStringLiteral("/lijst.pdf");
+        const bool ok = n.r.exportPdf(path);
+        QGuiApplication::setApplicationDisplayName(displayName);
+        QCoreApplication::setApplicationName(name);
+        ASSERT_TRUE(ok) << c.creator;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        const QString creator = QString::fromLatin1(c.creator);
+        // A PDF text string is Latin-1 or UTF-16 with its byte-order mark.
+        QByteArray utf16("\xfe\xff", 2);
+        for (QChar ch : creator)
+            utf16 += QByteArray(1, char(ch.unicode() >> 8)) + QByteArray(1, char(ch.unicode() & 0xff));
+        const int at = int(data.indexOf("/Creator"));
+        ASSERT_GE(at, 0) << c.creator;
+        const QByteArray value = data.mid(at, 200);
+        EXPECT_TRUE(value.contains(utf16) || value.contains("(" + creator.toLatin1() + ")")) << value.toStdString();
+        EXPECT_FALSE(value.contains("Facturering")) << c.creator;
+    }
 }
 
 TEST(ReportOutput, PdfOfAnEmptyReportIsRefused)
