@@ -5,6 +5,7 @@
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -48,23 +49,131 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
         decl << c.quoteIdentifier(f.name) + QLatin1Char(' ') + values::declType(f);
     }
     m_columns = cols.join(QStringLiteral(", "));
+    QStringList marks, sets;
+    for (const QString &col : cols) {
+        marks << QStringLiteral("?");
+        sets << col + QStringLiteral(" = ?");
+    }
+    m_marks = marks.join(QStringLiteral(", "));
+    m_sets = sets.join(QStringLiteral(", "));
     // __rid: the stored row's id, or a negative id of a row inserted into
     // the cache; __stored: the id such a row got when it was applied.
     exec(QStringLiteral("CREATE TEMP TABLE %1 (__rid INTEGER PRIMARY KEY, __op INTEGER NOT NULL, __chg TEXT,"
                         " __stored INTEGER, %2)")
              .arg(c.quoteIdentifier(name), decl.join(QStringLiteral(", "))));
+    // The delta indexed as the table is, so that the cursor's seeks and
+    // orders cost no scan of it however many rows it holds.
+    QList<QPair<QStringList, bool>> orders{{def.primaryKey, false}};
+    for (const IndexDef &ix : def.indexes)
+        orders.append({ix.fields, ix.caseInsensitive});
+    int n = 0;
+    for (const auto &[fields, nocase] : orders) {
+        QStringList parts;
+        for (const QString &f : fields) {
+            const FieldDef *fd = def.field(f);
+            if (!fd)
+                continue;
+            QString part = c.quoteIdentifier(fd->name);
+            if (nocase && values::isText(fd->type))
+                part += c.caseInsensitiveCollation();
+            parts << part;
+        }
+        if (!parts.isEmpty())
+            exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
+                     .arg(c.quoteIdentifier(name + QStringLiteral("_%1").arg(++n)), c.quoteIdentifier(name),
+                          parts.join(QStringLiteral(", "))));
+    }
+    exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (__stored)")
+             .arg(c.quoteIdentifier(name + QStringLiteral("_stored")), c.quoteIdentifier(name)));
     const QString table = c.quoteIdentifier(def.name);
     const QString rid = c.rowIdColumn();
-    m_from = QStringLiteral("(SELECT %1 AS %1, %2 FROM main.%3 WHERE %1 NOT IN (SELECT __rid FROM %4)"
-                            " AND %1 NOT IN (SELECT __stored FROM %4 WHERE __stored IS NOT NULL)"
+    // A stored row is left out when the delta holds it, looked up by its id
+    // (a seek per stored row read, not a list of the whole delta per read).
+    m_from = QStringLiteral("(SELECT %1 AS %1, %2 FROM main.%3 WHERE NOT EXISTS (SELECT 1 FROM %4 WHERE __rid = main.%3.%1)"
+                            " AND NOT EXISTS (SELECT 1 FROM %4 WHERE __stored = main.%3.%1)"
                             " UNION ALL SELECT __rid, %2 FROM %4 WHERE __op <> %5) AS %3")
                  .arg(rid, m_columns, table, m_cache)
                  .arg(int(Deleted));
 }
 
+QString UpdateCache::sqlOf(Which w) const
+{
+    backend::Connection &c = m_db.connection();
+    const QString table = QStringLiteral("main.") + c.quoteIdentifier(m_def.name);
+    const QString rid = c.rowIdColumn();
+    switch (w) {
+    case InsertNew:
+        return QStringLiteral("INSERT INTO %1 (__rid, __op, __chg, %2) VALUES (?, %3, NULL, %4)")
+            .arg(m_cache, m_columns)
+            .arg(int(Inserted))
+            .arg(m_marks);
+    case InsertChanged:
+        return QStringLiteral("INSERT INTO %1 (__rid, __op, __chg, %2) VALUES (?, %3, ?, %4)")
+            .arg(m_cache, m_columns)
+            .arg(int(Changed))
+            .arg(m_marks);
+    case UpdateRow: return QStringLiteral("UPDATE %1 SET __chg = ?, %2 WHERE __rid = ?").arg(m_cache, m_sets);
+    case Find: return QStringLiteral("SELECT __op, __chg, __stored IS NOT NULL FROM %1 WHERE __rid = ?").arg(m_cache);
+    case Forget: return QStringLiteral("DELETE FROM %1 WHERE __rid = ?").arg(m_cache);
+    case MarkDeleted:
+        return QStringLiteral("INSERT INTO %1 (__rid, __op) VALUES (?, %2) ON CONFLICT (__rid) DO UPDATE SET __op = %2")
+            .arg(m_cache)
+            .arg(int(Deleted));
+    case DeleteMarked:
+        return QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT coalesce(__stored, __rid) FROM %3 WHERE __op = %4)")
+            .arg(table, rid, m_cache)
+            .arg(int(Deleted));
+    case Entries:
+        return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = ? ORDER BY __rid")
+            .arg(m_columns, m_cache);
+    case SelectStored: return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_columns, table, rid);
+    case DeleteStored: return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rid);
+    case InsertStoredWithId:
+        return QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, %4)").arg(table, rid, m_columns, m_marks);
+    case InsertStored: return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, m_columns, m_marks);
+    case NoteStored: return QStringLiteral("UPDATE %1 SET __stored = ? WHERE __rid = ?").arg(m_cache);
+    case StoredIds:
+        return QStringLiteral("SELECT coalesce(__stored, __rid) FROM %1 WHERE __rid > 0 OR __stored IS NOT NULL")
+            .arg(m_cache);
+    case Clear: return QStringLiteral("DELETE FROM ") + m_cache;
+    case Statements: break;
+    }
+    return {};
+}
+
+backend::Statement &UpdateCache::prepared(Which w)
+{
+    std::unique_ptr<backend::Statement> &st = m_prepared[w];
+    if (!st)
+        st = m_db.connection().prepare(sqlOf(w));
+    st->reset();
+    return *st;
+}
+
+backend::Statement &UpdateCache::prepared(const QString &sql)
+{
+    std::shared_ptr<backend::Statement> &st = m_other[sql];
+    if (!st)
+        st = m_db.connection().prepare(sql);
+    st->reset();
+    return *st;
+}
+
+void UpdateCache::run(backend::Statement &st, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i]);
+    while (st.step()) {
+    }
+    st.reset();
+}
+
 UpdateCache::~UpdateCache()
 {
     try {
+        for (auto &st : m_prepared)
+            st.reset();
+        m_other.clear();
         if (m_db.connected()) {
             m_db.releaseReaders();
             m_db.connection().exec(QStringLiteral("DROP TABLE IF EXISTS ") + m_cache);
@@ -85,44 +194,45 @@ void UpdateCache::exec(const QString &sql, const QVariantList &values)
 
 bool UpdateCache::inCache(qint64 rowId, int *op, QString *changed, bool *stored)
 {
-    auto st = m_db.connection().prepare(
-        QStringLiteral("SELECT __op, __chg, __stored IS NOT NULL FROM %1 WHERE __rid = ?").arg(m_cache));
-    st->bindInt64(1, rowId);
-    if (!st->step())
+    backend::Statement &st = prepared(Find);
+    st.bindInt64(1, rowId);
+    if (!st.step())
         return false;
-    *op = int(st->columnInt64(0));
-    *changed = st->columnText(1);
+    *op = int(st.columnInt64(0));
+    *changed = st.columnText(1);
     if (stored)
-        *stored = st->columnInt64(2) != 0;
+        *stored = st.columnInt64(2) != 0;
+    st.reset();
     return true;
 }
 
 void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
 {
     const int n = m_def.fields.size();
-    QVariantList vals;
-    QStringList sets, marks;
-    backend::Connection &c = m_db.connection();
-    for (int i = 0; i < n; ++i) {
-        vals << row.values.value(i);
-        sets << c.quoteIdentifier(m_def.fields[i].name) + QStringLiteral(" = ?");
-        marks << QStringLiteral("?");
-    }
     int op = Changed;
     QString before;
+    const auto bindRow = [&](backend::Statement &st, int first) {
+        for (int i = 0; i < n; ++i)
+            st.bind(first + i, row.values.value(i));
+    };
     if (inserting) {
         row.rowId = m_nextNew--;
-        exec(QStringLiteral("INSERT INTO %1 (__rid, __op, __chg, %2) VALUES (?, ?, NULL, %3)")
-                 .arg(m_cache, m_columns, marks.join(QStringLiteral(", "))),
-             QVariantList{row.rowId, int(Inserted)} + vals);
+        backend::Statement &st = prepared(InsertNew);
+        st.bindInt64(1, row.rowId);
+        bindRow(st, 2);
+        run(st);
     } else if (inCache(row.rowId, &op, &before, nullptr)) {
-        exec(QStringLiteral("UPDATE %1 SET __chg = ?, %2 WHERE __rid = ?").arg(m_cache, sets.join(QStringLiteral(", "))),
-             QVariantList{op == Inserted ? QVariant() : QVariant(mask(changed, n, before))} + vals +
-                 QVariantList{row.rowId});
+        backend::Statement &st = prepared(UpdateRow);
+        st.bind(1, op == Inserted ? QVariant() : QVariant(mask(changed, n, before)));
+        bindRow(st, 2);
+        st.bindInt64(n + 2, row.rowId);
+        run(st);
     } else {
-        exec(QStringLiteral("INSERT INTO %1 (__rid, __op, __chg, %2) VALUES (?, ?, ?, %3)")
-                 .arg(m_cache, m_columns, marks.join(QStringLiteral(", "))),
-             QVariantList{row.rowId, int(Changed), mask(changed, n)} + vals);
+        backend::Statement &st = prepared(InsertChanged);
+        st.bindInt64(1, row.rowId);
+        st.bind(2, mask(changed, n));
+        bindRow(st, 3);
+        run(st);
     }
     m_pending = true;
 }
@@ -132,22 +242,25 @@ void UpdateCache::remove(qint64 rowId)
     int op = Changed;
     QString before;
     bool stored = false;
-    if (!inCache(rowId, &op, &before, &stored))
-        exec(QStringLiteral("INSERT INTO %1 (__rid, __op) VALUES (?, ?)").arg(m_cache), {rowId, int(Deleted)});
-    else if (op == Inserted && !stored)
-        exec(QStringLiteral("DELETE FROM %1 WHERE __rid = ?").arg(m_cache), {rowId});
-    else
-        exec(QStringLiteral("UPDATE %1 SET __op = ? WHERE __rid = ?").arg(m_cache), {int(Deleted), rowId});
+    if (inCache(rowId, &op, &before, &stored) && op == Inserted && !stored) {
+        backend::Statement &st = prepared(Forget);
+        st.bindInt64(1, rowId);
+        run(st);
+    } else {
+        backend::Statement &st = prepared(MarkDeleted);
+        st.bindInt64(1, rowId);
+        run(st);
+    }
     m_pending = true;
 }
 
 QList<qint64> UpdateCache::storedRowIds()
 {
     QList<qint64> out;
-    auto st = m_db.connection().prepare(
-        QStringLiteral("SELECT coalesce(__stored, __rid) FROM %1 WHERE __rid > 0 OR __stored IS NOT NULL").arg(m_cache));
-    while (st->step())
-        out << st->columnInt64(0);
+    backend::Statement &st = prepared(StoredIds);
+    while (st.step())
+        out << st.columnInt64(0);
+    st.reset();
     return out;
 }
 
@@ -166,23 +279,24 @@ void UpdateCache::apply()
     };
     auto entries = [&](int op) {
         std::vector<Entry> out;
-        auto st = c.prepare(QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = ? ORDER BY __rid %3")
-                                .arg(m_columns, m_cache, op == Inserted ? QStringLiteral("DESC") : QString()));
-        st->bindInt64(1, op);
-        while (st->step()) {
-            Entry e{st->columnInt64(0), st->columnText(1), st->column(2), {}};
+        backend::Statement &st = prepared(Entries);
+        st.bindInt64(1, op);
+        while (st.step()) {
+            Entry e{st.columnInt64(0), st.columnText(1), st.column(2), {}};
+            e.values.reserve(n);
             for (int i = 0; i < n; ++i)
-                e.values << st->column(3 + i);
+                e.values << st.column(3 + i);
             out.push_back(std::move(e));
         }
+        st.reset();
+        // Rows inserted into the cache are stored in the order they came.
+        if (op == Inserted)
+            std::reverse(out.begin(), out.end());
         return out;
     };
-    QStringList allSets, marks;
-    for (const FieldDef &f : m_def.fields) {
+    QStringList allSets;
+    for (const FieldDef &f : m_def.fields)
         allSets << c.quoteIdentifier(f.name) + QStringLiteral(" = ?");
-        marks << QStringLiteral("?");
-    }
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, m_columns, marks.join(QStringLiteral(", ")));
 
     // Rows whose changes touch a unique key (the primary key or a unique
     // index) are taken out first and put back with their new keys after
@@ -205,18 +319,12 @@ void UpdateCache::apply()
                 return true;
         return false;
     };
-    const QString insertWithId = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, %4)")
-                                     .arg(table, rid, m_columns, marks.join(QStringLiteral(", ")));
-    const QString selectStored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_columns, table, rid);
-    const QString deleteOne = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rid);
     auto deleted = [&] { return DbError(ErrorKind::General, QStringLiteral("Record/Key deleted.")); };
 
     WriteScope w(m_db, m_db.tableChangeCounter(m_def.name));
     c.exec(QStringLiteral("SAVEPOINT cached_apply"));
     try {
-        exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT coalesce(__stored, __rid) FROM %3 WHERE __op = %4)")
-                 .arg(table, rid, m_cache)
-                 .arg(int(Deleted)));
+        run(prepared(DeleteMarked));
 
         struct Moved {
             qint64 rowId;
@@ -224,7 +332,9 @@ void UpdateCache::apply()
         };
         std::vector<Moved> moved;
         auto takeOut = [&](qint64 rowId, QVariantList values) {
-            exec(deleteOne, {rowId});
+            backend::Statement &st = prepared(DeleteStored);
+            st.bindInt64(1, rowId);
+            run(st);
             if (c.changes() == 0)
                 throw deleted();
             moved.push_back(Moved{rowId, std::move(values)});
@@ -234,13 +344,13 @@ void UpdateCache::apply()
             if (!touchesKey(e.changed))
                 continue;
             // The stored row with the changed fields laid over it.
-            auto st = c.prepare(selectStored);
-            st->bindInt64(1, e.rid);
-            if (!st->step())
+            backend::Statement &st = prepared(SelectStored);
+            st.bindInt64(1, e.rid);
+            if (!st.step())
                 throw deleted();
             QVariantList values;
             for (int i = 0; i < n; ++i)
-                values << (i < e.changed.size() && e.changed[i] == QLatin1Char('1') ? e.values[i] : st->column(i));
+                values << (i < e.changed.size() && e.changed[i] == QLatin1Char('1') ? e.values[i] : st.column(i));
             st.reset();
             takeOut(e.rid, std::move(values));
         }
@@ -256,8 +366,9 @@ void UpdateCache::apply()
                 }
             if (sets.isEmpty())
                 continue;
-            exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), rid),
-                 vals + QVariantList{e.rid});
+            // One statement per set of changed fields, kept for the next row.
+            run(prepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), rid)),
+                vals + QVariantList{e.rid});
             if (c.changes() == 0)
                 throw deleted();
         }
@@ -267,8 +378,13 @@ void UpdateCache::apply()
         for (const Entry &e : inserted)
             if (!e.stored.isNull())
                 takeOut(e.stored.toLongLong(), e.values);
-        for (const Moved &m : moved)
-            exec(insertWithId, QVariantList{m.rowId} + m.values);
+        for (const Moved &m : moved) {
+            backend::Statement &st = prepared(InsertStoredWithId);
+            st.bindInt64(1, m.rowId);
+            for (int i = 0; i < n; ++i)
+                st.bind(i + 2, m.values[i]);
+            run(st);
+        }
 
         for (Entry &e : inserted) {
             if (!e.stored.isNull())
@@ -282,9 +398,11 @@ void UpdateCache::apply()
                     exec(QStringLiteral("UPDATE %1 SET %2 WHERE __rid = ?").arg(m_cache, allSets[i]),
                          {e.values[i], e.rid});
                 }
-            exec(insert, e.values);
-            exec(QStringLiteral("UPDATE %1 SET __stored = ? WHERE __rid = ?").arg(m_cache),
-                 {c.lastInsertRowId(), e.rid});
+            run(prepared(InsertStored), e.values);
+            backend::Statement &note = prepared(NoteStored);
+            note.bindInt64(1, c.lastInsertRowId());
+            note.bindInt64(2, e.rid);
+            run(note);
         }
         c.exec(QStringLiteral("RELEASE cached_apply"));
     } catch (...) {
@@ -301,7 +419,7 @@ void UpdateCache::apply()
 
 void UpdateCache::commit()
 {
-    exec(QStringLiteral("DELETE FROM ") + m_cache);
+    run(prepared(Clear));
     m_pending = false;
     m_nextNew = -1;
 }

@@ -18,12 +18,16 @@
 #include "platform/db/dataset.h"
 #include "platform/db/schema.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 namespace db {
 
 class Database;
+namespace backend { class Statement; }
 
 class UpdateCache
 {
@@ -55,14 +59,27 @@ public:
     bool pending() const { return m_pending; }
 
 private:
+    // The statements a cache runs again and again, prepared once.
+    enum Which {
+        InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, Entries, SelectStored,
+        DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, Clear, Statements
+    };
+    backend::Statement &prepared(Which w);
+    backend::Statement &prepared(const QString &sql);
+    static void run(backend::Statement &st, const QVariantList &values = {});
     void exec(const QString &sql, const QVariantList &values = {});
     bool inCache(qint64 rowId, int *op, QString *changed, bool *stored);
+    QString sqlOf(Which w) const;
 
     Database &m_db;
     TableDef m_def;
     QString m_cache; // quoted temp.<name>
     QString m_from;
     QString m_columns;
+    QString m_marks;   // one ? per field
+    QString m_sets;    // every field = ?
+    std::unique_ptr<backend::Statement> m_prepared[Statements];
+    QHash<QString, std::shared_ptr<backend::Statement>> m_other; // by text: updates per set of fields
     qint64 m_nextNew = -1;
     bool m_pending = false;
 };

@@ -5,6 +5,7 @@
 #include "peer.h"
 
 #include "fixtures.h"
+#include "platform/db/cachedupdates.h"
 #include "platform/db/registrylocks.h"
 
 #include <QThread>
@@ -347,6 +348,32 @@ TEST_F(Cached, DetailOfAMasterKeepsItsChangesPerMaster)
     ASSERT_TRUE(applyInTransaction(lines));
     EXPECT_EQ(stored(), QStringList({"1/2/B=2", "2/1/A=3", "2/2/K=6"}));
     EXPECT_EQ(rows(lines), QStringList({"2/1/A=3", "2/2/K=6"}));
+}
+
+// An order's lines as the cursor reads them from the cache: the stored and
+// the cached rows each in the key's index and merged, a stored row looked up
+// in the delta by its id; no scan or sort that grows with what the cache
+// holds.
+TEST_F(Cached, TheCursorReadsTheCacheByIndexAndMergesItWithTheStoredRows)
+{
+    const TableDef def = db().tableDef(QStringLiteral("ordrg"));
+    UpdateCache cache(db(), def);
+    for (int i = 0; i < 50; ++i) {
+        Row r;
+        r.values = {1, 10 + i, QStringLiteral("X"), 1.0};
+        cache.post(true, r, {true, true, true, true});
+    }
+    // As the cursor selects: the row id and every field.
+    auto st = db().connection().prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid, OrderNummer, RegelNummer, ArtikelKode, Aantal FROM ") + cache.fromSql() +
+                                        QStringLiteral(" WHERE OrderNummer IS ? ORDER BY OrderNummer, RegelNummer, ArtikelKode, rowid"));
+    QStringList plan;
+    while (st->step())
+        plan << st->columnText(3);
+    const QString tekst = plan.join(QStringLiteral("; "));
+    EXPECT_TRUE(tekst.contains(QLatin1String("MERGE"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QLatin1String("SCAN"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QLatin1String("TEMP B-TREE"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QLatin1String("LIST SUBQUERY"))) << tekst.toStdString();
 }
 
 TEST_F(Cached, CancelAndCloseDiscardTheChanges)
