@@ -286,8 +286,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
     if (runs("ordersave")) {
         // An order's lines typed into the window's cached line table and
         // saved (applied and committed in one transaction); raw: the same
-        // lines inserted in one transaction. Also one more line typed into
-        // an order of that size: the same cost whatever the order holds.
+        // lines inserted in one transaction. Typing a line (a post into the
+        // cache) should cost the same whatever the order holds.
         const QString map = base + QStringLiteral("/opslaan");
         maakMap(map, c);
         db::Database d(&session, QStringLiteral("Opslaan"));
@@ -316,26 +316,34 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 t.field(oms).setAsString(QString::fromLatin1(tekst(30, r)));
                 t.post();
             };
-            double typen = 1e300;
-            const auto engineSave = [&] {
-                const int nr = ++orderNr;
+            // In turns, best of five: the engine's save (apply and commit of
+            // the typed lines; the typing timed apart, per line) and the raw
+            // save (the lines inserted in one transaction). Each side then
+            // deletes its order again, untimed.
+            double opslaan = 1e300, typen = 1e300, rauw = 1e300, nog = 1e300;
+            for (int round = 0; round < 5; ++round) {
+                int nr = ++orderNr;
                 t.setRange({nr}, {nr});
+                QElapsedTimer e;
+                e.start();
                 for (int r = 1; r <= lines; ++r)
                     typ(nr, r);
+                typen = std::min(typen, e.nsecsElapsed() / 1e6 / lines);
+                e.restart();
                 d.startTransaction();
                 t.applyUpdates();
                 d.commit();
                 t.commitUpdates();
+                opslaan = std::min(opslaan, e.nsecsElapsed() / 1e6);
                 // One more line typed into the saved order of this size.
-                QElapsedTimer e;
-                e.start();
+                e.restart();
                 typ(nr, lines + 1);
-                typen = std::min(typen, e.nsecsElapsed() / 1e6);
+                nog = std::min(nog, e.nsecsElapsed() / 1e6);
                 t.cancelUpdates();
                 d.execSql(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = ?"), {nr});
-            };
-            const auto rawSave = [&] {
-                const int nr = ++orderNr;
+
+                nr = ++orderNr;
+                e.restart();
                 raw.exec("BEGIN IMMEDIATE");
                 for (int r = 1; r <= lines; ++r) {
                     for (int f = 0; f < ordrg.fields.size(); ++f)
@@ -350,17 +358,17 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     sqlite3_reset(ins);
                 }
                 raw.exec("COMMIT");
+                rauw = std::min(rauw, e.nsecsElapsed() / 1e6);
                 sqlite3_bind_int(del, 1, nr);
                 sqlite3_step(del);
                 sqlite3_reset(del);
-            };
-            // The typing and the save are timed together; the raw side's
-            // delete of its order is timed with it as the engine's is.
-            const auto tm = bench::bestInTurns({engineSave, rawSave});
-            static const char *const namen[] = {"order of 25 lines typed and saved (cached)", "order of 100 lines typed and saved",
-                                                "order of 400 lines typed and saved"};
+            }
+            const double tm[] = {opslaan, rauw};
+            static const char *const namen[] = {"save an order of 25 lines (cached: apply + commit)", "save an order of 100 lines",
+                                                "save an order of 400 lines"};
             print({namen[lines == 25 ? 0 : lines == 100 ? 1 : 2], tm[0], tm[1]});
-            std::printf("  one line typed into an order of %d lines: %.3f ms\n", lines, typen);
+            std::printf("  typing a line: %.3f ms a line while typing %d, %.3f ms for one more after the save\n", typen, lines,
+                        nog);
         }
         sqlite3_finalize(ins);
         sqlite3_finalize(del);
