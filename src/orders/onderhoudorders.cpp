@@ -29,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -70,9 +69,6 @@ orders::KlantKeuzes KeuzesVan(const db::Dataset &klant)
     return {Veld(klant, "KontantKeuze"), Veld(klant, "FaktuurKode"), Veld(klant, "BestelBonKeuze"),
             Veld(klant, "AfleverBonKeuze")};
 }
-
-// The long day name of a date in the system's locale.
-QString DagNaam(const QDate &d) { return QLocale::system().dayName(d.dayOfWeek(), QLocale::LongFormat); }
 
 } // namespace
 
@@ -353,8 +349,8 @@ void TOnderhoudOrdersForm::Daglabels()
         Daglabel2->clear();
         return;
     }
-    Daglabel1->setText(DagNaam(d1));
-    Daglabel2->setText(DagNaam(d2));
+    Daglabel1->setText(fmt::dayName(d1));
+    Daglabel2->setText(fmt::dayName(d2));
 }
 
 // The order moved to: its header, lines, total and day names.

@@ -13,7 +13,9 @@
 #include "catalogue/klanten/zoekenklant.h"
 #include "platform/db/registrylocks.h"
 
+#include <QCalendarWidget>
 #include <QProcess>
+#include <QTableView>
 #include <QScopeGuard>
 
 namespace {
@@ -49,7 +51,7 @@ TEST_F(Orders, OpensOnTheLastOrderAndMovesByNavigatorNumberAndArrows)
     EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("9"));
     EXPECT_EQ(status(), QStringLiteral("Gefaktureerd (3)"));
     EXPECT_EQ(edit("OrdersOrderDatumEdit")->text(), QStringLiteral("14-12-2026"));
-    EXPECT_EQ(control<QLabel>("Daglabel2")->text(), QLocale::system().dayName(2));  // a Tuesday
+    EXPECT_EQ(control<QLabel>("Daglabel2")->text(), QStringLiteral("dinsdag"));
     QTest::mouseClick(control<QToolButton>("PriorButton"), Qt::LeftButton);
     EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), QStringLiteral("7"));
     EXPECT_EQ(edit("DebiteurenNaamEdit")->text(), QStringLiteral("Klant 2"));
@@ -63,6 +65,48 @@ TEST_F(Orders, OpensOnTheLastOrderAndMovesByNavigatorNumberAndArrows)
     typ("OrdersOrderNummerEdit", QStringLiteral("8"));  // not shown: the window stays
     EXPECT_EQ(status(), QStringLiteral("Gefaktureerd (3)"));
     EXPECT_TRUE(texts().isEmpty());
+}
+
+// The day names beside the dates and the calendar beside them are Dutch on
+// a machine whose locale is not (the system's here is C).
+TEST_F(Orders, DayNamesAndTheCalendarAreDutchOnAMachineThatIsNot)
+{
+    const QLocale voor;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto terug = qScopeGuard([&] { QLocale::setDefault(voor); });
+    order(9, 1, 3);
+    open();
+    EXPECT_EQ(control<QLabel>("Daglabel1")->text(), QStringLiteral("maandag"));
+    EXPECT_EQ(control<QLabel>("Daglabel2")->text(), QStringLiteral("dinsdag"));
+    klik("NieuwBitBtn");
+    typ("OrdersAfleverDatumEdit", QStringLiteral("19122026"));
+    EXPECT_EQ(control<QLabel>("Daglabel2")->text(), QStringLiteral("zaterdag"));
+
+    const QStringList dagNamen{"maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"};
+    const QStringList maandNamen{"januari", "februari", "maart",     "april",   "mei",      "juni",
+                                 "juli",    "augustus", "september", "oktober", "november", "december"};
+    QString maand, dag;
+    QDate gekozen;
+    testenv::script().onModal([&](QWidget *w) {
+        auto *kalender = w->findChild<QCalendarWidget *>(QStringLiteral("Kalender"));
+        auto *dagen = kalender->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        dagen->setFocus();
+        QTest::keyClick(dagen, Qt::Key_Right);
+        gekozen = kalender->selectedDate();
+        maand = kalender->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))->text();
+        dag = dagen->model()->index(0, 1).data().toString();
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+        return dlg::modalResultOf(w);
+    });
+    edit("OrdersOrderDatumEdit")->setFocus();
+    QTest::keyClick(edit("OrdersOrderDatumEdit"), Qt::Key_F4);
+    settle();
+    ASSERT_TRUE(gekozen.isValid());
+    EXPECT_EQ(maand, maandNamen.at(gekozen.month() - 1));
+    EXPECT_EQ(dag, QStringLiteral("ma"));
+    EXPECT_EQ(edit("OrdersOrderDatumEdit")->text(), gekozen.toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_EQ(control<QLabel>("Daglabel1")->text(), dagNamen.at(gekozen.dayOfWeek() - 1));
+    klik("AnnulerenBitBtn");
 }
 
 TEST_F(Orders, TheHeaderStepRefusesInOrderKeepingTheModeAndReservingNothing)

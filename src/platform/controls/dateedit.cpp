@@ -35,6 +35,7 @@ bool selectDate(QWidget *parent, QDate &date)
     auto *layout = new QVBoxLayout(&dialog);
     auto *calendar = new QCalendarWidget(&dialog);
     calendar->setObjectName("Kalender");
+    calendar->setLocale(fmt::namesLocale());
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setGridVisible(true);
     calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());

@@ -565,9 +565,28 @@ QChar numberKey(QChar typed)
     return QChar();
 }
 
+// ---- Names ----------------------------------------------------------------
+
+QLocale namesLocale() { return QLocale(QLocale::Dutch, QLocale::Netherlands); }
+
+QString dayName(const QDate &date, NameLength length)
+{
+    if (!date.isValid())
+        return QString();
+    return namesLocale().dayName(date.dayOfWeek(),
+                                 length == NameLength::Long ? QLocale::LongFormat : QLocale::ShortFormat);
+}
+
+QString monthName(int month, NameLength length)
+{
+    if (month < 1 || month > 12)
+        return QString();
+    return namesLocale().monthName(month, length == NameLength::Long ? QLocale::LongFormat : QLocale::ShortFormat);
+}
+
 void installProcessLocale()
 {
-    QLocale nl(QLocale::Dutch, QLocale::Netherlands);
+    QLocale nl = namesLocale();
     nl.setNumberOptions(QLocale::DefaultNumberOptions);
     QLocale::setDefault(nl);
 }

@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -31,6 +32,16 @@ QString formatDate(const QDate &date);
 QString formatTime(const QTime &time);
 // Date, a space and time.
 QString formatDateTime(const QDateTime &dateTime);
+
+// Weekday and month names, Dutch whatever the machine's locale: "maandag",
+// "ma"; "januari", "jan". An invalid date or a month outside 1..12 gives an
+// empty text.
+enum class NameLength { Long, Short };
+QString dayName(const QDate &date, NameLength length = NameLength::Long);
+QString monthName(int month, NameLength length = NameLength::Long);
+// The locale those names come from, for Qt's own controls that show such
+// names themselves (the calendar).
+QLocale namesLocale();
 
 // Reads d-m-yyyy. Day and month take one or two digits; a year of one or two
 // digits lies within 50 years of the current one; without a year the current
@@ -91,8 +102,9 @@ std::optional<double> roundAsWritten(double value, int decimals, int maxSignific
 // filter on edits is controls::NumberKeyFilter.
 QChar numberKey(QChar typed);
 
-// Makes Qt's own controls (spin boxes, QLocale::toString) follow the same
-// rules: Dutch number separators by default for the whole process.
+// Makes Qt's own controls (spin boxes, QLocale::toString, the calendar)
+// follow the same rules: Dutch separators and names by default for the
+// whole process.
 void installProcessLocale();
 
 } // namespace fmt

@@ -265,6 +265,38 @@ TEST(Format, ResultsDoNotDependOnTheMachinesLocale)
     QLocale::setDefault(before);
 }
 
+// Weekday and month names are Dutch whatever the default or the system's
+// locale.
+TEST(Format, DayAndMonthNamesAreDutchOnAnyMachine)
+{
+    const struct {
+        QDate date;
+        const char *lang, *kort;
+    } dagen[] = {{QDate(2026, 12, 14), "maandag", "ma"}, {QDate(2026, 12, 15), "dinsdag", "di"},
+                 {QDate(2026, 12, 16), "woensdag", "wo"}, {QDate(2026, 12, 17), "donderdag", "do"},
+                 {QDate(2026, 12, 18), "vrijdag", "vr"}, {QDate(2026, 12, 19), "zaterdag", "za"},
+                 {QDate(2026, 12, 20), "zondag", "zo"},  {QDate(), "", ""}};
+    const struct {
+        int month;
+        const char *lang, *kort;
+    } maanden[] = {{1, "januari", "jan"}, {3, "maart", "mrt"}, {5, "mei", "mei"}, {12, "december", "dec"},
+                   {0, "", ""}, {13, "", ""}};
+    const QLocale before;
+    for (const QLocale &l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German),
+                             QLocale::c(), QLocale::system()}) {
+        QLocale::setDefault(l);
+        for (const auto &d : dagen) {
+            EXPECT_EQ(dayName(d.date), QString::fromLatin1(d.lang)) << d.lang;
+            EXPECT_EQ(dayName(d.date, NameLength::Short), QString::fromLatin1(d.kort)) << d.lang;
+        }
+        for (const auto &m : maanden) {
+            EXPECT_EQ(monthName(m.month), QString::fromLatin1(m.lang)) << m.month;
+            EXPECT_EQ(monthName(m.month, NameLength::Short).remove(u'.'), QString::fromLatin1(m.kort)) << m.month;
+        }
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(Format, NumberKeys)
 {
     struct Case {
