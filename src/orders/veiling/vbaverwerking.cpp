@@ -3,10 +3,12 @@
 #include "orders/ordernummers.h"
 #include "orders/orderregels.h"
 #include "platform/db/db.h"
+#include "platform/db/values.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <stdexcept>
 #include <utility>
 
 namespace vbaverwerking {
@@ -108,11 +110,9 @@ QString ArtikelNummer(const QString &artKode)
     const QString t = artKode.trimmed();
     if (t.isEmpty())
         return QStringLiteral("0");
-    bool goed = false;
-    const qlonglong n = t.toLongLong(&goed);
-    if (!goed)
-        throw db::DbError(db::ErrorKind::InvalidValue, QStringLiteral("'%1' is not a valid integer value").arg(artKode));
-    return QString::number(n);
+    // The engine's own conversion: what does not convert is its error, which
+    // the windows show in Dutch.
+    return QString::number(db::values::parseText(db::FieldType::Integer, 0, t).toInt());
 }
 
 } // namespace
@@ -183,7 +183,7 @@ bool VBAVerwerking::ControleerKodes()
 QList<int> VBAVerwerking::MaakOrders(const QDate &factuurDatum)
 {
     if (!factuurDatum.isValid())
-        throw db::DbError(db::ErrorKind::InvalidValue, QStringLiteral("'' is not a valid date value"));
+        throw std::invalid_argument(GeenFactuurDatumMelding.toStdString());
     auto melding = [this](const QString &tekst) {
         if (meld)
             meld(tekst);

@@ -42,6 +42,8 @@ inline const QString KlantOngeldigMelding = QStringLiteral("Het klantnummer is o
 inline const QString PluKomtNietVoorMelding = QStringLiteral("De plu komt niet voor! 999999");
 inline const QString PluOngeldigMelding = QStringLiteral("De plu is ongeldig! 999999");
 inline const QString OrdersAangemaaktMelding = QStringLiteral("De orders zijn aangemaakt!");
+inline const QString GeenFactuurDatumMelding =
+    QStringLiteral("De VBA-factuur heeft geen geldige factuurdatum; er zijn geen orders aangemaakt.");
 
 // --- Containers ------------------------------------------------------------------
 
@@ -84,7 +86,9 @@ public:
     // Writes one order per clock-customer code of the line items, in code
     // order, the line items in invoice order; line items without a code are
     // passed over. Returns the order numbers written. Throws when the run
-    // fails; then no order is written.
+    // fails; then no order is written (an invalid date: std::invalid_argument
+    // with GeenFactuurDatumMelding; an article number that is no whole
+    // number: the engine's db::DbError).
     QList<int> MaakOrders(const QDate &factuurDatum);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "orders/veiling/splitsenvba.h"
 #include "orders/veiling/vbasplitsing.h"
@@ -215,12 +216,19 @@ void TVerwerkenVBAFactuurForm::VerwerkenBitBtnClick()
             ZetKnoppen(true);
             return;
         }
+        // A date that does not convert is the engine's error; no date at all
+        // writes nothing either.
         const QDate datum = db::values::parseText(db::FieldType::Date, 0, m_kop.datum).toDate();
+        if (!datum.isValid()) {
+            ZetKnoppen(true);
+            FoutMelding(vbaverwerking::GeenFactuurDatumMelding);
+            return;
+        }
         dlg::WaitCursor wacht;
         verwerking.MaakOrders(datum);
     } catch (const std::exception &e) {
         ZetKnoppen(true);
-        FoutMelding(QString::fromUtf8(e.what()));
+        FoutMelding(exceptionMessage(e));
         return;
     }
     VBAFactuurTable->close();

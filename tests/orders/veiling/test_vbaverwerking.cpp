@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QSet>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace vbaverwerking;
@@ -370,6 +372,25 @@ TEST_F(VBAVerwerkingTest, AnArticleNumberThatIsNoWholeNumberStopsTheRunBeforeAny
         FAIL() << "no error";
     } catch (const db::DbError &e) {
         EXPECT_EQ(e.message(), "'12a' is not a valid integer value");
+    }
+    EXPECT_TRUE(Hoofden().isEmpty());
+    EXPECT_EQ(Teller(), 500);
+}
+
+TEST_F(VBAVerwerkingTest, WithoutAValidInvoiceDateNothingIsWrittenAndTheReasonIsDutch)
+{
+    VeilingArtikel();
+    Klant(100, QStringLiteral("Bloemenhuis Flora"));
+    KlokKlant("AB", 100);
+    ZetTeller(500);
+    Item(10, "AB", "1", "ROSA", 10, 1);
+    VBAVerwerking v(Zarn(), Bedrijven(), Bedrijf);
+    try {
+        v.MaakOrders(QDate());
+        FAIL() << "no error";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "De VBA-factuur heeft geen geldige factuurdatum; er zijn geen orders aangemaakt.");
     }
     EXPECT_TRUE(Hoofden().isEmpty());
     EXPECT_EQ(Teller(), 500);

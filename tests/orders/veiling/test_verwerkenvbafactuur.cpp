@@ -7,6 +7,7 @@
 #include "windowsize.h"
 
 #include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/start/fouttekst.h"
 #include "orders/veiling/splitsenvba.h"
 #include "orders/veiling/vbafacturen.h"
 #include "orders/veiling/verwerkenvbafactuur.h"
@@ -298,6 +299,42 @@ TEST_F(VerwerkenVBA, WrongCodesWriteNothingAndLeaveTheWindowOpen)
     EXPECT_EQ(Cel(1, 0), "XY");
     for (const char *knop : {"VerwerkenBitBtn", "TellingBitBtn", "AfsluitenBitBtn"})
         EXPECT_TRUE(Knop(knop)->isEnabled()) << knop;
+}
+
+TEST_F(VerwerkenVBA, ARunThatCannotBeMadeIsToldInTheProgramsOwnWordsAndWritesNothing)
+{
+    const struct {
+        const char *wat;
+        QString datum;
+        QString artKode;
+        QString melding;
+    } gevallen[] = {
+        {"an article number that is no whole number", QStringLiteral("12-05-2008"), QStringLiteral("12a"),
+         DatabaseFoutTekst(db::DbError(db::ErrorKind::InvalidValue, QStringLiteral("'12a' is not a valid integer value")))},
+        {"a date that is no date", QStringLiteral("31-02-2008"), QStringLiteral("7"),
+         DatabaseFoutTekst(db::DbError(db::ErrorKind::InvalidValue, QStringLiteral("'31-02-2008' is not a valid date value")))},
+        {"no date", QString(), QStringLiteral("7"),
+         QStringLiteral("De VBA-factuur heeft geen geldige factuurdatum; er zijn geen orders aangemaakt.")},
+    };
+    for (const auto &g : gevallen) {
+        db::Query q(&Zarn(), QStringLiteral("UPDATE VBAFact SET ArtKode = :k WHERE RegelNr = 30"));
+        q.paramByName(QStringLiteral("k")).setAsString(g.artKode);
+        q.execSql();
+        testenv::script().clear();
+        form = new TVerwerkenVBAFactuurForm(nullptr, {g.datum, QStringLiteral("09:30"), QStringLiteral("F2008-0512")});
+        form->show();
+        settle();
+        TypKlant(1, "CD"); // LELIE, line 30
+        QTest::mouseClick(Knop("VerwerkenBitBtn"), Qt::LeftButton);
+        EXPECT_TRUE(FoutGemeld(g.melding)) << g.wat;
+        ASSERT_TRUE(form && form->isVisible()) << g.wat;
+        for (const char *knop : {"VerwerkenBitBtn", "TellingBitBtn", "AfsluitenBitBtn"})
+            EXPECT_TRUE(Knop(knop)->isEnabled()) << g.wat << " " << knop;
+        EXPECT_TRUE(Hoofden().isEmpty()) << g.wat;
+        EXPECT_EQ(Teller(), 500) << g.wat;
+        form->close();
+        settle();
+    }
 }
 
 TEST_F(VerwerkenVBA, AnUnknownCustomerIsNamedAndStillGetsItsOrder)
