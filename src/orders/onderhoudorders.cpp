@@ -84,6 +84,8 @@ TOnderhoudOrdersForm::TOnderhoudOrdersForm(QWidget *owner) : Venster(owner, Qt::
     OpenTabellen();
     ToonOrder();
     NaarBladerModus();
+    // Centred at the size its layout gives it.
+    layout()->activate();
     centreOnScreen();
 }
 
@@ -187,6 +189,9 @@ void TOnderhoudOrdersForm::bouw()
     OrderStatLabel->setMinimumWidth(150);
     lay->addWidget(ZoekPanel);
 
+    // Three columns, so that the header takes the height of the five address
+    // lines and twelve line rows fit below it on a small screen: dates,
+    // batch and customer; transport, time and location; the address.
     auto *g = new QGridLayout(HoofdGegevensPanel);
     g->setContentsMargins(6, 4, 6, 4);
     g->setVerticalSpacing(3);
@@ -217,22 +222,22 @@ void TOnderhoudOrdersForm::bouw()
     klant->addStretch();
     g->addWidget(new QLabel(QStringLiteral("Klant")), 3, 0);
     g->addLayout(klant, 3, 1);
-    rij(4, 0, QStringLiteral("A/B"), OrdersVervoerComboBox);
+    rij(0, 2, QStringLiteral("A/B"), OrdersVervoerComboBox);
     OrdersVervoerComboBox->setFixedWidth(100);
     OrdersTijdEdit->setFixedWidth(60);
-    rij(5, 0, QStringLiteral("Tijd"), OrdersTijdEdit);
+    rij(1, 2, QStringLiteral("Tijd"), OrdersTijdEdit);
     auto *locatie = new QHBoxLayout;
+    OrdersLocatieEdit->setFixedWidth(90);
     locatie->addWidget(OrdersLocatieEdit);
     locatie->addWidget(HoofdNaarRegelsSpeedButton);
-    g->addWidget(new QLabel(QStringLiteral("Locatie")), 6, 0);
-    g->addLayout(locatie, 6, 1);
+    g->addWidget(new QLabel(QStringLiteral("Locatie")), 2, 2);
+    g->addLayout(locatie, 2, 3);
     int r = 0;
     for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
                          DebiteurenWoonplaatsEdit})
-        g->addWidget(e, r++, 3);
-    DebiteurenNaamEdit->setMinimumWidth(260);
-    g->setColumnMinimumWidth(2, 20);
-    g->setColumnStretch(3, 1);
+        g->addWidget(e, r++, 4);
+    DebiteurenNaamEdit->setMinimumWidth(220);
+    g->setColumnStretch(4, 1);
     lay->addWidget(HoofdGegevensPanel);
 
     auto *regelLay = new QVBoxLayout(RegelsPanel);
@@ -258,7 +263,8 @@ void TOnderhoudOrdersForm::bouw()
     setTabOrder(OrdersTijdEdit, OrdersLocatieEdit);
     setTabOrder(OrdersLocatieEdit, HoofdNaarRegelsSpeedButton);
     setTabOrder(HoofdNaarRegelsSpeedButton, DebiteurenNaamEdit);
-    setFixedSize(781, 556);
+    // The size its layout asks for, fixed.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ZoekenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::ZoekenBitBtnClick);
     connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::NieuwBitBtnClick);

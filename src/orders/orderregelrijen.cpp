@@ -142,8 +142,9 @@ void TOrderRegelRijen::bouw()
         k.knop->setText(QString::fromLatin1(k.tekst));
         k.knop->setToolTip(QString::fromLatin1(k.hint));
         k.knop->setFocusPolicy(Qt::NoFocus);
-        k.knop->setGeometry(kKnopX, y, 30, 40);
-        y += 42;
+        // Six of them in the height of the twelve rows.
+        k.knop->setGeometry(kKnopX, y, 30, 38);
+        y += 40;
         connect(k.knop, &QToolButton::clicked, this, k.klik);
     }
     setFixedSize(kKnopX + 32, kKopHoogte + AantalRijen * kRijHoogte + 2);

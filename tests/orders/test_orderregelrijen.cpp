@@ -515,9 +515,16 @@ TEST_F(Regels, TheWindowWithItsTwelveRowsFits800x600)
     const QSize nodig = windowsize::needed(form);
     EXPECT_LE(nodig.width(), windowsize::kRoom.width());
     EXPECT_LE(nodig.height(), windowsize::kRoom.height());
+    EXPECT_TRUE(windowsize::fitsWhereItOpens(form));
     for (int n = 1; n <= 12; ++n)
         EXPECT_TRUE(form->rect().contains(rij("AantalRichEdit", n)->geometry().translated(rij("AantalRichEdit", n)->parentWidget()->mapTo(form, QPoint()))))
             << n;
+    // The paging buttons beside the rows are whole.
+    for (const char *knop : {"TopSpeedButton", "PageUpSpeedButton", "LineUpSpeedButton", "LineDownSpeedButton",
+                             "PageDownSpeedButton", "BottomSpeedButton"}) {
+        auto *b = control<QToolButton>(knop);
+        EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << knop;
+    }
     if (qEnvironmentVariableIsSet("ORDERREGELS_SHOT"))
         form->grab().save(qEnvironmentVariable("ORDERREGELS_SHOT"));
 }

@@ -85,7 +85,7 @@ TVerwerkenVBAFactuurForm::TVerwerkenVBAFactuurForm(QWidget *owner, const Kop &ko
     setObjectName(QStringLiteral("VerwerkenVBAFactuurForm"));
     setWindowTitle(QStringLiteral("Verwerken VBA Factuur"));
     setKeyPreview(true);
-    setFixedSize(780, 540);
+    setFixedSize(780, 520);
 
     // Every clock-customer code, in the table's order, for the pick list.
     QStringList kodes;

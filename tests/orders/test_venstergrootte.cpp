@@ -1,0 +1,133 @@
+// Every window of the catalogue and of order entry opens where its frame
+// lies within a screen of 800 x 600: the windows that
+// a command opens, found from their own declarations, and the searches and
+// dialogs that those windows open.
+
+#include "catalogusfixture.h"
+#include "windowsize.h"
+
+#include "catalogue/artikelen/zoekenartikel.h"
+#include "catalogue/artikelen/zoekenartikeloptekst.h"
+#include "catalogue/groepen/hoofdgroepzoeken.h"
+#include "catalogue/groepen/subgroepzoeken.h"
+#include "catalogue/groepkortingen/groepkortingen.h"
+#include "catalogue/klanten/zoekenklant.h"
+#include "catalogue/klanten/zoekenroute.h"
+#include "catalogue/kortingperklant/kortingzoeken.h"
+#include "catalogue/mailing/brieven.h"
+#include "catalogue/prijsafspraken/selectieprijsafspraken.h"
+#include "catalogue/prijsafspraken/verwijderselectie.h"
+#include "catalogue/routes/routezoeken.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
+#include "orders/ordertables.h"
+#include "orders/standaard/standaardopties.h"
+#include "orders/veiling/splitsenvba.h"
+#include "orders/veiling/verwerkenvbafactuur.h"
+#include "orders/zoekenorders.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <functional>
+
+namespace {
+
+// The window classes written in the headers of a source folder.
+QSet<QString> klassenIn(const QString &map)
+{
+    static const QRegularExpression definitie(QStringLiteral(R"(\bclass\s+(T\w+)\b[^;{()]*\{)"));
+    QSet<QString> uit;
+    QDirIterator it(QStringLiteral(FACT_SOURCE_DIR "/") + map, {QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString tekst = QString::fromUtf8(f.readAll());
+        for (auto m = definitie.globalMatch(tekst); m.hasNext();)
+            uit.insert(m.next().captured(1));
+    }
+    return uit;
+}
+
+class VensterGrootte : public CatalogusFixture {
+protected:
+    void Tabellen(core::TableCatalog &catalogus) override
+    {
+        CatalogusFixture::Tabellen(catalogus);
+        orders::registerOrderTables(catalogus);
+    }
+    void TearDown() override
+    {
+        for (const QMetaObject *m : hfd::declaredForms())
+            hfd::unregisterWindow(QString::fromLatin1(m->className()));
+        CatalogusFixture::TearDown();
+    }
+
+    // Shown as a user meets it, then closed again.
+    static void bekijk(QWidget *w, const QString &naam)
+    {
+        ASSERT_TRUE(w) << naam.toStdString();
+        QPointer<QWidget> venster = w;
+        w->show();
+        settle();
+        const QRect r = windowsize::framed(w);
+        EXPECT_TRUE(windowsize::fitsWhereItOpens(w))
+            << naam.toStdString() << " stands at " << r.x() << "," << r.y() << " and is " << r.width() << " x "
+            << r.height() << " with its frame";
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg::done(w, dlg::mrCancel);
+        settle();
+        delete venster.data();
+        settle();
+    }
+};
+
+TEST_F(VensterGrootte, EveryWindowOpensWithinAScreenOf800x600)
+{
+    // The windows of the commands.
+    const QSet<QString> hier = klassenIn(QStringLiteral("catalogue")) + klassenIn(QStringLiteral("orders"));
+    hfd::registerDeclaredForms();
+    int bekeken = 0;
+    for (const QMetaObject *m : hfd::declaredForms()) {
+        const QString naam = QString::fromLatin1(m->className());
+        if (!hier.contains(naam))
+            continue;
+        SCOPED_TRACE(naam.toStdString());
+        bekijk(hfd::createWindow(naam), naam);
+        ++bekeken;
+    }
+    EXPECT_GE(bekeken, 25);
+
+    // The windows they open.
+    const struct {
+        const char *naam;
+        std::function<QWidget *()> maak;
+    } vensters[] = {
+        {"TZoekenArtikelForm", [] { return new TZoekenArtikelForm; }},
+        {"TZoekenArtikelOpTekstForm", [] { return new TZoekenArtikelOpTekstForm; }},
+        {"TZoekenProduktieGroepenForm", [] { return new TZoekenProduktieGroepenForm; }},
+        {"TZoekenArtikelGroepForm", [] { return new TZoekenArtikelGroepForm; }},
+        {"TZoekenRouteform", [] { return new TZoekenRouteform; }},
+        {"TZoekenDebiteurenForm", [] { return new TZoekenDebiteurenForm; }},
+        {"TzknonddebRtsForm", [] { return new TzknonddebRtsForm; }},
+        {"TZoekenKortingPerKlantPerArtikelForm", [] { return new TZoekenKortingPerKlantPerArtikelForm; }},
+        {"TZoekenKortingPerKlantPerArtikelgroepForm", [] { return new TZoekenKortingPerKlantPerArtikelgroepForm; }},
+        {"TPrijsAfsprakenPerArtikelgroepOptionForm", [] { return new TPrijsAfsprakenPerArtikelgroepOptionForm; }},
+        {"TSelectiePrijsAfsprakenForm", [] { return new TSelectiePrijsAfsprakenForm; }},
+        {"TDeleteSelectieForm", [] { return new TDeleteSelectieForm; }},
+        {"TMakeNewLetterForm", [] { return new TMakeNewLetterForm; }},
+        {"TZoekenOrdersForm", [] { return new TZoekenOrdersForm; }},
+        {"TPrijsAfsprakenPerArtikelgroepOptionForm2", [] { return new TPrijsAfsprakenPerArtikelgroepOptionForm2; }},
+        {"TSplitsenVBAForm", [] { return new TSplitsenVBAForm; }},
+        {"TVerwerkenVBAFactuurForm", [] { return new TVerwerkenVBAFactuurForm; }},
+    };
+    for (const auto &v : vensters) {
+        SCOPED_TRACE(v.naam);
+        bekijk(v.maak(), QString::fromLatin1(v.naam));
+    }
+}
+
+} // namespace
