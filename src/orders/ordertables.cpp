@@ -1,6 +1,7 @@
 #include "orders/ordertables.h"
 
 #include "core/tabellen/tabelcatalogus.h"
+#include "orders/veiling/vbaverwerking.h"
 
 namespace orders {
 
@@ -171,7 +172,7 @@ db::TableDef commis()
 void registerOrderTables(core::TableCatalog &catalog)
 {
     const QString owner = "orders";
-    for (db::TableDef t : {ordhg(), ordrg(), stdbst(), vbafact(), commis()})
+    for (db::TableDef t : {ordhg(), ordrg(), stdbst(), vbafact(), commis(), vbaverwerking::VerwerktTabel()})
         catalog.addTable(owner, core::TableFolder::Company, std::move(t));
 }
 

@@ -3,6 +3,7 @@
 #include "orders/ordernummers.h"
 #include "orders/orderregels.h"
 #include "platform/db/db.h"
+#include "platform/db/fields.h"
 #include "platform/db/values.h"
 
 #include <QHash>
@@ -144,11 +145,84 @@ QString FustOpmerking(const FustPost &post)
 
 QString FustBtw(const FustPost &post) { return post.soort == QLatin1String("S") ? orders::Nee : QStringLiteral("L"); }
 
+// ------------------------------------------------------------ invoices processed
+
+db::TableDef VerwerktTabel()
+{
+    using namespace db::fields;
+    return table(QStringLiteral("VBAVerwerkt"), {text(QStringLiteral("Factuur-ID"), 25), date(QStringLiteral("Datum"))},
+                 QStringLiteral("Factuur-ID"));
+}
+
+QString NogmaalsVraag(const QString &factuurID, const QDate &verwerkt)
+{
+    return QStringLiteral("De VBA-factuur ") + factuurID + QStringLiteral(" is al verwerkt op ") +
+           verwerkt.toString(QStringLiteral("dd-MM-yyyy")) +
+           QStringLiteral(".\rWilt u deze factuur nogmaals verwerken?");
+}
+
+QString IntussenVerwerktMelding(const QString &factuurID)
+{
+    return QStringLiteral("De VBA-factuur ") + factuurID +
+           QStringLiteral(" is intussen door een andere gebruiker verwerkt; er zijn geen orders aangemaakt.");
+}
+
+namespace {
+
+// The invoices of the line items that become orders.
+QStringList FacturenMetKode(db::Database &zarn)
+{
+    QStringList ids;
+    db::Query q(&zarn, QStringLiteral("SELECT DISTINCT \"Factuur-ID\" FROM VBAFact "
+                                      "WHERE Klant IS NOT NULL AND Klant <> '' AND \"Factuur-ID\" <> '' "
+                                      "ORDER BY \"Factuur-ID\""));
+    q.open();
+    for (; !q.eof(); q.next())
+        ids << q.field(0).asString();
+    return ids;
+}
+
+} // namespace
+
 // ------------------------------------------------------------ the run
 
 VBAVerwerking::VBAVerwerking(db::Database &zarn, db::Database &bedrijven, int bedrijfsNummer)
     : m_zarn(zarn), m_bedrijven(bedrijven), m_bedrijfsNummer(bedrijfsNummer)
 {
+}
+
+std::optional<QDate> VBAVerwerking::EerderVerwerkt(const QString &factuurID)
+{
+    if (!m_zarn.tableExists(VerwerktTabelNaam))
+        return std::nullopt;
+    db::Table t(&m_zarn, VerwerktTabelNaam);
+    t.open();
+    if (!t.findKey({factuurID}))
+        return std::nullopt;
+    return t.fieldByName(QStringLiteral("Datum")).asDate();
+}
+
+void VBAVerwerking::LegVast(const QStringList &facturen, const QHash<QString, QDate> &eerder)
+{
+    if (!m_zarn.tableExists(VerwerktTabelNaam))
+        m_zarn.createTable(VerwerktTabel());
+    db::Table t(&m_zarn, VerwerktTabelNaam);
+    t.open();
+    for (const QString &id : facturen) {
+        const bool er = t.findKey({id});
+        // Recorded since the question was asked (or answered): another run
+        // made the orders meanwhile.
+        if (er && (!eerder.contains(id) || t.fieldByName(QStringLiteral("Datum")).asDate() != eerder.value(id)))
+            throw std::runtime_error(IntussenVerwerktMelding(id).toStdString());
+        if (er) {
+            t.edit();
+        } else {
+            t.append();
+            t.fieldByName(QStringLiteral("Factuur-ID")).setAsString(id);
+        }
+        t.fieldByName(QStringLiteral("Datum")).setAsDate(QDate::currentDate());
+        t.post();
+    }
 }
 
 bool VBAVerwerking::ControleerKodes()
@@ -188,6 +262,21 @@ QList<int> VBAVerwerking::MaakOrders(const QDate &factuurDatum)
         if (meld)
             meld(tekst);
     };
+
+    // An invoice made into orders before is asked about before anything
+    // else; what the user said is checked again where it is written.
+    m_nietNogmaals = false;
+    const QStringList facturen = FacturenMetKode(m_zarn);
+    QHash<QString, QDate> eerder;
+    for (const QString &id : facturen) {
+        if (const std::optional<QDate> d = EerderVerwerkt(id)) {
+            if (!vraagNogmaals || !vraagNogmaals(id, *d)) {
+                m_nietNogmaals = true;
+                return {};
+            }
+            eerder.insert(id, *d);
+        }
+    }
 
     // The orders are put together first, with their messages, so that no
     // message waits for the user while the company's tables are locked.
@@ -338,6 +427,8 @@ QList<int> VBAVerwerking::MaakOrders(const QDate &factuurDatum)
                 regels.post();
             }
         }
+        if (!plannen.isEmpty())
+            LegVast(facturen, eerder);
         m_zarn.commit();
     } catch (...) {
         if (hoofd.state() != db::DatasetState::Browse)

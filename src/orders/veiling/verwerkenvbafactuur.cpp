@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QColor Geel(255, 255, 128);
@@ -207,6 +209,15 @@ void TVerwerkenVBAFactuurForm::VerwerkenBitBtnClick()
     vbaverwerking::VBAVerwerking verwerking(*HoofdDataModule->ZarnDatabase, *HoofdDataModule->ZarnBedrijfDatabase,
                                             HuidigBedrijfsNummer);
     verwerking.meld = Informatie;
+    // The hourglass while the run works, not while it asks.
+    std::optional<dlg::WaitCursor> wacht;
+    verwerking.vraagNogmaals = [&wacht](const QString &factuurID, const QDate &verwerkt) {
+        wacht.reset();
+        const bool ja = dlg::messageDlg(vbaverwerking::NogmaalsVraag(factuurID, verwerkt), dlg::MsgType::Confirmation,
+                                        dlg::mbYes | dlg::mbNo, dlg::IDNO) == dlg::mrYes;
+        wacht.emplace();
+        return ja;
+    };
     try {
         const bool goed = verwerking.ControleerKodes();
         Herlaad();
@@ -224,9 +235,15 @@ void TVerwerkenVBAFactuurForm::VerwerkenBitBtnClick()
             FoutMelding(vbaverwerking::GeenFactuurDatumMelding);
             return;
         }
-        dlg::WaitCursor wacht;
+        wacht.emplace();
         verwerking.MaakOrders(datum);
+        wacht.reset();
+        if (verwerking.NietNogmaals()) {
+            ZetKnoppen(true);
+            return;
+        }
     } catch (const std::exception &e) {
+        wacht.reset();
         ZetKnoppen(true);
         FoutMelding(exceptionMessage(e));
         return;

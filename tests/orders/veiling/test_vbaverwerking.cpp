@@ -9,9 +9,12 @@
 
 #include "orders/veiling/vbaverwerking.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 #include <QSet>
 
+#include <optional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -394,6 +397,160 @@ TEST_F(VBAVerwerkingTest, WithoutAValidInvoiceDateNothingIsWrittenAndTheReasonIs
     }
     EXPECT_TRUE(Hoofden().isEmpty());
     EXPECT_EQ(Teller(), 500);
+}
+
+// --- An invoice processed twice -------------------------------------------------
+
+class NogmaalsVerwerken : public VBAVerwerkingTest {
+protected:
+    void SetUp() override
+    {
+        VBAVerwerkingTest::SetUp();
+        VeilingArtikel();
+        Klant(100, QStringLiteral("Bloemenhuis Flora"));
+        Klant(200, QStringLiteral("Tuincentrum Groen"));
+        KlokKlant("AB", 100);
+        KlokKlant("CD", 200);
+        ZetTeller(500);
+        KlokKlant("EF", 100);
+        KlokKlant("GH", 200);
+        // 40 line items for 4 clock customers, as the auction sends them.
+        const QStringList kodes{"AB", "CD", "EF", "GH"};
+        for (int i = 0; i < 40; ++i)
+            Item(10 * (i + 1), kodes.at(i % 4), QString::number(100 + i), "ROSA", 10, 1);
+    }
+    QList<int> Run(std::optional<bool> antwoord, QStringList *vragen = nullptr)
+    {
+        VBAVerwerking v(Zarn(), Bedrijven(), Bedrijf);
+        if (antwoord)
+            v.vraagNogmaals = [&](const QString &id, const QDate &d) {
+                if (vragen)
+                    *vragen << NogmaalsVraag(id, d);
+                return *antwoord;
+            };
+        const QList<int> nummers = v.MaakOrders(QDate(2008, 5, 12));
+        nietNogmaals = v.NietNogmaals();
+        return nummers;
+    }
+    bool nietNogmaals = false;
+};
+
+TEST_F(NogmaalsVerwerken, TheQuestionNamesTheInvoiceAndItsDate)
+{
+    EXPECT_EQ(NogmaalsVraag("F2008-0512", QDate(2008, 5, 13)),
+              "De VBA-factuur F2008-0512 is al verwerkt op 13-05-2008.\rWilt u deze factuur nogmaals verwerken?");
+}
+
+TEST_F(NogmaalsVerwerken, ASecondRunOfTheSameInvoiceIsAskedAboutAndNoChangesNothing)
+{
+    QStringList vragen;
+    ASSERT_EQ(Run(false, &vragen).size(), 4);
+    EXPECT_TRUE(vragen.isEmpty());
+    EXPECT_FALSE(nietNogmaals);
+    const QList<QVariantMap> verwerkt = Rijen("SELECT * FROM VBAVerwerkt");
+    ASSERT_EQ(verwerkt.size(), 1);
+    EXPECT_EQ(verwerkt[0]["Factuur-ID"].toString(), "F2008-0512");
+    EXPECT_EQ(verwerkt[0]["Datum"].toDate(), QDate::currentDate());
+
+    // No, and no answer at all: nothing is written.
+    EXPECT_TRUE(Run(false, &vragen).isEmpty());
+    EXPECT_TRUE(nietNogmaals);
+    EXPECT_EQ(vragen, QStringList{NogmaalsVraag("F2008-0512", QDate::currentDate())});
+    EXPECT_TRUE(Run(std::nullopt).isEmpty());
+    EXPECT_TRUE(nietNogmaals);
+    EXPECT_EQ(Hoofden().size(), 4);
+    EXPECT_EQ(Rijen("SELECT * FROM ordrg").size(), 40);
+    EXPECT_EQ(Teller(), 504);
+    EXPECT_EQ(Rijen("SELECT * FROM VBAVerwerkt"), verwerkt);
+
+    // Yes makes the orders again.
+    EXPECT_EQ(Run(true), (QList<int>{505, 506, 507, 508}));
+    EXPECT_FALSE(nietNogmaals);
+    EXPECT_EQ(Hoofden().size(), 8);
+}
+
+TEST_F(NogmaalsVerwerken, ACompanyMadeBeforeTheTableGetsItFromItsFirstRun)
+{
+    Zarn().dropTable(VerwerktTabelNaam);
+    ASSERT_FALSE(Zarn().tableExists(VerwerktTabelNaam));
+    VBAVerwerking v(Zarn(), Bedrijven(), Bedrijf);
+    EXPECT_FALSE(v.EerderVerwerkt("F2008-0512").has_value());
+    ASSERT_EQ(Run(false).size(), 4);
+    EXPECT_TRUE(Zarn().tableExists(VerwerktTabelNaam));
+    EXPECT_EQ(v.EerderVerwerkt("F2008-0512"), std::optional<QDate>(QDate::currentDate()));
+    EXPECT_TRUE(Run(false).isEmpty());
+    EXPECT_EQ(Hoofden().size(), 4);
+}
+
+TEST_F(NogmaalsVerwerken, ARunThatFailsRecordsNothing)
+{
+    db::Query q(&Zarn(), QStringLiteral("UPDATE VBAFact SET ArtKode = '12a' WHERE RegelNr = 400"));
+    q.execSql();
+    EXPECT_THROW(Run(false), db::DbError);
+    EXPECT_TRUE(Rijen("SELECT * FROM VBAVerwerkt").isEmpty());
+    EXPECT_TRUE(Hoofden().isEmpty());
+}
+
+TEST_F(NogmaalsVerwerken, ARecordMadeByAnotherRunAfterTheQuestionStopsThisOne)
+{
+    ASSERT_EQ(Run(false).size(), 4);
+    VBAVerwerking v(Zarn(), Bedrijven(), Bedrijf);
+    // Yes; meanwhile another run processes it once more and records a new date.
+    v.vraagNogmaals = [&](const QString &, const QDate &) {
+        db::Query q(&Zarn(), QStringLiteral("UPDATE VBAVerwerkt SET Datum = '2099-01-01'"));
+        q.execSql();
+        return true;
+    };
+    try {
+        v.MaakOrders(QDate(2008, 5, 12));
+        FAIL() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "De VBA-factuur F2008-0512 is intussen door een andere gebruiker "
+                                               "verwerkt; er zijn geen orders aangemaakt.");
+    }
+    EXPECT_EQ(Hoofden().size(), 4);
+    EXPECT_EQ(Teller(), 504);
+}
+
+// A run in another program killed after its commit, or at any moment, and
+// the run started again here: the invoice's orders exist once.
+TEST_F(NogmaalsVerwerken, ARunKilledAfterItsCommitOrAnyMomentIsNotDoubledByTheNextRun)
+{
+    qint64 looptijd = 0; // of a whole run in the other program, to spread the kills over
+    for (int poging = 0; poging < 10; ++poging) {
+        const bool naCommit = poging < 4;
+        QElapsedTimer klok;
+        klok.start();
+        QProcess peer;
+        peer.start(QStringLiteral(VBAPEER), {QStringLiteral("verwerk"), BedrijfsMap(), data, QString::number(Bedrijf),
+                                             QStringLiteral("2008-05-12")});
+        ASSERT_TRUE(peer.waitForStarted(10000)) << poging;
+        if (naCommit) {
+            ASSERT_TRUE(peer.waitForReadyRead(30000)) << poging;
+            ASSERT_EQ(peer.readLine().trimmed(), "verwerkt 4") << poging;
+            looptijd = qMax(looptijd, klok.elapsed());
+        } else {
+            // Somewhere in the run: before, during or after its transaction.
+            QTest::qWait(int(looptijd * (poging - 4) / 5));
+        }
+        peer.kill();
+        ASSERT_TRUE(peer.waitForFinished(10000)) << poging;
+
+        const QList<int> opnieuw = Run(false);
+        EXPECT_EQ(Hoofden().size(), 4) << poging;
+        EXPECT_EQ(Rijen("SELECT * FROM ordrg").size(), 40) << poging;
+        EXPECT_EQ(Rijen("SELECT * FROM VBAVerwerkt").size(), 1) << poging;
+        EXPECT_TRUE(nietNogmaals || opnieuw.size() == 4) << poging;
+        if (naCommit) {
+            EXPECT_TRUE(nietNogmaals) << poging;
+        }
+
+        // The next trial starts without the invoice's orders.
+        for (const char *sql : {"DELETE FROM ordhg", "DELETE FROM ordrg", "DELETE FROM VBAVerwerkt"}) {
+            db::Query leeg(&Zarn(), QString::fromLatin1(sql));
+            leeg.execSql();
+        }
+    }
 }
 
 TEST_F(VBAVerwerkingTest, AnImportRacingWithOrderEntryInAnotherProcessGivesNoNumberTwice)

@@ -337,6 +337,37 @@ TEST_F(VerwerkenVBA, ARunThatCannotBeMadeIsToldInTheProgramsOwnWordsAndWritesNot
     }
 }
 
+TEST_F(VerwerkenVBA, AnInvoiceProcessedBeforeIsAskedAboutWithNoAsTheDefaultAndNoWritesNothing)
+{
+    Voeg(Zarn(), vbaverwerking::VerwerktTabelNaam, {{"Factuur-ID", QStringLiteral("F2008-0512")},
+                                                    {"Datum", QDate(2008, 5, 13)}});
+    Open();
+    TypKlant(0, "AB");
+    const QString vraag =
+        QStringLiteral("De VBA-factuur F2008-0512 is al verwerkt op 13-05-2008.\rWilt u deze factuur nogmaals verwerken?");
+    // Enter on the question: its default, No.
+    QTest::mouseClick(Knop("VerwerkenBitBtn"), Qt::LeftButton);
+    ASSERT_EQ(texts(), QStringList{vraag});
+    const dlg::Shown *s = testenv::script().last();
+    EXPECT_EQ(s->buttons, (QList<int>{dlg::IDYES, dlg::IDNO}));
+    EXPECT_EQ(s->defaultButton, dlg::IDNO);
+    EXPECT_EQ(s->result, dlg::mrNo);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_TRUE(Hoofden().isEmpty());
+    EXPECT_EQ(Teller(), 500);
+    EXPECT_EQ(Rijen("SELECT Datum FROM VBAVerwerkt").value(0)["Datum"].toDate(), QDate(2008, 5, 13));
+    for (const char *knop : {"VerwerkenBitBtn", "TellingBitBtn", "AfsluitenBitBtn"})
+        EXPECT_TRUE(Knop(knop)->isEnabled()) << knop;
+
+    // Yes processes it again.
+    testenv::script().clear();
+    testenv::script().answer(dlg::IDYES);
+    QTest::mouseClick(Knop("VerwerkenBitBtn"), Qt::LeftButton);
+    EXPECT_EQ(texts(), (QStringList{vraag, "De orders zijn aangemaakt!"}));
+    EXPECT_EQ(Hoofden().size(), 1);
+    EXPECT_EQ(Rijen("SELECT Datum FROM VBAVerwerkt").value(0)["Datum"].toDate(), QDate::currentDate());
+}
+
 TEST_F(VerwerkenVBA, AnUnknownCustomerIsNamedAndStillGetsItsOrder)
 {
     KlokKlant("ZZ", 77);
