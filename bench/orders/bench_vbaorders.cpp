@@ -4,7 +4,8 @@
 // read in customer order, each header's number reserved in the company
 // list, every order written in one transaction) against the same work in
 // raw sqlite3 on the same files (one query, prepared inserts, one counter
-// update per order). Best of five, the orders emptied before each run;
+// update per order). Best of five, the orders and the record of the invoice
+// processed emptied before each run;
 // ratio engine / raw.
 //   bench_vbaorders
 
@@ -67,6 +68,7 @@ void Vul(const QString &bedrijf, const QString &lijst)
     for (int i = 1; i <= kRegels; ++i) {
         t.append();
         t.fieldByName(QStringLiteral("FactDatum")).setAsDate(QDate(2008, 5, 12));
+        t.fieldByName(QStringLiteral("Factuur-ID")).setAsString(QStringLiteral("FA2008-0512"));
         t.fieldByName(QStringLiteral("RegelNr")).setAsInteger(i * 10);
         t.fieldByName(QStringLiteral("KlokNr")).setAsInteger(i % 7);
         t.fieldByName(QStringLiteral("ArtKode")).setAsString(QString::number(10000 + i % 900));
@@ -95,7 +97,8 @@ void Vul(const QString &bedrijf, const QString &lijst)
 void Leeg(const QString &bedrijf, const QString &lijst)
 {
     bench::Raw b(bedrijf), l(lijst);
-    sqlite3_exec(b.h, "DELETE FROM ordhg; DELETE FROM ordrg", nullptr, nullptr, nullptr);
+    // The invoice's record too, so that every run makes its orders.
+    sqlite3_exec(b.h, "DELETE FROM ordhg; DELETE FROM ordrg; DELETE FROM VBAVerwerkt", nullptr, nullptr, nullptr);
     sqlite3_exec(l.h, "UPDATE bdrksn SET LaatsteOrderNummer = 0", nullptr, nullptr, nullptr);
 }
 
