@@ -2,37 +2,20 @@
 // linked, after the program's registration, no command of the command list
 // whose window class is written in src/ is disabled.
 
+#include "sourceclasses.h"
+
 #include "app/allwindows.h"
 #include "core/beheer/systeemmonitor.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
 
 // The classes defined (not only declared) in the program's headers.
-QSet<QString> writtenClasses()
-{
-    static const QRegularExpression definition(QStringLiteral(R"(\bclass\s+(T\w+)\b[^;{()]*\{)"));
-    QSet<QString> out;
-    QDirIterator it(QStringLiteral(FACT_SOURCE_DIR), {QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        static const QRegularExpression comment(QStringLiteral("//[^\n]*"));
-        const QString text = QString::fromUtf8(f.readAll()).remove(comment);
-        for (auto m = definition.globalMatch(text); m.hasNext();)
-            out.insert(m.next().captured(1));
-    }
-    return out;
-}
+QSet<QString> writtenClasses() { return sourceclasses::writtenIn(QStringLiteral(FACT_SOURCE_DIR)); }
 
 class Registration : public ::testing::Test {
 protected:

@@ -1,9 +1,9 @@
 // Every window of the catalogue and of order entry opens where its frame
-// lies within a screen of 800 x 600: the windows that
-// a command opens, found from their own declarations, and the searches and
-// dialogs that those windows open.
+// lies within a screen of 800 x 600: the windows that a command opens, found
+// from their own declarations, and the searches and dialogs they open.
 
 #include "catalogusfixture.h"
+#include "sourceclasses.h"
 #include "windowsize.h"
 
 #include "catalogue/artikelen/zoekenartikel.h"
@@ -25,32 +25,11 @@
 #include "orders/veiling/verwerkenvbafactuur.h"
 #include "orders/zoekenorders.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <functional>
 
 namespace {
-
-// The window classes written in the headers of a source folder.
-QSet<QString> klassenIn(const QString &map)
-{
-    static const QRegularExpression definitie(QStringLiteral(R"(\bclass\s+(T\w+)\b[^;{()]*\{)"));
-    QSet<QString> uit;
-    QDirIterator it(QStringLiteral(FACT_SOURCE_DIR "/") + map, {QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString tekst = QString::fromUtf8(f.readAll());
-        for (auto m = definitie.globalMatch(tekst); m.hasNext();)
-            uit.insert(m.next().captured(1));
-    }
-    return uit;
-}
 
 class VensterGrootte : public CatalogusFixture {
 protected:
@@ -88,7 +67,8 @@ protected:
 TEST_F(VensterGrootte, EveryWindowOpensWithinAScreenOf800x600)
 {
     // The windows of the commands.
-    const QSet<QString> hier = klassenIn(QStringLiteral("catalogue")) + klassenIn(QStringLiteral("orders"));
+    const QSet<QString> hier = sourceclasses::writtenIn(QStringLiteral(FACT_SOURCE_DIR "/catalogue")) +
+                               sourceclasses::writtenIn(QStringLiteral(FACT_SOURCE_DIR "/orders"));
     hfd::registerDeclaredForms();
     int bekeken = 0;
     for (const QMetaObject *m : hfd::declaredForms()) {

@@ -34,6 +34,18 @@ protected:
         EXPECT_TRUE(v.ControleerKodes());
         return v.MaakOrders(QDate(2008, 5, 12));
     }
+    // Three clock customers of one customer, a line item each: three orders.
+    void DrieKlanten()
+    {
+        VeilingArtikel();
+        Klant(100, QStringLiteral("Bloemenhuis Flora"));
+        KlokKlant("AB", 100);
+        KlokKlant("CD", 100);
+        KlokKlant("EF", 100);
+        Item(10, "AB", "1", "ROSA", 10, 1);
+        Item(20, "CD", "2", "TULP", 10, 1);
+        Item(30, "EF", "3", "IRIS", 10, 1);
+    }
 };
 
 TEST_F(VBAVerwerkingTest, EachClockCustomerGetsOneOrderWithTheNextNumbers)
@@ -321,18 +333,11 @@ TEST_F(VBAVerwerkingTest, AWrongCodeIsFoundAfterEveryCodeIsStoredInUpperCase)
 
 TEST_F(VBAVerwerkingTest, ARunThatFailsWritesNoOrderAndGivesItsNumbersBack)
 {
-    VeilingArtikel();
-    Klant(100, QStringLiteral("Bloemenhuis Flora"));
-    KlokKlant("AB", 100);
-    KlokKlant("CD", 100);
-    KlokKlant("EF", 100);
+    DrieKlanten();
     ZetTeller(500);
     // The third header is refused, as a full disk would.
     Zarn().execSql(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON ordhg WHEN NEW.OrderNummer = 503 "
                                   "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
-    Item(10, "AB", "1", "ROSA", 10, 1);
-    Item(20, "CD", "2", "TULP", 10, 1);
-    Item(30, "EF", "3", "IRIS", 10, 1);
     EXPECT_THROW(Maak(), db::DbError);
 
     EXPECT_TRUE(Hoofden().isEmpty());
@@ -343,18 +348,11 @@ TEST_F(VBAVerwerkingTest, ARunThatFailsWritesNoOrderAndGivesItsNumbersBack)
 
 TEST_F(VBAVerwerkingTest, NumbersThatStoredOrdersHaveArePassedOver)
 {
-    VeilingArtikel();
-    Klant(100, QStringLiteral("Bloemenhuis Flora"));
-    KlokKlant("AB", 100);
-    KlokKlant("CD", 100);
-    KlokKlant("EF", 100);
+    DrieKlanten();
     // The counter typed back behind orders 501 and 503.
     ZetTeller(500);
     Voeg(Zarn(), "ordhg.DB", {{"OrderNummer", 501}, {"DebiteurNummer", 9}, {"Status", 1}});
     Voeg(Zarn(), "ordhg.DB", {{"OrderNummer", 503}, {"DebiteurNummer", 9}, {"Status", 1}});
-    Item(10, "AB", "1", "ROSA", 10, 1);
-    Item(20, "CD", "2", "TULP", 10, 1);
-    Item(30, "EF", "3", "IRIS", 10, 1);
     EXPECT_EQ(Maak(), (QList<int>{502, 504, 505}));
     EXPECT_EQ(Teller(), 505);
     EXPECT_EQ(Rijen("SELECT * FROM ordhg WHERE DebiteurNummer = 100").size(), 3);
