@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTemporaryFile>
 
 namespace report {
 
@@ -13,12 +14,22 @@ PrintJob::PrintJob(QObject *parent)
 {
 }
 
+PrintJob::~PrintJob() = default;
+
 const Page &PrintJob::page(int number) const
 {
     static const Page empty;
-    if (m_keep == Keep::Packed && number >= 1 && number <= m_packed.size()) {
-        if (m_unpacked.number != number)
-            m_unpacked = unpackPage(m_packed[number - 1]);
+    const int spilled = m_offsets.isEmpty() ? 0 : int(m_offsets.size()) - 1;
+    if (m_keep == Keep::Packed && number >= 1 && number <= spilled + m_packed.size()) {
+        if (m_unpacked.number != number) {
+            if (number <= spilled) {
+                const qint64 at = m_offsets[number - 1];
+                m_spill->seek(at);
+                m_unpacked = unpackPage(m_spill->read(m_offsets[number] - at));
+            } else {
+                m_unpacked = unpackPage(m_packed[number - spilled - 1]);
+            }
+        }
         return m_unpacked;
     }
     if (number < 1 || number > m_pages.size())
@@ -42,7 +53,23 @@ void PrintJob::addPage(const Page &page)
     case Keep::Packed: {
         Page numbered = page;
         numbered.number = m_count;
-        m_packed.append(packPage(numbered));
+        const QByteArray bytes = packPage(numbered);
+        // Into the spill file while it takes them; once it cannot (no
+        // temporary file, a full disk) the pages from there on stay in memory.
+        if (m_packed.isEmpty()) {
+            if (!m_spill) {
+                auto spill = std::make_unique<QTemporaryFile>();
+                if (spill->open()) {
+                    m_spill = std::move(spill);
+                    m_offsets = {0};
+                }
+            }
+            if (m_spill && m_spill->seek(m_offsets.last()) && m_spill->write(bytes) == bytes.size() && m_spill->flush()) {
+                m_offsets.append(m_offsets.last() + bytes.size());
+                break;
+            }
+        }
+        m_packed.append(bytes);
         break;
     }
     case Keep::None:

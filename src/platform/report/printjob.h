@@ -6,11 +6,17 @@
 // printer or a file keeps none (they are handed over as they are made), a
 // preview keeps each page packed small and unpacks the one it shows, a
 // prepared job (for tests and callers that read the pages) keeps them all.
+// A preview's packed pages lie in a temporary file of the job, not in
+// memory, so a long preview takes no more memory than a short one.
 
 #include "platform/report/document.h"
 
 #include <QObject>
 #include <QPageLayout>
+
+#include <memory>
+
+class QTemporaryFile;
 
 namespace report {
 
@@ -19,6 +25,7 @@ class PrintJob : public QObject {
 public:
     enum class Keep { All, Packed, None };
     explicit PrintJob(QObject *parent = nullptr);
+    ~PrintJob() override;
 
     Keep keep() const { return m_keep; }
     void setKeep(Keep keep) { m_keep = keep; }
@@ -60,6 +67,10 @@ private:
     Keep m_keep = Keep::All;
     int m_count = 0;
     QList<Page> m_pages;
+    // Packed pages: in the spill file at their offsets (each ends where the
+    // next begins), or in memory when no temporary file can be made.
+    std::unique_ptr<QTemporaryFile> m_spill;
+    QList<qint64> m_offsets;
     QList<QByteArray> m_packed;
     mutable Page m_unpacked;
     int m_progress = 0;

@@ -305,7 +305,8 @@ TEST(ReportOutput, PdfIntoAMissingFolderIsRefused)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(ReportOutput, PreviewKeepsPagesPackedAndShowsThemAsMade)
+// A preview's pages, each read back from the job as it was made.
+static void expectPreviewPagesAsMade()
 {
     Numbers n(200);
     n.r.prepare();
@@ -329,4 +330,21 @@ TEST(ReportOutput, PreviewKeepsPagesPackedAndShowsThemAsMade)
         }
     }
     EXPECT_EQ(seen->pageImage(1, 50), pageImage(made[0], n.r.pageLayout(), 50));
+}
+
+// The packed pages lie in a temporary file of the job, so a long preview
+// takes no more memory than a short one.
+TEST(ReportOutput, PreviewKeepsPagesPackedAndShowsThemAsMade) { expectPreviewPagesAsMade(); }
+
+// Where no temporary file can be made they stay in memory, and come back
+// all the same.
+TEST(ReportOutput, PreviewWithoutATemporaryFolderKeepsItsPagesInMemory)
+{
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", testenv::freshDir(QStringLiteral("geen-tmp")).toUtf8() + "/weg");
+    expectPreviewPagesAsMade();
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
 }
