@@ -1,7 +1,7 @@
 // A long list (48 rows a page, a group with a sum per page, page header and
 // footer) run to PDF and to the capture folder, against a loop that paints
 // the same elements with QPainter straight into a PDF; and the peak memory
-// of a long job against a short one. Each job runs in a process of its own
+// of a long job against a short one (PDF, the capture folder, a preview). Each job runs in a process of its own
 // (this program started again), so its peak resident size is its own. The
 // rows are computed, not held, so only the report's own memory counts.
 //
@@ -156,6 +156,12 @@ int job(const QString &kind, int pages, const QString &folder)
         QString error;
         if (kind == QLatin1String("pdf")) {
             ok = r.exportPdf(folder + QStringLiteral("/lijst.pdf"), &error);
+        } else if (kind == QLatin1String("preview")) {
+            // The preview's job as the standard preview keeps it, every page
+            // made; nobody looks at it here.
+            r.setPreviewHandler([](PrintJob &) {});
+            r.preview();
+            ok = true;
         } else {
             qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(folder + QStringLiteral("/afdrukken")));
             ok = r.print(&error);
@@ -202,7 +208,7 @@ int main(int argc, char **argv)
     const Result loop = child("loop", pages);
     const Result loopSmall = child("loop", 100);
     bool ok = loop.pages == pages;
-    for (const char *kind : {"pdf", "capture"}) {
+    for (const char *kind : {"pdf", "capture", "preview"}) {
         const Result big = child(kind, pages);
         const Result small = child(kind, 100);
         ok = ok && big.pages == pages && small.pages == 100;
