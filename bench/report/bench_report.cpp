@@ -5,7 +5,8 @@
 // (this program started again), so its peak resident size is its own. The
 // rows are computed, not held, so only the report's own memory counts.
 //
-//   bench_report [pages]      (default 10,000; the short job has 100)
+//   bench_report [pages] [pdf|capture|preview]   (default 10,000 pages, every
+//   kind; the short job has 100)
 
 #include "platform/report/format.h"
 #include "platform/report/report.h"
@@ -158,8 +159,8 @@ int job(const QString &kind, int pages, const QString &folder)
             ok = r.exportPdf(folder + QStringLiteral("/lijst.pdf"), &error);
         } else if (kind == QLatin1String("preview")) {
             // The preview's job as the standard preview keeps it, every page
-            // made; nobody looks at it here.
-            r.setPreviewHandler([](PrintJob &) {});
+            // made; closed as soon as the last one is.
+            r.setPreviewHandler([](PrintJob &j) { QObject::connect(&j, &PrintJob::finished, &j, &PrintJob::close); });
             r.preview();
             ok = true;
         } else {
@@ -208,7 +209,10 @@ int main(int argc, char **argv)
     const Result loop = child("loop", pages);
     const Result loopSmall = child("loop", 100);
     bool ok = loop.pages == pages;
+    const QString alleen = args.size() > 2 ? args[2] : QString();
     for (const char *kind : {"pdf", "capture", "preview"}) {
+        if (!alleen.isEmpty() && alleen != QLatin1String(kind))
+            continue;
         const Result big = child(kind, pages);
         const Result small = child(kind, 100);
         ok = ok && big.pages == pages && small.pages == 100;
