@@ -174,6 +174,21 @@ QString folded(const QString &s)
     return out;
 }
 
+// Articles with an index on their description, with or without regard to case.
+db::TableDef describedArticles(const QString &name, bool nocaseIndex)
+{
+    db::TableDef d;
+    d.name = name;
+    d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
+    d.primaryKey = {"Kode"};
+    db::IndexDef ix;
+    ix.name = "OpOmschrijving";
+    ix.fields = {"Omschrijving"};
+    ix.caseInsensitive = nocaseIndex;
+    d.indexes = {ix};
+    return d;
+}
+
 // "Begins with" is an index range under the field's comparison: the same
 // rows as a plain prefix test for every prefix of the edge texts, whether
 // the index and the test are case-sensitive or not.
@@ -181,15 +196,7 @@ TEST(PrefixRange, FindsWhatBeginsWithThePrefixUnderItsComparison)
 {
     Env env{QStringLiteral("prefix")};
     for (const bool nocaseIndex : {true, false}) {
-        db::TableDef d;
-        d.name = nocaseIndex ? "ci" : "cs";
-        d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
-        d.primaryKey = {"Kode"};
-        db::IndexDef ix;
-        ix.name = "OpOmschrijving";
-        ix.fields = {"Omschrijving"};
-        ix.caseInsensitive = nocaseIndex;
-        d.indexes = {ix};
+        const db::TableDef d = describedArticles(nocaseIndex ? "ci" : "cs", nocaseIndex);
         env.database->createTable(d);
         db::Table t(env.database.get(), d.name);
         t.setIndexName("OpOmschrijving");
@@ -269,15 +276,7 @@ TEST(PrefixRange, TheBoundIsTheNextTextUnderTheComparison)
 TEST(PrefixRange, IsServedByTheFieldsIndex)
 {
     Env env{QStringLiteral("prefixplan")};
-    db::TableDef d;
-    d.name = "art";
-    d.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
-    d.primaryKey = {"Kode"};
-    db::IndexDef ix;
-    ix.name = "OpOmschrijving";
-    ix.fields = {"Omschrijving"};
-    ix.caseInsensitive = true;
-    d.indexes = {ix};
+    const db::TableDef d = describedArticles("art", true);
     env.database->createTable(d);
     for (const db::FilterOptions o : {CI, db::FilterOptions(0)}) {
         const auto sql = db::filter::compile("Omschrijving = 'bro*'", d.fields, o, env.database->connection());

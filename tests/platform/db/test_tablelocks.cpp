@@ -14,19 +14,24 @@ using namespace db;
 
 namespace {
 
+// Articles: a number and a description.
+TableDef articles(const QString &name)
+{
+    TableDef art;
+    art.name = name;
+    art.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
+    art.primaryKey = {QStringLiteral("Kode")};
+    return art;
+}
+
 class TableLocks : public ::testing::Test {
 protected:
     void SetUp() override
     {
         setConfiguredUserName(QStringLiteral("Kees"));
         env.session->setLockManager(&RegistryLockManager::instance());
-        TableDef art;
-        art.name = QStringLiteral("art");
-        art.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
-        art.primaryKey = {QStringLiteral("Kode")};
-        env.database->createTable(art);
-        art.name = QStringLiteral("ftrrgr");
-        env.database->createTable(art);
+        env.database->createTable(articles(QStringLiteral("art")));
+        env.database->createTable(articles(QStringLiteral("ftrrgr")));
         Table t(env.database.get(), QStringLiteral("art.DB"));
         t.open();
         for (int i = 1; i <= 3; ++i) {
@@ -52,11 +57,7 @@ TEST(TableLocksDisk, AnEditOnAFullDiskSaysSoAndGoesOnceThereIsRoom)
         setConfiguredUserName(QStringLiteral("Kees"));
         dbtest::Env env(QStringLiteral("tablelocks-vol"));
         env.session->setLockManager(&RegistryLockManager::instance());
-        TableDef art;
-        art.name = QStringLiteral("art");
-        art.fields = {db::fields::field("Kode", FieldType::Integer, 0, true), db::fields::field("Omschrijving", FieldType::String, 30)};
-        art.primaryKey = {QStringLiteral("Kode")};
-        env.database->createTable(art);
+        env.database->createTable(articles(QStringLiteral("art")));
         Table t(env.database.get(), QStringLiteral("art"));
         t.open();
         t.append();
