@@ -35,14 +35,16 @@ std::optional<double> NieuwePrijs(std::optional<double> prijs, const Mutatie &mu
 {
     const double p = prijs.value_or(0);
     const double d = mutatie.soort == Soort::Percentage ? p / 100 * mutatie.waarde : mutatie.waarde;
-    double nieuw = 0;
+    const int decimalen = mutatie.decimalen == 2 ? 2 : 3;
     if (mutatie.richting == Richting::Verhoging)
-        nieuw = p + d;
-    else if (p > d)
-        nieuw = p - d;
-    else
+        return fmt::roundAsWritten(p + d, decimalen);
+    if (p <= d)
         return std::nullopt;
-    return fmt::roundAsWritten(nieuw, mutatie.decimalen == 2 ? 2 : 3);
+    // A lowering never makes a price zero: what is left after the rounding counts.
+    const std::optional<double> nieuw = fmt::roundAsWritten(p - d, decimalen);
+    if (!nieuw || *nieuw <= 0)
+        return std::nullopt;
+    return nieuw;
 }
 
 std::optional<std::pair<int, int>> Bereik(const QStringList &omschrijvingen, const QString &van, const QString &totEnMet)

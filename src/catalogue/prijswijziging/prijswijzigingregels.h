@@ -36,9 +36,10 @@ inline const char *const kPercentageOngeldigMelding = "Het mutatiepercentage is 
 std::optional<QString> LeesMutatie(const QString &bedrag, const QString &percentage, Soort soort, double &waarde);
 
 // The new price of an article whose price is `prijs` (empty counts 0), or
-// empty when it stays: a lowering only when the price exceeds the change.
-// The percentage is taken of the price itself. The result is rounded to
-// the chosen decimals as it is written ("0.00" / "0.000").
+// empty when it stays: a lowering only when the price exceeds the change
+// and the rounded result is above 0. The percentage is taken of the price
+// itself. The result is rounded to the chosen decimals as it is written
+// ("0.00" / "0.000").
 std::optional<double> NieuwePrijs(std::optional<double> prijs, const Mutatie &mutatie);
 
 // "Van" and "T/m" as the range button reads them: the positions (from 0, in

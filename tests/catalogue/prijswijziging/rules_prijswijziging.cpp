@@ -31,6 +31,13 @@ TEST(PrijsWijziging, NewPriceTable)
         {1.50, {L, B, 2, 1.50}, std::nullopt},   // only when the price exceeds the change
         {1.51, {L, B, 2, 1.50}, 0.01},
         {1.00, {L, B, 2, 1.50}, std::nullopt},
+        {1.504, {L, B, 2, 1.50}, std::nullopt},  // 0,004 is written as 0,00: the price stays
+        {1.504, {L, B, 3, 1.50}, 0.004},
+        {1.5049, {L, B, 3, 1.50}, 0.005},
+        {1.5004, {L, B, 3, 1.50}, std::nullopt},  // 0,0004 is written as 0,000
+        {2.00, {L, P, 2, 99.9}, std::nullopt},    // 0,002 is written as 0,00
+        {2.00, {L, P, 3, 99.9}, 0.002},
+        {2.00, {L, P, 2, 99.5}, 0.01},
         {2.50, {L, P, 2, 10}, 2.25},
         {2.50, {V, P, 2, 10}, 2.75},
         {2.50, {L, P, 2, 100}, std::nullopt},
