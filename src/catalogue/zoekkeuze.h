@@ -40,8 +40,9 @@ struct LijstOpties {
     // Captions of the choose and the close button.
     QString kiesTekst = QStringLiteral("&Selecteren");
     QString sluitTekst;
+    // The row the choice takes stays marked while the search field has the focus.
     controls::GridOptions gridOpties = controls::dgTitles | controls::dgColLines | controls::dgRowLines |
-                                       controls::dgRowSelect;
+                                       controls::dgRowSelect | controls::dgAlwaysShowSelection;
     QList<controls::GridColumn> kolommen;
 };
 

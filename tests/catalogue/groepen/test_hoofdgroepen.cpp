@@ -9,6 +9,7 @@
 #include "catalogue/groepen/hoofdgroepen.h"
 #include "catalogue/groepen/hoofdgroepzoeken.h"
 #include "core/start/foutafhandeling.h"
+#include "platform/controls/dbgrid.h"
 #include "platform/db/errors.h"
 
 #include <QLineEdit>
@@ -240,6 +241,31 @@ TEST_F(HoofdgroepZoeken, OpensTheTableAndChoosesByDescription)
     QTest::keyClicks(edit(), QStringLiteral("geb"));
     EXPECT_EQ(edit()->text(), QStringLiteral("GEB"));
     QTest::mouseClick(zoeken->SelecterenBitBtn, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(kode(), QStringLiteral("GE"));
+}
+
+TEST_F(HoofdgroepZoeken, TheListShowsItsCurrentRowWhileTheDescriptionHasTheFocus)
+{
+    openZoeken();
+    zoeken->activateWindow();
+    [[maybe_unused]] const bool actief = QTest::qWaitForWindowActive(zoeken);
+    ASSERT_TRUE(edit()->hasFocus());
+    // The rows the list paints selected, with the description of each.
+    auto gemarkeerd = [this] {
+        QStringList rijen;
+        zoeken->Grid->OnDrawColumnCell = [&rijen](QPainter *, const QRect &, const controls::GridCell &c) {
+            if (c.selected && c.fieldName == QStringLiteral("Omschrijving"))
+                rijen << c.text;
+        };
+        zoeken->Grid->viewport()->repaint();
+        zoeken->Grid->OnDrawColumnCell = nullptr;
+        return rijen;
+    };
+    EXPECT_EQ(gemarkeerd(), QStringList({"BROOD"}));
+    QTest::keyClick(edit(), Qt::Key_Down);
+    EXPECT_EQ(gemarkeerd(), QStringList({"GEBAK"}));
+    QTest::keyClick(edit(), Qt::Key_Return);
     settle();
     EXPECT_EQ(kode(), QStringLiteral("GE"));
 }
