@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,9 +34,11 @@ QPushButton *knop(const char *naam, const QString &tekst)
 TPrijsWijzigingForm::TPrijsWijzigingForm(QWidget *owner) : Venster(owner, Qt::Dialog)
 {
     setWindowTitle(QStringLiteral("Prijs verhoging/verlaging"));
+    setKeyPreview(true);
 
     ArtikelGroepenCheckListBox = controls::named<QListWidget>("ArtikelGroepenCheckListBox");
-    SelecteerAllesBitBtn = knop("SelecteerAllesBitBtn", QStringLiteral("&Alles selecteren"));
+    // Alt+A is "&Afsluiten", as in every window; ticking all goes by Alt+L.
+    SelecteerAllesBitBtn = knop("SelecteerAllesBitBtn", QStringLiteral("A&lles selecteren"));
     SelecteerNietsBitBtn = knop("SelecteerNietsBitBtn", QStringLiteral("&Niets selecteren"));
     VanComboBox = controls::named<QComboBox>("VanComboBox");
     TotEnMetComboBox = controls::named<QComboBox>("TotEnMetComboBox");
@@ -206,6 +209,16 @@ void TPrijsWijzigingForm::UitvoerenBitBtnClick()
 }
 
 void TPrijsWijzigingForm::AfsluitenBitBtnClick() { close(); }
+
+bool TPrijsWijzigingForm::formKeyDown(QKeyEvent *event)
+{
+    // Esc closes the window as "&Afsluiten" does.
+    if (event->key() == Qt::Key_Escape && !event->modifiers()) {
+        AfsluitenBitBtn->click();
+        return true;
+    }
+    return false;
+}
 
 bool TPrijsWijzigingForm::eventFilter(QObject *watched, QEvent *event)
 {

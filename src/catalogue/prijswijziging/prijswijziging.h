@@ -49,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool formKeyDown(QKeyEvent *event) override;
 
 private:
     void vulLijst();

@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -104,12 +105,31 @@ void ChoiceBox::refuse(const QString &text)
     emit refused(text);
 }
 
+void ChoiceBox::replaceOnChoice(const QKeyEvent *key)
+{
+    // A letter of the choice replaces the value wherever the caret stands
+    // (a click may have put it after the letter).
+    const QString t = key->text();
+    if (t.size() == 1 && t.at(0).isLetterOrNumber() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && m_choices.contains(t.toUpper()) && !lineEdit()->text().isEmpty())
+        lineEdit()->selectAll();
+}
+
+void ChoiceBox::keyPressEvent(QKeyEvent *event)
+{
+    // The box hands its keys to its line edit, past the line edit's filters.
+    replaceOnChoice(event);
+    QComboBox::keyPressEvent(event);
+}
+
 bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
         toggle();
         return true;
     }
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress)
+        replaceOnChoice(static_cast<QKeyEvent *>(event));
     return QComboBox::eventFilter(watched, event);
 }
 

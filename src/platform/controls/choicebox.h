@@ -1,7 +1,8 @@
 #pragma once
 // The one-letter choice box ("J"/"N", or "J"/"N"/"B", "J"/"N"/"C"): an
 // editable combo box that keeps only the first typed character, in
-// capitals; leaving it with a letter it does not accept shows the owning
+// capitals (a typed letter of the choice replaces the value wherever the
+// caret stands); leaving it with a letter it does not accept shows the owning
 // window's message and puts the focus back; a double click steps the
 // letter on (by default "J" -> "N", "N" -> "J", empty -> "N").
 
@@ -51,9 +52,11 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void replaceOnChoice(const QKeyEvent *key);
     void normalise(const QString &text);
     void refuse(const QString &text);
 

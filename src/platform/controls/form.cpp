@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 namespace controls {
@@ -30,6 +31,29 @@ void centreOnScreen(QWidget *window)
 }
 
 bool Form::formKeyDown(QKeyEvent *) { return false; }
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        auto pressable = [this](QPushButton *b) { return b && b->window() == this && b->isVisible() && b->isEnabled(); };
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        if (!pressable(focused)) {
+            focused = nullptr;
+            for (QPushButton *b : findChildren<QPushButton *>())
+                if (b->isDefault() && pressable(b)) {
+                    focused = b;
+                    break;
+                }
+        }
+        if (focused) {
+            focused->click();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void Form::closeEvent(QCloseEvent *event)
 {

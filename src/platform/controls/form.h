@@ -4,6 +4,7 @@
 //  - frees itself when it closes (after the closing event has finished),
 //  - asks a close query before it closes,
 //  - ends a modal showing with a result (setModalResult),
+//  - presses its default button on Enter,
 // and helpers for the window's global variable and its hourglass creation.
 
 #include <QPointer>
@@ -53,6 +54,9 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter that no control used presses the focused push button, or else
+    // the window's default button (setDefault), as in a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_keyPreview = false;

@@ -354,6 +354,24 @@ TEST_F(GroepKortingen, TheOptionsWindowOpensOnThePercentageAndCancelChangesNothi
     EXPECT_EQ(rijTeksten(), QStringList({"J BR Brood 10,000", "J GEB Gebak 0,000", "J KO Koek 0,000"}));
 }
 
+TEST_F(GroepKortingen, EnterInTheOptionsWindowPressesOk)
+{
+    korting(5, "BR", 10);
+    openActief();
+    klik(form->WijzigenBitbtn);
+    testenv::script().onModal([&](QWidget *w) {
+        auto *o = qobject_cast<TPrijsAfsprakenPerArtikelgroepOptionForm *>(w);
+        if (!o)
+            return int(dlg::mrCancel);
+        QRadioButton *alles = o->Items.at(0);
+        QTest::mouseClick(alles, Qt::LeftButton, {}, QPoint(6, alles->height() / 2));
+        QTest::keyClick(alles, Qt::Key_Return);
+        return int(dlg::mrCancel);  // only Enter's OK changes the rows
+    });
+    klik(form->OptiesBitBtn);
+    EXPECT_EQ(rijTeksten(), QStringList({"J BR Brood 10,000", "J GEB Gebak 0,000", "J KO Koek 0,000"}));
+}
+
 TEST_F(GroepKortingen, TheWorkTableIsThisConnectionsAloneAndGoesWithTheWindow)
 {
     openActief();

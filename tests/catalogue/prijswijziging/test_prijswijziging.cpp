@@ -187,6 +187,83 @@ TEST_F(PrijsWijziging, EachRunChangesThePricesOfTheTickedGroupsOnly)
     }
 }
 
+TEST_F(PrijsWijziging, ALoweringThatRoundsToZeroKeepsThePrice)
+{
+    const struct {
+        const char *wat;
+        Prijzen begin;
+        const char *soort, *bedrag, *percentage;
+        Prijzen verwacht;
+    } gevallen[] = {
+        {"1,504 lowered by 1,50", {{1, 1.504}, {2, 1.514}}, "MutatieBedragRadioButton", "1,50", "", {{2, 0.01}}},
+        {"2,00 lowered by 99,9 %", {{1, 2.00}, {2, 20.00}}, "MutatiePercentageRadioButton", "", "99,9", {{2, 0.02}}},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        zetPrijzen(kBegin);
+        zetPrijzen(g.begin);
+        open();
+        vink(0);
+        kies("PrijsVerlagingRadioButton");
+        kies("Decimalen2RadioButton");
+        kies(g.soort);
+        typ(form->MutatieBedragEdit, QString::fromUtf8(g.bedrag));
+        typ(form->MutatiePercentageEdit, QString::fromUtf8(g.percentage));
+        druk("UitvoerenBitBtn");
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+        Prijzen verwacht = kBegin;
+        for (const auto &[kode, prijs] : g.begin)
+            verwacht[kode] = prijs;
+        for (const auto &[kode, prijs] : g.verwacht)
+            verwacht[kode] = prijs;
+        EXPECT_TRUE(zelfdePrijzen(prijzen(), verwacht));
+        druk("AfsluitenBitBtn");
+        settle();
+    }
+}
+
+TEST_F(PrijsWijziging, EachButtonHasItsOwnAltKeyEscClosesAndEnterRunsTheChange)
+{
+    auto openActief = [this] {
+        open();
+        form->activateWindow();
+        [[maybe_unused]] const bool actief = QTest::qWaitForWindowActive(form);
+        settle();
+    };
+    auto toets = [](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+        settle();
+    };
+    openActief();
+    EXPECT_EQ(form->SelecteerAllesBitBtn->text(), QStringLiteral("A&lles selecteren"));
+    EXPECT_EQ(form->SelecteerNietsBitBtn->text(), QStringLiteral("&Niets selecteren"));
+    EXPECT_EQ(form->AfsluitenBitBtn->text(), QStringLiteral("&Afsluiten"));
+    // A mnemonic presses its button a moment later, as a click shows.
+    const QStringList alles{"x", "x", "x", "x", "x"}, niets{"-", "-", "-", "-", "-"};
+    form->ArtikelGroepenCheckListBox->setFocus();
+    toets(Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vinkjes() == alles; }, 2000)) << "Alt+L ticks every group";
+    toets(Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vinkjes() == niets; }, 2000)) << "Alt+N clears every tick";
+    toets(Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { settle(); return !form; }, 2000)) << "Alt+A closes";
+    // Esc closes as "&Afsluiten" does, from any field.
+    openActief();
+    form->MutatieBedragEdit->setFocus();
+    toets(Qt::Key_Escape);
+    EXPECT_FALSE(form) << "Esc closes";
+    // Enter in a field presses the default button.
+    openActief();
+    vink(1);
+    typ(form->MutatieBedragEdit, QStringLiteral("1"));
+    toets(Qt::Key_Return);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    Prijzen verwacht = kBegin;
+    verwacht[3] = 3.5;
+    EXPECT_TRUE(zelfdePrijzen(prijzen(), verwacht));
+    EXPECT_TRUE(form);
+}
+
 TEST_F(PrijsWijziging, AChangeThatCannotBeReadChangesNothing)
 {
     const struct {

@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -42,6 +43,26 @@ TEST(ChoiceBox, KeepsOnlyTheFirstTypedCharacterInCapitals)
         win.box->lineEdit()->clear();
         QTest::keyClicks(win.box->lineEdit(), QString::fromLatin1(c.typed));
         EXPECT_EQ(win.box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+}
+
+TEST(ChoiceBox, ALetterOfTheChoiceTypedAfterAClickReplacesTheValue)
+{
+    // The click puts the caret after the letter; the key goes to the box
+    // that has the focus, as the keyboard's would.
+    const struct {
+        const char *before;
+        const char *typed;
+        const char *shown;
+    } cases[] = {{"N", "j", "J"}, {"J", "n", "N"}, {"J", "J", "J"}, {"N", "x", "N"}, {"J", "nx", "N"}};
+    for (const auto &c : cases) {
+        Window win;
+        win.box->setEditText(QString::fromLatin1(c.before));
+        QLineEdit *e = win.box->lineEdit();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+        ASSERT_EQ(e->cursorPosition(), 1) << c.before;
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(win.box->currentText(), QString::fromLatin1(c.shown)) << c.before << " " << c.typed;
     }
 }
 
