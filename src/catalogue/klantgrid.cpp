@@ -612,6 +612,9 @@ void TKlantGridForm::OpslaanBitBtnClick()
     Grid->commitEditor();
     ZonderKontrole zonder(m_artikelKontrole);
     dlg::WaitCursor wacht;
+    // A new row nobody typed in is no row to store.
+    if (RijenTable->state() == db::DatasetState::Insert && !RijenTable->modified())
+        RijenTable->cancel();
     RijenTable->checkBrowseMode();
     if (const auto n = klant())
         OpschonenBijOpslaan(*n);

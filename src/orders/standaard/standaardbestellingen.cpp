@@ -70,6 +70,8 @@ TOnderhoudStandaardbestellingenForm2::TOnderhoudStandaardbestellingenForm2(QWidg
         QStringLiteral("U heeft al voor deze klant een standaardbestelling.\rGeef een ander klantnummer op.");
     o.kopieMeldingOnbekendeKlant = QStringLiteral("Onbekende klantnummer!\rGeef een bestaande klantnummer op.");
     Bouw(o);
+    // The description is the article's: Tab goes from the code to Monday.
+    Grid->setTabSkipsReadOnly(true);
     Grid->setHRulerWidth(2);
     Grid->setVRulerWidth(3);
 

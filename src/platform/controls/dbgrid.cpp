@@ -1,6 +1,7 @@
 #include "platform/controls/dbgrid.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/format/format.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,9 +44,9 @@ public:
             combo->setFrame(false);
             combo->addItems(pickList);
             combo->setCompleter(nullptr);
+            // The combo box is its line edit's focus proxy already: the key
+            // that opens the cell reaches the line edit through it.
             edit = combo->lineEdit();
-            // The key that opens the cell goes to the line edit.
-            combo->setFocusProxy(edit);
             editor = combo;
         } else if (button) {
             editor = new QWidget(parent);
@@ -169,13 +170,33 @@ void DBGrid::setColumns(const QList<GridColumn> &columns)
 void DBGrid::applyColumns()
 {
     for (int i = 0; i < m_columns.size() && i < m_model->columnCount(); ++i)
-        setColumnWidth(i, m_columns.at(i).width);
+        setColumnWidth(i, fittingWidth(i));
+}
+
+int DBGrid::fittingWidth(int column) const
+{
+    // The width asked for, or more where the title or a typical number
+    // (a sign and two digits in the column's picture) would be cut off.
+    const GridColumn &c = m_columns.at(column);
+    int width = c.width;
+    if (m_options & dgTitles)
+        width = qMax(width, horizontalHeader()->sectionSizeHint(column));
+    db::Field *f = m_model->field(column);
+    if (!c.displayFormat.isEmpty() && f
+        && (f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::Currency)) {
+        const QFontMetrics fm(c.fontSet ? c.font : font());
+        width = qMax(width, fm.horizontalAdvance(fmt::formatFloat(c.displayFormat, -99)) + 6);
+    }
+    return width;
 }
 
 void DBGrid::setOptions(GridOptions o)
 {
+    const bool titles = (m_options ^ o) & dgTitles;
     m_options = o;
     applyOptions();
+    if (titles)
+        applyColumns();
 }
 
 void DBGrid::setReadOnly(bool on)
@@ -250,8 +271,14 @@ void DBGrid::followDataset(int row)
         // A click that moved the record has set the selection already (a
         // Ctrl+click adds to it); setting the same index again would leave
         // only this row selected.
-        if (currentIndex() != idx)
-            setCurrentIndex(idx);
+        // With multi-select the rows stay as the user selected them: a move of
+        // the dataset itself (a delete, a reload) selects nothing.
+        if (currentIndex() != idx) {
+            if (m_options & dgMultiSelect)
+                selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+            else
+                setCurrentIndex(idx);
+        }
         scrollTo(idx);
     }
     m_following = false;
@@ -285,9 +312,11 @@ void DBGrid::appendOrNext()
     if (!ds || !ds->active())
         return;
     if (ds->state() == db::DatasetState::Insert) {
-        if (ds->modified())
-            ds->post();
-        return;
+        // Down on a new row nobody typed in stays there; a typed one is
+        // stored and the move goes on from it (at the end: the next new row).
+        if (!ds->modified())
+            return;
+        ds->post();
     }
     ds->next();
     if (ds->eof() && canEditRecords()) {
@@ -296,10 +325,21 @@ void DBGrid::appendOrNext()
     }
 }
 
+void DBGrid::dropUntouchedRow()
+{
+    db::Dataset *ds = dataSet();
+    if (ds && ds->active() && ds->state() == db::DatasetState::Insert && !ds->modified())
+        ds->cancel();
+}
+
 void DBGrid::insertRecord()
 {
-    if (canEditRecords())
-        dataSet()->insert();
+    if (!canEditRecords())
+        return;
+    // A new row nobody typed in is dropped, not stored, before the next one.
+    commitEditor();
+    dropUntouchedRow();
+    dataSet()->insert();
 }
 
 void DBGrid::deleteRecord()
@@ -327,7 +367,13 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const int row = m_model->currentRow();
     keyDown(event);
+    // A move by key selects the row moved to alone (Shift and Ctrl keep the
+    // view's own selecting).
+    if ((m_options & dgMultiSelect) && m_model->currentRow() != row && currentIndex().isValid()
+        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DBGrid::keyDown(QKeyEvent *event)
@@ -377,6 +423,7 @@ void DBGrid::keyDown(QKeyEvent *event)
     case Qt::Key_Home:
     case Qt::Key_End:
         if (ctrl && ds && ds->active()) {
+            dropUntouchedRow();
             event->key() == Qt::Key_Home ? ds->first() : ds->last();
             event->accept();
             return;
@@ -386,6 +433,7 @@ void DBGrid::keyDown(QKeyEvent *event)
     case Qt::Key_PageUp:
         if (ds && ds->active()) {
             const int page = qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()) - 1);
+            dropUntouchedRow();
             ds->moveBy(event->key() == Qt::Key_PageDown ? page : -page);
             event->accept();
             return;
@@ -423,6 +471,33 @@ bool DBGrid::passKeyPress(const QKeyEvent *event, std::optional<QKeyEvent> &repl
     if (c != t.at(0))
         replaced.emplace(event->type(), event->key(), event->modifiers(), QString(c));
     return true;
+}
+
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (!m_tabSkipsReadOnly || (action != MoveNext && action != MovePrevious) || editTriggers() == NoEditTriggers
+        || !next.isValid())
+        return next;
+    // Tab passes over the columns nobody types in (computed or read-only):
+    // first the rest of the row, then the row the view's Tab goes on to.
+    const int step = action == MoveNext ? 1 : -1;
+    auto typeable = [&](int row, int from) {
+        for (int c = from; c >= 0 && c < m_model->columnCount(); c += step) {
+            const QModelIndex i = m_model->index(row, c);
+            if (!isColumnHidden(c) && (i.flags() & Qt::ItemIsEditable))
+                return i;
+        }
+        return QModelIndex();
+    };
+    const QModelIndex from = currentIndex();
+    if (from.isValid())
+        if (const QModelIndex i = typeable(from.row(), from.column() + step); i.isValid())
+            return i;
+    if (from.isValid() && next.row() == from.row())
+        return next;
+    const QModelIndex i = typeable(next.row(), next.column());
+    return i.isValid() ? i : next;
 }
 
 bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -601,7 +676,9 @@ GridCell DBGrid::cellAt(const QModelIndex &index, bool selected) const
 
 void DBGrid::paintCell(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    const bool showSelection = hasFocus() || m_editor || (m_options & dgAlwaysShowSelection);
+    // Rows selected to act on stay marked while another control (or a
+    // dialog about them) has the focus: what is marked is what is acted on.
+    const bool showSelection = hasFocus() || m_editor || (m_options & (dgAlwaysShowSelection | dgMultiSelect));
     const bool selected = (option.state & QStyle::State_Selected) && showSelection;
     GridCell cell = cellAt(index, selected);
     const int col = index.column();

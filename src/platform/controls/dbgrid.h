@@ -90,6 +90,10 @@ public:
     virtual void setOptions(GridOptions o);
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
+    // Tab and Shift+Tab pass over the columns nobody types in (read-only
+    // or computed) while the grid edits.
+    bool tabSkipsReadOnly() const { return m_tabSkipsReadOnly; }
+    void setTabSkipsReadOnly(bool on) { m_tabSkipsReadOnly = on; }
     bool defaultDrawing() const { return m_defaultDrawing; }
     void setDefaultDrawing(bool on) { m_defaultDrawing = on; }
 
@@ -147,12 +151,15 @@ protected:
     void insertRecord();
     void deleteRecord();
     bool canEditRecords() const;
+    // Cancels a new row nobody typed in, so that no move stores it.
+    void dropUntouchedRow();
 
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -166,6 +173,7 @@ private:
     void followDataset(int row);
     void applyOptions();
     void applyColumns();
+    int fittingWidth(int column) const;
     GridCell cellAt(const QModelIndex &index, bool selected) const;
     // Runs OnKeyPress on a typed character: false when it refused the key;
     // `replaced` is set when it gave another character.
@@ -176,6 +184,7 @@ private:
     GridOptions m_options = kDefaultGridOptions;
     bool m_readOnly = false;
     bool m_defaultDrawing = true;
+    bool m_tabSkipsReadOnly = false;
     bool m_following = false;
     bool m_replacing = false;
     bool m_inside = false;  // the focus is on the grid or its cell editor

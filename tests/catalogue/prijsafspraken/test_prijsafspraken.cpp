@@ -15,11 +15,14 @@
 #include "core/start/foutafhandeling.h"
 #include "platform/controls/messagedialog.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +78,19 @@ protected:
         return form;
     }
     TDBGridESC *grid() const { return form->Grid; }
+    // The rows the grid paints as selected now.
+    QList<int> gemarkeerd() const
+    {
+        QList<int> rijen;
+        grid()->OnDrawColumnCell = [&rijen](QPainter *, const QRect &, const controls::GridCell &c) {
+            if (c.selected && !rijen.contains(c.row))
+                rijen << c.row;
+        };
+        grid()->viewport()->repaint();
+        grid()->OnDrawColumnCell = nullptr;
+        std::sort(rijen.begin(), rijen.end());
+        return rijen;
+    }
     QString cel(int rij, int kolom) const { return grid()->model()->index(rij, kolom).data().toString(); }
     int rijen() const { return grid()->model()->rowCount(); }
     QString nummer() const { return form->DebiteurnummerEdit->text(); }
@@ -135,6 +151,26 @@ TEST_F(PrijsAfspraken, OpensOnTheLowestCustomerWithItsRowsAndComputedColumns)
     const QSize nodig = windowsize::needed(form);
     EXPECT_LE(nodig.width(), windowsize::kRoom.width());
     EXPECT_LE(nodig.height(), windowsize::kRoom.height());
+}
+
+TEST_F(PrijsAfspraken, NoColumnCutsOffItsTitleOrItsValues)
+{
+    afspraak(5, 1, 12.5, 10.0);
+    afspraak(5, 3, 0.0, 12.5);
+    openActief();
+    ASSERT_EQ(rijen(), 2);
+    const QFontMetrics titels(grid()->horizontalHeader()->font());
+    const QFontMetrics waarden(grid()->font());
+    for (int k = 0; k < grid()->model()->columnCount(); ++k) {
+        const QString titel = grid()->model()->headerData(k, Qt::Horizontal).toString();
+        EXPECT_GT(grid()->columnWidth(k), titels.horizontalAdvance(titel)) << titel.toStdString();
+        for (int r = 0; r < rijen(); ++r)
+            EXPECT_GT(grid()->columnWidth(k) - 4, waarden.horizontalAdvance(cel(r, k))) << titel.toStdString() << " " << r;
+    }
+    EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Korting %"));
+    EXPECT_EQ(cel(0, 6), QStringLiteral("-9,250"));
+    const QSize nodig = windowsize::needed(form);
+    EXPECT_LE(nodig.width(), windowsize::kRoom.width());
 }
 
 class PrijsAfsprakenZonderKlanten : public CatalogusVensterFixture<Venster> {};
@@ -406,6 +442,66 @@ TEST_F(PrijsAfspraken, DeleteAllMovesToTheLowestCustomerWithRowsAndSelectionDele
     EXPECT_EQ(opgeslagen(), QStringList({"5/1/1/0"}));
     EXPECT_EQ(nummer(), QStringLiteral("5"));
     EXPECT_EQ(rijen(), 1);
+}
+
+TEST_F(PrijsAfspraken, SelectionDeletesTheRowsPaintedSelectedAndNoOthers)
+{
+    for (int kode : {1, 2, 3})
+        afspraak(12, kode, double(kode), 0.0);
+    openActief();
+    klik(form->VolgendeBitBtn);  // 12; the number edit has the focus
+    ASSERT_EQ(rijen(), 3);
+    // Nothing is selected yet, so nothing is painted and nothing deleted.
+    EXPECT_EQ(gemarkeerd(), QList<int>());
+    verwijderAntwoord(false);
+    klik(form->VerwijderenBitBtn);
+    EXPECT_EQ(opgeslagen(), QStringList({"12/1/1/0", "12/2/2/0", "12/3/3/0"}));
+    // A clicked row stays painted while the dialog asks about it, and is the one deleted.
+    klikRij(grid(), 1);
+    EXPECT_EQ(gemarkeerd(), QList<int>({1}));
+    QList<int> tijdensVraag;
+    testenv::script().onModal([&](QWidget *w) {
+        auto *d = qobject_cast<TDeleteSelectieForm *>(w);
+        if (!d)
+            return int(dlg::mrCancel);
+        tijdensVraag = gemarkeerd();
+        QTest::mouseClick(d->OpslaanBitBtn, Qt::LeftButton);
+        return int(dlg::mrOk);
+    });
+    klik(form->VerwijderenBitBtn);
+    EXPECT_EQ(tijdensVraag, QList<int>({1}));
+    EXPECT_EQ(opgeslagen(), QStringList({"12/1/1/0", "12/3/3/0"}));
+    // After the delete no row is selected: a second "Selectie" deletes nothing.
+    ASSERT_EQ(rijen(), 2);
+    EXPECT_EQ(gemarkeerd(), QList<int>());
+    verwijderAntwoord(false);
+    klik(form->VerwijderenBitBtn);
+    EXPECT_EQ(opgeslagen(), QStringList({"12/1/1/0", "12/3/3/0"}));
+}
+
+TEST_F(PrijsAfspraken, NoEmptyRowIsStoredByInsertOrBySaving)
+{
+    afspraak(5, 1, 1.0, 0.0);
+    openActief();
+    klik(form->WijzigenBitbtn);
+    naarCel(0, 0);
+    toets(Qt::Key_Down);  // a new empty row at the end
+    ASSERT_EQ(form->RijenTable->state(), db::DatasetState::Insert);
+    toets(Qt::Key_Insert);
+    EXPECT_EQ(opgeslagen(), QStringList({"5/1/1/0"}));
+    EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Insert);
+    testenv::script().answer(dlg::mrNo);  // keep rows at save
+    klik(form->OpslaanBitBtn);
+    EXPECT_EQ(opgeslagen(), QStringList({"5/1/1/0"}));
+    EXPECT_EQ(rijen(), 1);
+    // New rows for a customer without rows, saved untouched.
+    klik(form->VolgendeBitBtn);  // 12
+    klik(form->WijzigenBitbtn);
+    ASSERT_EQ(form->Modus, 1);
+    testenv::script().answer(dlg::mrNo);
+    klik(form->OpslaanBitBtn);
+    EXPECT_EQ(opgeslagen(), QStringList({"5/1/1/0"}));
+    EXPECT_EQ(form->Modus, 2);
 }
 
 TEST_F(PrijsAfspraken, ShiftOnTheLastColumnJumpsToTheDiscountAndCtrlDDeletesTheRow)

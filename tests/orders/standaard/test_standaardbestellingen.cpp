@@ -273,6 +273,42 @@ TEST_F(Standaard, AnUnknownArticleCodeIsAnsweredAsInThePriceAgreementsAndKeepsTh
     EXPECT_EQ(form->UitZonderingenPanel->OmschrijvingDBText->text(), QStringLiteral("Taart"));
 }
 
+TEST_F(Standaard, OneDownOnTheLastRowOpensANewRowAndTabGoesFromTheArticleToMonday)
+{
+    bestelling(5, 1);
+    openActief();
+    klik(form->WijzigenBitbtn);
+    ASSERT_EQ(form->Modus, 0);
+    ASSERT_EQ(rijen(), 1);
+    toets(Qt::Key_Down);
+    EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Insert);
+    EXPECT_EQ(rijen(), 2);
+    EXPECT_EQ(grid()->currentIndex().row(), 1);
+    typ(grid(), QStringLiteral("2"));
+    tab();
+    EXPECT_EQ(grid()->selectedIndex(), 2) << "the description is passed over";
+    typ(grid(), QStringLiteral("3"));
+    ASSERT_NE(grid()->inplaceEditor(), nullptr);
+    EXPECT_EQ(grid()->inplaceEditor()->text(), QStringLiteral("3"));
+    // Shift+Tab from Monday goes back to the code, Tab on to Monday again.
+    toets(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid()->selectedIndex(), 0);
+    tab();
+    EXPECT_EQ(grid()->selectedIndex(), 2);
+    // One Down stores the row and opens the next new one.
+    toets(Qt::Key_Down);
+    EXPECT_EQ(sleutels(), QStringList({"5|1", "5|2"}));
+    EXPECT_EQ(form->RijenTable->state(), db::DatasetState::Insert);
+    EXPECT_EQ(rijen(), 3);
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
+    EXPECT_EQ(cel(1, 1), QStringLiteral("Krentenbol"));
+    EXPECT_EQ(cel(1, 2), QStringLiteral("3,00"));
+    // Up leaves the untouched new row behind.
+    toets(Qt::Key_Up);
+    EXPECT_EQ(rijen(), 2);
+    EXPECT_EQ(sleutels(), QStringList({"5|1", "5|2"}));
+}
+
 TEST_F(Standaard, TheDayColumnsTakeTwoDecimalsAndTheOwnCodeEveryKey)
 {
     openActief();

@@ -148,6 +148,40 @@ TEST(DBGrid, DownAtTheLastRowAppends)
     }
 }
 
+TEST(DBGrid, AnUntouchedNewRowIsDroppedAndATypedOneGoesOnWithOneDown)
+{
+    Env env(QStringLiteral("untouched"));
+    GridWindow w(env.source.get());
+    // Insert, Ctrl+Home and PageDown leave the untouched row without storing it.
+    for (const auto &[key, mods] : {std::pair{Qt::Key_Insert, Qt::KeyboardModifiers()},
+                                    std::pair{Qt::Key_Home, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                    std::pair{Qt::Key_PageDown, Qt::KeyboardModifiers()}}) {
+        env.table->last();
+        QTest::keyClick(&w.grid, Qt::Key_Down);
+        ASSERT_EQ(env.table->state(), db::DatasetState::Insert);
+        EXPECT_NO_THROW(QTest::keyClick(&w.grid, key, mods)) << key;
+        EXPECT_EQ(env.table->recordCount(), 3) << key;
+        env.table->cancel();
+    }
+    // A typed new row is stored by one Down, which opens the next new row.
+    env.table->last();
+    QTest::keyClick(&w.grid, Qt::Key_Down);
+    w.grid.setCurrentIndex(w.grid.model()->index(3, 0));
+    QTest::keyClicks(&w.grid, QStringLiteral("9"));
+    ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Down);
+    EXPECT_EQ(env.table->recordCount(), 4);
+    EXPECT_EQ(env.table->state(), db::DatasetState::Insert);
+    EXPECT_EQ(w.grid.model()->rowCount(), 5);
+    EXPECT_EQ(w.grid.currentIndex().row(), 4);
+    EXPECT_EQ(w.cell(3, 0), QStringLiteral("9"));
+    // Down on the untouched new row stays on it.
+    QTest::keyClick(&w.grid, Qt::Key_Down);
+    EXPECT_EQ(env.table->recordCount(), 4);
+    EXPECT_EQ(w.grid.model()->rowCount(), 5);
+    env.table->cancel();
+}
+
 TEST(DBGrid, InsertAndCtrlDelete)
 {
     Env env(QStringLiteral("insdel"));
@@ -273,6 +307,62 @@ TEST(DBGrid, APickListOffersItsValuesAndLeavesTypingFree)
     QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Up);
     env.table->locate(QStringLiteral("Kode"), 2);
     EXPECT_EQ(env.table->fieldByName(QStringLiteral("Omschrijving")).asString(), QStringLiteral("Koek"));
+}
+
+namespace {
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+    if (g_previous)
+        g_previous(type, context, text);
+}
+} // namespace
+
+TEST(DBGrid, APickListCellOpensWithoutAQtWarning)
+{
+    Env env(QStringLiteral("picklistwarn"));
+    GridWindow w(env.source.get());
+    auto cols = columns();
+    cols[1].pickList = {QStringLiteral("Brood"), QStringLiteral("Gebak")};
+    w.grid.setColumns(cols);
+    g_warnings.clear();
+    g_previous = qInstallMessageHandler(keepWarning);
+    // Opened by F2, and by a typed key on the next row, which reaches the cell.
+    w.grid.setCurrentIndex(w.grid.model()->index(0, 1));
+    QTest::keyClick(&w.grid, Qt::Key_F2);
+    const bool opened = w.grid.inplaceEditor() != nullptr;
+    QTest::keyClick(w.grid.inplaceEditor(), Qt::Key_Escape);
+    w.grid.setCurrentIndex(w.grid.model()->index(1, 1));
+    QTest::keyClicks(&w.grid, QStringLiteral("G"));
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(g_previous);
+    ASSERT_TRUE(opened);
+    ASSERT_NE(w.grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(w.grid.inplaceEditor()->text(), QStringLiteral("G"));
+    EXPECT_TRUE(w.grid.inplaceEditor()->hasFocus() || QApplication::focusWidget() == w.grid.inplaceEditor()->parentWidget());
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(DBGrid, AColumnIsAtLeastAsWideAsItsTitleAndATypicalNumber)
+{
+    Env env(QStringLiteral("widths"));
+    GridWindow w(env.source.get());
+    auto cols = columns();
+    cols[0].width = 10;
+    cols[0].title = QStringLiteral("Huisnummer");
+    cols[2].width = 10;
+    cols[2].title = QStringLiteral("Korting %");
+    cols[2].displayFormat = QStringLiteral("0.000");
+    w.grid.setColumns(cols);
+    const QFontMetrics titels(w.grid.horizontalHeader()->font());
+    EXPECT_GT(w.grid.columnWidth(0), titels.horizontalAdvance(QStringLiteral("Huisnummer")));
+    EXPECT_GT(w.grid.columnWidth(2), titels.horizontalAdvance(QStringLiteral("Korting %")));
+    EXPECT_GT(w.grid.columnWidth(2), w.grid.fontMetrics().horizontalAdvance(QStringLiteral("-99,000")));
+    EXPECT_EQ(w.grid.columnWidth(1), 150);  // wide enough as asked
+    EXPECT_EQ(w.grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Korting %"));
 }
 
 TEST(DBGrid, CellDrawingHookSeesEveryCellWithItsValue)
