@@ -21,8 +21,10 @@ TOnderhoudPrijsAfsprakenPerArtikelPerDebiteurForm::TOnderhoudPrijsAfsprakenPerAr
     o.gridNaam = QStringLiteral("PrijsAfsprakenDBGridESC");
     controls::GridColumn artnr = klantgrid::Kolom("ArtikelKode", "Artnr", 57);
     artnr.editButton = true;
+    // The description gives up some width so that "Verschil" stays in sight
+    // beside number columns wide enough for their titles.
     o.kolommen = {artnr,
-                  klantgrid::Kolom("ArtikelOmschrijving", "Omschrijving", 289),
+                  klantgrid::Kolom("ArtikelOmschrijving", "Omschrijving", 230),
                   klantgrid::Kolom("Prijs", "Prijs", 71, "0.000"),
                   klantgrid::Kolom("Korting", "Korting %", 57, "0.000"),
                   klantgrid::Kolom("Stand_prs", "Stand. prs", 61, "0.000"),

@@ -169,6 +169,11 @@ TEST_F(PrijsAfspraken, NoColumnCutsOffItsTitleOrItsValues)
     }
     EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Korting %"));
     EXPECT_EQ(cel(0, 6), QStringLiteral("-9,250"));
+    // Every column in sight, the last ("Verschil") too.
+    int breedte = grid()->verticalHeader()->width();
+    for (int k = 0; k < grid()->model()->columnCount(); ++k)
+        breedte += grid()->columnWidth(k);
+    EXPECT_LE(breedte, grid()->viewport()->width() + grid()->verticalHeader()->width());
     const QSize nodig = windowsize::needed(form);
     EXPECT_LE(nodig.width(), windowsize::kRoom.width());
 }

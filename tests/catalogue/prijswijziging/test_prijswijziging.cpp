@@ -85,6 +85,25 @@ protected:
         QTest::keyClicks(veld, tekst);
     }
     void druk(const char *knop) { click(form, knop); }
+    // The kind of change chosen, its fields typed, the run started; no message follows.
+    void voerUit(const char *richting, const char *decimalen, const char *soort, const char *bedrag,
+                 const char *percentage)
+    {
+        kies(richting);
+        kies(decimalen);
+        kies(soort);
+        typ(form->MutatieBedragEdit, QString::fromUtf8(bedrag));
+        typ(form->MutatiePercentageEdit, QString::fromUtf8(percentage));
+        druk("UitvoerenBitBtn");
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    }
+    // The prices of `basis` with those of `anders` in their place.
+    static Prijzen met(Prijzen basis, const Prijzen &anders)
+    {
+        for (const auto &[kode, prijs] : anders)
+            basis[kode] = prijs;
+        return basis;
+    }
     QStringList vinkjes() const
     {
         QStringList uit;
@@ -166,17 +185,8 @@ TEST_F(PrijsWijziging, EachRunChangesThePricesOfTheTickedGroupsOnly)
         zetPrijzen(kBegin);
         open();
         g.kiesGroepen();
-        kies(g.richting);
-        kies(g.decimalen);
-        kies(g.soort);
-        typ(form->MutatieBedragEdit, QString::fromUtf8(g.bedrag));
-        typ(form->MutatiePercentageEdit, QString::fromUtf8(g.percentage));
-        druk("UitvoerenBitBtn");
-        EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
-        Prijzen verwacht = kBegin;
-        for (const auto &[kode, prijs] : g.verwacht)
-            verwacht[kode] = prijs;
-        EXPECT_TRUE(zelfdePrijzen(prijzen(), verwacht));
+        voerUit(g.richting, g.decimalen, g.soort, g.bedrag, g.percentage);
+        EXPECT_TRUE(zelfdePrijzen(prijzen(), met(kBegin, g.verwacht)));
         // The window stays open with its choices; the bar is back at 0.
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(form->MutatieProgressBar->value(), 0);
@@ -204,19 +214,8 @@ TEST_F(PrijsWijziging, ALoweringThatRoundsToZeroKeepsThePrice)
         zetPrijzen(g.begin);
         open();
         vink(0);
-        kies("PrijsVerlagingRadioButton");
-        kies("Decimalen2RadioButton");
-        kies(g.soort);
-        typ(form->MutatieBedragEdit, QString::fromUtf8(g.bedrag));
-        typ(form->MutatiePercentageEdit, QString::fromUtf8(g.percentage));
-        druk("UitvoerenBitBtn");
-        EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
-        Prijzen verwacht = kBegin;
-        for (const auto &[kode, prijs] : g.begin)
-            verwacht[kode] = prijs;
-        for (const auto &[kode, prijs] : g.verwacht)
-            verwacht[kode] = prijs;
-        EXPECT_TRUE(zelfdePrijzen(prijzen(), verwacht));
+        voerUit("PrijsVerlagingRadioButton", "Decimalen2RadioButton", g.soort, g.bedrag, g.percentage);
+        EXPECT_TRUE(zelfdePrijzen(prijzen(), met(met(kBegin, g.begin), g.verwacht)));
         druk("AfsluitenBitBtn");
         settle();
     }
@@ -258,9 +257,7 @@ TEST_F(PrijsWijziging, EachButtonHasItsOwnAltKeyEscClosesAndEnterRunsTheChange)
     typ(form->MutatieBedragEdit, QStringLiteral("1"));
     toets(Qt::Key_Return);
     EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
-    Prijzen verwacht = kBegin;
-    verwacht[3] = 3.5;
-    EXPECT_TRUE(zelfdePrijzen(prijzen(), verwacht));
+    EXPECT_TRUE(zelfdePrijzen(prijzen(), met(kBegin, {{3, 3.5}})));
     EXPECT_TRUE(form);
 }
 
