@@ -244,6 +244,8 @@ void TOrderRegelRijen::TotaalprijsOrderBijwerken()
 
 void TOrderRegelRijen::NaarEersteRegel()
 {
+    // Another order may stand in the line table now.
+    m_bewerking.TelTotaalOpnieuw();
     EersteRegel = 1;
     if (m_koppeling.regelNummer)
         m_koppeling.regelNummer->setText(QStringLiteral("1"));

@@ -53,9 +53,97 @@ RegelBewerking::RegelBewerking(db::Database &zarn, db::Table &regels)
       m_standaard(Cursor(zarn, "stdbst.db", "DebiteurNummer;ArtikelKode")),
       m_acties(Cursor(zarn, "artprsac.db", "ArtikelKode;Van"))
 {
+    VolgRegels();
 }
 
-RegelBewerking::~RegelBewerking() = default;
+RegelBewerking::~RegelBewerking() { LaatRegelsLos(); }
+
+struct RegelBewerking::Vorige {
+    db::Dataset::Event beforeEdit, beforeInsert, beforePost, afterPost, afterCancel;
+    db::Dataset::Event beforeDelete, afterDelete, afterOpen, afterClose, afterRefresh;
+};
+
+RegelBewerking::Sleutel RegelBewerking::HuidigeSleutel() const
+{
+    const db::Table &r = m_regels;
+    return {r.fieldByName(kOrderNummer).asInteger(), r.fieldByName(kRegelNummer).asInteger(),
+            r.fieldByName(kArtikelKode).asInteger()};
+}
+
+std::optional<double> RegelBewerking::HuidigBedrag() const
+{
+    const db::Table &r = m_regels;
+    const QString type = r.fieldByName(kType).asString();
+    // The lines the window's filter shows; the others are not in its walk.
+    if (type != RegelNormaal && type != RegelSortering && type != RegelTekst)
+        return std::nullopt;
+    return RegelBedrag(RegelWaarden{type, r.fieldByName(QStringLiteral("BRCKode")).asString(),
+                                    r.fieldByName(QStringLiteral("Aantal")).asFloat(),
+                                    r.fieldByName(QStringLiteral("Prijs")).asFloat(),
+                                    r.fieldByName(QStringLiteral("Korting")).asFloat()});
+}
+
+// Every post and delete of the line table, from this class or from the
+// window, passes through its events: the old key is taken before the edit,
+// the new key and amount from the edit buffer before the post (after it
+// the cursor may stand elsewhere), and both are put into effect once the
+// post or delete went through.
+void RegelBewerking::VolgRegels()
+{
+    db::Table &r = m_regels;
+    m_vorige = std::make_unique<Vorige>(Vorige{r.beforeEdit, r.beforeInsert, r.beforePost, r.afterPost, r.afterCancel,
+                                               r.beforeDelete, r.afterDelete, r.afterOpen, r.afterClose, r.afterRefresh});
+    auto keten = [this](db::Dataset::Event Vorige::*vorig, std::function<void()> doe) {
+        return [this, vorig, doe = std::move(doe)](db::Dataset &ds) {
+            doe();
+            if (const db::Dataset::Event &v = (*m_vorige).*vorig)
+                v(ds);
+        };
+    };
+    r.beforeEdit = keten(&Vorige::beforeEdit, [this] { m_oudeSleutel = HuidigeSleutel(); });
+    r.beforeInsert = keten(&Vorige::beforeInsert, [this] { m_oudeSleutel.reset(); });
+    r.beforePost = keten(&Vorige::beforePost, [this] { m_nieuw.emplace(HuidigeSleutel(), HuidigBedrag()); });
+    r.afterPost = keten(&Vorige::afterPost, [this] {
+        if (m_oudeSleutel)
+            m_bedragen.erase(*m_oudeSleutel);
+        if (m_nieuw && m_nieuw->second)
+            m_bedragen[m_nieuw->first] = *m_nieuw->second;
+        m_oudeSleutel.reset();
+        m_nieuw.reset();
+    });
+    r.afterCancel = keten(&Vorige::afterCancel, [this] {
+        m_oudeSleutel.reset();
+        m_nieuw.reset();
+    });
+    r.beforeDelete = keten(&Vorige::beforeDelete, [this] { m_weg = HuidigeSleutel(); });
+    r.afterDelete = keten(&Vorige::afterDelete, [this] {
+        if (m_weg)
+            m_bedragen.erase(*m_weg);
+        m_weg.reset();
+    });
+    for (auto e : {&db::Dataset::afterOpen, &db::Dataset::afterClose, &db::Dataset::afterRefresh}) {
+        auto Vorige::*vorig = e == &db::Dataset::afterOpen    ? &Vorige::afterOpen
+                              : e == &db::Dataset::afterClose ? &Vorige::afterClose
+                                                              : &Vorige::afterRefresh;
+        r.*e = keten(vorig, [this] { m_geteld = false; });
+    }
+}
+
+void RegelBewerking::LaatRegelsLos()
+{
+    db::Table &r = m_regels;
+    const Vorige &v = *m_vorige;
+    r.beforeEdit = v.beforeEdit;
+    r.beforeInsert = v.beforeInsert;
+    r.beforePost = v.beforePost;
+    r.afterPost = v.afterPost;
+    r.afterCancel = v.afterCancel;
+    r.beforeDelete = v.beforeDelete;
+    r.afterDelete = v.afterDelete;
+    r.afterOpen = v.afterOpen;
+    r.afterClose = v.afterClose;
+    r.afterRefresh = v.afterRefresh;
+}
 
 bool RegelBewerking::ZoekRegel(int k)
 {
@@ -297,22 +385,17 @@ void RegelBewerking::RegelInvoegen(int k)
         return;
     const auto terug = ZonderFilter(m_regels);
     db::Table &r = m_regels;
-    // The keys first: moving a line moves the cursor with it.
-    struct Sleutel {
-        int order, regel, artikel;
-    };
-    std::vector<Sleutel> sleutels;
-    for (r.first(); !r.eof(); r.next()) {
+    // From the last line down: a moved line takes the number the line after
+    // it has just left, so it keeps its place in the table's order and the
+    // cursor, which moves with it, goes on to the line before.
+    for (r.last(); !r.bof();) {
         const int regel = r.fieldByName(kRegelNummer).asInteger();
-        if (regel >= k)
-            sleutels.push_back({r.fieldByName(kOrderNummer).asInteger(), regel, r.fieldByName(kArtikelKode).asInteger()});
-    }
-    for (auto it = sleutels.rbegin(); it != sleutels.rend(); ++it) {
-        if (!r.findKey({it->order, it->regel, it->artikel}))
-            continue;
+        if (regel < k)
+            break;
         r.edit();
-        r.fieldByName(kRegelNummer).setAsInteger(it->regel + 1);
+        r.fieldByName(kRegelNummer).setAsInteger(regel + 1);
         r.post();
+        r.prior();
     }
 }
 
@@ -361,16 +444,35 @@ bool RegelBewerking::BovenActiePrijs(const OrderKop &kop, int k)
 
 double RegelBewerking::Totaal()
 {
+    if (!m_geteld) {
+        m_bedragen.clear();
+        Tel(&m_bedragen);
+        m_geteld = true;
+    }
+    double totaal = 0;
+    for (const auto &[sleutel, bedrag] : m_bedragen)
+        totaal += bedrag;
+    return totaal;
+}
+
+double RegelBewerking::GeteldTotaal() { return Tel(nullptr); }
+
+double RegelBewerking::Tel(std::map<Sleutel, double> *bedragen)
+{
     if (!m_regels.active() || m_regels.isEmpty())
         return 0;
     db::Table &r = m_regels;
     const QVariantList waar = {r.fieldByName(kOrderNummer).value(), r.fieldByName(kRegelNummer).value(),
                                r.fieldByName(kArtikelKode).value()};
     QList<RegelWaarden> regels;
-    for (r.first(); !r.eof(); r.next())
+    for (r.first(); !r.eof(); r.next()) {
         regels << RegelWaarden{r.fieldByName(kType).asString(), r.fieldByName(QStringLiteral("BRCKode")).asString(),
                                r.fieldByName(QStringLiteral("Aantal")).asFloat(), r.fieldByName(QStringLiteral("Prijs")).asFloat(),
                                r.fieldByName(QStringLiteral("Korting")).asFloat()};
+        if (bedragen)
+            if (const std::optional<double> bedrag = HuidigBedrag())
+                (*bedragen)[HuidigeSleutel()] = *bedrag;
+    }
     if (!r.findKey(waar))
         r.first();
     return OrderTotaal(regels);

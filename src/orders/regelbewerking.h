@@ -13,8 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace db {
 class Database;
@@ -115,8 +117,17 @@ public:
     bool BovenActiePrijs(const OrderKop &kop, int k);
 
     // The order's total: the visible lines' amounts, credit lines negative.
-    // The table stays on the line where it was.
+    // Kept per line as lines are posted and deleted (by anyone), so asking
+    // costs no walk; the lines are counted afresh after the table opens,
+    // closes or refreshes, and when TelTotaalOpnieuw() asks.
     double Totaal();
+    // The lines changed in a way the table tells no one (another order shown
+    // through the master link, cached changes dropped): the next Totaal()
+    // counts them again.
+    void TelTotaalOpnieuw() { m_geteld = false; }
+    // The total counted from every line, as Totaal() gives it. The table
+    // stays on the line where it was.
+    double GeteldTotaal();
 
 private:
     void ZetKop(const OrderKop &kop, int k);
@@ -125,6 +136,15 @@ private:
     // Line k (overwritten or added) of the article the article cursor stands on.
     void SchrijfArtikel(const OrderKop &kop, int k, int kode, double aantal, bool sorteringPrijzen);
     bool ZoekArtikel(int kode);
+    // The running total: each visible line's amount under its key, summed in
+    // the table's order so that it is the very sum a walk makes.
+    using Sleutel = std::tuple<int, int, int>;
+    void VolgRegels();
+    void LaatRegelsLos();
+    Sleutel HuidigeSleutel() const;
+    std::optional<double> HuidigBedrag() const; // none for a line not shown
+    // Walks the lines for their total, keeping each amount when asked.
+    double Tel(std::map<Sleutel, double> *bedragen);
 
     db::Database &m_zarn;
     db::Table &m_regels;
@@ -134,6 +154,13 @@ private:
     std::unique_ptr<db::Table> m_standaard;
     std::unique_ptr<db::Table> m_acties;
     std::unique_ptr<prijsregel::KlantPrijsRegel> m_prijsRegel;
+    std::map<Sleutel, double> m_bedragen;
+    bool m_geteld = false;
+    std::optional<Sleutel> m_oudeSleutel;                       // of the line being edited
+    std::optional<std::pair<Sleutel, std::optional<double>>> m_nieuw; // what the post writes
+    std::optional<Sleutel> m_weg;                               // the line being deleted
+    struct Vorige;
+    std::unique_ptr<Vorige> m_vorige; // handlers the table had before, still called
 };
 
 } // namespace orders
