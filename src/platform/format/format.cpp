@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -540,12 +541,53 @@ QString floatToStr(double value)
     return out;
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// roundAsWritten without writing the number, for the amounts of everyday
+// size: the value times 10^decimals, rounded to the nearest whole number,
+// divided back (one correctly rounded division, as reading the text back
+// gives). Its written text differs from the value by less than 1e-14 of
+// it, so unless the value lies that close to a half the text rounds the
+// same way; there, and for values whose fifteen written digits end before
+// those decimals (or beyond maxSignificant), there is no answer here.
+std::optional<double> roundSmallAsWritten(double value, int decimals, int maxSignificant)
+{
+    const double a = std::fabs(value);
+    double limit = 1e14 / kPowersOfTen[decimals];
+    if (maxSignificant > 0) {
+        const int room = maxSignificant - decimals - 1;
+        if (room < 0)
+            return std::nullopt;
+        limit = std::min(limit, room < 22 ? kPowersOfTen[room] : kPowersOfTen[22]);
+    }
+    if (!(a < limit))
+        return std::nullopt;
+    const double scaled = a * kPowersOfTen[decimals];
+    // Below 1e14 the whole part fits; truncating is floor for a positive.
+    const double whole = double(std::int64_t(scaled));
+    const double rest = scaled - whole;
+    if (std::fabs(rest - 0.5) <= 1e-14 * scaled)
+        return std::nullopt;
+    const double rounded = (rest > 0.5 ? whole + 1 : whole) / kPowersOfTen[decimals];
+    if (rounded == 0)
+        return 0.0;
+    return std::signbit(value) ? -rounded : rounded;
+}
+
+} // namespace
+
 std::optional<double> roundAsWritten(double value, int decimals, int maxSignificant)
 {
     if (!std::isfinite(value))
         return std::nullopt;
+    decimals = qBound(0, decimals, 18);
+    if (const std::optional<double> quick = roundSmallAsWritten(value, decimals, maxSignificant))
+        return quick;
     Decimal d = writtenDecimal(value);
-    d.roundToDecimals(qBound(0, decimals, 18), maxSignificant);
+    d.roundToDecimals(decimals, maxSignificant);
     const double r = d.toDouble();
     // The written text of the largest doubles (1.79769313486232E308) lies
     // beyond them; such a value has no decimals to round.

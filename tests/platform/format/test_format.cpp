@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace fmt;
 
@@ -250,6 +254,36 @@ TEST(Format, RoundAsWrittenRoundsTheDecimalText)
     EXPECT_FALSE(roundAsWritten(std::numeric_limits<double>::quiet_NaN(), 2).has_value());
     EXPECT_FALSE(roundAsWritten(std::numeric_limits<double>::infinity(), 2).has_value());
     EXPECT_FALSE(roundAsWritten(-std::numeric_limits<double>::infinity(), 2).has_value());
+}
+
+TEST(Format, RoundingAsWrittenIsFormattingWithThoseDecimalsAndReadingBack)
+{
+    // Amounts of every size and kind: random ones, ones written with a
+    // half in the last place (2,675), products and quotients as the
+    // invoicing makes them, and values just beside a half.
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> spread(-1000, 1000);
+    std::vector<double> values;
+    for (int i = 0; i < 40000; ++i) {
+        const double v = spread(random);
+        const int exponent = int(random() % 90) - 45;
+        values.insert(values.end(), {v, std::ldexp(v, exponent), std::round(v * 1000) / 1000,
+                                     std::round(v * 100000) / 100000, v * 21 / 100, 12.1 / 1.21 * (i % 97),
+                                     double(std::int64_t(random() % 2000000000000ull)) / 1000 + 0.005,
+                                     std::nextafter(std::round(v * 1000) / 1000 + 0.0005, 0.0), v * 1e9, v * 1e-7});
+    }
+    int checked = 0;
+    for (double v : values) {
+        for (int decimals : {0, 2, 3, 4, 6}) {
+            const double expected = parseNumber(formatFixed(v, decimals));
+            const auto r = roundAsWritten(v, decimals);
+            ASSERT_TRUE(r.has_value()) << v;
+            ASSERT_EQ(*r, expected) << std::setprecision(17) << v << " with " << decimals << " decimals";
+            ASSERT_FALSE(std::signbit(*r) && *r == 0) << v;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 40000 * 10 * 5);
 }
 
 TEST(Format, ResultsDoNotDependOnTheMachinesLocale)
