@@ -1,0 +1,68 @@
+#include "invoicing/regelbedrag.h"
+
+#include "platform/format/format.h"
+
+namespace invoicing {
+
+namespace {
+
+bool IsLetter(const QString &tekst, char teken) { return tekst.size() == 1 && tekst.front() == QLatin1Char(teken); }
+
+// The amount without VAT before the discount.
+double BrutoZonderBTW(const PrijsKonstanten &k, double prijs, double aantal, const QString &btw, double hoog,
+                      double laag)
+{
+    if (!IsLetter(k.PrijsExclusiefBTWKeuze, 'N'))
+        return prijs * aantal;
+    if (IsLetter(btw, 'H'))
+        return prijs / ((hoog + 100) / 100) * aantal;
+    if (IsLetter(btw, 'L'))
+        return prijs / ((laag + 100) / 100) * aantal;
+    if (IsLetter(btw, 'N'))
+        return prijs * aantal;
+    // A text line, an empty code: nothing to invoice.
+    return 0;
+}
+
+RegelBedrag NaKorting(double bedrag, const QString &kortingKeuze, const std::optional<double> &korting)
+{
+    if (!IsLetter(kortingKeuze, 'J') || !korting)
+        return {bedrag, 0};
+    return {bedrag - bedrag / 100 * *korting, *korting * (bedrag / 100)};
+}
+
+double VierDecimalen(double waarde) { return fmt::roundAsWritten(waarde, 4).value_or(waarde); }
+
+} // namespace
+
+RegelBedrag NettoRegelBedrag(const PrijsKonstanten &konstanten, const QString &kortingKeuze, const FaktuurRegel &regel)
+{
+    double bedrag = BrutoZonderBTW(konstanten, regel.Prijs, regel.Aantal, regel.BTW, konstanten.BTWHoog,
+                                   konstanten.BTWLaag);
+    if (IsLetter(regel.BRCKode, 'C'))
+        bedrag = -bedrag;
+    return NaKorting(bedrag, kortingKeuze, regel.Korting);
+}
+
+RegelBedrag NettoRegelBedragPerArtikel(const PrijsKonstanten &konstanten, const QString &kortingKeuze,
+                                       const FaktuurRegel &regel)
+{
+    return NaKorting(BrutoZonderBTW(konstanten, regel.Prijs, regel.Aantal, regel.BTW, konstanten.BTWHoog,
+                                    konstanten.BTWLaag),
+                     kortingKeuze, regel.Korting);
+}
+
+RegelBedrag NettoRegelBedragWeek(const PrijsKonstanten &konstanten, const QString &kortingKeuze,
+                                 const FaktuurRegel &regel)
+{
+    std::optional<double> korting;
+    if (regel.Korting)
+        korting = VierDecimalen(*regel.Korting);
+    return NaKorting(BrutoZonderBTW(konstanten, VierDecimalen(regel.Prijs), VierDecimalen(regel.Aantal), regel.BTW,
+                                    VierDecimalen(konstanten.BTWHoog), VierDecimalen(konstanten.BTWLaag)),
+                     kortingKeuze, korting);
+}
+
+double OpCentenAfgerond(double bedrag) { return fmt::roundAsWritten(bedrag, 2).value_or(bedrag); }
+
+} // namespace invoicing
