@@ -13,6 +13,7 @@ int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
     app::registerAllWindows();
+    core::setProgramTables(&app::allTables());
     return QelFact(app, [] {
         db::IniAliasConfig aliases;
         core::prepareProgramRoot(aliases, app::allTables());

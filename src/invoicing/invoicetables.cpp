@@ -203,12 +203,56 @@ db::TableDef debprs()
 
 } // namespace
 
+db::TableDef FaktuurNummerTabel()
+{
+    return table("fkrnum", {integer("LaatsteFaktuurNummer")});
+}
+
+// Per processed order: the invoice's customer row (Soort "D", Volgnr 0)
+// and its journal postings (Soort "G", Volgnr 1, 2, ... in posting order),
+// written in the transaction that processes the order and taken over into
+// the bookkeeping folder afterwards. Field sizes follow the transfer tables
+// the rows go to.
+db::TableDef LumUitvoerTabel()
+{
+    return table("fkrlum",
+                 {
+                     integer("Faktnr"),
+                     integer("OrderNummer"),
+                     integer("Volgnr"),
+                     text("Soort", 1),
+                     integer("Debnr"),
+                     date("FaktDatum"),
+                     integer("periode"),
+                     integer("jaar"),
+                     text("Naam", 40),
+                     text("Adres", 40),
+                     text("PostKode", 7),
+                     text("Woonplaats", 40),
+                     real("BedrExclBtw"),
+                     real("BTWH"),
+                     real("BTWL"),
+                     real("BedrInclBtw"),
+                     text("rekeningnummer", 10),
+                     text("Omschrijving", 40),
+                     text("Type", 1),
+                     real("Bedrag"),
+                 },
+                 "Faktnr;OrderNummer;Volgnr");
+}
+
+db::TableDef DoorbFktTabel()
+{
+    return table("DoorbFkt", {integer("Faktnr"), integer("OrderNummer")}, "Faktnr;OrderNummer");
+}
+
 void registerInvoiceTables(core::TableCatalog &catalog)
 {
     const QString owner = "invoicing";
-    for (db::TableDef t : {fkrvrzpo(), fkrvrzpa(), fkrwk(), ftrrgr(), omzstat(), omzsum(), uren()})
+    for (db::TableDef t : {fkrvrzpo(), fkrvrzpa(), fkrwk(), ftrrgr(), omzstat(), omzsum(), uren(),
+                           FaktuurNummerTabel(), LumUitvoerTabel()})
         catalog.addTable(owner, core::TableFolder::Company, std::move(t));
-    for (db::TableDef t : {doorbDeb(), doorbGbr(), debprs()})
+    for (db::TableDef t : {doorbDeb(), doorbGbr(), debprs(), DoorbFktTabel()})
         catalog.addTable(owner, core::TableFolder::Bookkeeping, std::move(t));
     // Created for each run and deleted afterwards.
     catalog.addWorkTable(owner, core::TableFolder::Company, "TempTaf");

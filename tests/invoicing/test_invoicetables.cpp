@@ -23,7 +23,7 @@ TEST_F(InvoiceTables, BookkeepingTablesLiveInTheBookkeepingFolder)
     for (const CatalogTable *t : c.tables(TableFolder::Bookkeeping))
         bookkeeping << t->def.name.toLower();
     bookkeeping.sort();
-    EXPECT_EQ(bookkeeping, (QStringList{"debprs", "doorbdeb", "doorbgbr"}));
+    EXPECT_EQ(bookkeeping, (QStringList{"debprs", "doorbdeb", "doorbfkt", "doorbgbr"}));
     const db::TableDef *debprs = c.table("Debprs.DB");
     EXPECT_TRUE(debprs->field("DebiteurNummer")->required);
     EXPECT_TRUE(debprs->field("Naam1")->required);
@@ -43,6 +43,8 @@ TEST_F(InvoiceTables, ServeTheIndexesTheirReadersAskFor)
         {"DoorbDeb.db", "Faktnr"},
         {"DoorbGbr.db", "rekeningnummer;FaktDatum;periode;Boekjaar"},
         {"Debprs.DB", "DebiteurNummer"},
+        {"fkrlum", "Faktnr;OrderNummer"},
+        {"DoorbFkt", "Faktnr;OrderNummer"},
     });
 }
 
@@ -89,4 +91,29 @@ TEST_F(InvoiceTables, HoursHoldOneRowPerDateAndSalesTable)
     addRow(hours, {{"Datum", QDate(2024, 5, 3)}, {"TafelNr", 1}, {"Uren", 4.5}});
     addRow(hours, {{"Datum", QDate(2024, 5, 3)}, {"TafelNr", 2}, {"Uren", 3.0}});
     EXPECT_TRUE(refusedAsKeyViolation(hours, {{"Datum", QDate(2024, 5, 3)}, {"TafelNr", 1}, {"Uren", 1.0}}));
+}
+
+TEST_F(InvoiceTables, TheNumberRecordAndTheOutboxLiveInTheCompanyFolder)
+{
+    for (const char *name : {"fkrnum", "fkrlum"}) {
+        const CatalogTable *t = c.find(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->folder, TableFolder::Company) << name;
+    }
+    const db::TableDef *fkrnum = c.table("fkrnum");
+    ASSERT_EQ(fkrnum->fields.size(), 1);
+    EXPECT_EQ(fkrnum->fields[0].name, "LaatsteFaktuurNummer");
+    EXPECT_EQ(fkrnum->fields[0].type, db::FieldType::Integer);
+}
+
+TEST_F(InvoiceTables, AnOrderIsTransferredOncePerInvoice)
+{
+    // The same order under two invoices is two transfers; twice under one is refused.
+    FreshFolder folder("doorbfkt", c);
+    folder.database.createTable(*c.table("DoorbFkt"));
+    db::Table ledger(&folder.database, "DoorbFkt");
+    ledger.open();
+    addRow(ledger, {{"Faktnr", 10}, {"OrderNummer", 7}});
+    addRow(ledger, {{"Faktnr", 11}, {"OrderNummer", 7}});
+    EXPECT_TRUE(refusedAsKeyViolation(ledger, {{"Faktnr", 10}, {"OrderNummer", 7}}));
 }

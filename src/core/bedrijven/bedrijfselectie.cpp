@@ -167,6 +167,9 @@ void TSelectBedrijfForm::SelecterenBitBtnClick()
     HoofdDataModule->ZetZarnDatabaseMap(bedrijfsmap::BedrijfsMap(ProgrammaMap, QString::number(HuidigBedrijfsNummer)));
     if (HoofdForm)
         HoofdForm->MenuItemsEnable();
+    // A folder made by an older version lacks the tables added since.
+    if (const core::TableCatalog *tabellen = core::programTables(); tabellen && HoofdDataModule->ZarnDatabase->connected())
+        core::createMissingTables(*HoofdDataModule->ZarnDatabase, *tabellen, core::TableFolder::Company);
 }
 
 void TSelectBedrijfForm::BedrijfsgegevensBitBtnClick()

@@ -48,15 +48,6 @@ QString defaultProgramRoot()
         .filePath(QCoreApplication::applicationName());
 }
 
-QString programRootOfTemplate(const QString &templateFolder)
-{
-    QString pad = templateFolder;
-    pad.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    pad = QDir::cleanPath(pad);
-    // "/Data/Default" is 13 characters.
-    return pad.size() > 13 ? pad.chopped(13) : QString();
-}
-
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder)
 {
     QStringList made;
@@ -68,6 +59,14 @@ QStringList createMissingTables(db::Database &database, const TableCatalog &cata
     }
     return made;
 }
+
+namespace {
+const TableCatalog *programCatalog = nullptr;
+} // namespace
+
+void setProgramTables(const TableCatalog *catalog) { programCatalog = catalog; }
+
+const TableCatalog *programTables() { return programCatalog; }
 
 ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &catalog, const QString &root)
 {

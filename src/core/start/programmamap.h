@@ -29,12 +29,6 @@ namespace core {
 // <XDG data folder>/<application name>
 QString defaultProgramRoot();
 
-// The program root of its template folder root/Data/Default, as the alias
-// "ZarnDatabase" names it: the path made clean ("\\" read as "/", no trailing
-// separator) less its last 13 characters, "/Data/Default" in any case.
-// Empty for a path shorter than that.
-QString programRootOfTemplate(const QString &templateFolder);
-
 struct ProgramRoot {
     QString root;
     bool firstStart = false;
@@ -62,6 +56,12 @@ ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &cat
 // the given folder kind and does not exist yet; existing tables are left as
 // they are. Returns the names of the tables made.
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder);
+
+// The catalogue of every table of the program, as the start-up sets it
+// (app::allTables()); nullptr until then. Choosing a company creates from it
+// the company tables that a folder made by an older version lacks.
+void setProgramTables(const TableCatalog *catalog);
+const TableCatalog *programTables();
 
 } // namespace core
 

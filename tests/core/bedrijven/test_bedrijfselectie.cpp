@@ -11,6 +11,7 @@
 #include "core/bedrijven/bedrijfselectie.h"
 #include "platform/controls/dbcontrols.h"
 
+#include <QFileInfo>
 #include <QToolButton>
 
 namespace {
@@ -56,6 +57,54 @@ TEST_F(SltBdr, ChoosingCompany12MakesTablesOpenedAfterwardsReadFolder12)
     t.first();
     EXPECT_EQ(t.fieldByName(QStringLiteral("Kode")).asString(), QStringLiteral("T12"));
     t.close();
+}
+
+TEST_F(SltBdr, ChoosingACompanyCreatesTheTablesItsFolderLacks)
+{
+    addCompany(12, QStringLiteral("Banketbakkerij Twaalf"), QStringLiteral("Gouda"));
+    makeTable(companyFolder(12), QStringLiteral("titaan"), {QStringLiteral("T12")});
+    // The program's tables: two the folder has, one added since, and one of
+    // the company list that belongs elsewhere.
+    core::TableCatalog tabellen;
+    const auto def = [](const char *naam) {
+        return db::fields::table(QString::fromLatin1(naam), {db::fields::text(QStringLiteral("Kode"), 20)},
+                                 QStringLiteral("Kode"));
+    };
+    tabellen.addTable(QStringLiteral("core"), core::TableFolder::Company, def("titaan"));
+    tabellen.addTable(QStringLiteral("core"), core::TableFolder::Company, def("art"));
+    tabellen.addTable(QStringLiteral("invoicing"), core::TableFolder::Company, def("fkrnum"));
+    tabellen.addTable(QStringLiteral("core"), core::TableFolder::CompanyList, def("lijst"));
+    tabellen.addTable(QStringLiteral("invoicing"), core::TableFolder::Bookkeeping, def("boekhouding"));
+    core::setProgramTables(&tabellen);
+    open();
+    nummer(QStringLiteral("12"));
+    click(form, "SelecterenBitBtn");
+    settle();
+    core::setProgramTables(nullptr);
+
+    EXPECT_EQ(tablesIn(companyFolder(12)), (QStringList{"art", "debavl", "fkrnum", "rts", "titaan"}));
+    // What the folder held stays as it was.
+    db::Table &t = *HoofdDataModule->TitulatuurEnAanhefTabel;
+    t.open();
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Kode")).asString(), QStringLiteral("T12"));
+    t.close();
+}
+
+TEST_F(SltBdr, ACompanyWithoutAFolderGetsNoTables)
+{
+    addCompany(5, QStringLiteral("Zonder map"), QStringLiteral("Ede"), false);
+    core::TableCatalog tabellen;
+    tabellen.addTable(QStringLiteral("invoicing"), core::TableFolder::Company,
+                      db::fields::table(QStringLiteral("fkrnum"), {db::fields::integer(QStringLiteral("Laatste"))}));
+    core::setProgramTables(&tabellen);
+    open();
+    nummer(QStringLiteral("5"));
+    click(form, "SelecterenBitBtn");
+    settle();
+    core::setProgramTables(nullptr);
+    EXPECT_EQ(HuidigBedrijfsNummer, 5);
+    EXPECT_FALSE(QFileInfo::exists(companyFolder(5)));
 }
 
 TEST_F(SltBdr, ANumberThatDoesNotExistClearsNameAndTown)
