@@ -211,34 +211,19 @@ db::TableDef FaktuurNummerTabel()
 // Per processed order: the invoice's customer row (Soort "D", Volgnr 0)
 // and its journal postings (Soort "G", Volgnr 1, 2, ... in posting order),
 // written in the transaction that processes the order and taken over into
-// the bookkeeping folder afterwards. Field sizes follow the transfer tables
-// the rows go to.
+// the bookkeeping folder afterwards. The fields are those of the transfer
+// tables the rows go to, as they define them.
 db::TableDef LumUitvoerTabel()
 {
-    return table("fkrlum",
-                 {
-                     integer("Faktnr"),
-                     integer("OrderNummer"),
-                     integer("Volgnr"),
-                     text("Soort", 1),
-                     integer("Debnr"),
-                     date("FaktDatum"),
-                     integer("periode"),
-                     integer("jaar"),
-                     text("Naam", 40),
-                     text("Adres", 40),
-                     text("PostKode", 7),
-                     text("Woonplaats", 40),
-                     real("BedrExclBtw"),
-                     real("BTWH"),
-                     real("BTWL"),
-                     real("BedrInclBtw"),
-                     text("rekeningnummer", 10),
-                     text("Omschrijving", 40),
-                     text("Type", 1),
-                     real("Bedrag"),
-                 },
-                 "Faktnr;OrderNummer;Volgnr");
+    QList<db::FieldDef> f = {integer("Faktnr"), integer("OrderNummer"), integer("Volgnr"), text("Soort", 1)};
+    const db::TableDef deb = doorbDeb();
+    for (const char *naam : {"Debnr", "FaktDatum", "periode", "jaar", "Naam", "Adres", "PostKode", "Woonplaats",
+                             "BedrExclBtw", "BTWH", "BTWL", "BedrInclBtw"})
+        f << *deb.field(QLatin1String(naam));
+    const db::TableDef gbr = doorbGbr();
+    for (const char *naam : {"rekeningnummer", "Omschrijving", "Type", "Bedrag"})
+        f << *gbr.field(QLatin1String(naam));
+    return table("fkrlum", f, "Faktnr;OrderNummer;Volgnr");
 }
 
 db::TableDef DoorbFktTabel()

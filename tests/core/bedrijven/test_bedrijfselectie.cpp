@@ -25,6 +25,17 @@ protected:
         if (tekst.isEmpty())
             QTest::keyClick(form->BedrijfsnummerEdit, Qt::Key_Backspace);
     }
+
+    // Chooses company `tekst` while the program's tables are `tabellen`.
+    void kiesMetTabellen(const QString &tekst, const core::TableCatalog &tabellen)
+    {
+        core::setProgramTables(&tabellen);
+        open();
+        nummer(tekst);
+        click(form, "SelecterenBitBtn");
+        settle();
+        core::setProgramTables(nullptr);
+    }
 };
 
 TEST_F(SltBdr, ChoosingCompany12MakesTablesOpenedAfterwardsReadFolder12)
@@ -75,12 +86,7 @@ TEST_F(SltBdr, ChoosingACompanyCreatesTheTablesItsFolderLacks)
     tabellen.addTable(QStringLiteral("invoicing"), core::TableFolder::Company, def("fkrnum"));
     tabellen.addTable(QStringLiteral("core"), core::TableFolder::CompanyList, def("lijst"));
     tabellen.addTable(QStringLiteral("invoicing"), core::TableFolder::Bookkeeping, def("boekhouding"));
-    core::setProgramTables(&tabellen);
-    open();
-    nummer(QStringLiteral("12"));
-    click(form, "SelecterenBitBtn");
-    settle();
-    core::setProgramTables(nullptr);
+    kiesMetTabellen(QStringLiteral("12"), tabellen);
 
     EXPECT_EQ(tablesIn(companyFolder(12)), (QStringList{"art", "debavl", "fkrnum", "rts", "titaan"}));
     // What the folder held stays as it was.
@@ -97,12 +103,7 @@ TEST_F(SltBdr, ACompanyWithoutAFolderGetsNoTables)
     core::TableCatalog tabellen;
     tabellen.addTable(QStringLiteral("invoicing"), core::TableFolder::Company,
                       db::fields::table(QStringLiteral("fkrnum"), {db::fields::integer(QStringLiteral("Laatste"))}));
-    core::setProgramTables(&tabellen);
-    open();
-    nummer(QStringLiteral("5"));
-    click(form, "SelecterenBitBtn");
-    settle();
-    core::setProgramTables(nullptr);
+    kiesMetTabellen(QStringLiteral("5"), tabellen);
     EXPECT_EQ(HuidigBedrijfsNummer, 5);
     EXPECT_FALSE(QFileInfo::exists(companyFolder(5)));
 }
