@@ -203,8 +203,8 @@ void TOnderhoudArtikelenForm::WijzigenBitBtnClick()
     }
     if (!vraag(Opties().toevoegenVraag))
         return;
-    // Not found, so the base adds it under the typed number.
-    TOnderhoudForm::WijzigenBitBtnClick();
+    // The number typed, not what the field shows after the question.
+    NieuwMetSleutel(tekst);
 }
 
 void TOnderhoudArtikelenForm::BijNieuw(bool sleutelBehouden)

@@ -10,6 +10,7 @@
 #include "platform/format/format.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,8 +192,13 @@ bool TForm::formKeyDown(QKeyEvent *event)
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == KortingEdit && event->type() == QEvent::FocusOut)
-        KortingEdit->setText(kortingperklant::HerschrijfGetal(KortingEdit->text(), 2));
+    // Leaving for another field reformats; a message box or a list that
+    // opens over the window does not leave it.
+    if (watched == KortingEdit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();
+        if (reden != Qt::ActiveWindowFocusReason && reden != Qt::PopupFocusReason)
+            KortingEdit->setText(kortingperklant::HerschrijfGetal(KortingEdit->text(), 2));
+    }
     // A click in the customer number takes its whole text.
     if (watched == DebiteurNummerEdit && event->type() == QEvent::MouseButtonRelease)
         QTimer::singleShot(0, DebiteurNummerEdit, &QLineEdit::selectAll);

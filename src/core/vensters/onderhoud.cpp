@@ -174,6 +174,14 @@ void TOnderhoudForm::startNieuw(bool sleutelBehouden)
         focusEersteVeld();
 }
 
+void TOnderhoudForm::NieuwMetSleutel(const QString &tekst)
+{
+    if (InModus() || !m_tabel)
+        return;
+    startNieuw(true);
+    ZoekEdit->setText(tekst);
+}
+
 void TOnderhoudForm::NieuwBitBtnClick()
 {
     if (InModus() || !m_tabel)
@@ -214,8 +222,7 @@ void TOnderhoudForm::WijzigenBitBtnClick()
     }
     if (!gevonden) {
         if (!m_opties.vraagVoorToevoegen || m_opties.toevoegenVraag.isEmpty() || vraag(m_opties.toevoegenVraag)) {
-            startNieuw(true);
-            ZoekEdit->setText(tekst);
+            NieuwMetSleutel(tekst);
         } else {
             AnnulerenBitBtnClick();
         }

@@ -216,6 +216,10 @@ protected:
     // The current record: probes its lock and, when it is free, puts it into
     // edit mode with WijzigModus and focuses EersteVeld.
     void StartWijzigen();
+    // "&Nieuw" under the key the user typed, as "&Wijzigen" adds a key it
+    // does not find. The text is read before any question: leaving the
+    // search field for a message puts the current key back into it.
+    void NieuwMetSleutel(const QString &tekst);
 
     // Switches the enabled state of the common controls (and the panels).
     void ZetModus(bool inModus);

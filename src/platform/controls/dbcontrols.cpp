@@ -242,8 +242,16 @@ DBComboBox::DBComboBox(QWidget *parent)
             show();
     });
     connect(this, &QComboBox::editTextChanged, this, [this] {
-        if (isEditable())
+        if (isEditable() && !m_filling)
             m_link->setModified();
+    });
+    // The first item added becomes the current one: the field's value is
+    // shown again once the items are there, whenever they are added.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { m_filling = true; });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        m_filling = false;
+        if (!m_link->modified())
+            show();
     });
 }
 

@@ -102,6 +102,7 @@ protected:
 
 private:
     void show();
+    bool m_filling = false;
 };
 
 // The one-letter choice box bound to a field.

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -63,6 +64,35 @@ QMessageBox::ButtonRole roleOf(int id)
     }
 }
 
+// While a box is up the window under it has lost the focus, and it gets it
+// back when the box closes. A scripted box does the same to the focused
+// control, so that what a window does on leaving a field happens under a
+// script as it does in use.
+class FocusAway {
+public:
+    FocusAway() : m_widget(QApplication::focusWidget())
+    {
+        send(QEvent::FocusOut);
+    }
+    ~FocusAway()
+    {
+        if (m_widget && QApplication::focusWidget() == m_widget)
+            send(QEvent::FocusIn);
+    }
+    FocusAway(const FocusAway &) = delete;
+    FocusAway &operator=(const FocusAway &) = delete;
+
+private:
+    void send(QEvent::Type type)
+    {
+        if (!m_widget)
+            return;
+        QFocusEvent e(type, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(m_widget, &e);
+    }
+    QPointer<QWidget> m_widget;
+};
+
 int showBox(QWidget *parent, const QString &caption, const QString &text, Icon icon,
             const QList<int> &buttons, int defaultButton)
 {
@@ -74,6 +104,7 @@ int showBox(QWidget *parent, const QString &caption, const QString &text, Icon i
     s.buttons = buttons;
     s.defaultButton = defaultButton ? defaultButton : (buttons.isEmpty() ? IDOK : buttons.first());
     if (Script *sc = g_script) {
+        const FocusAway away;
         auto &q = sc->queues();
         // A box nobody scripted gets its default button.
         bool answered = false;

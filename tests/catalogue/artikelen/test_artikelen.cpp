@@ -246,6 +246,7 @@ TEST_F(Artikelen, WijzigenOnAnUnknownNumberAsksBeforeAdding)
     EXPECT_TRUE(form->ZoekEdit->isEnabled());
     EXPECT_EQ(waarde(500, "Omschrijving").toString(), QStringLiteral("KRENTENBOL"));
     EXPECT_TRUE(waarde(2, "Kode").isNull());
+    EXPECT_EQ(waarde(1, "Omschrijving").toString(), QStringLiteral("BOL")) << "the article shown is not touched";
 }
 
 TEST_F(Artikelen, SortingsAreNeitherChangedNorDeletedHere)
@@ -398,6 +399,43 @@ TEST_F(Artikelen, GrossProfitTakesTheCompanysVatRates)
     for (const auto &g : gevallen)
         EXPECT_EQ(winstBij(g.btw, g.verkoop, g.kost), QString::fromLatin1(g.winst))
             << g.btw << " " << g.verkoop << " " << g.kost;
+}
+
+TEST_F(Artikelen, TheFixedListsShowTheStoredValuesFromTheFirstArticleOn)
+{
+    for (const auto &[kode, eenheid, btw] : {std::tuple{1, "gewicht", "L"}, {2, "stuks", "N"}})
+        voegToe(*HoofdDataModule->ArtikelTabel, {{"Kode", kode},
+                                                 {"Omschrijving", "BOL"},
+                                                 {"Artikelgroepkode", "BR"},
+                                                 {"Eenheid", eenheid},
+                                                 {"BTW", btw},
+                                                 {"Verkoopprijs", 10.60},
+                                                 {"Kostprijs", 5.0},
+                                                 {"RekeningNrOmzet", 8000},
+                                                 {"Type", "N"}});
+    openEnFocus();
+    auto *eenheid = veldVan<QComboBox>("ArtikelEenheidDBComboBox");
+    auto *btw = veldVan<QComboBox>("ArtikelBTWDBComboBox");
+    auto *winst = veldVan<TAlignEdit>("BrutoWinstPercAlignEdit");
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(eenheid->currentText(), QStringLiteral("gewicht"));
+    EXPECT_EQ(btw->currentText(), QStringLiteral("L"));
+    const QString winstBijOpenen = winst->text();
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Up);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(eenheid->currentText(), QStringLiteral("stuks"));
+    EXPECT_EQ(btw->currentText(), QStringLiteral("N"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Down);
+    EXPECT_EQ(eenheid->currentText(), QStringLiteral("gewicht"));
+    EXPECT_EQ(btw->currentText(), QStringLiteral("L"));
+    EXPECT_EQ(winst->text(), winstBijOpenen) << "the gross profit at opening is that of the stored VAT code";
+    // Changing it starts from the stored values as well.
+    druk("WijzigenBitBtn");
+    ASSERT_TRUE(form->WijzigModus);
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(browsing(form));
+    EXPECT_EQ(waarde(1, "BTW").toString(), QStringLiteral("L"));
+    EXPECT_EQ(waarde(1, "Eenheid").toString(), QStringLiteral("gewicht"));
 }
 
 TEST_F(Artikelen, SpinButtonsStepFiveCentsAndStopOnlyAtZero)

@@ -255,6 +255,29 @@ TEST(DBComboBox, FixedListAndFreeText)
     EXPECT_EQ(env.value("Groep"), QStringLiteral("doos"));
 }
 
+TEST(DBComboBox, ItemsAddedAfterBindingShowTheStoredValue)
+{
+    Env env(QStringLiteral("combolater"));
+    env.table->first();
+    env.table->edit();
+    env.table->fieldByName(QStringLiteral("BTW")).setAsString(QStringLiteral("L"));
+    env.table->fieldByName(QStringLiteral("Groep")).setAsString(QStringLiteral("doos"));
+    env.table->post();
+    env.table->first();
+    Window win;
+    auto *btw = win.add<controls::DBComboBox>("ArtikelBTWDBComboBox", env.source.get(), "BTW");
+    auto *eenheid = win.add<controls::DBComboBox>("ArtikelEenheidDBComboBox", env.source.get(), "Groep");
+    eenheid->setEditable(true);
+    // Adding items makes the first one current; the record's value stays.
+    btw->addItems({QStringLiteral("H"), QStringLiteral("L"), QStringLiteral("N")});
+    eenheid->addItems({QStringLiteral("stuks"), QStringLiteral("doos")});
+    win.show();
+    EXPECT_EQ(btw->currentText(), QStringLiteral("L"));
+    EXPECT_EQ(eenheid->currentText(), QStringLiteral("doos"));
+    win.other->setFocus();
+    EXPECT_EQ(env.table->state(), db::DatasetState::Browse) << "showing is no change";
+}
+
 TEST(DBLookupComboBox, ShowsOneFieldAndStoresAnother)
 {
     Env env(QStringLiteral("lookup"));

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -54,6 +55,38 @@ TEST(Dialogs, ScriptedAnswersAreTakenInOrderAndRecorded)
     EXPECT_EQ(s.shown().at(1).icon, Icon::Question);
     EXPECT_EQ(s.unanswered(), 0);
     EXPECT_EQ(s.pendingAnswers(), 0);
+}
+
+TEST(Dialogs, AScriptedBoxTakesTheFocusFromTheFieldAndGivesItBack)
+{
+    // What the field is told while the box is up, as a real box tells it.
+    struct Field : QLineEdit {
+        QStringList told;
+        void focusInEvent(QFocusEvent *e) override
+        {
+            told << QStringLiteral("in %1").arg(int(e->reason()));
+            QLineEdit::focusInEvent(e);
+        }
+        void focusOutEvent(QFocusEvent *e) override
+        {
+            told << QStringLiteral("out %1").arg(int(e->reason()));
+            QLineEdit::focusOutEvent(e);
+        }
+    };
+    QWidget w;
+    auto *field = new Field;
+    field->setParent(&w);
+    w.show();
+    w.activateWindow();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    field->told.clear();
+    testenv::script().answer(IDYES);
+    EXPECT_EQ(messageBox(&w, "Kop", "Tekst", MB_YESNO), IDYES);
+    const QString window = QString::number(int(Qt::ActiveWindowFocusReason));
+    EXPECT_EQ(field->told, (QStringList{QStringLiteral("out ") + window, QStringLiteral("in ") + window}));
+    EXPECT_TRUE(field->hasFocus());
 }
 
 TEST(Dialogs, InputAndFileDialogsNeverBlock)
