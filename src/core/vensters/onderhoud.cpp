@@ -297,8 +297,12 @@ void TOnderhoudForm::OpslaanBitBtnClick()
     if (!m_opties.alleenWijzigen) {
         try {
             ZetSleutel(ZoekEdit->text());
-        } catch (const db::DbError &) {
-            // A key that does not fit its field: the checks or the save tell.
+        } catch (const db::DbError &e) {
+            // A key its field cannot hold is refused here: left empty, the
+            // database would store the record under a number of its own.
+            FoutMelding(DatabaseFoutTekst(e));
+            GaNaar(ZoekEdit);
+            return;
         }
     }
     if (!Controleer())

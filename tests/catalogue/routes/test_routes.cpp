@@ -156,6 +156,41 @@ TEST_F(Routes, SaveChecksInOrderWithMessageAndFocus)
     EXPECT_EQ(routes().recordCount(), 4);
 }
 
+TEST_F(Routes, ANumberTooBigForTheCodeIsRefusedAndStoredUnderNoOtherNumber)
+{
+    const struct {
+        const char *kode;
+        bool viaWijzigen;
+    } gevallen[] = {{"99999999999", false}, {"3000000000", false}, {"2147483648", true}, {"3000000000", true}};
+    open();
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(std::string(g.kode) + (g.viaWijzigen ? " via Wijzigen" : " via Nieuw"));
+        testenv::script().clear();
+        if (g.viaWijzigen) {
+            zoek(QString::fromLatin1(g.kode));
+            QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(form->NieuwBitBtn, Qt::LeftButton);
+            QTest::keyClicks(form->ZoekEdit, QString::fromLatin1(g.kode));
+            QTest::keyClick(form->ZoekEdit, Qt::Key_Tab);
+        }
+        ASSERT_TRUE(form->InvoegModus);
+        ASSERT_TRUE(omschrijving()->hasFocus());
+        QTest::keyClicks(omschrijving(), QStringLiteral("Big"));
+        QTest::mouseClick(form->OpslaanBitBtn, Qt::LeftButton);
+        EXPECT_TRUE(FoutGemeld(QStringLiteral("Een waarde past niet in zijn veld.\r'%1' is not a valid integer value")
+                                   .arg(QString::fromLatin1(g.kode))));
+        EXPECT_TRUE(form->InvoegModus) << "the mode stays";
+        EXPECT_EQ(form->ZoekEdit->text(), QString::fromLatin1(g.kode)) << "the typed number stays";
+        EXPECT_TRUE(form->ZoekEdit->hasFocus());
+        EXPECT_EQ(routes().recordCount(), 4);
+        QTest::mouseClick(form->AnnulerenBitBtn, Qt::LeftButton);
+        EXPECT_TRUE(browsing(form));
+    }
+    EXPECT_EQ(routes().recordCount(), 4) << "no route under a number nobody typed";
+    EXPECT_TRUE(routes().lookup(QStringLiteral("Omschrijving"), QStringLiteral("Big"), QStringLiteral("Kode")).isNull());
+}
+
 TEST_F(Routes, ADuplicateNumberAndAnotherFailureHaveTheirOwnMessages)
 {
     const struct {
