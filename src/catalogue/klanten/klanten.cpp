@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -678,8 +679,14 @@ bool TOnderhoudDebiteurenForm::eventFilter(QObject *watched, QEvent *event)
         RouteZoekenSpeedButtonClick();
         return true;
     }
-    if (watched == Veld("DebTitulatuurEnAanhefComboBox") && event->type() == QEvent::FocusIn)
-        vulTitels();
+    // Entering the box fills its list; the focus coming back from its own
+    // list (or from a message) is no entering, and refilling then would
+    // lose the entry being picked.
+    if (watched == Veld("DebTitulatuurEnAanhefComboBox") && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();
+        if (reden != Qt::PopupFocusReason && reden != Qt::ActiveWindowFocusReason)
+            vulTitels();
+    }
     return TOnderhoudForm::eventFilter(watched, event);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/controls/choicebox.h"
 #include "platform/db/errors.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -525,6 +526,51 @@ TEST_F(Klanten, TwoTitlesWithTheSameTextKeepTheirOwnCodes)
     EXPECT_TRUE(edit("TitulatuurOmschrijvingEdit")->text().isEmpty());
     opslaan();
     EXPECT_TRUE(opgeslagen(1, "TitulatuurEnAanhefKode").isNull());
+}
+
+TEST_F(Klanten, ATitleChosenFromTheOpenListStaysWithItsSalutation)
+{
+    voegToe(*HoofdDataModule->TitulatuurEnAanhefTabel,
+            {{"Kode", "4"}, {"TitulatuurTekst", "Mevrouw"}, {"AanhefTekst", "Geachte mevrouw"}});
+    klant(1, "Jansen", {{"TitulatuurEnAanhefKode", "1"}});
+    open();
+    for (const bool metMuis : {false, true}) {
+        SCOPED_TRACE(metMuis ? "mouse" : "keys");
+        klik(form->WijzigenBitBtn);
+        ASSERT_TRUE(form->WijzigModus);
+        QComboBox *b = box("DebTitulatuurEnAanhefComboBox");
+        toonTab(b);
+        QTest::mouseClick(b->lineEdit(), Qt::LeftButton);
+        ASSERT_TRUE(b->hasFocus());
+        EXPECT_EQ(b->currentText(), QStringLiteral("Dhr."));
+        QTest::keyClick(b, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView *lijst = b->view();
+        ASSERT_TRUE(lijst->isVisible()) << "the list is open";
+        if (metMuis) {
+            const QModelIndex mevrouw = b->model()->index(b->findText(QStringLiteral("Mevrouw")), 0);
+            const QPoint plek = lijst->visualRect(mevrouw).center();
+            QTest::mouseMove(lijst->viewport(), plek);
+            QTest::mouseClick(lijst->viewport(), Qt::LeftButton, {}, plek);
+        } else {
+            // From Dhr. past the two Fam. entries.
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(lijst, Qt::Key_Down);
+            QTest::keyClick(lijst, Qt::Key_Return);
+        }
+        EXPECT_FALSE(lijst->isVisible());
+        EXPECT_EQ(b->currentText(), QStringLiteral("Mevrouw"));
+        EXPECT_EQ(b->count(), 4);
+        EXPECT_EQ(edit("TitulatuurOmschrijvingEdit")->text(), QStringLiteral("Geachte mevrouw"));
+        opslaan();
+        EXPECT_TRUE(browsing(form));
+        EXPECT_EQ(opgeslagen(1, "TitulatuurEnAanhefKode").toString(), QStringLiteral("4"));
+        EXPECT_EQ(b->currentText(), QStringLiteral("Mevrouw"));
+        // Back to Dhr. for the next round.
+        klik(form->WijzigenBitBtn);
+        typ("DebTitulatuurEnAanhefComboBox", QStringLiteral("Dhr."));
+        opslaan();
+        ASSERT_EQ(opgeslagen(1, "TitulatuurEnAanhefKode").toString(), QStringLiteral("1"));
+    }
 }
 
 TEST_F(Klanten, WijzigenOnAnUnknownNumberStartsThatCustomer)
