@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -257,6 +259,25 @@ void TOnderhoudDebiteurenForm::bouw()
         rijen << selectieRij(i);
     BouwVenster(DebiteurenDS, rijen);
     setFixedSize(790, 560);
+    // The number and name above the tabs are hidden while a customer is
+    // added; their place stays, so the tabs do not move between the modes
+    // (a row of the form's rows would close up, a holder of its own keeps it).
+    for (const char *naam : {"DBText1", "DBText2"}) {
+        QWidget *w = Veld(naam);
+        for (QFormLayout *rijen : findChildren<QFormLayout *>()) {
+            if (rijen->indexOf(w) < 0)
+                continue;
+            auto *houder = new QWidget(w->parentWidget());
+            delete rijen->replaceWidget(w, houder);
+            auto *lay = new QVBoxLayout(houder);
+            lay->setContentsMargins(0, 0, 0, 0);
+            lay->addWidget(w);
+            break;
+        }
+        QSizePolicy beleid = w->sizePolicy();
+        beleid.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(beleid);
+    }
 
     for (const auto &[naam, veld] : Tekstvelden)
         m_velden.insert(QString::fromLatin1(veld), Veld(naam));

@@ -166,6 +166,29 @@ TEST_F(Klanten, FitsOnAnEightHundredBySixHundredScreenWithItsThreeTabs)
     }
 }
 
+TEST_F(Klanten, TheTabsStayPutBetweenTheModes)
+{
+    klant(1, "Jansen");
+    open();
+    auto *tabs = veld<QTabWidget>("PageControl1");
+    const auto plek = [&] { return tabs->mapTo(form, QPoint(0, 0)); };
+    const QPoint bladerend = plek();
+    const QSize maat = form->size();
+    nieuw();
+    ASSERT_TRUE(form->InvoegModus);
+    settle();
+    EXPECT_EQ(plek(), bladerend) << "the tabs stay where they stood when adding";
+    klik(form->AnnulerenBitBtn);
+    klik(form->WijzigenBitBtn);
+    ASSERT_TRUE(form->WijzigModus);
+    settle();
+    EXPECT_EQ(plek(), bladerend) << "and when changing";
+    klik(form->AnnulerenBitBtn);
+    settle();
+    EXPECT_EQ(plek(), bladerend);
+    EXPECT_EQ(form->size(), maat);
+}
+
 TEST_F(Klanten, NieuwProposesTheLowestFreeNumber)
 {
     const struct {
