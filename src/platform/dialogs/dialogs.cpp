@@ -9,6 +9,8 @@
 #include <QFocusEvent>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -62,6 +64,20 @@ QMessageBox::ButtonRole roleOf(int id)
     default:
         return QMessageBox::ActionRole;
     }
+}
+
+// What a title bar needs for the caption as the window system shows it (with
+// the program's name after it) and for its icon and buttons.
+int captionWidth(const QString &caption)
+{
+    QString shown = caption;
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (!name.isEmpty() && !shown.contains(name))
+        shown += QStringLiteral(" \u2014 ") + name;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(shown) + 6 * fm.height();
 }
 
 // While a box is up the window under it has lost the focus, and it gets it
@@ -119,6 +135,10 @@ int showBox(QWidget *parent, const QString &caption, const QString &text, Icon i
     }
     QMessageBox box(qtIcon(icon), caption, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
                     QMessageBox::NoButton, parent);
+    // A box is as narrow as its text; its title would be cut.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(captionWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     QMap<QAbstractButton *, int> ids;
     for (int id : buttons) {
         QPushButton *b = box.addButton(buttonText(id), roleOf(id));

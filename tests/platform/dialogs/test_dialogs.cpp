@@ -8,6 +8,8 @@
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,32 @@ TEST(Dialogs, AScriptedBoxTakesTheFocusFromTheFieldAndGivesItBack)
     const QString window = QString::number(int(Qt::ActiveWindowFocusReason));
     EXPECT_EQ(field->told, (QStringList{QStringLiteral("out ") + window, QStringLiteral("in ") + window}));
     EXPECT_TRUE(field->hasFocus());
+}
+
+TEST(Dialogs, AShownMessageBoxIsWideEnoughForItsWholeCaption)
+{
+    const QString name = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(QStringLiteral("Facturering"));
+    {
+        Script none; // goes, and takes the test's script out with it: the box is shown
+    }
+    int breed = 0;
+    bool gezien = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        gezien = true;
+        breed = box->width();
+        box->buttons().first()->click();
+    });
+    EXPECT_EQ(messageDlg(QStringLiteral("Klaar"), MsgType::Information, mbOK), IDOK);
+    QApplication::setApplicationDisplayName(name);
+    ASSERT_TRUE(gezien);
+    QFont vet = QApplication::font();
+    vet.setBold(true);
+    const QFontMetrics fm(vet);
+    // The caption with the program's name, and three title-bar buttons.
+    EXPECT_GE(breed, fm.horizontalAdvance(QStringLiteral("Informatie \u2014 Facturering")) + 3 * fm.height());
 }
 
 TEST(Dialogs, InputAndFileDialogsNeverBlock)
