@@ -56,6 +56,9 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     SelecterenBitBtn = lijst.kiezen;
     SluitenBitBtn = lijst.sluiten;
     Grid = lijst.grid;
+    // The list shows no count: a keystroke reads the first rows of the
+    // matches and no more.
+    Grid->datasetModel()->setCountRows(false);
 
     setTabOrder(OmschrijvingEdit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, SluitenBitBtn);

@@ -175,9 +175,6 @@ void TZoekenOrdersForm::ZoekStringMaskEditChange()
         ZoekOrderQuery->setFiltered(false);
         ZoekOrderQuery->setFilter(QString());
     }
-    // The list counts nothing, so it does not see by itself that its rows
-    // are others now.
-    DebiteurenDBGrid->datasetModel()->reload();
 }
 
 void TZoekenOrdersForm::SelecterenBitBtnClick()

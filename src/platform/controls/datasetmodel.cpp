@@ -1,6 +1,7 @@
 #include "platform/controls/datasetmodel.h"
 
 #include "platform/controls/fielderror.h"
+#include "platform/db/rowsnotice.h"
 #include "platform/db/values.h"
 #include "platform/format/format.h"
 
@@ -14,6 +15,23 @@ DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 db::Dataset *DatasetModel::dataSet() const { return m_source ? m_source->dataSet() : nullptr; }
 
+namespace {
+// A model that does not count learns of other rows from the dataset's
+// notice alone; one that counts sees them from the count.
+void VolgRijen(DatasetModel *model)
+{
+    db::Dataset *ds = model->dataSet();
+    if (!ds)
+        return;
+    db::RowsNotice *notice = db::RowsNotice::of(*ds);
+    QObject::disconnect(notice, &db::RowsNotice::rowsChanged, model, nullptr);
+    QObject::connect(notice, &db::RowsNotice::rowsChanged, model, [model, ds] {
+        if (!model->countRows() && model->dataSet() == ds)
+            model->reload();
+    });
+}
+} // namespace
+
 void DatasetModel::setDataSource(db::DataSource *source)
 {
     if (m_source)
@@ -23,7 +41,11 @@ void DatasetModel::setDataSource(db::DataSource *source)
         connect(source, &db::DataSource::dataChanged, this, &DatasetModel::sync);
         connect(source, &db::DataSource::stateChanged, this, &DatasetModel::stateChanged);
         connect(source, &db::DataSource::fieldChanged, this, &DatasetModel::fieldChanged);
-        connect(source, &db::DataSource::dataSetChanged, this, &DatasetModel::reload);
+        connect(source, &db::DataSource::dataSetChanged, this, [this] {
+            VolgRijen(this);
+            reload();
+        });
+        VolgRijen(this);
     }
     reload();
 }

@@ -54,8 +54,8 @@ public:
     int loadedRows() const { return int(m_rows.size()); }
     // Off: the rows are never counted; they are read as the view scrolls and
     // the list (and its scroll bar) grows until the last one is read. For a
-    // long query, whose count costs a walk of the whole result. The dataset's
-    // owner calls reload() when the rows change (a new filter, say).
+    // long query, whose count costs a walk of the whole result. A new
+    // filter, range or master record reloads it (db::RowsNotice).
     void setCountRows(bool on);
     bool countRows() const { return m_countRows; }
 

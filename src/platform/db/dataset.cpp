@@ -1,5 +1,7 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/rowsnotice.h"
+
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
@@ -656,6 +658,22 @@ void Dataset::applyFilterChange(const std::function<void()> &undo)
         throw;
     }
     first();
+    RowsNotice::send(*this);
+}
+
+RowsNotice::RowsNotice(Dataset &ds) : QObject(&ds) { setObjectName(QStringLiteral("RowsNotice")); }
+
+RowsNotice *RowsNotice::of(Dataset &ds)
+{
+    if (auto *n = ds.findChild<RowsNotice *>(QString(), Qt::FindDirectChildrenOnly))
+        return n;
+    return new RowsNotice(ds);
+}
+
+void RowsNotice::send(Dataset &ds)
+{
+    if (auto *n = ds.findChild<RowsNotice *>(QString(), Qt::FindDirectChildrenOnly))
+        emit n->rowsChanged();
 }
 
 void Dataset::setFilter(const QString &text)

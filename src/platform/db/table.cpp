@@ -5,6 +5,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/filter.h"
 #include "platform/db/locks.h"
+#include "platform/db/rowsnotice.h"
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
@@ -601,6 +602,7 @@ void Table::setRange(const QVariantList &start, const QVariantList &end)
     m_rangeOn = true;
     rebuildCursor(false);
     first();
+    RowsNotice::send(*this);
 }
 
 void Table::cancelRange()
@@ -614,6 +616,7 @@ void Table::cancelRange()
         checkBrowseMode();
         rebuildCursor(false);
         first();
+        RowsNotice::send(*this);
     }
 }
 
@@ -766,6 +769,7 @@ void Table::masterChanged()
     m_eof = !has;
     fire(afterScroll);
     notifyRecordChanged();
+    RowsNotice::send(*this);
 }
 
 TableDef Table::structure()

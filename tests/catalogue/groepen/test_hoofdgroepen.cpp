@@ -270,6 +270,31 @@ TEST_F(HoofdgroepZoeken, TheListShowsItsCurrentRowWhileTheDescriptionHasTheFocus
     EXPECT_EQ(kode(), QStringLiteral("GE"));
 }
 
+TEST_F(HoofdgroepZoeken, EachKeystrokeShowsTheMatchesAtOnceWithoutCountingThem)
+{
+    voegToe(groepen(), {{"Kode", QStringLiteral("BA")}, {"Omschrijving", QStringLiteral("BANKET")}});
+    openZoeken();
+    EXPECT_FALSE(zoeken->Grid->datasetModel()->countRows());
+    auto getoond = [this] {
+        QAbstractItemModel *m = zoeken->Grid->model();
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        QStringList rijen;
+        for (int r = 0; r < m->rowCount(); ++r)
+            rijen << m->index(r, 1).data().toString();
+        return rijen;
+    };
+    EXPECT_EQ(getoond(), (QStringList{"BANKET", "BROOD", "GEBAK", "KLEINBROOD"}));
+    QTest::keyClicks(edit(), QStringLiteral("b"));
+    EXPECT_EQ(getoond(), (QStringList{"BANKET", "BROOD"}));
+    QTest::keyClicks(edit(), QStringLiteral("r"));
+    EXPECT_EQ(getoond(), QStringList{"BROOD"});
+    QTest::keyClick(edit(), Qt::Key_Backspace);
+    QTest::keyClick(edit(), Qt::Key_Backspace);
+    QTest::keyClicks(edit(), QStringLiteral("g"));
+    EXPECT_EQ(getoond(), QStringList{"GEBAK"});
+}
+
 TEST_F(HoofdgroepZoeken, AQuoteTypedMatchesItselfAndAnEmptyListTellsSo)
 {
     voegToe(groepen(), {{"Kode", QStringLiteral("OB")}, {"Omschrijving", QStringLiteral("O'BRIEN")}});
