@@ -6,6 +6,7 @@
 #include "core/algemeen/recordingebruik.h"
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "orders/faktureringsdienst.h"
 #include "orders/ordernummers.h"
@@ -664,7 +665,7 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
             if (!m_regels->isEmpty())
                 WerkRegelsBij(nieuwePrijzen);
         } catch (const std::exception &e) {
-            FoutMelding(QString::fromUtf8(e.what()));
+            FoutMelding(exceptionMessage(e));
             return;
         }
     }
@@ -692,7 +693,7 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
     } catch (const std::exception &e) {
         if (m_hoofd->state() == db::DatasetState::Insert || m_hoofd->state() == db::DatasetState::Edit)
             m_hoofd->cancel();
-        FoutMelding(QString::fromUtf8(e.what()));
+        FoutMelding(exceptionMessage(e));
         return;
     }
     ToonOrderStatus();
@@ -703,7 +704,7 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
         try {
             StandaardBestellingenOphalen();
         } catch (const std::exception &e) {
-            FoutMelding(QString::fromUtf8(e.what()));
+            FoutMelding(exceptionMessage(e));
         }
     }
     RegelRijen->NaarEersteRegel();
@@ -813,7 +814,7 @@ bool TOnderhoudOrdersForm::PasToe()
     try {
         orders::SlaOrderOp(*HoofdDataModule->ZarnDatabase, *m_hoofd, *m_regels);
     } catch (const std::exception &e) {
-        FoutMelding(QString::fromUtf8(e.what()));
+        FoutMelding(exceptionMessage(e));
         return false;
     }
     return true;
@@ -852,7 +853,7 @@ void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
         m_hoofd->cancelUpdates();
         m_regels->cancelUpdates();
         GeefSlotVrij();
-        FoutMelding(QString::fromUtf8(e.what()));
+        FoutMelding(exceptionMessage(e));
         ToonOrder();
         return;
     }
@@ -892,7 +893,7 @@ void TOnderhoudOrdersForm::OpslaanBitBtnClick()
             });
             orders::SlaOrderOp(*HoofdDataModule->ZarnDatabase, *m_hoofd, *m_regels);
         } catch (const std::exception &e) {
-            fout = QString::fromUtf8(e.what());
+            fout = exceptionMessage(e);
         }
     }
     for (const QString &melding : std::as_const(meldingen))
@@ -930,7 +931,7 @@ void TOnderhoudOrdersForm::DrukKontanteFaktuurAf(int nummer, const QDate &lever)
     try {
         orders::Fakturering().DrukKontanteFaktuurAf(nummer, lever, QDate::currentDate());
     } catch (const std::exception &e) {
-        FoutMelding(QString::fromUtf8(e.what()));
+        FoutMelding(exceptionMessage(e));
     }
     OpenTabellen();
 }
@@ -948,7 +949,7 @@ void TOnderhoudOrdersForm::AnnulerenBitBtnClick()
         try {
             orders::GeefOrderNummerTerug(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer, GereserveerdOrderNummer);
         } catch (const std::exception &e) {
-            FoutMelding(QString::fromUtf8(e.what()));
+            FoutMelding(exceptionMessage(e));
         }
     }
     HoofdDataModule->BedrijfsKonstantenTabel->refresh();

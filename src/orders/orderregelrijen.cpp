@@ -2,6 +2,7 @@
 
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "core/algemeen/rekenregels.h"
+#include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "orders/orderregels.h"
 #include "platform/controls/form.h"
@@ -485,7 +486,7 @@ void TOrderRegelRijen::AantalRichEditExit(int rij)
         } catch (const std::exception &e) {
             if (m_regels.state() != db::DatasetState::Browse)
                 m_regels.cancel();
-            melding = QString::fromUtf8(e.what());
+            melding = exceptionMessage(e);
         }
         if (m_bewerking.ZoekRegel(k))
             Zet(r.PrijsRichEdit, Drie(m_regels.fieldByName(QStringLiteral("Prijs")).asFloat()));
@@ -563,7 +564,7 @@ void TOrderRegelRijen::RegelInvoegen(int rij)
     try {
         m_bewerking.RegelInvoegen(Regel(rij));
     } catch (const std::exception &e) {
-        Informatie(QString::fromUtf8(e.what()));
+        Informatie(exceptionMessage(e));
     }
     RefreshRegelDataOnScreen();
     TotaalprijsOrderBijwerken();

@@ -507,7 +507,7 @@ TEST_F(Orders, InsertOnTheCustomerNumberMakesANewCustomerAndADoubleClickSearches
 TEST_F(Orders, AFailedReservationInTheHeaderStepKeepsTheModeAndReservesOnceWhenRepeated)
 {
     // Another PC writes in the company list and holds it: our reservation
-    // waits, then fails with the engine's message.
+    // waits, then fails, told in Dutch.
     // (The wait is short here: a connection takes it when it opens.)
     HoofdDataModule->ZarnSession->setBusyTimeoutMs(300);
     const auto terug = qScopeGuard([] { HoofdDataModule->ZarnSession->setBusyTimeoutMs(10000); });
@@ -526,7 +526,7 @@ TEST_F(Orders, AFailedReservationInTheHeaderStepKeepsTheModeAndReservesOnceWhenR
     hoofdStap();
     ASSERT_EQ(texts().size(), 1);
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
-    EXPECT_EQ(texts().first(), QStringLiteral("Database is busy: database is locked"));
+    EXPECT_EQ(texts().first(), QStringLiteral("De database is bezet. Probeer het later nog eens."));
     EXPECT_TRUE(form->InvoegModus);
     EXPECT_FALSE(form->NummerGereserveerd);
     EXPECT_TRUE(control<QWidget>("HoofdGegevensPanel")->isEnabled()) << "the header can still be corrected";

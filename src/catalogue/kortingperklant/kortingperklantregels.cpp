@@ -39,7 +39,8 @@ QVariant LeesWaarde(const QString &tekst)
     bool ok = false;
     const double w = fmt::parseNumber(t, &ok);
     if (!ok)
-        throw db::DbError(db::ErrorKind::InvalidValue, QStringLiteral("'%1' is not a valid float value").arg(t));
+        throw db::DbError(db::ErrorKind::InvalidValue, QStringLiteral("'%1' is not a valid float value").arg(t), t,
+                          db::ValueKind::Float);
     return w;
 }
 

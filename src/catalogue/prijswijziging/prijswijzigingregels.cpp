@@ -1,5 +1,6 @@
 #include "catalogue/prijswijziging/prijswijzigingregels.h"
 
+#include "core/start/fouttekst.h"
 #include "platform/db/db.h"
 #include "platform/format/format.h"
 
@@ -107,7 +108,7 @@ Uitkomst VoerUit(db::Database &database, const QSet<QString> &groepen, const Mut
         if (database.inTransaction())
             database.rollback();
         uit.gewijzigd = 0;
-        uit.fout = e.kind() == db::ErrorKind::RecordLocked ? InGebruikMelding(artikel) : e.message();
+        uit.fout = e.kind() == db::ErrorKind::RecordLocked ? InGebruikMelding(artikel) : DatabaseFoutTekst(e);
     }
     return uit;
 }

@@ -2,38 +2,71 @@
 
 #include "platform/db/errors.h"
 
+namespace {
+
+// "gehele waarde" in "'abc' is geen geldige gehele waarde".
+QString SoortWaarde(db::ValueKind soort)
+{
+    switch (soort) {
+    case db::ValueKind::Integer: return QStringLiteral("gehele waarde");
+    case db::ValueKind::Float: return QStringLiteral("getalwaarde");
+    case db::ValueKind::Date: return QStringLiteral("datum");
+    case db::ValueKind::Time: return QStringLiteral("tijd");
+    case db::ValueKind::DateTime: return QStringLiteral("datum en tijd");
+    case db::ValueKind::Boolean: return QStringLiteral("ja/nee-waarde");
+    case db::ValueKind::None: break;
+    }
+    return QString();
+}
+
+} // namespace
+
 QString DatabaseFoutTekst(const db::DbError &e)
 {
-    QString zin;
+    // What the engine knows of the error (a table, a field, a user, a
+    // value) goes into the sentence; its own English text does not reach
+    // the user.
+    const QString wat = e.hasSubject() ? e.subject() : QString();
+    const bool genoemd = e.hasSubject() && !wat.isEmpty();
     switch (e.kind()) {
     case db::ErrorKind::General:
-        zin = e.message().contains(QLatin1String("not a database"), Qt::CaseInsensitive)
-                  ? QStringLiteral("Het bestand is geen database of het is beschadigd.")
-                  : QStringLiteral("De database meldt een fout.");
-        break;
-    case db::ErrorKind::TableNotFound: zin = QStringLiteral("De tabel bestaat niet."); break;
-    case db::ErrorKind::KeyViolation: zin = QStringLiteral("Er bestaat al een record met deze sleutel."); break;
-    case db::ErrorKind::BadFilter: zin = QStringLiteral("De selectie is ongeldig."); break;
-    case db::ErrorKind::DatasetClosed: zin = QStringLiteral("De tabel is niet geopend."); break;
-    case db::ErrorKind::NotEditing:
-        zin = QStringLiteral("Er wordt geen record gewijzigd of toegevoegd.");
-        break;
-    case db::ErrorKind::FieldNotFound: zin = QStringLiteral("Het veld bestaat niet in de tabel."); break;
-    case db::ErrorKind::RequiredField: zin = QStringLiteral("Een verplicht veld is niet ingevuld."); break;
-    case db::ErrorKind::InvalidValue: zin = QStringLiteral("Een waarde past niet in zijn veld."); break;
-    case db::ErrorKind::RecordLocked: zin = QStringLiteral("Het record is in gebruik bij een andere gebruiker."); break;
-    case db::ErrorKind::TableInUse: zin = QStringLiteral("De tabel is in gebruik bij een andere gebruiker."); break;
-    case db::ErrorKind::Busy: zin = QStringLiteral("De database is bezet. Probeer het later nog eens."); break;
-    case db::ErrorKind::DatabaseNotFound: zin = QStringLiteral("De database is niet gevonden."); break;
+        if (e.message().contains(QLatin1String("not a database"), Qt::CaseInsensitive))
+            return QStringLiteral("Het bestand is geen database of het is beschadigd.");
+        // An error the engine could not place has no words of ours: its
+        // own text (a trigger's, SQLite's) is all there is to go on.
+        return QStringLiteral("De database meldt een fout.\r") + e.message();
+    case db::ErrorKind::TableNotFound:
+        return genoemd ? QStringLiteral("De tabel %1 bestaat niet.").arg(wat) : QStringLiteral("De tabel bestaat niet.");
+    case db::ErrorKind::KeyViolation: return QStringLiteral("Er bestaat al een record met deze sleutel.");
+    case db::ErrorKind::BadFilter: return QStringLiteral("De selectie is ongeldig.");
+    case db::ErrorKind::DatasetClosed: return QStringLiteral("De tabel is niet geopend.");
+    case db::ErrorKind::NotEditing: return QStringLiteral("Er wordt geen record gewijzigd of toegevoegd.");
+    case db::ErrorKind::FieldNotFound:
+        return genoemd ? QStringLiteral("Het veld %1 bestaat niet in de tabel.").arg(wat)
+                       : QStringLiteral("Het veld bestaat niet in de tabel.");
+    case db::ErrorKind::RequiredField:
+        return genoemd ? QStringLiteral("Het veld %1 moet ingevuld zijn.").arg(wat)
+                       : QStringLiteral("Een verplicht veld is niet ingevuld.");
+    case db::ErrorKind::InvalidValue:
+        // A conversion names the text, also an empty one.
+        if (e.hasSubject() && e.valueKind() != db::ValueKind::None)
+            return QStringLiteral("'%1' is geen geldige %2").arg(wat, SoortWaarde(e.valueKind()));
+        return genoemd ? QStringLiteral("Een waarde past niet in het veld %1.").arg(wat)
+                       : QStringLiteral("Een waarde past niet in zijn veld.");
+    case db::ErrorKind::RecordLocked:
+        return genoemd ? QStringLiteral("Het record is in gebruik bij een andere gebruiker: %1.").arg(wat)
+                       : QStringLiteral("Het record is in gebruik bij een andere gebruiker.");
+    case db::ErrorKind::TableInUse:
+        return genoemd ? QStringLiteral("De tabel is in gebruik bij een andere gebruiker: %1.").arg(wat)
+                       : QStringLiteral("De tabel is in gebruik bij een andere gebruiker.");
+    case db::ErrorKind::Busy: return QStringLiteral("De database is bezet. Probeer het later nog eens.");
+    case db::ErrorKind::DatabaseNotFound: return QStringLiteral("De database is niet gevonden.");
     case db::ErrorKind::ReadOnly:
-        zin = QStringLiteral("De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map of "
-                             "het bestand is tegen schrijven beveiligd).");
-        break;
-    case db::ErrorKind::DiskFull:
-        zin = QStringLiteral("De wijzigingen zijn niet opgeslagen: de schijf is vol.");
-        break;
+        return QStringLiteral("De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map of "
+                              "het bestand is tegen schrijven beveiligd).");
+    case db::ErrorKind::DiskFull: return QStringLiteral("De wijzigingen zijn niet opgeslagen: de schijf is vol.");
     }
-    return zin + QStringLiteral("\r") + e.message();
+    return QStringLiteral("De database meldt een fout.");
 }
 
 QString exceptionMessage(const std::exception &e)

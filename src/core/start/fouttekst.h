@@ -12,10 +12,15 @@ class DbError;
 }
 
 // The text of a database error as the user is shown it: a Dutch sentence
-// that says what went wrong, then the engine's own text after a "\r":
-//   "De tabel is niet geopend.\rCannot perform this operation on a closed dataset"
+// that says what went wrong, naming what the engine named (the table, the
+// field, the user, the value):
+//   "De tabel is niet geopend."
+//   "'abc' is geen geldige gehele waarde"
+// Only an error of no known kind keeps the engine's text, after a "\r":
+//   "De database meldt een fout.\rdisk I/O error"
 QString DatabaseFoutTekst(const db::DbError &e);
 
 // The text of an exception as the user is shown it (a database error as
-// DatabaseFoutTekst gives it).
+// DatabaseFoutTekst gives it). Every error shown to a user goes through
+// one of the two.
 QString exceptionMessage(const std::exception &e);

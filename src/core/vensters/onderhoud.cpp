@@ -326,7 +326,7 @@ void TOnderhoudForm::OpslaanBitBtnClick()
         NaOpslaanFout();
         return;
     } catch (const std::exception &e) {
-        FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? QString::fromLocal8Bit(e.what())
+        FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? exceptionMessage(e)
                                                           : m_opties.opslaanFoutMelding);
         NaOpslaanFout();
         return;

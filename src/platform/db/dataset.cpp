@@ -354,7 +354,7 @@ Field &Dataset::searchField(const QString &name) const
 {
     Field *f = findField(name);
     if (!f)
-        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name));
+        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name), name);
     if (sameName(*f, name)) {
         // The newest in the pair's first place, the one before in its second.
         const size_t s = nameSlot(name);
@@ -388,7 +388,7 @@ QVector<int> Dataset::fieldIndexes(const QString &names) const
     for (const QString &n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const int i = indexOfField(n);
         if (i < 0)
-            throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(n.trimmed()));
+            throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(n.trimmed()), n.trimmed());
         out << i;
     }
     return out;
@@ -557,7 +557,8 @@ void Dataset::post()
     fire(beforePost);
     for (int i = 0; i < m_defs.size(); ++i)
         if (m_defs[i].required && m_defs[i].type != FieldType::AutoInc && m_edit.values[i].isNull())
-            throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(m_defs[i].name));
+            throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(m_defs[i].name),
+                          m_defs[i].name);
     const bool inserting = m_state == DatasetState::Insert;
     doPost(inserting, m_edit, m_changed);
     if (!inserting)

@@ -7,4 +7,10 @@ DbError::DbError(ErrorKind kind, const QString &message)
 {
 }
 
+DbError::DbError(ErrorKind kind, const QString &message, const QString &subject, ValueKind valueKind)
+    : m_kind(kind), m_message(message), m_utf8(message.toUtf8()), m_hasSubject(true), m_subject(subject),
+      m_valueKind(valueKind)
+{
+}
+
 } // namespace db

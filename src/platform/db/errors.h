@@ -27,18 +27,32 @@ enum class ErrorKind {
     DiskFull,          // a write refused: "database or disk is full"
 };
 
+// For InvalidValue from a conversion: the kind of value the text was meant
+// to be.
+enum class ValueKind { None, Integer, Float, Date, Time, DateTime, Boolean };
+
 class DbError : public std::exception
 {
 public:
     DbError(ErrorKind kind, const QString &message);
+    // With what the error is about, so that a caller can say it in words of
+    // its own: the text that did not convert (with its kind), the field,
+    // the table, or the user who holds the lock.
+    DbError(ErrorKind kind, const QString &message, const QString &subject, ValueKind valueKind = ValueKind::None);
     ErrorKind kind() const { return m_kind; }
     QString message() const { return m_message; }
+    bool hasSubject() const { return m_hasSubject; }
+    QString subject() const { return m_subject; }
+    ValueKind valueKind() const { return m_valueKind; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     ErrorKind m_kind;
     QString m_message;
     QByteArray m_utf8;
+    bool m_hasSubject = false;
+    QString m_subject;
+    ValueKind m_valueKind = ValueKind::None;
 };
 
 } // namespace db

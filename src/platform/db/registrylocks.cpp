@@ -75,7 +75,7 @@ void RegistryLockManager::tableOpened(Database &db, const QString &table, bool e
     m_primaryKeys.remove(reg->folder() + QLatin1Char('/') + table.toLower());
     LockHolder who;
     if (!guarded([&] { return reg->openTable(table, exclusive, holderOf(owner), &who); }))
-        throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, who.user));
+        throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, who.user), who.user);
     ++m_localWrites;
     if (exclusive)
         m_exclusive.insert(qMakePair(owner, tableId(table)));
@@ -163,7 +163,7 @@ void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, co
         const QString key = keyOf(db, table, rowId);
         for (const LockRegistry::RecordLock &l : tl.locks)
             if (l.key == key && !(l.who.sessionId == reg.sessionId() && l.holder == holderOf(owner)))
-                throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, l.who.user));
+                throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, l.who.user), l.who.user);
     }
 }
 
@@ -173,7 +173,8 @@ bool RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &ta
     for (const QuietLock &q : m_quiet)
         if (q.row == rowId && q.table == tableId && q.registry == &reg) {
             if (q.owner != owner)
-                throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, reg.userName()));
+                throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, reg.userName()),
+                              reg.userName());
             return true;
         }
     return false;
@@ -210,7 +211,7 @@ void RegistryLockManager::lockInRegistry(Database &db, const std::shared_ptr<Loc
     const QString key = keyOf(db, table, rowId);
     LockHolder who;
     if (!guarded([&] { return reg->lockRecord(table, key, holderOf(owner), &who); }))
-        throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, who.user));
+        throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, who.user), who.user);
     ++m_localWrites;
     // The key is kept: the edit may change it before the lock is released.
     m_held.insert(heldKey(owner, table, rowId), Held{reg, table, key});

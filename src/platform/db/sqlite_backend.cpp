@@ -135,7 +135,7 @@ inline void appendBytes(QByteArray &b, const char *p, int n)
     if (ext == SQLITE_CONSTRAINT_NOTNULL) {
         // "NOT NULL constraint failed: art.Kode"
         QString field = msg.section(QLatin1Char('.'), -1);
-        throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(field));
+        throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(field), field);
     }
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         throw DbError(ErrorKind::Busy, QStringLiteral("Database is busy: ") + msg);
@@ -497,7 +497,7 @@ public:
         TableDef def;
         def.name = storedName(table);
         if (def.name.isEmpty())
-            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table);
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
         const QString q = quoteIdentifier(def.name);
         {
             auto st = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(q));
@@ -585,7 +585,7 @@ public:
     {
         const QString name = storedName(table);
         if (name.isEmpty())
-            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table);
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
         exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(name)));
     }
 

@@ -141,7 +141,7 @@ void Table::doOpen()
         m_def = db.connection().readTableDef(name);
     } catch (const DbError &e) {
         if (e.kind() == ErrorKind::TableNotFound)
-            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + m_tableName);
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + m_tableName, m_tableName);
         throw;
     }
     setFieldDefs(m_def.fields);

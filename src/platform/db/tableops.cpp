@@ -34,7 +34,7 @@ QString storedName(Database &db, const QString &name)
     for (const QString &t : db.tableNames())
         if (t.compare(want, Qt::CaseInsensitive) == 0)
             return t;
-    throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + want);
+    throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + want, want);
 }
 
 QString columnList(backend::Connection &c, const QList<FieldDef> &fields)
@@ -81,7 +81,8 @@ int copyRows(Database &from, const QString &source, const QList<FieldDef> &srcFi
                     v = values::toStorage(d.type, full);
                 } catch (const DbError &e) {
                     throw DbError(ErrorKind::InvalidValue,
-                                  QStringLiteral("Field '%1' of record %2: %3").arg(d.name).arg(n + 1).arg(e.message()));
+                                  QStringLiteral("Field '%1' of record %2: %3").arg(d.name).arg(n + 1).arg(e.message()),
+                                  d.name);
                 }
             }
             ins->bind(i + 1, v);

@@ -30,10 +30,26 @@ QString typeWord(FieldType t)
     }
 }
 
+ValueKind kindOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc: return ValueKind::Integer;
+    case FieldType::Float:
+    case FieldType::Currency: return ValueKind::Float;
+    case FieldType::Date: return ValueKind::Date;
+    case FieldType::Time: return ValueKind::Time;
+    case FieldType::DateTime: return ValueKind::DateTime;
+    case FieldType::Boolean: return ValueKind::Boolean;
+    default: return ValueKind::None;
+    }
+}
+
 [[noreturn]] void invalid(FieldType t, const QString &text)
 {
-    throw DbError(ErrorKind::InvalidValue,
-                  QStringLiteral("'%1' is not a valid %2 value").arg(text, typeWord(t)));
+    throw DbError(ErrorKind::InvalidValue, QStringLiteral("'%1' is not a valid %2 value").arg(text, typeWord(t)), text,
+                  kindOf(t));
 }
 
 QDate parseDate(const QString &s)

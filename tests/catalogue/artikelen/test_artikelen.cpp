@@ -500,8 +500,7 @@ TEST_F(Artikelen, ADuplicateNumberAndAnotherFailureAreToldApart)
     druk("OpslaanBitBtn");
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(FoutGemeld(texts().first()));
-    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("De database is bezet. Probeer het later nog eens.\r")))
-        << texts().first().toStdString();
+    EXPECT_EQ(texts().first(), QStringLiteral("De database is bezet. Probeer het later nog eens."));
     EXPECT_TRUE(form->InvoegModus);
     ASSERT_EQ(ander.ask(QStringLiteral("commit")), QStringLiteral("ok"));
     testenv::script().clear();

@@ -177,7 +177,7 @@ TEST_F(PrijsafspraakPerArtikel, APriceThatIsNoNumberFailsTheSaveAndKeepsTheMode)
     testenv::script().clear();
     klik(form->OpslaanBitBtn);
     ASSERT_EQ(texts().size(), 1);
-    EXPECT_TRUE(texts().first().contains(QStringLiteral("'1x' is not a valid float value")));
+    EXPECT_EQ(texts().first(), QStringLiteral("'1x' is geen geldige getalwaarde"));
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
     EXPECT_TRUE(form->InvoegModus);
     EXPECT_EQ(getoond(), (QStringList{"5", "1", "1x", ""}));

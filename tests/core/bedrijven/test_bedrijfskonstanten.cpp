@@ -368,11 +368,9 @@ TEST_F(OndBdrKn, ASaveOnAReadOnlyDatabaseSaysWhatWasNotSaved)
         QTest::keyClicks(c("NaamDBEdit"), QStringLiteral(" en Zonen"));
         click(form, "OpslaanBitBtn");
         ASSERT_EQ(texts().size(), 1);
-        EXPECT_TRUE(texts().first().startsWith(
-            QStringLiteral("De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map of het "
-                           "bestand is tegen schrijven beveiligd).\r")))
-            << texts().first().toStdString();
-        EXPECT_TRUE(texts().first().contains(QStringLiteral("readonly database"))) << texts().first().toStdString();
+        EXPECT_EQ(texts().first(),
+                  QStringLiteral("De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map "
+                                 "of het bestand is tegen schrijven beveiligd)."));
         EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
         EXPECT_TRUE(form->WijzigModus);
         EXPECT_EQ(c<controls::DBEdit>("NaamDBEdit")->text(), QStringLiteral("Bakkerij Bol en Zonen"));

@@ -277,8 +277,7 @@ TEST(UpdateWindow, WholeCommandWithTheClosingMessage)
 }
 
 // Through the window: a value that no longer fits its new field fails that
-// table's update (logged with the field and the record, in Dutch before the
-// engine's words) and leaves the company's table as it was; a file in the
+// table's update (logged in Dutch with the field) and leaves the company's table as it was; a file in the
 // update folder that is no database is logged by name before anything is
 // changed. Both end with the error message and no general error box.
 TEST(UpdateWindow, AValueThatNoLongerFitsOrAFileThatIsNoTableIsLoggedAndChangesNothing)
@@ -293,13 +292,12 @@ TEST(UpdateWindow, AValueThatNoLongerFitsOrAFileThatIsNoTableIsLoggedAndChangesN
          false,
          {QStringLiteral("Start met update van bedrijfnummer 1"),
           QStringLiteral("Update art.DB met bedrijfnummer 1 is mislukt !!!"),
-          QStringLiteral("Foutmelding: Een waarde past niet in zijn veld.\rField 'Omschrijving' of record 1: "
-                         "'Volkorenbrood met zonnebloempitten' does not fit in 10 characters"),
+          QStringLiteral("Foutmelding: Een waarde past niet in het veld Omschrijving."),
           QStringLiteral("Einde update van bedrijf 1")}},
         {"no database",
          true,
          {QStringLiteral("Tabel art.DB uit de updatemap kan niet gelezen worden; de update wordt afgebroken."),
-          QStringLiteral("Foutmelding: Het bestand is geen database of het is beschadigd.\rfile is not a database")}},
+          QStringLiteral("Foutmelding: Het bestand is geen database of het is beschadigd.")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.wat);

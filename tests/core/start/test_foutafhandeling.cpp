@@ -5,6 +5,7 @@
 
 #include "platform/controls/fielderror.h"
 #include "platform/db/errors.h"
+#include "platform/db/values.h"
 
 #include "platform/dialogs/dialogs.h"
 #include "testenv.h"
@@ -167,32 +168,76 @@ TEST(ExceptionHandler, AnExceptionOfNoKnownKindGetsTheGeneralMessage)
               general(QString(), QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("PrijsEdit")));
 }
 
-// The engine's English text reaches the user only after a Dutch sentence
-// that says what went wrong.
-TEST(ExceptionHandler, ADatabaseErrorGetsADutchSentenceBeforeTheEnginesText)
+// A database error reaches the user as a Dutch sentence that names what
+// the engine named; the engine's own English text does not, unless the
+// error is of no known kind.
+TEST(ExceptionHandler, ADatabaseErrorIsADutchSentenceWithoutTheEnginesText)
 {
     const struct {
         db::ErrorKind soort;
         const char *engine;
+        const char *wat;   // what the engine named; null: nothing
+        db::ValueKind waarde;
         const char *zin;
     } gevallen[] = {
-        {db::ErrorKind::NotEditing, "Dataset not in edit or insert mode", "Er wordt geen record gewijzigd of toegevoegd."},
-        {db::ErrorKind::DatasetClosed, "Cannot perform this operation on a closed dataset", "De tabel is niet geopend."},
-        {db::ErrorKind::General, "file is not a database", "Het bestand is geen database of het is beschadigd."},
-        {db::ErrorKind::General, "disk I/O error", "De database meldt een fout."},
-        {db::ErrorKind::KeyViolation, "Key violation.", "Er bestaat al een record met deze sleutel."},
-        {db::ErrorKind::TableNotFound, "Table does not exist: art", "De tabel bestaat niet."},
-        {db::ErrorKind::InvalidValue, "'x' is not a valid Integer value", "Een waarde past niet in zijn veld."},
-        {db::ErrorKind::RecordLocked, "Record locked by another user. User: piet",
+        {db::ErrorKind::NotEditing, "Dataset not in edit or insert mode", nullptr, db::ValueKind::None,
+         "Er wordt geen record gewijzigd of toegevoegd."},
+        {db::ErrorKind::DatasetClosed, "Cannot perform this operation on a closed dataset", nullptr, db::ValueKind::None,
+         "De tabel is niet geopend."},
+        {db::ErrorKind::General, "file is not a database", nullptr, db::ValueKind::None,
+         "Het bestand is geen database of het is beschadigd."},
+        {db::ErrorKind::General, "disk I/O error", nullptr, db::ValueKind::None, "De database meldt een fout.\rdisk I/O error"},
+        {db::ErrorKind::KeyViolation, "Key violation.", nullptr, db::ValueKind::None,
+         "Er bestaat al een record met deze sleutel."},
+        {db::ErrorKind::BadFilter, "Invalid filter: ')' expected", nullptr, db::ValueKind::None,
+         "De selectie is ongeldig."},
+        {db::ErrorKind::TableNotFound, "Table does not exist: art", "art", db::ValueKind::None,
+         "De tabel art bestaat niet."},
+        {db::ErrorKind::TableNotFound, "Table does not exist: (no table name)", nullptr, db::ValueKind::None,
+         "De tabel bestaat niet."},
+        {db::ErrorKind::FieldNotFound, "Field 'Prijs' not found", "Prijs", db::ValueKind::None,
+         "Het veld Prijs bestaat niet in de tabel."},
+        {db::ErrorKind::FieldNotFound, "Field index 9 out of range", nullptr, db::ValueKind::None,
+         "Het veld bestaat niet in de tabel."},
+        {db::ErrorKind::RequiredField, "Field 'Kode' must have a value", "Kode", db::ValueKind::None,
+         "Het veld Kode moet ingevuld zijn."},
+        {db::ErrorKind::InvalidValue, "'abc' is not a valid integer value", "abc", db::ValueKind::Integer,
+         "'abc' is geen geldige gehele waarde"},
+        {db::ErrorKind::InvalidValue, "'1x' is not a valid floating point value", "1x", db::ValueKind::Float,
+         "'1x' is geen geldige getalwaarde"},
+        {db::ErrorKind::InvalidValue, "'' is not a valid date value", "", db::ValueKind::Date,
+         "'' is geen geldige datum"},
+        {db::ErrorKind::InvalidValue, "'25:00' is not a valid time value", "25:00", db::ValueKind::Time,
+         "'25:00' is geen geldige tijd"},
+        {db::ErrorKind::InvalidValue, "'x' is not a valid date and time value", "x", db::ValueKind::DateTime,
+         "'x' is geen geldige datum en tijd"},
+        {db::ErrorKind::InvalidValue, "'misschien' is not a valid boolean value", "misschien", db::ValueKind::Boolean,
+         "'misschien' is geen geldige ja/nee-waarde"},
+        {db::ErrorKind::InvalidValue, "'abcdef' does not fit in 5 characters", nullptr, db::ValueKind::None,
+         "Een waarde past niet in zijn veld."},
+        {db::ErrorKind::InvalidValue, "Field 'Omschrijving' of record 1: 'abcdef' does not fit in 5 characters",
+         "Omschrijving", db::ValueKind::None, "Een waarde past niet in het veld Omschrijving."},
+        {db::ErrorKind::RecordLocked, "Record locked by another user. User: piet", "piet", db::ValueKind::None,
+         "Het record is in gebruik bij een andere gebruiker: piet."},
+        {db::ErrorKind::RecordLocked, "Record locked by another user.", nullptr, db::ValueKind::None,
          "Het record is in gebruik bij een andere gebruiker."},
-        {db::ErrorKind::ReadOnly, "attempt to write a readonly database",
+        {db::ErrorKind::TableInUse, "Table is busy. User: jan", "jan", db::ValueKind::None,
+         "De tabel is in gebruik bij een andere gebruiker: jan."},
+        {db::ErrorKind::Busy, "Database is busy: database is locked", nullptr, db::ValueKind::None,
+         "De database is bezet. Probeer het later nog eens."},
+        {db::ErrorKind::DatabaseNotFound, "Unknown database: Zarn", nullptr, db::ValueKind::None,
+         "De database is niet gevonden."},
+        {db::ErrorKind::ReadOnly, "attempt to write a readonly database", nullptr, db::ValueKind::None,
          "De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map of het bestand is tegen "
          "schrijven beveiligd)."},
-        {db::ErrorKind::DiskFull, "database or disk is full", "De wijzigingen zijn niet opgeslagen: de schijf is vol."},
+        {db::ErrorKind::DiskFull, "database or disk is full", nullptr, db::ValueKind::None,
+         "De wijzigingen zijn niet opgeslagen: de schijf is vol."},
     };
     for (const auto &g : gevallen) {
-        const db::DbError e(g.soort, QString::fromLatin1(g.engine));
-        const QString verwacht = QString::fromUtf8(g.zin) + QStringLiteral("\r") + QString::fromLatin1(g.engine);
+        const QString engine = QString::fromLatin1(g.engine);
+        const db::DbError e = g.wat ? db::DbError(g.soort, engine, QString::fromLatin1(g.wat), g.waarde)
+                                    : db::DbError(g.soort, engine);
+        const QString verwacht = QString::fromUtf8(g.zin);
         EXPECT_EQ(DatabaseFoutTekst(e), verwacht) << g.engine;
         EXPECT_EQ(exceptionMessage(e), verwacht) << g.engine;
 
@@ -202,5 +247,33 @@ TEST(ExceptionHandler, ADatabaseErrorGetsADutchSentenceBeforeTheEnginesText)
         ASSERT_EQ(testenv::script().texts().size(), 1);
         EXPECT_EQ(testenv::script().texts().first(),
                   general(verwacht, QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("PrijsEdit")));
+    }
+}
+
+// The engine says what it could not convert, so the user reads the text
+// typed and what it should have been.
+TEST(ExceptionHandler, TheEnginesConversionErrorsNameTheValueInDutch)
+{
+    const struct {
+        db::FieldType type;
+        const char *tekst;
+        const char *zin;
+    } gevallen[] = {
+        {db::FieldType::Integer, "abc", "'abc' is geen geldige gehele waarde"},
+        {db::FieldType::SmallInt, "99999999", "'99999999' is geen geldige gehele waarde"},
+        {db::FieldType::Float, "1x", "'1x' is geen geldige getalwaarde"},
+        {db::FieldType::Currency, "twee", "'twee' is geen geldige getalwaarde"},
+        {db::FieldType::Date, "31-02-2026", "'31-02-2026' is geen geldige datum"},
+        {db::FieldType::Time, "25:61", "'25:61' is geen geldige tijd"},
+        {db::FieldType::Boolean, "misschien", "'misschien' is geen geldige ja/nee-waarde"},
+    };
+    for (const auto &g : gevallen) {
+        try {
+            db::values::parseText(g.type, 0, QString::fromLatin1(g.tekst));
+            ADD_FAILURE() << g.tekst << " converted";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::InvalidValue);
+            EXPECT_EQ(DatabaseFoutTekst(e), QString::fromUtf8(g.zin)) << g.tekst;
+        }
     }
 }
