@@ -7,7 +7,6 @@
 #include "windowsize.h"
 
 #include "core/hoofdvenster/vensteropdrachten.h"
-#include "core/start/fouttekst.h"
 #include "orders/veiling/splitsenvba.h"
 #include "orders/veiling/vbafacturen.h"
 #include "orders/veiling/verwerkenvbafactuur.h"
@@ -310,9 +309,9 @@ TEST_F(VerwerkenVBA, ARunThatCannotBeMadeIsToldInTheProgramsOwnWordsAndWritesNot
         QString melding;
     } gevallen[] = {
         {"an article number that is no whole number", QStringLiteral("12-05-2008"), QStringLiteral("12a"),
-         DatabaseFoutTekst(db::DbError(db::ErrorKind::InvalidValue, QStringLiteral("'12a' is not a valid integer value")))},
+         QStringLiteral("'12a' is geen geldige gehele waarde")},
         {"a date that is no date", QStringLiteral("31-02-2008"), QStringLiteral("7"),
-         DatabaseFoutTekst(db::DbError(db::ErrorKind::InvalidValue, QStringLiteral("'31-02-2008' is not a valid date value")))},
+         QStringLiteral("'31-02-2008' is geen geldige datum")},
         {"no date", QString(), QStringLiteral("7"),
          QStringLiteral("De VBA-factuur heeft geen geldige factuurdatum; er zijn geen orders aangemaakt.")},
     };
