@@ -178,7 +178,7 @@ TEST_F(Routes, ANumberTooBigForTheCodeIsRefusedAndStoredUnderNoOtherNumber)
         ASSERT_TRUE(omschrijving()->hasFocus());
         QTest::keyClicks(omschrijving(), QStringLiteral("Big"));
         QTest::mouseClick(form->OpslaanBitBtn, Qt::LeftButton);
-        EXPECT_TRUE(FoutGemeld(QStringLiteral("Een waarde past niet in zijn veld.\r'%1' is not a valid integer value")
+        EXPECT_TRUE(FoutGemeld(QStringLiteral("'%1' is geen geldige gehele waarde")
                                    .arg(QString::fromLatin1(g.kode))));
         EXPECT_TRUE(form->InvoegModus) << "the mode stays";
         EXPECT_EQ(form->ZoekEdit->text(), QString::fromLatin1(g.kode)) << "the typed number stays";
