@@ -34,6 +34,16 @@ struct Plaatsen {
     ~Plaatsen() { ZetBackupLocaties({}); }
 };
 
+// Company 1 holding article A1, backed up through the window onto "D":
+// the archive's path.
+QString backupVanEenArtikel(const Plaatsen &p, Root &r)
+{
+    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
+    TBackupMakenForm maken;
+    QTest::mouseClick(maken.BackupBitBtn, Qt::LeftButton);
+    return QDir(p.d).filePath(QStringLiteral("zarnback.arj"));
+}
+
 } // namespace
 
 TEST(BackupLocaties, LettersForTheMachinesPlaces)
@@ -231,10 +241,7 @@ TEST(Backup, TheRestoreAsksOnceBeforeWritingAndNoChangesNothing)
     ASSERT_FALSE(shell::archiverProgram().isEmpty());
     Plaatsen p;
     Root r({1}, QStringLiteral("D"));
-    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
-    TBackupMakenForm maken;
-    QTest::mouseClick(maken.BackupBitBtn, Qt::LeftButton);
-    const QString archief = QDir(p.d).filePath(QStringLiteral("zarnback.arj"));
+    const QString archief = backupVanEenArtikel(p, r);
     ASSERT_TRUE(QFile::exists(archief));
     maakTabel(r.bedrijf(1), art(), {{QStringLiteral("X"), QStringLiteral("later")}});
 
@@ -268,10 +275,7 @@ TEST(Backup, TheRestoreNeverWritesIntoTheLockFolders)
     ASSERT_FALSE(shell::archiverProgram().isEmpty());
     Plaatsen p;
     Root r({1}, QStringLiteral("D"));
-    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
-    TBackupMakenForm maken;
-    QTest::mouseClick(maken.BackupBitBtn, Qt::LeftButton);
-    const QString archief = QDir(p.d).filePath(QStringLiteral("zarnback.arj"));
+    const QString archief = backupVanEenArtikel(p, r);
     ASSERT_TRUE(QFile::exists(archief));
     const QString werk = testenv::freshDir(QStringLiteral("backup-met-sloten"));
     ASSERT_TRUE(shell::extractArchive(archief, werk).ok());
