@@ -34,6 +34,17 @@ struct Plaatsen {
     ~Plaatsen() { ZetBackupLocaties({}); }
 };
 
+// The restore through the window, its question answered Yes: what the
+// window said.
+QStringList zetTerugMetJa()
+{
+    testenv::script().clear();
+    TBackupOphalenForm ophalen;
+    testenv::script().answer(dlg::IDYES);
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    return testenv::script().texts();
+}
+
 // Company 1 holding article A1, backed up through the window onto "D":
 // the archive's path.
 QString backupVanEenArtikel(const Plaatsen &p, Root &r)
@@ -123,12 +134,7 @@ TEST(Backup, RoundTripWithTheArchiver)
     r.dm->ArtikelTabel->first();
     r.dm->ArtikelTabel->deleteRecord();
 
-    testenv::script().clear();
-    TBackupOphalenForm ophalen;
-    testenv::script().answer(dlg::IDYES);
-    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
-    EXPECT_EQ(testenv::script().texts(),
-              (QStringList{TerugzettenVraag(archief, r.data), QStringLiteral("De backup is teruggezet.")}));
+    EXPECT_EQ(zetTerugMetJa(), (QStringList{TerugzettenVraag(archief, r.data), QStringLiteral("De backup is teruggezet.")}));
     EXPECT_TRUE(r.dm->ZarnDatabase->connected());
     EXPECT_TRUE(r.dm->ZarnBedrijfDatabase->connected());
     EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}),
@@ -294,12 +300,7 @@ TEST(Backup, TheRestoreNeverWritesIntoTheLockFolders)
     maakTabel(r.bedrijf(1), art(), {{QStringLiteral("X"), QStringLiteral("later")}});
     r.dm->ArtikelTabel->open();
 
-    testenv::script().clear();
-    TBackupOphalenForm ophalen;
-    testenv::script().answer(dlg::IDYES);
-    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
-    EXPECT_EQ(testenv::script().texts(),
-              (QStringList{TerugzettenVraag(archief, r.data), QStringLiteral("De backup is teruggezet.")}));
+    EXPECT_EQ(zetTerugMetJa(), (QStringList{TerugzettenVraag(archief, r.data), QStringLiteral("De backup is teruggezet.")}));
     EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
     for (const QString &map : {r.data, r.bedrijf(1)}) {
         QDirIterator it(QDir(map).filePath(QStringLiteral("locks")), QDir::Files);
