@@ -78,6 +78,26 @@ void Schik(QWidget *venster, QWidget *zoekPanel, QWidget *grid, const Knoppen &k
     hoofd->addLayout(rechts);
 }
 
+ModusNummer::operator int() const
+{
+    switch (m_b->Huidig()) {
+    case bewerking::Modus::Wijzigen:
+        return 0;
+    case bewerking::Modus::Invoegen:
+        return 1;
+    case bewerking::Modus::Bladeren:
+        break;
+    }
+    return 2;
+}
+
+bewerking::Modus ModusNummer::Van(int nummer)
+{
+    return nummer == 0 ? bewerking::Modus::Wijzigen
+        : nummer == 1  ? bewerking::Modus::Invoegen
+                       : bewerking::Modus::Bladeren;
+}
+
 controls::GridColumn Kolom(const char *veld, const char *titel, int breedte, const char *formaat)
 {
     controls::GridColumn k(QString::fromLatin1(veld), QString::fromUtf8(titel), breedte);
@@ -174,6 +194,8 @@ struct ZonderKontrole {
 TKlantGridForm::TKlantGridForm(QWidget *owner)
     : controls::Form(owner, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
+    // Closing in a mode is refused without a word; Esc asks first.
+    m_bewerking.ZetAnnuleerVraag(QStringLiteral("Wilt u de huidige bewerking ongedaan maken?"));
 }
 
 TKlantGridForm::~TKlantGridForm()
@@ -618,7 +640,6 @@ void TKlantGridForm::OpslaanBitBtnClick()
     RijenTable->checkBrowseMode();
     if (const auto n = klant())
         OpschonenBijOpslaan(*n);
-    ZetModus(5);
     RijenTable->checkBrowseMode();
     ZetModus(2);
     m_momentopname.clear();
@@ -645,7 +666,6 @@ void TKlantGridForm::AnnulerenBitBtnClick()
     RijenTable->cancel();
     if (Modus == 1) {
         if (n && klantgrid::HeeftRijen(*ZoekRijenTable, *n)) {
-            ZetModus(3);
             klantgrid::VerwijderRijen(*ZoekRijenTable, *n);
             ZetModus(2);
             m_bereikGezet = false;
@@ -677,7 +697,6 @@ void TKlantGridForm::VerwijderenBitBtnClick()
     dlg::WaitCursor wacht;
     const auto n = klant();
     if (keuze == 0 && n) {
-        ZetModus(3);
         klantgrid::VerwijderRijen(*ZoekRijenTable, *n);
         ZetModus(2);
         toonLaagsteKlantMetRijen();
@@ -746,7 +765,7 @@ void TKlantGridForm::CopyGegevensBitBtnClick()
 
 void TKlantGridForm::AfsluitenBitBtnClick() { close(); }
 
-bool TKlantGridForm::formCloseQuery() { return Modus == 2; }
+bool TKlantGridForm::formCloseQuery() { return !m_bewerking.SluitWeigering(); }
 
 bool TKlantGridForm::formKeyDown(QKeyEvent *event)
 {
@@ -769,10 +788,8 @@ bool TKlantGridForm::formKeyDown(QKeyEvent *event)
         }
         return false;
     case Qt::Key_Escape:
-        if (Modus <= 1) {
-            if (dlg::messageDlg(QStringLiteral("Wilt u de huidige bewerking ongedaan maken?"), dlg::MsgType::Confirmation,
-                                dlg::mbYes | dlg::mbNo)
-                == dlg::mrYes)
+        if (const auto vraag = m_bewerking.AnnuleerVraag()) {
+            if (dlg::messageDlg(*vraag, dlg::MsgType::Confirmation, dlg::mbYes | dlg::mbNo) == dlg::mrYes)
                 AnnulerenBitBtnClick();
             return true;
         }

@@ -9,15 +9,16 @@
 // windows that work the same way; each states its table, its columns and
 // its texts (KlantGridOpties) and overrides the steps that differ.
 //
-// Modes: 0 editing a customer's rows (the snapshot holds them as they were),
-// 1 entering rows for a customer that had none, 2 browsing, 3 deleting all
-// rows of a customer, 5 saving.
+// Modes (the editing unit's, read as a number): 0 editing a customer's rows
+// (the snapshot holds them as they were), 1 entering rows for a customer
+// that had none, 2 browsing.
 //
 // The grid reads the shown customer's rows by a range on the key, never the
 // whole table. Writes of more than one row (cancel, copy, delete) each run
 // in one transaction: a failure stores nothing.
 
 #include "catalogue/klantgridregels.h"
+#include "core/algemeen/bewerking.h"
 #include "platform/controls/escgrid.h"
 #include "platform/controls/form.h"
 
@@ -71,6 +72,20 @@ KlantPaneel MaakKlantPaneel(QWidget *venster, const QString &label, const char *
 // "Zoek klant" over the customers, starting at the number in `nummer`; the
 // customer chosen goes into it.
 void ZoekKlant(QLineEdit *nummer);
+
+// The mode of the editing unit as the number the windows compare
+// (`Modus <= 1`): 0 changing, 1 adding, 2 browsing.
+class ModusNummer {
+public:
+    explicit ModusNummer(const bewerking::Bewerking &b) : m_b(&b) {}
+    ModusNummer(const ModusNummer &) = delete;
+    ModusNummer &operator=(const ModusNummer &) = delete;
+    operator int() const;
+    static bewerking::Modus Van(int nummer);
+
+private:
+    const bewerking::Bewerking *m_b;
+};
 
 } // namespace klantgrid
 
@@ -133,8 +148,13 @@ public:
     db::Table *ArtTable = nullptr;
     db::Table *KopieArtTable = nullptr;
 
-    int Modus = 2;
-    void ZetModus(int modus) { Modus = modus; }
+private:
+    bewerking::Bewerking m_bewerking;
+
+public:
+    bewerking::Bewerking &Bewerking() { return m_bewerking; }
+    const klantgrid::ModusNummer Modus{m_bewerking};
+    void ZetModus(int modus) { m_bewerking.ZetModus(klantgrid::ModusNummer::Van(modus)); }
     void ZetKnoppen();
 
     // The buttons' actions.

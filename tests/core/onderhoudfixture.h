@@ -44,7 +44,7 @@ protected:
     {
         if (form) {
             // Out of any mode first: closing would otherwise ask to save.
-            form->InvoegModus = form->WijzigModus = false;
+            form->Bewerking().ZetModus(bewerking::Modus::Bladeren);
             form->close();
         }
         settle();

@@ -167,7 +167,7 @@ protected:
     {
         if (form) {
             if constexpr (std::is_base_of_v<TOnderhoudForm, W>)
-                form->InvoegModus = form->WijzigModus = false;
+                form->Bewerking().ZetModus(bewerking::Modus::Bladeren);
             // Ended as its own buttons end it: some windows refuse any other close.
             dlg::done(form, dlg::mrCancel);
         }

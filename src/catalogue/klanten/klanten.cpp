@@ -631,8 +631,7 @@ void TOnderhoudDebiteurenForm::OpslaanBitBtnClick()
     } catch (const db::DbError &e) {
         // Nothing was stored; the window stays in its mode with all input.
         if (e.kind() == db::ErrorKind::RecordLocked)
-            Informatie(QStringLiteral("Scherm is in gebruik door: ") + GebruikerUitFoutmelding(e.message()) +
-                       QStringLiteral(".\rProbeer het later nog eens"));
+            Informatie(bewerking::InGebruikMelding(e.message()));
         else
             FoutMelding(DatabaseFoutTekst(e));
         return;
@@ -641,8 +640,7 @@ void TOnderhoudDebiteurenForm::OpslaanBitBtnClick()
         ZoekEdit->setText(QString::number(opgeslagen.nummer));
         Informatie(klanten::HernummerdMelding(opgeslagen));
     }
-    InvoegModus = false;
-    WijzigModus = false;
+    Bewerking().Opgeslagen();
     ZetModus(false);
     ToonSleutel();
     toonRecord();

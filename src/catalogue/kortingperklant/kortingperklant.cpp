@@ -215,9 +215,8 @@ void TKortingPerKlantForm::StartNieuw(bool klantBehouden, bool kodeBehouden, QWi
 {
     const QString klant = DebiteurNummerEdit->text();
     const QString kode = KodeEdit->text();
-    InvoegModus = true;
-    WijzigModus = false;
-    ZetModus(true);
+    // The fields are not bound: the row is written on saving.
+    Bewerking().Nieuw([this] { ZetModus(true); }, false);
     ClearDataOnScreen();
     if (klantBehouden)
         DebiteurNummerEdit->setText(klant);
@@ -237,8 +236,7 @@ void TKortingPerKlantForm::NieuwClick()
 
 void TKortingPerKlantForm::StartWijzig()
 {
-    WijzigModus = true;
-    InvoegModus = false;
+    Bewerking().ZetModus(bewerking::Modus::Wijzigen);
     ZetModus(true);
     WaardeVeld()->setFocus();
 }
@@ -335,9 +333,7 @@ void TKortingPerKlantForm::AnnulerenBitBtnClick()
 {
     if (!InModus())
         return;
-    InvoegModus = false;
-    WijzigModus = false;
-    ZetModus(false);
+    Bewerking().Annuleer([this] { ZetModus(false); });
     Tabel()->cancel();
     naarBrowse();
 }

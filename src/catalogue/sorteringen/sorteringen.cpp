@@ -524,8 +524,7 @@ void TOnderhoudSorteringenForm::OpslaanBitBtnClick()
         ToonSortering();
         return;
     }
-    InvoegModus = false;
-    WijzigModus = false;
+    Bewerking().Opgeslagen();
     ZetModus(false);
     str->locate(kKode, nummer);
     ToonSleutel();

@@ -52,12 +52,6 @@ bool DatumVolgordeGoed(const QString &vanDatum, const QString &totEnMetDatum)
     return tot >= van;
 }
 
-QString GebruikerUitFoutmelding(const QString &melding)
-{
-    const qsizetype p = melding.indexOf(QLatin1String("User:"));
-    return p < 0 ? melding.mid(5) : melding.mid(p + 6);
-}
-
 QString KortePadNaam(const QString &pad)
 {
     return pad;

@@ -3,6 +3,7 @@
 // week numbers, starting documents and programs, rounding, reading numbers
 // and dates, and the user name in a lock error.
 
+#include "core/algemeen/bewerking.h"
 #include "core/algemeen/doorzoekmap.h"
 #include "core/algemeen/rekenregels.h"
 
@@ -44,10 +45,8 @@ double StrNaarGetal(const QString &tekst);
 // when either text is no valid date.
 bool DatumVolgordeGoed(const QString &vanDatum, const QString &totEnMetDatum);
 
-// The user name in a lock error of the database: the text behind "User:"
-// and the one character after it. Without "User:" the message from its sixth
-// character on.
-QString GebruikerUitFoutmelding(const QString &melding);
+// The user name in a lock error of the database (a rule of the editing unit).
+using bewerking::GebruikerUitFoutmelding;
 
 // Short form of a path. There are no short names here: the path itself.
 QString KortePadNaam(const QString &pad);

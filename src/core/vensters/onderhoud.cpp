@@ -1,6 +1,5 @@
 #include "core/vensters/onderhoud.h"
 
-#include "core/algemeen/recordingebruik.h"
 #include "core/algemeen/routines.h"
 #include "core/start/foutafhandeling.h"
 #include "platform/db/errors.h"
@@ -66,6 +65,8 @@ void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld
     m_tabel = tabel;
     m_sleutel = sleutelVeld;
     m_opties = opties;
+    m_bewerking.ZetTabel(tabel);
+    m_bewerking.ZetSluitWeigering(opties.sluitWeigering);
     ZoekenBitBtn->setVisible(opties.zoekenKnop);
     if (opties.alleenWijzigen) {
         ZoekEdit->hide();
@@ -123,7 +124,7 @@ void TOnderhoudForm::ZetModus(bool inModus)
         if (p)
             p->setEnabled(inModus);
     if (m_opties.zoekVeldUitBijWijzigen)
-        ZoekEdit->setEnabled(!(inModus && WijzigModus));
+        ZoekEdit->setEnabled(!(inModus && m_bewerking.WijzigModus()));
     ModusGewijzigd();
 }
 
@@ -165,10 +166,7 @@ void TOnderhoudForm::focusEersteVeld()
 
 void TOnderhoudForm::startNieuw(bool sleutelBehouden)
 {
-    InvoegModus = true;
-    WijzigModus = false;
-    ZetModus(true);
-    m_tabel->insert();
+    m_bewerking.Nieuw([this] { ZetModus(true); });
     BijNieuw(sleutelBehouden);
     if (sleutelBehouden)
         focusEersteVeld();
@@ -235,19 +233,10 @@ void TOnderhoudForm::WijzigenBitBtnClick()
 
 void TOnderhoudForm::StartWijzigen()
 {
-    if (RecordInGebruik(*m_tabel))
-        return;
-    try {
-        m_tabel->edit();
-    } catch (const db::DbError &) {
-        // Taken by another user right after the probe: ask once more, which
-        // tells the user who has it.
-        RecordInGebruik(*m_tabel);
+    if (const auto weigering = m_bewerking.Wijzig([this] { ZetModus(true); })) {
+        Informatie(*weigering);
         return;
     }
-    WijzigModus = true;
-    InvoegModus = false;
-    ZetModus(true);
     focusEersteVeld();
 }
 
@@ -265,8 +254,10 @@ void TOnderhoudForm::VerwijderenBitBtnClick()
         return;
     if (MeldLegeTabel())
         return;
-    if (RecordInGebruik(*m_tabel))
+    if (const auto weigering = bewerking::ProbeerSlot(*m_tabel)) {
+        Informatie(*weigering);
         return;
+    }
     if (!MagVerwijderen())
         return;
     if (!m_opties.verwijderVraag.isEmpty() && !vraag(m_opties.verwijderVraag))
@@ -331,9 +322,8 @@ void TOnderhoudForm::OpslaanBitBtnClick()
         NaOpslaanFout();
         return;
     }
-    const bool nieuw = InvoegModus;
-    InvoegModus = false;
-    WijzigModus = false;
+    const bool nieuw = m_bewerking.InvoegModus();
+    m_bewerking.Opgeslagen();
     ZetModus(false);
     ToonSleutel();
     NaOpslaan(nieuw);
@@ -346,13 +336,9 @@ void TOnderhoudForm::AnnulerenBitBtnClick()
     if (!m_tabel)
         return;
     const bool wasInModus = InModus();
-    InvoegModus = false;
-    WijzigModus = false;
-    ZetModus(false);
-    if (wasInModus) {
-        m_tabel->cancel();
+    m_bewerking.Annuleer([this] { ZetModus(false); });
+    if (wasInModus)
         NaAnnuleren();
-    }
     ToonSleutel();
     if (ZoekEdit->isVisibleTo(this))
         ZoekEdit->setFocus();
@@ -360,8 +346,9 @@ void TOnderhoudForm::AnnulerenBitBtnClick()
 
 void TOnderhoudForm::AfsluitenBitBtnClick()
 {
-    if (InModus()) {
-        Informatie(m_opties.sluitWeigering);
+    if (const auto weigering = m_bewerking.SluitWeigering()) {
+        if (!weigering->isEmpty())
+            Informatie(*weigering);
         return;
     }
     close();
@@ -376,8 +363,9 @@ void TOnderhoudForm::ZoekenBitBtnClick()
 
 bool TOnderhoudForm::formCloseQuery()
 {
-    if (InModus()) {
-        Informatie(m_opties.sluitWeigering);
+    if (const auto weigering = m_bewerking.SluitWeigering()) {
+        if (!weigering->isEmpty())
+            Informatie(*weigering);
         return false;
     }
     return true;
@@ -473,7 +461,7 @@ void TOnderhoudForm::zoekTekstGewijzigd(const QString &tekst)
 
 void TOnderhoudForm::zoekVeldVerlaten()
 {
-    if (!InvoegModus)
+    if (!m_bewerking.InvoegModus())
         ToonSleutel();
 }
 

@@ -25,6 +25,7 @@
 // refreshed by ZetOnderhoud and closed by "&Afsluiten" (or when the window
 // closes).
 
+#include "core/algemeen/bewerking.h"
 #include "core/vensters/onderhoudrijen.h"
 #include "platform/controls/form.h"
 #include "platform/db/dataset.h"
@@ -110,10 +111,16 @@ public:
     explicit TOnderhoudForm(QWidget *owner = nullptr);
     ~TOnderhoudForm() override;
 
-    // Both false while browsing; at most one is true.
-    bool InvoegModus = false;
-    bool WijzigModus = false;
-    bool InModus() const { return InvoegModus || WijzigModus; }
+private:
+    bewerking::Bewerking m_bewerking;
+
+public:
+    // The mode, the record lock and the close refusal are the editing
+    // unit's; both flags are false while browsing and at most one is true.
+    bewerking::Bewerking &Bewerking() { return m_bewerking; }
+    const bewerking::Vlag InvoegModus{m_bewerking, &bewerking::Bewerking::InvoegModus};
+    const bewerking::Vlag WijzigModus{m_bewerking, &bewerking::Bewerking::WijzigModus};
+    bool InModus() const { return m_bewerking.InModus(); }
 
     // Made here with their object names; the window places them (and may
     // hide "&Zoeken" or others that it lacks: a hidden button's key does
@@ -213,8 +220,9 @@ protected:
     // An empty table tells the user "Er zijn geen gegevens ingevoerd" and
     // gives true.
     bool MeldLegeTabel();
-    // The current record: probes its lock and, when it is free, puts it into
-    // edit mode with WijzigModus and focuses EersteVeld.
+    // The current record: takes its lock and, when it is free, puts it into
+    // edit mode with WijzigModus and focuses EersteVeld; a held record is
+    // told (who holds it) and the window stays browsing.
     void StartWijzigen();
     // "&Nieuw" under the key the user typed, as "&Wijzigen" adds a key it
     // does not find. The text is read before any question: leaving the
