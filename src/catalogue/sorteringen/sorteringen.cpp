@@ -6,25 +6,18 @@
 #include "core/algemeen/routines.h"
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/vensters/regelpagina.h"
 #include "platform/controls/dbcontrols.h"
-#include "platform/controls/numberkeys.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -44,21 +37,6 @@ QLineEdit *cijferVeld(QWidget *ouder, const QString &naam, int lengte)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     e->setMaxLength(lengte);
     return e;
-}
-
-QString verhoudingTekst(double v) { return QString::number(v, 'g', 12).replace(QLatin1Char('.'), QLatin1Char(',')); }
-
-// A ratio as typed with the decimal comma; a comma still waiting for its
-// digits counts as not typed yet.
-std::optional<double> leesVerhouding(QString tekst, bool &ok)
-{
-    ok = true;
-    if (tekst.endsWith(QLatin1Char(',')))
-        tekst.chop(1);
-    if (tekst.isEmpty())
-        return std::nullopt;
-    const double v = QLocale::c().toDouble(tekst.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    return ok ? std::optional(v) : std::nullopt;
 }
 
 } // namespace
@@ -120,10 +98,29 @@ TOnderhoudSorteringenForm::TOnderhoudSorteringenForm(QWidget *owner) : Venster(o
     setTabOrder(ZoekEdit, SorteringenArtikelKodeDBEdit);
     setTabOrder(SorteringenArtikelKodeDBEdit, ArtikelOmschrijvingEdit);
 
-    layout()->addWidget(maakRegels(this));
+    RegelPaginaOpties r;
+    r.paneelNaam = QStringLiteral("SorteringenIngredientenPanel");
+    r.codeNaam = QStringLiteral("ArtikelEdit");
+    r.totaalNaam = QStringLiteral("SorteringenTotaalDBEdit");
+    r.kop = QStringLiteral("Samenstelling:");
+    r.codeCijfers = true;
+    r.regels = &regels();
+    r.codeVeld = QStringLiteral("ArtikelKode");
+    m_rijen = new RegelPagina(EersteRegelNummer, r, this);
+    for (int k = 0; k < AantalRijen; ++k) {
+        ArtikelEdit[k] = m_rijen->CodeEdit[k];
+        OmschrijvingEdit[k] = m_rijen->OmschrijvingEdit[k];
+        VerhoudingEdit[k] = m_rijen->VerhoudingEdit[k];
+    }
+    SorteringenTotaalDBEdit = m_rijen->TotaalEdit;
+    connect(m_rijen, &RegelPagina::geblaaderd, this, &TOnderhoudSorteringenForm::ToonSortering);
+    connect(m_rijen, &RegelPagina::codeGewijzigd, this, &TOnderhoudSorteringenForm::artikelGewijzigd);
+    connect(m_rijen, &RegelPagina::verhoudingGewijzigd, this, &TOnderhoudSorteringenForm::verhoudingGewijzigd);
+    connect(m_rijen, &RegelPagina::zoekGevraagd, this, &TOnderhoudSorteringenForm::zoekRegelArtikel);
+    layout()->addWidget(m_rijen);
     // A single border: the window keeps the size its rows need.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    VoegDataPanelToe(m_regelPaneel);
+    VoegDataPanelToe(m_rijen->Paneel());
     setTabOrder(ArtikelOmschrijvingEdit, ArtikelEdit[0]);
     for (int k = 0; k < AantalRijen; ++k) {
         setTabOrder(ArtikelEdit[k], VerhoudingEdit[k]);
@@ -140,7 +137,7 @@ TOnderhoudSorteringenForm::TOnderhoudSorteringenForm(QWidget *owner) : Venster(o
             ZoekEdit->setFocus();
         });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *nu) {
-        if (nu && m_regelPaneel->isAncestorOf(nu))
+        if (nu && m_rijen->Paneel()->isAncestorOf(nu))
             rijenBetreden();
     });
 
@@ -152,91 +149,12 @@ TOnderhoudSorteringenForm::~TOnderhoudSorteringenForm() = default;
 
 db::Table &TOnderhoudSorteringenForm::regels() const { return *HoofdDataModule->SorteringenIngredientenTabel; }
 
-QWidget *TOnderhoudSorteringenForm::maakRegels(QWidget *ouder)
-{
-    auto *blok = new QWidget(ouder);
-    auto *lay = new QVBoxLayout(blok);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(new QLabel(QStringLiteral("Samenstelling:"), blok));
-    auto *midden = new QHBoxLayout;
-    lay->addLayout(midden);
-
-    m_regelPaneel = controls::named<QWidget>("SorteringenIngredientenPanel", blok);
-    auto *raster = new QGridLayout(m_regelPaneel);
-    raster->setContentsMargins(0, 0, 0, 0);
-    raster->setVerticalSpacing(2);
-    raster->addWidget(new QLabel(QStringLiteral("Grondstof"), m_regelPaneel), 0, 0);
-    raster->addWidget(new QLabel(QStringLiteral("Omschrijving"), m_regelPaneel), 0, 1);
-    raster->addWidget(new QLabel(QStringLiteral("Verhouding"), m_regelPaneel), 0, 2);
-    for (int k = 0; k < AantalRijen; ++k) {
-        const QString n = QString::number(k + 1);
-        ArtikelEdit[k] = cijferVeld(m_regelPaneel, QStringLiteral("ArtikelEdit") + n, 6);
-        ArtikelEdit[k]->setToolTip(QStringLiteral("Dubbelklik om te zoeken"));
-        ArtikelEdit[k]->setMaximumWidth(80);
-        OmschrijvingEdit[k] = controls::named<QLineEdit>(("OmschrijvingEdit" + n).toLatin1().constData(), m_regelPaneel);
-        OmschrijvingEdit[k]->setReadOnly(true);
-        OmschrijvingEdit[k]->setEnabled(false);
-        OmschrijvingEdit[k]->setFocusPolicy(Qt::NoFocus);
-        OmschrijvingEdit[k]->setMinimumWidth(260);
-        VerhoudingEdit[k] = controls::named<QLineEdit>(("VerhoudingEdit" + n).toLatin1().constData(), m_regelPaneel);
-        VerhoudingEdit[k]->setMaximumWidth(80);
-        controls::NumberKeyFilter::install(VerhoudingEdit[k]);
-        raster->addWidget(ArtikelEdit[k], k + 1, 0);
-        raster->addWidget(OmschrijvingEdit[k], k + 1, 1);
-        raster->addWidget(VerhoudingEdit[k], k + 1, 2);
-        connect(ArtikelEdit[k], &QLineEdit::textChanged, this, [this, k] { artikelGewijzigd(k); });
-        connect(VerhoudingEdit[k], &QLineEdit::textChanged, this, [this, k] { verhoudingGewijzigd(k); });
-    }
-    // The total under the ratios it adds up.
-    raster->addWidget(new QLabel(QStringLiteral("Totaal"), m_regelPaneel), AantalRijen + 1, 1, Qt::AlignRight);
-    SorteringenTotaalDBEdit = controls::named<QLineEdit>("SorteringenTotaalDBEdit", m_regelPaneel);
-    SorteringenTotaalDBEdit->setEnabled(false);
-    SorteringenTotaalDBEdit->setFocusPolicy(Qt::NoFocus);
-    SorteringenTotaalDBEdit->setMaximumWidth(80);
-    SorteringenTotaalDBEdit->setAlignment(Qt::AlignRight);
-    raster->addWidget(SorteringenTotaalDBEdit, AantalRijen + 1, 2);
-    raster->addWidget(new QLabel(QStringLiteral("+"), m_regelPaneel), AantalRijen + 1, 3);
-    midden->addWidget(m_regelPaneel);
-
-    // The paging buttons stay usable while browsing, outside the panel.
-    auto *bladeren = new QVBoxLayout;
-    const auto knop = [&](const char *naam, Qt::ArrowType pijl, const QString &tekst, std::function<void()> klik) {
-        auto *b = controls::named<QToolButton>(naam, blok);
-        if (pijl != Qt::NoArrow)
-            b->setArrowType(pijl);
-        else
-            b->setText(tekst);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(28, 24);
-        connect(b, &QToolButton::clicked, this, std::move(klik));
-        bladeren->addWidget(b);
-        return b;
-    };
-    m_first = knop("FirstSpeedButton", Qt::NoArrow, QStringLiteral("|<"), [this] { pagina(1); });
-    m_pageUp = knop("PageUpSpeedButton", Qt::NoArrow, QStringLiteral("<<"), [this] { pagina(EersteRegelNummer - AantalRijen); });
-    m_lineUp = knop("LineUpSpeedButton", Qt::UpArrow, {}, [this] { pagina(EersteRegelNummer - 1); });
-    knop("LineDownSpeedButton", Qt::DownArrow, {}, [this] { pagina(EersteRegelNummer + 1); });
-    knop("PageDownSpeedButton", Qt::NoArrow, QStringLiteral(">>"), [this] { pagina(EersteRegelNummer + AantalRijen); });
-    knop("LastSpeedButton", Qt::NoArrow, QStringLiteral(">|"), [this] { laatste(); });
-    bladeren->addStretch();
-    midden->addLayout(bladeren);
-    midden->addStretch();
-
-    return blok;
-}
-
 // --- Showing -------------------------------------------------------------------
 
 void TOnderhoudSorteringenForm::leegVelden()
 {
-    m_tonen = true;
-    ArtikelOmschrijvingEdit->clear();
-    for (int k = 0; k < AantalRijen; ++k) {
-        ArtikelEdit[k]->clear();
-        VerhoudingEdit[k]->clear();
-    }
-    SorteringenTotaalDBEdit->clear();
-    m_tonen = false;
+    m_rijen->AlsVulling([this] { ArtikelOmschrijvingEdit->clear(); });
+    m_rijen->Leeg();
 }
 
 void TOnderhoudSorteringenForm::ToonSortering()
@@ -248,28 +166,19 @@ void TOnderhoudSorteringenForm::ToonSortering()
         leegVelden();
         return;
     }
-    m_tonen = true;
     // In a mode the description is the user's; outside it the article's.
     if (!InModus()) {
         bool ok = false;
         const int kode = nummer.toInt(&ok);
-        ArtikelOmschrijvingEdit->setText(
-            ok ? HoofdDataModule->ArtikelTabel->lookup(kKode, kode, QStringLiteral("Omschrijving")).toString() : QString());
+        m_rijen->AlsVulling([&] {
+            ArtikelOmschrijvingEdit->setText(
+                ok ? HoofdDataModule->ArtikelTabel->lookup(kKode, kode, QStringLiteral("Omschrijving")).toString()
+                   : QString());
+        });
         const db::Field &t = str.fieldByName(QStringLiteral("Totaal"));
         SorteringenTotaalDBEdit->setText(t.isNull() ? QString() : QString::number(qint64(t.asFloat())));
     }
-    db::Table &r = regels();
-    for (int k = 0; k < AantalRijen; ++k) {
-        if (!nummer.isEmpty() && r.locate(kVolgNr, EersteRegelNummer + k)) {
-            ArtikelEdit[k]->setText(r.fieldByName(QStringLiteral("ArtikelKode")).asString());
-            const db::Field &v = r.fieldByName(QStringLiteral("Verhouding"));
-            VerhoudingEdit[k]->setText(v.isNull() ? QString() : verhoudingTekst(v.asFloat()));
-        } else {
-            ArtikelEdit[k]->clear();
-            VerhoudingEdit[k]->clear();
-        }
-    }
-    m_tonen = false;
+    m_rijen->ToonRegels(nummer.isEmpty());
 }
 
 void TOnderhoudSorteringenForm::UpdateSorteringenTotaalDBEdit()
@@ -292,31 +201,9 @@ void TOnderhoudSorteringenForm::zoekTekstGewijzigd(const QString &tekst)
         leegVelden();
 }
 
-void TOnderhoudSorteringenForm::pagina(int eerste)
-{
-    EersteRegelNummer = std::max(1, eerste);
-    for (QToolButton *b : {m_first, m_pageUp, m_lineUp})
-        b->setEnabled(EersteRegelNummer > 1);
-    ToonSortering();
-}
-
-void TOnderhoudSorteringenForm::laatste()
-{
-    db::Table &r = regels();
-    r.last();
-    const int laatste = r.isEmpty() ? 0 : r.fieldByName(kVolgNr).asInteger();
-    pagina(laatste > AantalRijen ? laatste - (AantalRijen - 1) : 1);
-}
+void TOnderhoudSorteringenForm::pagina(int eerste) { m_rijen->Blader(eerste); }
 
 // --- The line rows -------------------------------------------------------------
-
-int TOnderhoudSorteringenForm::rijVan(QObject *veld) const
-{
-    for (int k = 0; k < AantalRijen; ++k)
-        if (ArtikelEdit[k] == veld)
-            return k;
-    return -1;
-}
 
 void TOnderhoudSorteringenForm::artikelGewijzigd(int rij)
 {
@@ -335,11 +222,11 @@ void TOnderhoudSorteringenForm::artikelGewijzigd(int rij)
             omschrijving = a[0].toString();
     }
     OmschrijvingEdit[rij]->setText(omschrijving);
-    if (m_tonen || !InModus())
+    if (m_rijen->Vult() || !InModus())
         return;
     db::Table &r = regels();
-    const int volgNr = EersteRegelNummer + rij;
-    const bool bestaat = r.locate(kVolgNr, volgNr);
+    const int volgNr = m_rijen->VolgNr(rij);
+    const bool bestaat = m_rijen->ZoekRegel(rij);
     if (gewoon) {
         if (bestaat) {
             r.edit();
@@ -352,27 +239,23 @@ void TOnderhoudSorteringenForm::artikelGewijzigd(int rij)
     } else {
         if (bestaat)
             r.deleteRecord();
-        m_tonen = true;
-        VerhoudingEdit[rij]->clear();
-        m_tonen = false;
+        m_rijen->AlsVulling([&] { VerhoudingEdit[rij]->clear(); });
     }
     UpdateSorteringenTotaalDBEdit();
 }
 
 void TOnderhoudSorteringenForm::verhoudingGewijzigd(int rij)
 {
-    if (m_tonen || !InModus())
+    if (m_rijen->Vult() || !InModus())
         return;
     db::Table &r = regels();
-    if (!r.locate(kVolgNr, EersteRegelNummer + rij)) {
+    if (!m_rijen->ZoekRegel(rij)) {
         // A ratio needs an article first.
-        m_tonen = true;
-        VerhoudingEdit[rij]->clear();
-        m_tonen = false;
+        m_rijen->AlsVulling([&] { VerhoudingEdit[rij]->clear(); });
         return;
     }
     bool ok = true;
-    const std::optional<double> v = leesVerhouding(VerhoudingEdit[rij]->text().trimmed(), ok);
+    const std::optional<double> v = RegelPagina::LeesVerhouding(VerhoudingEdit[rij]->text(), ok);
     if (!ok) {
         FoutMelding(QStringLiteral("Ongeldige waarde voor dit veld."));
         return;
@@ -593,7 +476,7 @@ bool TOnderhoudSorteringenForm::formKeyDown(QKeyEvent *event)
     if (!InModus())
         return TOnderhoudForm::formKeyDown(event);
     if (event->key() == Qt::Key_F2) {
-        zoekRegelArtikel(rijVan(focusWidget()));
+        zoekRegelArtikel(m_rijen->RijVan(focusWidget()));
         return true;
     }
     if (TOnderhoudForm::formKeyDown(event))
@@ -610,18 +493,6 @@ bool TOnderhoudSorteringenForm::formKeyDown(QKeyEvent *event)
     }
     const QString t = event->text();
     return t.isEmpty() || !t.at(0).isPrint();
-}
-
-bool TOnderhoudSorteringenForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        const int rij = rijVan(watched);
-        if (rij >= 0) {
-            zoekRegelArtikel(rij);
-            return true;
-        }
-    }
-    return TOnderhoudForm::eventFilter(watched, event);
 }
 
 void TOnderhoudSorteringenForm::showEvent(QShowEvent *event)

@@ -11,7 +11,7 @@
 #include "core/vensters/onderhoud.h"
 
 class QLineEdit;
-class QToolButton;
+class RegelPagina;
 
 namespace db {
 class Table;
@@ -50,13 +50,10 @@ protected:
     void NaAnnuleren() override;
     bool formKeyDown(QKeyEvent *event) override;
     void formClose() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *maakRegels(QWidget *ouder);
     void pagina(int eerste);
-    void laatste();
     void verwijderen();
     void artikelGewijzigd(int rij);
     void verhoudingGewijzigd(int rij);
@@ -65,16 +62,13 @@ private:
     void leegVelden();
     void zoekTekstGewijzigd(const QString &tekst);
     bool zetArtikelInBewerking();
-    int rijVan(QObject *veld) const;
     db::Table &regels() const;
 
     // The sorting's own row in art.DB: held in edit state while the sorting
     // is changed, without moving the data module's article table, which the
     // searches use.
     db::Table *m_artikel = nullptr;
-    QToolButton *m_first = nullptr, *m_pageUp = nullptr, *m_lineUp = nullptr;
-    QWidget *m_regelPaneel = nullptr;
-    // Rows being filled by the window itself (not typed): they write no line.
-    bool m_tonen = false;
+    // The ten line rows and their paging.
+    RegelPagina *m_rijen = nullptr;
     bool m_gecentreerd = false;
 };
