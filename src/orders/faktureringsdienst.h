@@ -18,7 +18,9 @@ public:
     // Prints the invoice of order `orderNummer` as the invoicing run's
     // "Afdrukken" does for the order range `orderNummer` to `orderNummer`,
     // orders delivered up to `totEnMet`, dated `faktuurDatum`; the other
-    // choices of the run at their defaults. The run reports its own errors.
+    // choices of the run at their defaults. The run reports its own errors
+    // and reads through cursors of its own: the order window's tables stay
+    // open, filtered and where they were (the window reads the order anew).
     virtual void DrukKontanteFaktuurAf(int orderNummer, const QDate &totEnMet, const QDate &faktuurDatum) = 0;
 };
 

@@ -2,18 +2,15 @@
 
 #include "catalogue/klanten/klanten.h"
 #include "catalogue/klanten/zoekenklant.h"
-#include "catalogue/prijsregel/klantprijsregel.h"
 #include "core/algemeen/recordingebruik.h"
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "orders/faktureringsdienst.h"
-#include "orders/ordernummers.h"
-#include "orders/orderopslag.h"
+#include "orders/orderinvoer.h"
 #include "orders/orderregelrijen.h"
 #include "orders/orderregels.h"
-#include "orders/standaardaantal.h"
 #include "orders/zoekenorders.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"
@@ -40,8 +37,6 @@
 namespace {
 
 const QString kGeenGegevens = QStringLiteral("Er zijn geen gegevens ingevoerd");
-const QString kKlantOnjuist = QStringLiteral("Het ingevoerde klantnummer is onjuist!");
-const QString kDatumOngeldig = QStringLiteral("De door u ingevoerde datum is ongeldig!");
 const QString kHeaderFilter = QStringLiteral("Status < 4");
 const QString kRegelFilter = QStringLiteral("Type = 'N' OR Type = 'S' OR Type = 'T'");
 
@@ -65,12 +60,6 @@ void Informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Inf
 
 QString Veld(const db::Dataset &t, const char *naam) { return t.fieldByName(QString::fromLatin1(naam)).asString(); }
 
-orders::KlantKeuzes KeuzesVan(const db::Dataset &klant)
-{
-    return {Veld(klant, "KontantKeuze"), Veld(klant, "FaktuurKode"), Veld(klant, "BestelBonKeuze"),
-            Veld(klant, "AfleverBonKeuze")};
-}
-
 } // namespace
 
 TOnderhoudOrdersForm::TOnderhoudOrdersForm(QWidget *owner) : Venster(owner, Qt::Dialog)
@@ -79,7 +68,8 @@ TOnderhoudOrdersForm::TOnderhoudOrdersForm(QWidget *owner) : Venster(owner, Qt::
     setKeyPreview(true);
     m_hoofd = HoofdDataModule->OrderHoofdgegevensTabel;
     m_regels = HoofdDataModule->OrderRegelgegevensTabel;
-    m_klanten = HoofdDataModule->DebiteurenTabel;
+    m_invoer = std::make_unique<orders::OrderInvoer>(*HoofdDataModule->ZarnDatabase, *HoofdDataModule->ZarnBedrijfDatabase,
+                                                      HuidigBedrijfsNummer, *m_hoofd, *m_regels);
     bouw();
 
     OpenTabellen();
@@ -100,8 +90,7 @@ void TOnderhoudOrdersForm::OpenTabellen()
     m_regels->setIndexFieldNames(QStringLiteral("OrderNummer;RegelNummer;ArtikelKode"));
     m_regels->setFilter(kRegelFilter);
     m_regels->setFiltered(true);
-    m_klanten->setIndexFieldNames(QStringLiteral("DebiteurNummer"));
-    for (db::Table *t : {HoofdDataModule->BedrijfsKonstantenTabel, m_klanten, m_hoofd, m_regels})
+    for (db::Table *t : {m_hoofd, m_regels})
         if (!t->active())
             t->open();
     m_hoofd->last();
@@ -164,7 +153,7 @@ void TOnderhoudOrdersForm::bouw()
     RegelNummerLabel = controls::named<QLabel>("RegelNummerLabel");
     TOrderRegelRijen::Koppeling koppeling;
     koppeling.invoer = [this] { return InvoegModus || WijzigModus; };
-    koppeling.kop = [this] { return RegelKop(); };
+    koppeling.kop = &m_invoer->RegelKop();
     koppeling.totaal = TotaalLabel;
     koppeling.regelNummer = RegelNummerLabel;
     RegelRijen = new TOrderRegelRijen(*HoofdDataModule->ZarnDatabase, *m_regels, std::move(koppeling));
@@ -367,6 +356,7 @@ void TOnderhoudOrdersForm::ToonOrder()
         ClearDataOnScreen();
     else
         RefreshHoofdDataOnScreen();
+    m_invoer->ToonKop();
     RegelRijen->NaarEersteRegel();
     Daglabels();
 }
@@ -397,8 +387,8 @@ void TOnderhoudOrdersForm::ZetKnoppen()
 
 void TOnderhoudOrdersForm::NaarBladerModus()
 {
-    InvoegModus = WijzigModus = NummerGereserveerd = false;
-    m_hoofdInCache = false;
+    InvoegModus = WijzigModus = false;
+    m_invoer->Beeindig();
     ZetKnoppen();
     OpslaanBitBtn->setEnabled(false);
     HoofdGegevensPanel->setEnabled(false);
@@ -431,13 +421,12 @@ void TOnderhoudOrdersForm::OrdersDebiteurNummerEditChange()
         leeg();
         return;
     }
-    if (!m_klanten->active())
-        m_klanten->open();
-    if (!m_klanten->findKey({nummer})) {
+    const db::Dataset *klant = m_invoer->Klant(nummer);
+    if (!klant) {
         leeg();
         return;
     }
-    const db::Dataset &k = *m_klanten;
+    const db::Dataset &k = *klant;
     DebiteurenNaamEdit->setText(Veld(k, "AfleverNaam"));
     DebiteurenNaam2Edit->setText(Veld(k, "AfleverNaam2"));
     DebiteurenAdresEdit->setText(Veld(k, "AfleverStraatnaam") + u' ' + Veld(k, "AfleverHuisnummer"));
@@ -456,14 +445,11 @@ void TOnderhoudOrdersForm::DebiteurZoekenSpeedButtonClick()
 void TOnderhoudOrdersForm::DebiteurAanmakenSpeedButtonClick()
 {
     DebiteurVeldenInschakelen(true);
+    // 0: the new customer was cancelled.
     const int nummer = NieuweKlant(this);
-    if (KlantNietGeannuleerd)
+    if (nummer != 0)
         OrdersDebiteurNummerEdit->setText(QString::number(nummer));
     OrdersDebiteurNummerEdit->setFocus();
-    // The customer window closes the tables it used.
-    for (db::Table *t : {m_klanten, HoofdDataModule->BedrijfsKonstantenTabel})
-        if (!t->active())
-            t->open();
     OrdersDebiteurNummerEditChange();
 }
 
@@ -504,166 +490,71 @@ void TOnderhoudOrdersForm::NieuwBitBtnClick()
     OrdersOrderDatumEdit->setDate(QDate::currentDate());
     OrdersAfleverDatumEdit->setDate(QDate::currentDate());
     // A preview only: the header step reads the counter anew.
-    db::Table *bedrijf = HoofdDataModule->BedrijfsKonstantenTabel;
-    if (bedrijf->findKey({HuidigBedrijfsNummer}))
-        OrdersOrderNummerEdit->setText(
-            QString::number(bedrijf->fieldByName(QStringLiteral("LaatsteOrderNummer")).asInteger() + 1));
+    if (const int voorbeeld = m_invoer->VoorbeeldNummer())
+        OrdersOrderNummerEdit->setText(QString::number(voorbeeld));
     OrdersOrderNummerEdit->setEnabled(false);
     OrdersAfleverDatumEdit->setFocus();
     Daglabels();
     OrderStatLabel->setText(QStringLiteral("Invoer"));
 }
 
-bool TOnderhoudOrdersForm::ControleerHoofd()
+orders::HoofdInvoer TOnderhoudOrdersForm::GetypteKop() const
 {
-    auto weiger = [](QWidget *veld, const QString &melding, bool fout = false) {
-        if (fout)
-            FoutMelding(melding);
-        else
-            Informatie(melding);
-        veld->setFocus();
-        if (auto *e = qobject_cast<QLineEdit *>(veld))
-            e->selectAll();
-        return false;
-    };
-    db::Table *bedrijf = HoofdDataModule->BedrijfsKonstantenTabel;
-    bedrijf->refresh();
-    if (bedrijf->findKey({HuidigBedrijfsNummer}) && RecordInGebruik(*bedrijf))
-        return false;
-    bool ok = false;
-    OrdersDebiteurNummerEdit->text().trimmed().toInt(&ok);
-    if (!ok)
-        return weiger(OrdersDebiteurNummerEdit, kKlantOnjuist);
-    // A date that is no date would only fail later, in the price rule.
-    if (!OrdersOrderDatumEdit->date().isValid())
-        return weiger(OrdersOrderDatumEdit, kDatumOngeldig);
-    if (!OrdersAfleverDatumEdit->date().isValid())
-        return weiger(OrdersAfleverDatumEdit, kDatumOngeldig);
-    if (!DatumVolgordeGoed(OrdersOrderDatumEdit->text(), OrdersAfleverDatumEdit->text()))
-        return weiger(OrdersOrderDatumEdit,
-                      QStringLiteral("De door u ingevoerde orderdatum is groter dan de afleverdatum!\rDat kan niet! "
-                                     "Voer alsnog de juiste orderdatum in."));
-    const QString ab = OrdersVervoerComboBox->currentText().toUpper();
-    if (!ab.isEmpty() && ab != QLatin1String("AFHALEN") && ab != QLatin1String("BRENGEN"))
-        return weiger(OrdersVervoerComboBox, QStringLiteral("A/B moet zijn Afhalen of Brengen"));
-    if (!m_klanten->findKey({OrdersDebiteurNummerEdit->text().trimmed().toInt()}))
-        return weiger(OrdersDebiteurNummerEdit, kKlantOnjuist);
-    return true;
+    orders::HoofdInvoer h;
+    h.orderDatum = OrdersOrderDatumEdit->date();
+    h.afleverDatum = OrdersAfleverDatumEdit->date();
+    h.produktieNummer = ProduktieNummerEdit->text();
+    h.debiteurNummer = OrdersDebiteurNummerEdit->text();
+    h.vervoer = OrdersVervoerComboBox->currentText();
+    h.tijd = OrdersTijdEdit->text();
+    h.locatie = OrdersLocatieEdit->text();
+    h.naam = DebiteurenNaamEdit->text();
+    h.naam2 = DebiteurenNaam2Edit->text();
+    h.adres = DebiteurenAdresEdit->text();
+    h.postcode = DebiteurenPostcodeEdit->text();
+    h.woonplaats = DebiteurenWoonplaatsEdit->text();
+    return h;
 }
 
-template <class F>
-void TOnderhoudOrdersForm::VoorAlleRegels(F doe)
+const db::Dataset *TOnderhoudOrdersForm::ControleerHoofd(const orders::HoofdInvoer &invoer)
 {
-    m_regels->setFiltered(false);
-    const auto terug = qScopeGuard([this] { m_regels->setFiltered(true); });
-    for (m_regels->first(); !m_regels->eof(); m_regels->next()) {
-        m_regels->edit();
-        doe(*m_regels);
-        m_regels->post();
-    }
-}
-
-void TOnderhoudOrdersForm::WerkRegelsBij(bool nieuwePrijzen)
-{
-    const db::Dataset &k = *m_klanten;
-    const int klant = k.fieldByName(QStringLiteral("DebiteurNummer")).asInteger();
-    const QDate lever = OrdersAfleverDatumEdit->date();
-    const QString korting = Veld(*m_hoofd, "KortingKeuze");
-    std::unique_ptr<prijsregel::KlantPrijsRegel> regel;
-    if (nieuwePrijzen)
-        regel = std::make_unique<prijsregel::KlantPrijsRegel>(*HoofdDataModule->ZarnDatabase);
-    VoorAlleRegels([&](db::Dataset &r) {
-        r.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(klant);
-        r.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(lever);
-        for (const char *veld : {"PassantKeuze", "KontantKeuze", "FaktuurKode", "KortingKeuze", "RetourKeuze",
-                                 "AfleverBonKeuze", "BestelBonKeuze"})
-            r.fieldByName(QString::fromLatin1(veld)).setAsString(Veld(k, veld));
-        const QString type = Veld(r, "Type");
-        if (regel && type != orders::RegelSortering && type != orders::RegelTekst) {
-            const auto pk = regel->BepaalPrijsEnKorting(r.fieldByName(QStringLiteral("ArtikelKode")).asInteger(), klant,
-                                                        korting, lever);
-            r.fieldByName(QStringLiteral("Prijs")).setAsFloat(pk.prijs);
-            r.fieldByName(QStringLiteral("Korting")).setAsFloat(pk.korting);
-        }
+    if (db::Table *bedrijf = m_invoer->BedrijfsRecord(); bedrijf && RecordInGebruik(*bedrijf))
+        return nullptr;
+    const db::Dataset *klant = nullptr;
+    const orders::HoofdWeigering w = orders::ControleerHoofd(invoer, [&](int nummer) {
+        klant = m_invoer->Klant(nummer);
+        return klant != nullptr;
     });
-}
-
-void TOnderhoudOrdersForm::SchrijfHoofd()
-{
-    db::Dataset &h = *m_hoofd;
-    const db::Dataset &k = *m_klanten;
-    auto zet = [&](const char *veld, const QString &waarde) { h.fieldByName(QString::fromLatin1(veld)).setAsString(waarde); };
-    h.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(k.fieldByName(QStringLiteral("DebiteurNummer")).asInteger());
-    h.fieldByName(QStringLiteral("OrderDatum")).setAsDate(OrdersOrderDatumEdit->date());
-    h.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(OrdersAfleverDatumEdit->date());
-    h.fieldByName(QStringLiteral("ProduktieNummer")).setAsInteger(ProduktieNummerEdit->text().trimmed().toInt());
-    h.fieldByName(QStringLiteral("RouteKode")).setAsInteger(k.fieldByName(QStringLiteral("RouteKode")).asInteger());
-    h.fieldByName(QStringLiteral("RouteVolgnummer")).setAsInteger(k.fieldByName(QStringLiteral("VolgNummerInRoute")).asInteger());
-    zet("PassantKeuze", Veld(k, "PassantKeuze"));
-    const QString adres = Veld(k, "DebiteurStraatnaam") + u' ' + Veld(k, "DebiteurHuisnummer");
-    const QString aflever = Veld(k, "AfleverStraatnaam") + u' ' + Veld(k, "AfleverHuisnummer");
-    if (orders::IsJa(Veld(k, "PassantKeuze"))) {
-        // A walk-in customer: both addresses as typed.
-        for (const char *voor : {"Lum", "Zarn"}) {
-            const QString p = QString::fromLatin1(voor);
-            h.fieldByName(p + "DebiteurNaam").setAsString(DebiteurenNaamEdit->text());
-            h.fieldByName(p + "DebiteurNaam2").setAsString(DebiteurenNaam2Edit->text());
-            h.fieldByName(p + "DebiteurAdres").setAsString(DebiteurenAdresEdit->text());
-            h.fieldByName(p + "DebiteurPostcode").setAsString(DebiteurenPostcodeEdit->text());
-            h.fieldByName(p + "DebiteurWoonplaats").setAsString(DebiteurenWoonplaatsEdit->text());
-        }
-    } else {
-        zet("LumDebiteurNaam", Veld(k, "DebiteurNaam"));
-        zet("LumDebiteurNaam2", Veld(k, "DebiteurNaam2"));
-        zet("LumDebiteurAdres", adres.left(40));
-        zet("LumDebiteurPostcode", Veld(k, "DebiteurPostcode"));
-        zet("LumDebiteurWoonplaats", Veld(k, "DebiteurWoonplaats"));
-        zet("ZarnDebiteurNaam", Veld(k, "AfleverNaam"));
-        zet("ZarnDebiteurNaam2", Veld(k, "AfleverNaam2"));
-        zet("ZarnDebiteurAdres", aflever.left(40));
-        zet("ZarnDebiteurPostcode", Veld(k, "AfleverPostcode"));
-        zet("ZarnDebiteurWoonplaats", Veld(k, "AfleverWoonplaats"));
-    }
-    for (const char *veld : {"KontantKeuze", "FaktuurKode", "KortingKeuze", "RetourKeuze", "AfleverBonKeuze",
-                             "BestelBonKeuze", "PrijsOpABKeuze"})
-        zet(veld, Veld(k, veld));
-    const QString ab = OrdersVervoerComboBox->currentText();
-    if (ab == QLatin1String("Afhalen"))
-        zet("AfhalenOfBrengenKeuze", orders::Afhalen);
-    else if (ab == QLatin1String("Brengen"))
-        zet("AfhalenOfBrengenKeuze", orders::Brengen);
-    zet("Tijd", OrdersTijdEdit->text());
-    zet("KassaLocatie", OrdersLocatieEdit->text());
-}
-
-orders::OrderKop TOnderhoudOrdersForm::RegelKop() const
-{
-    orders::OrderKop kop;
-    kop.orderNummer = OrdersOrderNummerEdit->text().trimmed().toInt();
-    kop.afleverDatum = OrdersAfleverDatumEdit->date();
-    kop.debiteurNummer = OrdersDebiteurNummerEdit->text().trimmed().toInt();
-    kop.status = BeginStatus;
-    if (m_hoofd->active() && !m_hoofd->isEmpty())
-        for (const QString &vlag : orders::KlantVlaggen)
-            kop.vlaggen.insert(vlag, m_hoofd->fieldByName(vlag).asString());
-    return kop;
+    if (!w)
+        return klant;
+    using W = orders::HoofdWeigering;
+    QWidget *veld = w.veld == W::Klant         ? static_cast<QWidget *>(OrdersDebiteurNummerEdit)
+                    : w.veld == W::OrderDatum  ? static_cast<QWidget *>(OrdersOrderDatumEdit)
+                    : w.veld == W::AfleverDatum ? static_cast<QWidget *>(OrdersAfleverDatumEdit)
+                                                : static_cast<QWidget *>(OrdersVervoerComboBox);
+    Informatie(w.melding);
+    veld->setFocus();
+    if (auto *e = qobject_cast<QLineEdit *>(veld))
+        e->selectAll();
+    return nullptr;
 }
 
 void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
 {
     if (!InvoegModus && !WijzigModus)
         return;
-    if (!ControleerHoofd())
+    const orders::HoofdInvoer invoer = GetypteKop();
+    const db::Dataset *klant = ControleerHoofd(invoer);
+    if (!klant)
         return;
     // Only a new order's first header step offers its standard orders.
-    const bool eersteStap = InvoegModus && !m_hoofdInCache;
+    const bool eersteStap = InvoegModus && !m_invoer->HoofdInCache();
     bool nieuwePrijzen = false;
     if (WijzigModus) {
         nieuwePrijzen = dlg::messageDlg(QStringLiteral("Artikelprijzen opnieuw ophalen ?"), dlg::MsgType::Confirmation,
                                         dlg::mbYes | dlg::mbNo) == dlg::mrYes;
         try {
-            if (!m_regels->isEmpty())
-                WerkRegelsBij(nieuwePrijzen);
+            m_invoer->WerkRegelsBij(*klant, invoer.afleverDatum, nieuwePrijzen);
         } catch (const std::exception &e) {
             FoutMelding(exceptionMessage(e));
             return;
@@ -671,38 +562,23 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
     }
     try {
         // Repeated after an error, a new order keeps its one header and number.
-        if (InvoegModus && !m_hoofdInCache)
-            m_hoofd->append();
-        else
-            m_hoofd->edit();
-        SchrijfHoofd();
-        BeginStatus = orders::StartStatus(KeuzesVan(*m_klanten));
-        if (InvoegModus && !NummerGereserveerd) {
-            GereserveerdOrderNummer = orders::ReserveerOrderNummer(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer,
-                                                                    *HoofdDataModule->ZarnDatabase);
-            NummerGereserveerd = true;
-        }
-        if (InvoegModus) {
-            OrdersOrderNummerEdit->setText(QString::number(GereserveerdOrderNummer));
-            m_hoofd->fieldByName(QStringLiteral("OrderNummer")).setAsInteger(GereserveerdOrderNummer);
-        }
-        m_hoofd->fieldByName(QStringLiteral("Status")).setAsInteger(BeginStatus);
-        m_hoofd->post();
-        if (InvoegModus)
-            m_hoofdInCache = true;
+        m_invoer->SchrijfHoofdStap(InvoegModus, invoer, *klant);
     } catch (const std::exception &e) {
-        if (m_hoofd->state() == db::DatasetState::Insert || m_hoofd->state() == db::DatasetState::Edit)
-            m_hoofd->cancel();
         FoutMelding(exceptionMessage(e));
         return;
     }
+    if (InvoegModus)
+        OrdersOrderNummerEdit->setText(QString::number(m_invoer->GereserveerdOrderNummer));
     ToonOrderStatus();
     RegelsPanel->setEnabled(true);
     HoofdGegevensPanel->setEnabled(false);
     OpslaanBitBtn->setEnabled(true);
     if (eersteStap) {
         try {
-            StandaardBestellingenOphalen();
+            if (m_invoer->HeeftStandaardBestellingen()
+                && dlg::messageDlg(QStringLiteral("Wilt U de Standaard-bestellingen voor deze klant ophalen ?"),
+                                   dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) == dlg::mrYes)
+                m_invoer->NeemStandaardBestellingenOver(RegelRijen->Bewerking());
         } catch (const std::exception &e) {
             FoutMelding(exceptionMessage(e));
         }
@@ -711,40 +587,6 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
     RegelRijen->FocusOpEersteRij();
     if (nieuwePrijzen)
         ToonOrder();
-}
-
-void TOnderhoudOrdersForm::StandaardBestellingenOphalen()
-{
-    db::Table &standaard = *HoofdDataModule->StandaardBestellingenTabel;
-    const int klant = m_klanten->fieldByName(QStringLiteral("DebiteurNummer")).asInteger();
-    // A table that was closed is closed again afterwards, as others expect it.
-    const bool open = standaard.active();
-    const auto terug = qScopeGuard([&] {
-        if (open)
-            standaard.cancelRange();
-        else
-            standaard.close();
-    });
-    if (!open)
-        standaard.open();
-    standaard.setIndexFieldNames(QStringLiteral("DebiteurNummer;ArtikelKode"));
-    standaard.setRange({klant}, {klant});
-    if (standaard.isEmpty())
-        return;
-    if (dlg::messageDlg(QStringLiteral("Wilt U de Standaard-bestellingen voor deze klant ophalen ?"),
-                        dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) != dlg::mrYes)
-        return;
-    const orders::OrderKop kop = RegelKop();
-    const QString dag = orders::StandaardDagNaam(kop.afleverDatum);
-    auto veld = [&standaard](const QString &naam) { return standaard.fieldByName(naam).asFloat(); };
-    int nummer = 1;
-    for (standaard.first(); !standaard.eof(); standaard.next()) {
-        const int kode = standaard.fieldByName(QStringLiteral("ArtikelKode")).asInteger();
-        const double aantal = orders::BepaalStandaardAantal(dag, kop.afleverDatum, veld);
-        // An article removed since is passed over without leaving a gap.
-        if (RegelRijen->Bewerking().VoegStandaardRegelToe(kop, nummer, kode, aantal))
-            ++nummer;
-    }
 }
 
 // ---- Change and delete ----
@@ -777,14 +619,8 @@ void TOnderhoudOrdersForm::WijzigenBitbtnClick()
         Informatie(kGeenGegevens);
         return;
     }
-    const int status = m_hoofd->fieldByName(QStringLiteral("Status")).asInteger();
-    if (status != orders::Ingevoerd) {
-        orders::KlantKeuzes klant;
-        if (m_klanten->findKey({m_hoofd->fieldByName(QStringLiteral("DebiteurNummer")).asInteger()}))
-            klant = KeuzesVan(*m_klanten);
-        BeginStatus = orders::StartStatus(klant);
-        const orders::WijzigBesluit besluit = orders::WijzigingToegestaan(
-            status, Veld(*m_hoofd, "FaktuurKode"), Veld(*m_hoofd, "AfleverBonKeuze"), Veld(*m_hoofd, "BestelBonKeuze"), klant);
+    const orders::WijzigBesluit besluit = m_invoer->Wijzigbaar();
+    if (besluit.soort != orders::WijzigBesluit::Direct) {
         if (besluit.soort == orders::WijzigBesluit::Geweigerd) {
             FoutMelding(besluit.tekst);
             return;
@@ -794,10 +630,7 @@ void TOnderhoudOrdersForm::WijzigenBitbtnClick()
             return;
         if (!NeemOrderSlot())
             return;
-        m_hoofd->edit();
-        m_hoofd->fieldByName(QStringLiteral("Status")).setAsInteger(orders::Ingevoerd);
-        m_hoofd->post();
-        VoorAlleRegels([this](db::Dataset &r) { r.fieldByName(QStringLiteral("Status")).setAsInteger(BeginStatus); });
+        m_invoer->TerugNaarIngevoerd();
     } else if (!NeemOrderSlot()) {
         return;
     }
@@ -807,17 +640,6 @@ void TOnderhoudOrdersForm::WijzigenBitbtnClick()
     OpslaanBitBtn->setEnabled(false);
     OrdersDebiteurNummerEditChange();
     OrdersOrderDatumEdit->setFocus();
-}
-
-bool TOnderhoudOrdersForm::PasToe()
-{
-    try {
-        orders::SlaOrderOp(*HoofdDataModule->ZarnDatabase, *m_hoofd, *m_regels);
-    } catch (const std::exception &e) {
-        FoutMelding(exceptionMessage(e));
-        return false;
-    }
-    return true;
 }
 
 void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
@@ -834,32 +656,18 @@ void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
         return;
     if (!NeemOrderSlot())
         return;
-    const int nummer = m_hoofd->fieldByName(QStringLiteral("OrderNummer")).asInteger();
     try {
-        // Every line goes, the component lines of a sorting with it.
-        m_regels->setFiltered(false);
-        const auto terug = qScopeGuard([this] { m_regels->setFiltered(true); });
-        m_regels->first();
-        while (!m_regels->isEmpty() && !m_regels->eof()) {
-            if (m_regels->fieldByName(QStringLiteral("OrderNummer")).asInteger() != nummer) {
-                FoutMelding(QStringLiteral("Er is een fout aangetroffen in de database (koppeling tussen OrdHg en OrdRg)."));
-                m_regels->next();
-                continue;
-            }
-            m_regels->deleteRecord();
-        }
-        m_hoofd->deleteRecord();
+        m_invoer->Verwijder([](const QString &fout) { FoutMelding(fout); });
     } catch (const std::exception &e) {
-        m_hoofd->cancelUpdates();
-        m_regels->cancelUpdates();
         GeefSlotVrij();
         FoutMelding(exceptionMessage(e));
         ToonOrder();
         return;
     }
-    if (!PasToe()) {
-        m_hoofd->cancelUpdates();
-        m_regels->cancelUpdates();
+    try {
+        m_invoer->SlaVerwijderingOp();
+    } catch (const std::exception &e) {
+        FoutMelding(exceptionMessage(e));
     }
     GeefSlotVrij();
     m_hoofd->last();
@@ -875,23 +683,12 @@ void TOnderhoudOrdersForm::OpslaanBitBtnClick()
     const int nummer = m_hoofd->fieldByName(QStringLiteral("OrderNummer")).asInteger();
     const QDate lever = m_hoofd->fieldByName(QStringLiteral("AfleverDatum")).asDate();
     const bool kontant = orders::IsJa(Veld(*m_hoofd, "KontantKeuze"));
-    // Every line takes the header's status, so a changed order keeps none behind.
-    const int status = m_hoofd->fieldByName(QStringLiteral("Status")).asInteger();
     QString fout;
     QStringList meldingen;  // sortings that could not be split, told afterwards
     {
         const dlg::WaitCursor wacht;
         try {
-            VoorAlleRegels([status](db::Dataset &r) {
-                r.fieldByName(QStringLiteral("Status")).setAsInteger(status);
-            });
-            const orders::OrderKop kop = RegelKop();
-            orders::RuimRegelsOp(*m_regels, [&](int k, int, int sortering, qint64 aantal, const QString &brc) {
-                const QString melding = RegelRijen->Bewerking().SorteringUitsplitsen(kop, k, sortering, aantal, brc);
-                if (!melding.isEmpty())
-                    meldingen << melding;
-            });
-            orders::SlaOrderOp(*HoofdDataModule->ZarnDatabase, *m_hoofd, *m_regels);
+            m_invoer->PasToe(RegelRijen->Bewerking(), meldingen);
         } catch (const std::exception &e) {
             fout = exceptionMessage(e);
         }
@@ -908,51 +705,35 @@ void TOnderhoudOrdersForm::OpslaanBitBtnClick()
     }
     GeefSlotVrij();
     NaarBladerModus();
-    if (kontant) {
+    if (kontant)
         DrukKontanteFaktuurAf(nummer, lever);
-    } else {
-        m_hoofd->refresh();
-        m_hoofd->findKey({nummer});
-    }
+    // Read anew: the invoicing run may have moved the order on.
+    m_hoofd->refresh();
+    m_hoofd->findKey({nummer});
     ToonOrder();
 }
 
 void TOnderhoudOrdersForm::DrukKontanteFaktuurAf(int nummer, const QDate &lever)
 {
     Informatie(QStringLiteral("Deze klant moet een kontante factuur hebben. Druk op OK om de factuur nu af te drukken."));
-    // The run reads the orders, customers and sortings through the data
-    // module's tables in its own way and leaves them closed.
-    m_hoofd->setFiltered(false);
-    m_regels->setFiltered(false);
-    for (db::Table *t : {m_regels, m_hoofd, m_klanten, HoofdDataModule->SorteringenTabel,
-                         HoofdDataModule->SorteringenIngredientenTabel, HoofdDataModule->BedrijfsKonstantenTabel})
-        if (t->active())
-            t->close();
+    // The run reads through cursors of its own: this window's tables stay as they are.
     try {
         orders::Fakturering().DrukKontanteFaktuurAf(nummer, lever, QDate::currentDate());
     } catch (const std::exception &e) {
         FoutMelding(exceptionMessage(e));
     }
-    OpenTabellen();
 }
 
 void TOnderhoudOrdersForm::AnnulerenBitBtnClick()
 {
     if (!InvoegModus && !WijzigModus)
         return;
-    if (m_hoofd->state() != db::DatasetState::Browse)
-        m_hoofd->cancel();
-    m_regels->cancelUpdates();
-    m_hoofd->cancelUpdates();
-    GeefSlotVrij();
-    if (InvoegModus && NummerGereserveerd) {
-        try {
-            orders::GeefOrderNummerTerug(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer, GereserveerdOrderNummer);
-        } catch (const std::exception &e) {
-            FoutMelding(exceptionMessage(e));
-        }
+    try {
+        m_invoer->Annuleer(InvoegModus);
+    } catch (const std::exception &e) {
+        FoutMelding(exceptionMessage(e));
     }
-    HoofdDataModule->BedrijfsKonstantenTabel->refresh();
+    GeefSlotVrij();
     NaarBladerModus();
     m_hoofd->refresh();
     m_regels->refresh();
@@ -981,7 +762,7 @@ void TOnderhoudOrdersForm::formClose()
     // counter another PC raised meanwhile.
     m_hoofd->setFiltered(false);
     m_regels->setFiltered(false);
-    for (db::Table *t : {m_regels, m_hoofd, m_klanten, HoofdDataModule->BedrijfsKonstantenTabel})
+    for (db::Table *t : {m_regels, m_hoofd})
         if (t->active())
             t->close();
 }

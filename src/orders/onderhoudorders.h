@@ -15,6 +15,8 @@
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/form.h"
 
+#include <memory>
+
 class QComboBox;
 class QDate;
 class QFrame;
@@ -29,11 +31,13 @@ class DateEdit;
 class DBNavigator;
 } // namespace controls
 namespace db {
+class Dataset;
 class Table;
-}
+} // namespace db
 namespace orders {
-struct OrderKop;
-}
+struct HoofdInvoer;
+class OrderInvoer;
+} // namespace orders
 
 class TOnderhoudOrdersForm : public hfd::Venster<TOnderhoudOrdersForm, controls::Form> {
     Q_OBJECT
@@ -44,9 +48,8 @@ public:
     // Window state.
     bool InvoegModus = false;
     bool WijzigModus = false;
-    bool NummerGereserveerd = false;
-    int GereserveerdOrderNummer = 0;
-    int BeginStatus = 0;
+    // The order being entered: its reserved number, start status and header.
+    orders::OrderInvoer &Invoer() { return *m_invoer; }
 
     void ZoekenBitBtnClick();
     void NieuwBitBtnClick();
@@ -77,32 +80,20 @@ private:
     void ToonOrder();
     void ZetKnoppen();
     void NaarBladerModus();
-    // The header step's checks, in order; false after the refusal was shown.
-    bool ControleerHoofd();
-    // Every line of the order (component lines too) gets the customer's
-    // choices, and with nieuwePrijzen the price rule's price and discount.
-    void WerkRegelsBij(bool nieuwePrijzen);
-    // Each line of the shown order (the line filter lifted) through `doe`.
-    template <class F>
-    void VoorAlleRegels(F doe);
-    void SchrijfHoofd();
-    // What the lines take from the order: number, date, customer, start
-    // status and the header's customer flags.
-    orders::OrderKop RegelKop() const;
+    // The header as its fields hold it.
+    orders::HoofdInvoer GetypteKop() const;
+    // The header step's checks, in order: the customer's row, or null after
+    // the refusal was shown.
+    const db::Dataset *ControleerHoofd(const orders::HoofdInvoer &invoer);
     bool NeemOrderSlot();
     void GeefSlotVrij();
-    // Header and lines in one transaction; false after the error was shown.
-    bool PasToe();
     void OpenTabellen();
     // The cash customer's invoice of the order just saved, by the invoicing run.
     void DrukKontanteFaktuurAf(int nummer, const QDate &lever);
-    // New order: the lines from the customer's standard orders, when wanted.
-    void StandaardBestellingenOphalen();
 
     db::Table *m_hoofd = nullptr;
     db::Table *m_regels = nullptr;
-    db::Table *m_klanten = nullptr;
-    bool m_hoofdInCache = false;   // the new order's header is posted into the cache
+    std::unique_ptr<orders::OrderInvoer> m_invoer;
     bool m_slot = false;           // the header's record lock is held
     QString m_regelFilter;
 

@@ -271,7 +271,7 @@ void TOrderRegelRijen::ZetHint(int rij)
     QString hint = kHint;
     if (m_koppeling.kop && m_bewerking.ZoekRegel(Regel(rij))) {
         const int artikel = m_regels.fieldByName(QStringLiteral("ArtikelKode")).asInteger();
-        const QString eigen = m_bewerking.KlantArtikelKode(m_koppeling.kop().debiteurNummer, artikel);
+        const QString eigen = m_bewerking.KlantArtikelKode(m_koppeling.kop->debiteurNummer, artikel);
         if (!eigen.isEmpty())
             hint = QStringLiteral("Klantkode K") + eigen + u'\n' + hint;
     }
@@ -313,7 +313,7 @@ void TOrderRegelRijen::ArtikelKodeEditChange(int rij)
     if (!Invoer())
         return;
     const int k = Regel(rij);
-    const orders::OrderKop kop = m_koppeling.kop();
+    const orders::OrderKop kop = *m_koppeling.kop;
     try {
         m_bewerking.VerwijderSorteringRegels(k);
         if (tekst.isEmpty()) {
@@ -482,7 +482,7 @@ void TOrderRegelRijen::AantalRichEditExit(int rij)
         QString melding;
         try {
             m_bewerking.VerwijderSorteringRegels(k);
-            melding = m_bewerking.SorteringUitsplitsen(m_koppeling.kop(), k, sortering, stuks, brc);
+            melding = m_bewerking.SorteringUitsplitsen(*m_koppeling.kop, k, sortering, stuks, brc);
         } catch (const std::exception &e) {
             if (m_regels.state() != db::DatasetState::Browse)
                 m_regels.cancel();
@@ -509,7 +509,7 @@ void TOrderRegelRijen::ActiePrijsControle(int rij)
 {
     if (!Invoer() || !m_koppeling.kop)
         return;
-    if (m_bewerking.BovenActiePrijs(m_koppeling.kop(), Regel(rij)))
+    if (m_bewerking.BovenActiePrijs(*m_koppeling.kop, Regel(rij)))
         Informatie(orders::ActiePrijsMelding(rij));
 }
 

@@ -31,7 +31,9 @@ public:
     // What the rows need of their window.
     struct Koppeling {
         std::function<bool()> invoer;            // entering or changing an order
-        std::function<orders::OrderKop()> kop;   // the order the lines belong to
+        // The order the lines belong to, as order entry holds it: handed once,
+        // read on every write.
+        const orders::OrderKop *kop = nullptr;
         QLabel *totaal = nullptr;                // the status bar's total
         QLabel *regelNummer = nullptr;           // the status bar's line number
     };

@@ -113,12 +113,11 @@ QString zonderMasker(const QWidget *w, const QString &tekst)
 
 int NieuweKlant(QWidget *eigenaar)
 {
-    KlantNietGeannuleerd = true;
     QPointer<TOnderhoudDebiteurenForm> venster = controls::createForm(controls::formVariable<TOnderhoudDebiteurenForm>, eigenaar);
     venster->NieuwBitBtnClick();
     dlg::execModal(venster);
     // The window frees itself only after this handler; ZoekEdit is still there.
-    if (!KlantNietGeannuleerd || !venster)
+    if (!venster || venster->KlantGeannuleerd)
         return 0;
     return venster->ZoekEdit->text().trimmed().toInt();
 }
@@ -127,7 +126,6 @@ TOnderhoudDebiteurenForm::TOnderhoudDebiteurenForm(QWidget *owner)
     : Venster(owner)
 {
     setWindowTitle(QStringLiteral("Onderhoud klantgegevens"));
-    KlantNietGeannuleerd = true;
 
     db::Database *zarn = HoofdDataModule->ZarnDatabase;
     AanvdebAanwezig = klanten::AanvdebAanwezig(*zarn);
@@ -568,7 +566,7 @@ void TOnderhoudDebiteurenForm::BijNieuw(bool /*sleutelBehouden*/)
 
 void TOnderhoudDebiteurenForm::NaAnnuleren()
 {
-    KlantNietGeannuleerd = false;
+    KlantGeannuleerd = true;
     toonRecord();
 }
 

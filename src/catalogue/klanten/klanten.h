@@ -10,9 +10,8 @@
 //
 //   const int nummer = NieuweKlant(this);   // 0: cancelled
 //
-// which is the old hand-over: KlantNietGeannuleerd := true, create the
-// window, NieuwBitBtnClick(), show it modally, then (when
-// KlantNietGeannuleerd is still true) the number in ZoekEdit.
+// which creates the window, starts it in new mode, shows it modally and
+// answers the number in ZoekEdit, unless something was cancelled in it.
 
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/vensters/onderhoud.h"
@@ -32,10 +31,6 @@ class DataSource;
 class Table;
 } // namespace db
 
-// False once a new or changed customer was cancelled, until the next window
-// is created; a later save does not set it back. Order entry reads it.
-inline bool KlantNietGeannuleerd = true;
-
 // Opens the window in new mode over `eigenaar` and shows it modally; the
 // saved customer's number, 0 when the user cancelled.
 int NieuweKlant(QWidget *eigenaar);
@@ -48,6 +43,9 @@ public:
 
     // Decided when the window is made: the company folder has Aanvdeb.
     bool AanvdebAanwezig = false;
+    // Set once a new or changed customer was cancelled in this window; a
+    // later save does not clear it (NieuweKlant then answers 0).
+    bool KlantGeannuleerd = false;
 
     // The window's own tables on debavl (the customers, and one the save
     // checks look numbers up in) and on Aanvdeb (null without it).

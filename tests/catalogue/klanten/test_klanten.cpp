@@ -718,7 +718,7 @@ TEST_F(Klanten, AfsluitenIsDisabledInAModeAndEscapeCancels)
     typ("DebiteurenDebiteurNaamEdit", QStringLiteral("Bakker"));
     QTest::keyClick(edit("DebiteurenDebiteurNaamEdit"), Qt::Key_Escape);
     EXPECT_TRUE(browsing(form));
-    EXPECT_FALSE(KlantNietGeannuleerd);
+    EXPECT_TRUE(form->KlantGeannuleerd);
     EXPECT_EQ(edit("DebiteurenDebiteurNaamEdit")->text(), QStringLiteral("Jansen"));
     EXPECT_TRUE(veld("DBText1")->isVisible());
 }

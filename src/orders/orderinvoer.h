@@ -1,0 +1,172 @@
+#pragma once
+// Entering or changing one order, without a window. The header is typed
+// first; the header step checks it, writes it from the typed fields and the
+// customer's row (HoofdInvoer), reserves a new order's number and posts the
+// header into the cache. From then on the lines are written against one
+// order header (RegelKop) that this class holds: the rows never ask the
+// window back. Saving applies header and lines in one transaction; cancel
+// drops both caches and gives a reserved number back while it is still the
+// last one issued.
+//
+// The customers and the company record are read through cursors of this
+// class, so the data module's tables stay as other windows left them; the
+// order tables are the window's own (cached, the lines a detail of the
+// header, filtered as the window shows them).
+
+#include "orders/orderregels.h"
+#include "orders/regelbewerking.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace db {
+class Database;
+class Dataset;
+class Table;
+} // namespace db
+
+namespace orders {
+
+// The header as the window's fields hold it.
+struct HoofdInvoer {
+    QDate orderDatum;
+    QDate afleverDatum;
+    QString produktieNummer; // the batch as typed
+    QString debiteurNummer;  // the customer number as typed
+    QString vervoer;         // "Afhalen", "Brengen", or anything else typed
+    QString tijd;
+    QString locatie;
+    // The name and address fields: typed for a walk-in customer.
+    QString naam, naam2, adres, postcode, woonplaats;
+};
+
+// The header step's checks, in their order; `veld` is where the focus goes.
+struct HoofdWeigering {
+    enum Veld { Geen, Klant, OrderDatum, AfleverDatum, Vervoer };
+    Veld veld = Geen;
+    QString melding;
+    explicit operator bool() const { return veld != Geen; }
+};
+
+inline const QString KlantOnjuistMelding = QStringLiteral("Het ingevoerde klantnummer is onjuist!");
+inline const QString DatumOngeldigMelding = QStringLiteral("De door u ingevoerde datum is ongeldig!");
+inline const QString DatumVolgordeMelding = QStringLiteral(
+    "De door u ingevoerde orderdatum is groter dan de afleverdatum!\rDat kan niet! Voer alsnog de juiste orderdatum in.");
+inline const QString VervoerMelding = QStringLiteral("A/B moet zijn Afhalen of Brengen");
+inline const QString KoppelingFoutMelding =
+    QStringLiteral("Er is een fout aangetroffen in de database (koppeling tussen OrdHg en OrdRg).");
+
+// The customer number must be a whole number, both dates valid (a date that
+// is no date would only fail later, in the price rule), the order date not
+// after the delivery date, A/B "Afhalen", "Brengen" or empty (any case), and
+// the customer known (`klantBestaat`, asked only when all else holds).
+HoofdWeigering ControleerHoofd(const HoofdInvoer &invoer, const std::function<bool(int)> &klantBestaat);
+
+// Writes the header's fields from the typed header and the customer's row.
+// A walk-in customer (PassantKeuze "J") gets both addresses, the invoice
+// (Lum...) and the delivery one (Zarn...), as typed; any other customer the
+// invoice address from its own and the delivery address from its delivery
+// fields, street and house number as one line of at most 40. The customer's
+// flags come along; A/B is stored only when it reads "Afhalen" or "Brengen".
+void SchrijfHoofd(db::Dataset &hoofd, const db::Dataset &klant, const HoofdInvoer &invoer);
+
+// What the lines take from a stored header: number, delivery date, customer
+// and the customer flags as the header holds them; `status` for new lines.
+OrderKop KopVanHoofd(db::Dataset &hoofd, int status);
+
+// The customer's current flags that decide the start status.
+KlantKeuzes KeuzesVan(const db::Dataset &klant);
+
+class OrderInvoer {
+public:
+    // `zarn` the company's database, `bedrijven` the company list with the
+    // order counter of company `bedrijfsNummer`; `hoofd` and `regels` the
+    // window's order tables.
+    OrderInvoer(db::Database &zarn, db::Database &bedrijven, int bedrijfsNummer, db::Table &hoofd, db::Table &regels);
+    ~OrderInvoer();
+    OrderInvoer(const OrderInvoer &) = delete;
+    OrderInvoer &operator=(const OrderInvoer &) = delete;
+
+    // The entry's state: the number reserved for a new order, and the
+    // status its lines start with.
+    bool NummerGereserveerd = false;
+    int GereserveerdOrderNummer = 0;
+    int BeginStatus = 0;
+    // The new order's header is posted into the cache (the header step ran).
+    bool HoofdInCache() const { return m_hoofdInCache; }
+
+    // The order header the line rows write against.
+    const OrderKop &RegelKop() const { return m_kop; }
+    // The order shown while browsing: the lines' header is the stored one.
+    void ToonKop();
+
+    // The customer of `nummer` through this class's cursor; null when unknown.
+    const db::Dataset *Klant(int nummer);
+    // The company's record, read anew (for the lock probe before a number is
+    // reserved); null when the company list lacks it.
+    db::Table *BedrijfsRecord();
+    // LaatsteOrderNummer + 1 as the company record stands: a preview only.
+    int VoorbeeldNummer();
+
+    // Entering or changing ends: nothing is reserved or cached any more.
+    void Beeindig();
+
+    // A change of the shown stored order: BeginStatus from its customer's
+    // current flags, and whether the change may begin.
+    WijzigBesluit Wijzigbaar();
+    // The change begins on an order that had left status 1: the header goes
+    // back to 1 and every line, component lines too, to BeginStatus.
+    void TerugNaarIngevoerd();
+
+    // The header step's changes of the lines, while changing: every line gets
+    // the customer's number, the delivery date and the customer's choices,
+    // and with `nieuwePrijzen` (not sortings or text lines) the price rule's
+    // price and discount.
+    void WerkRegelsBij(const db::Dataset &klant, const QDate &lever, bool nieuwePrijzen);
+    // The header step's write: a new order's one header (appended once,
+    // also when the step is repeated after an error) or the changed one,
+    // BeginStatus from the customer, a new order's number reserved once,
+    // and the header posted into the cache. Afterwards RegelKop is this
+    // header. An error cancels the header's edit and goes on.
+    void SchrijfHoofdStap(bool nieuw, const HoofdInvoer &invoer, const db::Dataset &klant);
+
+    // The customer's standard orders, for a new order's first header step.
+    bool HeeftStandaardBestellingen();
+    // Each standard order as a line for the delivery day's quantity; an
+    // article removed since is passed over without leaving a gap.
+    void NeemStandaardBestellingenOver(RegelBewerking &bewerking);
+
+    // Saving: every line takes the header's status, the lines are tidied and
+    // every sorting split anew (what could not be split goes to `meldingen`),
+    // then header and lines are applied in one transaction. An error goes on
+    // and leaves the order in the caches.
+    void PasToe(RegelBewerking &bewerking, QStringList &meldingen);
+    // Cancel: both caches dropped, a new order's reserved number given back
+    // while it is still the last one issued (an error of that goes on).
+    void Annuleer(bool nieuw);
+    // Deletes the shown order in the caches, its lines with it; a line of
+    // another order is skipped and told through `fout`. Then the deletion is
+    // applied. An error of either cancels both caches and goes on.
+    void Verwijder(const std::function<void(const QString &)> &fout);
+    void SlaVerwijderingOp();
+
+private:
+    // Each line of the shown order (the line filter lifted) through `doe`.
+    void VoorAlleRegels(const std::function<void(db::Dataset &)> &doe);
+
+    db::Database &m_zarn;
+    db::Database &m_bedrijven;
+    int m_bedrijfsNummer;
+    db::Table &m_hoofd;
+    db::Table &m_regels;
+    std::unique_ptr<db::Table> m_klanten;
+    std::unique_ptr<db::Table> m_bedrijf;
+    bool m_hoofdInCache = false;
+    OrderKop m_kop;
+};
+
+} // namespace orders

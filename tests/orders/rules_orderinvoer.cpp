@@ -1,0 +1,345 @@
+// Order entry without a window: the header step's checks in their order,
+// which customer address goes into the order (the walk-in case), the one
+// order header the lines are written against, the number reserved once and
+// given back on cancel, a change of a printed order, the save with the
+// lines' status, and delete.
+
+#include "core/tabellen/tabelcatalogus.h"
+#include "orders/orderinvoer.h"
+#include "orders/ordertables.h"
+#include "platform/db/db.h"
+#include "platform/db/fields.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace db::fields;
+
+const QDate kMaandag(2026, 12, 14);
+const QDate kDinsdag(2026, 12, 15);
+
+class OrderInvoerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(map.isValid());
+        bedrijven.setPath(map.path());
+        bedrijven.open();
+        bedrijven.createTable(table("bdrksn", {integer("Nummer"), integer("LaatsteOrderNummer")}, "Nummer"));
+        bedrijven.execSql(QStringLiteral("INSERT INTO bdrksn VALUES (1, 100)"));
+        ASSERT_TRUE(QDir().mkpath(map.filePath(QStringLiteral("1"))));
+        zarn.setPath(map.filePath(QStringLiteral("1")));
+        zarn.open();
+        core::TableCatalog catalogus;
+        orders::registerOrderTables(catalogus);
+        for (const char *naam : {"ordhg.DB", "ordrg.DB", "stdbst.db"})
+            zarn.createTable(*catalogus.table(QString::fromLatin1(naam)));
+        QList<db::FieldDef> velden{integer("DebiteurNummer"), integer("RouteKode"), smallInt("VolgNummerInRoute")};
+        for (const char *veld : {"Naam", "Naam2", "Straatnaam", "Huisnummer", "Postcode", "Woonplaats"}) {
+            velden << text(QStringLiteral("Debiteur") + QString::fromLatin1(veld), 50)
+                   << text(QStringLiteral("Aflever") + QString::fromLatin1(veld), 30);
+        }
+        for (const char *veld : {"PassantKeuze", "KontantKeuze", "FaktuurKode", "KortingKeuze", "RetourKeuze",
+                                 "AfleverBonKeuze", "BestelBonKeuze", "PrijsOpABKeuze"})
+            velden << text(QString::fromLatin1(veld), 1);
+        zarn.createTable(table("debavl", velden, "DebiteurNummer"));
+        // 1 prints delivery notes, 2 prints nothing, 3 walks in and pays cash.
+        Klant(1, "N", "N", "1", "J");
+        Klant(2, "N", "N", "1", "N");
+        Klant(3, "J", "J", "0", "N");
+
+        hoofd.setTableName(QStringLiteral("ordhg.DB"));
+        hoofd.setIndexFieldNames(QStringLiteral("OrderNummer"));
+        hoofd.setCachedUpdates(true);
+        hoofd.setFilter(QStringLiteral("Status < 4"));
+        hoofd.setFiltered(true);
+        regels.setTableName(QStringLiteral("ordrg.DB"));
+        regels.setIndexFieldNames(QStringLiteral("OrderNummer;RegelNummer;ArtikelKode"));
+        regels.setCachedUpdates(true);
+        regels.setFilter(QStringLiteral("Type = 'N' OR Type = 'S' OR Type = 'T'"));
+        regels.setFiltered(true);
+        regels.setMasterSource(&hoofdDS);
+        regels.setMasterFields(QStringLiteral("OrderNummer"));
+    }
+
+    void Klant(int nummer, const char *passant, const char *kontant, const char *faktuur, const char *aflever)
+    {
+        zarn.execSql(QStringLiteral(
+                         "INSERT INTO debavl (DebiteurNummer, RouteKode, VolgNummerInRoute, DebiteurNaam, DebiteurNaam2, "
+                         "DebiteurStraatnaam, DebiteurHuisnummer, DebiteurPostcode, DebiteurWoonplaats, AfleverNaam, "
+                         "AfleverNaam2, AfleverStraatnaam, AfleverHuisnummer, AfleverPostcode, AfleverWoonplaats, "
+                         "PassantKeuze, KontantKeuze, FaktuurKode, KortingKeuze, RetourKeuze, AfleverBonKeuze, "
+                         "BestelBonKeuze, PrijsOpABKeuze) VALUES (%1, 7, 3, 'Klant %1', 'Fa.', "
+                         "'Lange Nieuwstraat aan de overkant van de gracht', '120a', '3512AB', 'Utrecht', 'Winkel %1', '', "
+                         "'Dorpsstraat', '1', '3990AA', 'Houten', '%2', '%3', '%4', 'N', 'N', '%5', 'N', 'J')")
+                         .arg(nummer)
+                         .arg(QString::fromLatin1(passant), QString::fromLatin1(kontant), QString::fromLatin1(faktuur),
+                              QString::fromLatin1(aflever)));
+    }
+    void Order(int nummer, int klant, int status, const char *aflever = "N", const char *bestel = "N")
+    {
+        zarn.execSql(QStringLiteral("INSERT INTO ordhg (OrderNummer, DebiteurNummer, Status, AfleverDatum, FaktuurKode, "
+                                    "AfleverBonKeuze, BestelBonKeuze, KontantKeuze, ZarnDebiteurNaam) "
+                                    "VALUES (%1, %2, %3, '2026-12-15', '1', '%4', '%5', 'N', 'Klant %2')")
+                         .arg(nummer)
+                         .arg(klant)
+                         .arg(status)
+                         .arg(QString::fromLatin1(aflever), QString::fromLatin1(bestel)));
+    }
+    void Regel(int order, int nummer, const char *type, int status = 2)
+    {
+        zarn.execSql(QStringLiteral("INSERT INTO ordrg (OrderNummer, RegelNummer, ArtikelKode, Type, Aantal, Prijs, Status) "
+                                    "VALUES (%1, %2, 10, '%3', 2, 2.5, %4)")
+                         .arg(order)
+                         .arg(nummer)
+                         .arg(QString::fromLatin1(type))
+                         .arg(status));
+    }
+    void Open()
+    {
+        hoofd.open();
+        regels.open();
+        hoofd.last();
+    }
+    QVariant Opgeslagen(const QString &sql)
+    {
+        db::Query q(&zarn, sql);
+        q.open();
+        return q.eof() ? QVariant() : q.field(0).value();
+    }
+    int Teller()
+    {
+        db::Query q(&bedrijven, QStringLiteral("SELECT LaatsteOrderNummer FROM bdrksn WHERE Nummer = 1"));
+        q.open();
+        return q.field(0).asInteger();
+    }
+    static orders::HoofdInvoer Getypt(const char *klant = "2", const char *vervoer = "Brengen")
+    {
+        orders::HoofdInvoer h;
+        h.orderDatum = kMaandag;
+        h.afleverDatum = kDinsdag;
+        h.produktieNummer = QStringLiteral("2");
+        h.debiteurNummer = QString::fromLatin1(klant);
+        h.vervoer = QString::fromLatin1(vervoer);
+        h.tijd = QStringLiteral("10:30");
+        h.locatie = QStringLiteral("KASSA1");
+        h.naam = QStringLiteral("Mevr. de Boer");
+        h.adres = QStringLiteral("Kerkplein 4");
+        h.woonplaats = QStringLiteral("Zeist");
+        return h;
+    }
+
+    QTemporaryDir map;
+    db::Session sessie{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database bedrijven{&sessie, QStringLiteral("ZarnBedrijfDatabase")};
+    db::Database zarn{&sessie, QStringLiteral("ZarnDatabase")};
+    db::Table hoofd{&zarn};
+    db::DataSource hoofdDS{&hoofd};
+    db::Table regels{&zarn};
+};
+
+TEST(OrderInvoerChecks, TheHeaderStepRefusesInItsOrderWithTheFieldToFocus)
+{
+    using W = orders::HoofdWeigering;
+    const struct {
+        const char *klant;
+        QDate orderDatum, afleverDatum;
+        const char *vervoer;
+        bool klantBestaat;
+        W::Veld veld;
+        QString melding;
+    } gevallen[] = {
+        {"12a", QDate(), QDate(), "X", true, W::Klant, orders::KlantOnjuistMelding},
+        {"", kMaandag, kDinsdag, "", true, W::Klant, orders::KlantOnjuistMelding},
+        {"99", QDate(), QDate(), "X", true, W::OrderDatum, orders::DatumOngeldigMelding},
+        {"99", kMaandag, QDate(), "X", true, W::AfleverDatum, orders::DatumOngeldigMelding},
+        {"99", kDinsdag, kMaandag, "X", true, W::OrderDatum, orders::DatumVolgordeMelding},
+        {"99", kDinsdag, kDinsdag, "X", false, W::Vervoer, orders::VervoerMelding},
+        {"99", kDinsdag, kDinsdag, "brengen", false, W::Klant, orders::KlantOnjuistMelding},
+        {" 99 ", kMaandag, kDinsdag, "AFHALEN", true, W::Geen, QString()},
+        {"99", kMaandag, kDinsdag, "", true, W::Geen, QString()},
+    };
+    for (const auto &g : gevallen) {
+        orders::HoofdInvoer h;
+        h.debiteurNummer = QString::fromLatin1(g.klant);
+        h.orderDatum = g.orderDatum;
+        h.afleverDatum = g.afleverDatum;
+        h.vervoer = QString::fromLatin1(g.vervoer);
+        int gevraagd = 0;
+        const W w = orders::ControleerHoofd(h, [&](int nummer) {
+            gevraagd = nummer;
+            return g.klantBestaat;
+        });
+        EXPECT_EQ(w.veld, g.veld) << g.klant << " " << g.vervoer;
+        EXPECT_EQ(w.melding, g.melding) << g.klant << " " << g.vervoer;
+        if (g.veld == W::Geen) {
+            EXPECT_EQ(gevraagd, 99);
+        }
+    }
+    EXPECT_EQ(orders::DatumVolgordeMelding,
+              QStringLiteral("De door u ingevoerde orderdatum is groter dan de afleverdatum!\rDat kan niet! Voer alsnog "
+                             "de juiste orderdatum in."));
+}
+
+TEST_F(OrderInvoerTest, AWalkInCustomersAddressesAreBothAsTypedAndAnyOtherCustomersComeFromItsRow)
+{
+    Open();
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    const struct {
+        int klant;
+        const char *vervoer;
+        QString lum, zarnAdres, ab;
+    } gevallen[] = {
+        {3, "Afhalen", QStringLiteral("Mevr. de Boer/Kerkplein 4/Zeist"), QStringLiteral("Mevr. de Boer/Kerkplein 4/Zeist"),
+         QStringLiteral("A")},
+        // Street and number as one line of at most 40.
+        {2, "Brengen", QStringLiteral("Klant 2/Lange Nieuwstraat aan de overkant van de/Utrecht"),
+         QStringLiteral("Winkel 2/Dorpsstraat 1/Houten"), QStringLiteral("B")},
+        // Only the exact words are stored; anything else keeps what was there.
+        {1, "afhalen", QStringLiteral("Klant 1/Lange Nieuwstraat aan de overkant van de/Utrecht"),
+         QStringLiteral("Winkel 1/Dorpsstraat 1/Houten"), QStringLiteral("B")},
+    };
+    hoofd.append();
+    for (const auto &g : gevallen) {
+        orders::SchrijfHoofd(hoofd, *invoer.Klant(g.klant), Getypt("", g.vervoer));
+        auto drie = [&](const char *voor) {
+            const QString p = QString::fromLatin1(voor);
+            return QStringList{hoofd.fieldByName(p + "DebiteurNaam").asString(), hoofd.fieldByName(p + "DebiteurAdres").asString(),
+                               hoofd.fieldByName(p + "DebiteurWoonplaats").asString()}
+                .join(u'/');
+        };
+        EXPECT_EQ(drie("Lum"), g.lum) << g.klant;
+        EXPECT_EQ(drie("Zarn"), g.zarnAdres) << g.klant;
+        EXPECT_EQ(hoofd.fieldByName(QStringLiteral("AfhalenOfBrengenKeuze")).asString(), g.ab) << g.klant;
+        EXPECT_EQ(hoofd.fieldByName(QStringLiteral("DebiteurNummer")).asInteger(), g.klant);
+        EXPECT_EQ(hoofd.fieldByName(QStringLiteral("RouteKode")).asInteger(), 7);
+        EXPECT_EQ(hoofd.fieldByName(QStringLiteral("RouteVolgnummer")).asInteger(), 3);
+        EXPECT_EQ(hoofd.fieldByName(QStringLiteral("ProduktieNummer")).asInteger(), 2);
+        EXPECT_EQ(hoofd.fieldByName(QStringLiteral("PrijsOpABKeuze")).asString(), QStringLiteral("J"));
+        EXPECT_EQ(hoofd.fieldByName(QStringLiteral("Tijd")).asString() + hoofd.fieldByName(QStringLiteral("KassaLocatie")).asString(),
+                  QStringLiteral("10:30KASSA1"));
+    }
+    hoofd.cancel();
+}
+
+TEST_F(OrderInvoerTest, ANewOrderReservesOnceHandsOneHeaderToTheLinesAndCancelGivesTheNumberBack)
+{
+    Open();
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    EXPECT_EQ(invoer.VoorbeeldNummer(), 101);
+    EXPECT_EQ(Teller(), 100) << "the preview reserves nothing";
+    invoer.SchrijfHoofdStap(true, Getypt("3"), *invoer.Klant(3));
+    // Repeated (after a correction), the one header keeps its number.
+    invoer.SchrijfHoofdStap(true, Getypt("3"), *invoer.Klant(3));
+    EXPECT_TRUE(invoer.NummerGereserveerd);
+    EXPECT_TRUE(invoer.HoofdInCache());
+    EXPECT_EQ(invoer.GereserveerdOrderNummer, 101);
+    EXPECT_EQ(Teller(), 101);
+    EXPECT_EQ(hoofd.recordCount(), 1);
+    const orders::OrderKop &kop = invoer.RegelKop();
+    EXPECT_EQ(kop.orderNummer, 101);
+    EXPECT_EQ(kop.afleverDatum, kDinsdag);
+    EXPECT_EQ(kop.debiteurNummer, 3);
+    EXPECT_EQ(kop.status, 2) << "a cash customer starts at 2";
+    EXPECT_EQ(kop.vlaggen.value(QStringLiteral("PassantKeuze")), QStringLiteral("J"));
+    EXPECT_EQ(kop.vlaggen.value(QStringLiteral("FaktuurKode")), QStringLiteral("0"));
+    EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt(), 0) << "only in the cache";
+
+    invoer.Annuleer(true);
+    EXPECT_FALSE(invoer.NummerGereserveerd);
+    EXPECT_FALSE(invoer.HoofdInCache());
+    EXPECT_EQ(Teller(), 100);
+    EXPECT_TRUE(hoofd.isEmpty());
+
+    // Another PC took the next number meanwhile: ours is not given back.
+    invoer.SchrijfHoofdStap(true, Getypt("2"), *invoer.Klant(2));
+    bedrijven.execSql(QStringLiteral("UPDATE bdrksn SET LaatsteOrderNummer = 102"));
+    invoer.Annuleer(true);
+    EXPECT_EQ(Teller(), 102);
+}
+
+TEST_F(OrderInvoerTest, SavingGivesEveryLineTheHeadersStatusInOneTransaction)
+{
+    Open();
+    orders::RegelBewerking bewerking(zarn, regels);
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    invoer.SchrijfHoofdStap(true, Getypt("1"), *invoer.Klant(1));
+    for (int k : {1, 2}) {
+        regels.append();
+        regels.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(invoer.RegelKop().orderNummer);
+        regels.fieldByName(QStringLiteral("RegelNummer")).setAsInteger(k * 5);
+        regels.fieldByName(QStringLiteral("ArtikelKode")).setAsInteger(10 + k);
+        regels.fieldByName(QStringLiteral("Type")).setAsString(QStringLiteral("N"));
+        regels.fieldByName(QStringLiteral("Aantal")).setAsFloat(k);
+        regels.fieldByName(QStringLiteral("Status")).setAsInteger(3);
+        regels.post();
+    }
+    QStringList meldingen;
+    invoer.PasToe(bewerking, meldingen);
+    EXPECT_TRUE(meldingen.isEmpty());
+    EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT OrderNummer || '/' || Status || '/' || ZarnDebiteurNaam FROM ordhg")).toString(),
+              QStringLiteral("101/1/Winkel 1"));
+    EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(RegelNummer || ':' || Status) FROM ordrg")).toString(),
+              QStringLiteral("1:1,2:1"));
+}
+
+TEST_F(OrderInvoerTest, AChangeOfAPrintedOrderAsksAndThenPutsHeaderAndLinesBack)
+{
+    Order(10, 2, 2);
+    Regel(10, 1, "N");
+    Regel(10, 2, "B");  // a component line, hidden but changed too
+    Order(11, 1, 3, "J");
+    Open();
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    ASSERT_TRUE(hoofd.findKey({11}));
+    EXPECT_EQ(invoer.Wijzigbaar().soort, orders::WijzigBesluit::Geweigerd) << "invoiced";
+    ASSERT_TRUE(hoofd.findKey({10}));
+    invoer.ToonKop();
+    EXPECT_EQ(invoer.RegelKop().debiteurNummer, 2);
+    EXPECT_EQ(invoer.RegelKop().orderNummer, 10);
+    const orders::WijzigBesluit besluit = invoer.Wijzigbaar();
+    EXPECT_EQ(besluit.soort, orders::WijzigBesluit::Vragen);
+    EXPECT_EQ(besluit.tekst, orders::GeenBonVraag);
+    EXPECT_EQ(invoer.BeginStatus, 2);
+    invoer.TerugNaarIngevoerd();
+    invoer.SchrijfHoofdStap(false, Getypt("1", ""), *invoer.Klant(1));
+    EXPECT_FALSE(invoer.NummerGereserveerd);
+    EXPECT_EQ(invoer.BeginStatus, 1) << "customer 1 prints delivery notes";
+    EXPECT_EQ(invoer.RegelKop().orderNummer, 10);
+    EXPECT_EQ(invoer.RegelKop().debiteurNummer, 1);
+    orders::RegelBewerking bewerking(zarn, regels);
+    QStringList meldingen;
+    invoer.PasToe(bewerking, meldingen);
+    EXPECT_EQ(Teller(), 100);
+    EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT Status || '/' || DebiteurNummer FROM ordhg WHERE OrderNummer = 10")).toString(),
+              QStringLiteral("1/1"));
+    // The save drops the component line and numbers the rest.
+    EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(RegelNummer || ':' || Status) FROM ordrg")).toString(),
+              QStringLiteral("1:1"));
+}
+
+TEST_F(OrderInvoerTest, DeleteTakesTheLinesWithTheHeader)
+{
+    Order(20, 1, 1);
+    Regel(20, 1, "N");
+    Regel(20, 2, "S");
+    Regel(20, 3, "B");
+    Order(21, 1, 1);
+    Regel(21, 1, "N");
+    Open();
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    ASSERT_TRUE(hoofd.findKey({20}));
+    QStringList fouten;
+    invoer.Verwijder([&](const QString &f) { fouten << f; });
+    invoer.SlaVerwijderingOp();
+    EXPECT_TRUE(fouten.isEmpty());
+    EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(OrderNummer) FROM ordhg")).toString(), QStringLiteral("21"));
+    EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(OrderNummer) FROM ordrg")).toString(), QStringLiteral("21"));
+}
+
+} // namespace
