@@ -16,7 +16,7 @@
 #include "catalogusmap.h"
 #include "rawsqlite.h"
 #include "catalogue/catalogtables.h"
-#include "catalogue/klantgridregels.h"
+#include "catalogue/klantgrid/klantgridregels.h"
 #include "core/start/programmamap.h"
 #include "core/tabellen/tabelcatalogus.h"
 #include "platform/db/db.h"

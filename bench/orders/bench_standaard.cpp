@@ -14,7 +14,7 @@
 #include "bestof.h"
 #include "catalogusmap.h"
 #include "rawsqlite.h"
-#include "catalogue/klantgridregels.h"
+#include "catalogue/klantgrid/klantgridregels.h"
 #include "orders/ordertables.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 
 #include "gridkit.h"
 
-#include "catalogue/klantgrid.h"
+#include "catalogue/klantgrid/klantgrid.h"
 #include "platform/db/db.h"
 #include "testenv.h"
 

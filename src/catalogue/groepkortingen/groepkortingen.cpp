@@ -1,8 +1,8 @@
 #include "catalogue/groepkortingen/groepkortingen.h"
 
 #include "catalogue/groepkortingen/groepkortingregels.h"
-#include "catalogue/klantgrid.h"
-#include "catalogue/klantgridregels.h"
+#include "catalogue/klantgrid/klantgrid.h"
+#include "catalogue/klantgrid/klantgridregels.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/checkboxgrid.h"
 #include "platform/db/db.h"

@@ -1,6 +1,6 @@
 #include "catalogue/groepkortingen/groepkortingregels.h"
 
-#include "catalogue/klantgridregels.h"
+#include "catalogue/klantgrid/klantgridregels.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 #include "platform/db/tableops.h"

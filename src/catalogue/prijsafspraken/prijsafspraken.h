@@ -5,7 +5,7 @@
 // typed columns the grid shows the article's description and standard
 // price, the price the customer pays and the difference, computed per row.
 
-#include "catalogue/klantgrid.h"
+#include "catalogue/klantgrid/klantgrid.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
 class TMessageDialog;

@@ -10,8 +10,8 @@
 #include "windowsize.h"
 
 #include "catalogue/prijsafspraken/prijsafspraken.h"
-#include "catalogue/prijsafspraken/selectieprijsafspraken.h"
-#include "catalogue/prijsafspraken/verwijderselectie.h"
+#include "catalogue/klantgrid/selectieprijsafspraken.h"
+#include "catalogue/klantgrid/verwijderselectie.h"
 #include "core/start/foutafhandeling.h"
 #include "platform/controls/messagedialog.h"
 

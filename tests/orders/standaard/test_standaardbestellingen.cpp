@@ -11,8 +11,8 @@
 #include "klantgridkit.h"
 #include "windowsize.h"
 
-#include "catalogue/prijsafspraken/selectieprijsafspraken.h"
-#include "catalogue/prijsafspraken/verwijderselectie.h"
+#include "catalogue/klantgrid/selectieprijsafspraken.h"
+#include "catalogue/klantgrid/verwijderselectie.h"
 #include "orders/ordertables.h"
 #include "orders/standaard/standaardbestellingen.h"
 #include "orders/standaard/standaardopties.h"

@@ -1,8 +1,8 @@
-#include "catalogue/klantgrid.h"
+#include "catalogue/klantgrid/klantgrid.h"
 
 #include "catalogue/artikelen/zoekenartikel.h"
-#include "catalogue/prijsafspraken/selectieprijsafspraken.h"
-#include "catalogue/prijsafspraken/verwijderselectie.h"
+#include "catalogue/klantgrid/selectieprijsafspraken.h"
+#include "catalogue/klantgrid/verwijderselectie.h"
 #include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/vensters/zoekenalgemeen.h"

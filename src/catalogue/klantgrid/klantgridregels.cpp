@@ -1,4 +1,4 @@
-#include "catalogue/klantgridregels.h"
+#include "catalogue/klantgrid/klantgridregels.h"
 
 #include "platform/db/db.h"
 

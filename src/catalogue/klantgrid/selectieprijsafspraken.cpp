@@ -1,6 +1,6 @@
-#include "catalogue/prijsafspraken/selectieprijsafspraken.h"
+#include "catalogue/klantgrid/selectieprijsafspraken.h"
 
-#include "catalogue/klantgridregels.h"
+#include "catalogue/klantgrid/klantgridregels.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/vensters/zoekenalgemeen.h"
 #include "platform/db/db.h"

@@ -2,7 +2,7 @@
 // navigation over sparse customer numbers, and the rows of one customer read,
 // deleted, put back and copied, each write in one transaction.
 
-#include "catalogue/klantgridregels.h"
+#include "catalogue/klantgrid/klantgridregels.h"
 #include "catalogue/prijsafspraken/prijsafspraakregels.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"

@@ -1,4 +1,4 @@
-#include "catalogue/prijsafspraken/verwijderselectie.h"
+#include "catalogue/klantgrid/verwijderselectie.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
