@@ -9,7 +9,7 @@
 #include "opdrachtkit.h"
 #include "windowsize.h"
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -7,7 +7,7 @@
 // refused here. Beside the prices it shows the gross profit.
 
 #include "catalogue/prijsregel/klantprijsregel.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 class QPushButton;

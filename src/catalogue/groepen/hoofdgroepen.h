@@ -3,7 +3,7 @@
 // capitals and a description. The description is a plain edit that the
 // window fills from the record and writes back on saving.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 class QLineEdit;

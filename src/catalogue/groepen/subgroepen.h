@@ -3,7 +3,7 @@
 // that must exist when the sub group is saved; the main group's description
 // is shown beside its code.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 #include <memory>

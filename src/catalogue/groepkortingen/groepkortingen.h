@@ -8,7 +8,7 @@
 // Modes: 0 editing, 1 a customer that had no discounts yet, 2 browsing, 3
 // while every discount of a customer is deleted.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 
 #include <QPointer>

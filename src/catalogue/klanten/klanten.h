@@ -13,7 +13,7 @@
 // which creates the window, starts it in new mode, shows it modally and
 // answers the number in ZoekEdit, unless something was cancelled in it.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 #include <QList>

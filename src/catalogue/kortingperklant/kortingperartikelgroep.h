@@ -5,7 +5,7 @@
 // the main window opens it by a command that no menu item offers.
 
 #include "catalogue/kortingperklant/kortingperklant.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 
 class TOnderhoudKortingPerKlantPerArtikelgroepForm
     : public hfd::Venster<TOnderhoudKortingPerKlantPerArtikelgroepForm, TKortingPerKlantForm> {

@@ -7,7 +7,7 @@
 // this one by a command that no menu item offers.
 
 #include "catalogue/kortingperklant/kortingperklant.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 
 class QLabel;
 

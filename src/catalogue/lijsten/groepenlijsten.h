@@ -4,7 +4,7 @@
 // including another; a sub group shows its main group's description.
 
 #include "catalogue/lijsten/lijstopmaak.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 
 #include <memory>

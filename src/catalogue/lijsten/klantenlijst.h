@@ -5,7 +5,7 @@
 // (compared without regard to case or accents).
 
 #include "catalogue/lijsten/lijstopmaak.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // one group per customer, in order of customer and then article or group.
 
 #include "catalogue/lijsten/lijstopmaak.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 
 #include <memory>

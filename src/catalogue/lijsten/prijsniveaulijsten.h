@@ -4,7 +4,7 @@
 // code up to and including another, beside the article's standard price.
 
 #include "catalogue/lijsten/lijstopmaak.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 // The rules (criteria, the walk, the file) are in mailingregels.h.
 
 #include "catalogue/mailing/mailingregels.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 
 class QComboBox;

@@ -6,7 +6,7 @@
 //    model letter to a new name, never over an existing file.
 // The rules are in brievenregels.h.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 
 class QLineEdit;

@@ -4,7 +4,7 @@
 // only changes records, shown first on the current company; the navigator
 // reaches the other companies. The folders are taken as typed.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 class TOnderhoudMailingkonstantenForm

@@ -6,7 +6,7 @@
 // price, the price the customer pays and the difference, computed per row.
 
 #include "catalogue/klantgrid/klantgrid.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 
 class TMessageDialog;
 

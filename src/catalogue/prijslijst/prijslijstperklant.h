@@ -10,7 +10,7 @@
 
 #include "catalogue/lijsten/lijstopmaak.h"
 #include "catalogue/prijsregel/klantprijsregel.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 
 #include <QString>

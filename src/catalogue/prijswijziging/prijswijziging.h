@@ -4,7 +4,7 @@
 // amount or a percentage, rounded to two or three decimals. The run itself
 // is prijswijziging::VoerUit (one transaction: all prices or none).
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 
 #include <QStringList>

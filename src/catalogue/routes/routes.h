@@ -2,7 +2,7 @@
 // "Onderhoud routes": the delivery routes (rts), a number of the user's
 // choice and a description that must be filled.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 class TOnderhoudRoutesForm : public hfd::Venster<TOnderhoudRoutesForm, TOnderhoudForm> {

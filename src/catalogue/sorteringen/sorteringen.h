@@ -7,7 +7,7 @@
 // "&Opslaan" stores the sorting, its article row and its lines in one
 // transaction; "&Annuleren" throws them away.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 class QLineEdit;

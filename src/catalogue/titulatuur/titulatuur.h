@@ -3,7 +3,7 @@
 // (titaan) that customers point to by a code of up to four characters; a
 // row needs a title, a salutation or both.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 class TOnderhoudTitulatuurEnAanhefForm : public hfd::Venster<TOnderhoudTitulatuurEnAanhefForm, TOnderhoudForm> {

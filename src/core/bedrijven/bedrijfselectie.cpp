@@ -2,7 +2,7 @@
 
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/hoofdvenster/hoofdvenster.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/bedrijven/bedrijfskonstanten.h"
 #include "core/bedrijven/bedrijfsmap.h"

@@ -7,7 +7,7 @@
 //
 // The folder itself is the company-folder rule's (bedrijfsmap.h).
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/beheer/installatie.h"
 #include "core/beheer/mapkeuze.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/start/programmamap.h"
 #include "platform/db/aliases.h"

@@ -16,7 +16,7 @@
 // "Data" (taken while others may go on working), with every path relative
 // to "Data".
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 
 #include <QList>

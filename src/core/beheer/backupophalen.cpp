@@ -1,7 +1,7 @@
 #include "core/beheer/backupophalen.h"
 
 #include "core/beheer/installatie.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/start/programmamap.h"
 #include "platform/db/session.h"

@@ -8,7 +8,7 @@
 // plain files are put in place. The program's databases are closed while
 // their files are replaced and opened again afterwards.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/beheer/backupmaken.h"
 
 #include <QString>

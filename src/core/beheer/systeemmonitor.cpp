@@ -1,6 +1,6 @@
 #include "core/beheer/systeemmonitor.h"
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/db/session.h"
 #include "platform/dialogs/dialogs.h"

@@ -9,7 +9,7 @@
 // The listing itself is made by plain functions (namespace sysmon), so it is
 // used and tested without the window.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 #include "platform/db/dataset.h"
 

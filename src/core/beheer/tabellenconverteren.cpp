@@ -1,7 +1,7 @@
 #include "core/beheer/tabellenconverteren.h"
 
 #include "core/start/foutafhandeling.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/beheer/mapkeuze.h"
 #include "platform/db/errors.h"

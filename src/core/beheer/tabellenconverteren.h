@@ -9,7 +9,7 @@
 //   c.status = [&](const QString &s) { label->setText(s); };
 //   c.Converteer(directory);   // every file in order; false when one failed
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 
 #include <QString>

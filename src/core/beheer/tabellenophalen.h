@@ -4,7 +4,7 @@
 // there. The company database is closed while its files are replaced and
 // opened again afterwards.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 
 #include <QString>

@@ -34,18 +34,6 @@ Registrations &registrations()
     return r;
 }
 
-struct Declaration {
-    const QMetaObject *meta;
-    WindowFactory factory;
-};
-
-// Filled while the program's statics are made, before main().
-QList<Declaration> &declarations()
-{
-    static QList<Declaration> d;
-    return d;
-}
-
 } // namespace
 
 const QList<CommandInfo> &commands()
@@ -106,19 +94,6 @@ void unregisterAction(const QString &method)
 bool hasAction(const QString &method) { return registrations().actions.contains(method); }
 
 CommandAction action(const QString &method) { return registrations().actions.value(method); }
-
-void declareForm(const QMetaObject *meta, WindowFactory factory)
-{
-    declarations().append(Declaration{meta, std::move(factory)});
-}
-
-QList<const QMetaObject *> declaredForms()
-{
-    QList<const QMetaObject *> out;
-    for (const Declaration &d : declarations())
-        out.append(d.meta);
-    return out;
-}
 
 void registerDeclaredForms()
 {

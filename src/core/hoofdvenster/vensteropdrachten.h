@@ -2,28 +2,9 @@
 // How the main window's commands find the windows they open.
 //
 // The main window knows every command and the class of the window it opens
-// (opdrachtenlijst.h), but not the windows themselves. A window that a
-// command opens derives from hfd::Venster with its own class and its base:
-//
-//   class TOnderhoudArtikelenForm
-//       : public hfd::Venster<TOnderhoudArtikelenForm, TOnderhoudForm> {
-//       Q_OBJECT
-//   public:
-//       explicit TOnderhoudArtikelenForm(QWidget *owner = nullptr)
-//           : Venster(owner) { ... }
-//   };
-//
-// and writes nothing else: no global variable (the window of that class that
-// exists now is TOnderhoudArtikelenForm::Huidig(), i.e.
-// controls::formVariable<T>), no registration line, no object name (the class
-// name without its "T", unless the base set one). Its command is enabled once
-// start-up has called app::registerAllWindows().
-//
-// Why this cannot lose a window: the window's object file declares it, and a
-// static library would leave that file out when nothing else refers to it.
-// The program and the registration test link every subsystem library whole
-// (fact_link_whole in cmake/Facturering.cmake), and the test enables every
-// command whose window class exists in src/.
+// (opdrachtenlijst.h), but not the windows themselves: a window declares
+// itself (hfd::Venster, core/vensters/venster.h) and its command is enabled
+// once start-up has called app::registerAllWindows().
 //
 // Company selection is registered under "TSelectBedrijfForm"; the main window
 // opens it on its first showing, on every return from a modeless window and
@@ -42,7 +23,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/controls/form.h"
+#include "core/vensters/venster.h"
 
 #include <functional>
 #include <type_traits>
@@ -65,7 +46,6 @@ const CommandInfo *command(const QString &method);
 
 // Creates a window without owner, stores it in the class's global variable
 // and returns it (the window frees itself when it closes).
-using WindowFactory = std::function<QWidget *()>;
 using CommandAction = std::function<void()>;
 
 void registerWindow(const QString &className, WindowFactory factory);
@@ -92,25 +72,6 @@ signals:
     void changed();
 };
 
-// The factory of a window class whose constructor takes the owner (nullptr:
-// without owner). The class's global variable holds the window while it
-// exists and forgets it when the window is freed.
-template <class T>
-WindowFactory formFactory()
-{
-    return []() -> QWidget * {
-        T *w = new T(nullptr);
-        controls::formVariable<T> = w;
-        return w;
-    };
-}
-
-template <class T>
-QString formClassName()
-{
-    return QString::fromLatin1(T::staticMetaObject.className());
-}
-
 // Registers a window under its own class name or under another one.
 template <class T>
 void registerForm(const QString &className = formClassName<T>())
@@ -118,35 +79,7 @@ void registerForm(const QString &className = formClassName<T>())
     registerWindow(className, formFactory<T>());
 }
 
-// A window class made known by its own unit (hfd::Venster), before start-up.
-void declareForm(const QMetaObject *meta, WindowFactory factory);
-// The declared window classes, in the order they were declared.
-QList<const QMetaObject *> declaredForms();
 // Registers every declared window class (app::registerAllWindows).
 void registerDeclaredForms();
-
-// The base of a window that a command opens (see the top of this file):
-// T is the window's own class, Basis the class it is built on.
-template <class T, class Basis>
-class Venster : public Basis {
-public:
-    // Takes the base's arguments only (never a copy: windows have none).
-    template <class... Args>
-        requires(!(std::is_base_of_v<Venster, std::remove_cvref_t<Args>> || ...))
-    explicit Venster(Args &&...args)
-        : Basis(std::forward<Args>(args)...)
-    {
-        // Refers to the declaration, so every unit that makes a T has it.
-        (void)s_gedeclareerd;
-        if (this->objectName().isEmpty())
-            this->setObjectName(formClassName<T>().mid(1));
-    }
-
-    // The window of this class that exists now, or null.
-    static T *Huidig() { return controls::formVariable<T>; }
-
-private:
-    static inline const bool s_gedeclareerd = (declareForm(&T::staticMetaObject, formFactory<T>()), true);
-};
 
 } // namespace hfd

@@ -10,7 +10,7 @@
 // VizAved.ini is read when the window is made and on "&Annuleren", and
 // written only by "&Opslaan", after the record was saved.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/instellingen/verkoopinstellingen.h"
 #include "core/vensters/onderhoud.h"
 

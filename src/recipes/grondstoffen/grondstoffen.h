@@ -3,7 +3,7 @@
 // up to five capitals with its description, dry matter and the weight and
 // price of one purchase unit.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 class TOnderhoudGrondstoffenForm : public hfd::Venster<TOnderhoudGrondstoffenForm, TOnderhoudForm> {

@@ -3,7 +3,7 @@
 // including another, in code order, with their dry matter, weight and price.
 
 #include "catalogue/lijsten/lijstopmaak.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 
 #include <memory>

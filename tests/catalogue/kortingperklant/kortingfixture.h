@@ -7,7 +7,7 @@
 #include "opdrachtkit.h"
 
 #include "catalogue/kortingperklant/kortingperklant.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -13,7 +13,7 @@
 #include "catalogue/klanten/zoekenklant.h"
 #include "catalogue/kortingperklant/kortingperartikelgroep.h"
 #include "catalogue/kortingperklant/kortingzoeken.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "platform/db/errors.h"
 
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 
 #include "catalogue/kortingperklant/kortingzoeken.h"
 #include "catalogue/kortingperklant/prijsafspraakperartikel.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 
 #include "mailingbestanden.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
 
 namespace {
 

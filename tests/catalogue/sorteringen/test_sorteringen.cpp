@@ -10,7 +10,7 @@
 
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "catalogue/sorteringen/sorteringen.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 
 #include <QToolButton>
 

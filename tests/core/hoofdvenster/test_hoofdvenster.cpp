@@ -334,3 +334,4 @@ TEST_F(HfdWindow, CopyrightsAndAboutBoxCloseWithAkkoord)
 }
 
 #include "test_hoofdvenster.moc"
+#include "core/hoofdvenster/vensteropdrachten.h"

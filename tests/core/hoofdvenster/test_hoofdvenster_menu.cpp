@@ -1,6 +1,7 @@
 // The menu tree of the main window and how its commands open their windows.
 
 #include "hoofdvensterfixture.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
 
 #include <QAction>
 #include <QMenu>
