@@ -99,10 +99,9 @@ bool bewerkt(db::Dataset &ds) { return ds.state() == db::DatasetState::Edit || d
 } // namespace
 
 GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
-    : Venster(owner, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    : Venster(owner)
 {
     setWindowTitle(QStringLiteral("Onderhoud prijsafspraken per klant per artikelgroep"));
-    setKeyPreview(true);
     db::Database *zarn = HoofdDataModule->ZarnDatabase;
 
     // The work table of this connection, made anew.
@@ -117,8 +116,6 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
     ZoekKtagTable->setIndexFieldNames(QStringLiteral("DebiteurNummer;ArtikelgroepKode"));
     ArtgpnTable = controls::named<db::Table>("ArtgpnTable", zarn, QStringLiteral("Artgpn.db"), this);
     ArtgpnTable->setIndexFieldNames(QStringLiteral("Kode"));
-    DebiTable = controls::named<db::Table>("DebiTable", zarn, QStringLiteral("Debavl.db"), this);
-    DebiTable->setIndexFieldNames(QStringLiteral("DebiteurNummer"));
     connect(KtagTable, &db::Dataset::fieldChanged, this, [this](db::Field *veld) {
         if (!veld || veld->fieldName() != JaNee)
             return;
@@ -131,16 +128,14 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
             KtagTable->fieldByName(Geselecteerd).setAsBoolean(veld->asBoolean());
     });
 
-    // The customer at the top.
-    const klantgrid::KlantPaneel kp = klantgrid::MaakKlantPaneel(this, QStringLiteral("Debnr."), "DebiteurNaamEdit",
-                                                                 "DebiteurAdresEdit", "DebiteurWoonplaatsEdit");
-    ZoekPanel = kp.Paneel;
-    DebiteurnummerEdit = kp.Nummer;
-    DebiteurZoekenSpeedButton = kp.Zoeken;
+    // The customer at the top, the buttons on the right.
+    const Klantdeel kd = BouwKlantdeel(QStringLiteral("Debnr."), "DebiteurNaamEdit", "DebiteurAdresEdit",
+                                       "DebiteurWoonplaatsEdit", "OptiesBitBtn", QStringLiteral("Opties"));
     DebiteurZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
-    DebiteurNaamEdit = kp.Naam;
-    DebiteurAdresEdit = kp.Adres;
-    DebiteurWoonplaatsEdit = kp.Plaats;
+    DebiteurNaamEdit = kd.Naam;
+    DebiteurAdresEdit = kd.Adres;
+    DebiteurWoonplaatsEdit = kd.Plaats;
+    OptiesBitBtn = kd.Extra;
 
     auto *grid = controls::named<KtagGrid>("GegevensDBGridESC", this);
     GegevensDBGridESC = grid;
@@ -156,7 +151,7 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
     korting.displayFormat = QStringLiteral("0.000");
     grid->setColumns({jn, groep, oms, korting});
     grid->OnEnter = [this] { gridBinnen(); };
-    grid->Modus = [this] { return Modus; };
+    grid->Modus = [this]() -> int { return Modus; };
     grid->OnKeyPress = [this](QChar &c) { toetsFilter(c); };
 
     PopupMenuOptions = controls::named<QMenu>("PopupMenuOptions", this);
@@ -176,23 +171,8 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
             KortingVoorSelectie();
     });
 
-    const klantgrid::Knoppen k = klantgrid::MaakKnoppen(this, "OptiesBitBtn", QStringLiteral("Opties"));
-    ZoekenBitBtn = k.Zoeken;
-    FirstBitBtn = k.First;
-    VorigeBitBtn = k.Vorige;
-    VolgendeBitBtn = k.Volgende;
-    LastBitBtn = k.Last;
-    InvoegenBitBtn = k.Invoegen;
-    WijzigenBitbtn = k.Wijzigen;
-    VerwijderenBitBtn = k.Verwijderen;
-    OptiesBitBtn = k.Extra;
-    OpslaanBitBtn = k.Opslaan;
-    AnnulerenBitBtn = k.Annuleren;
-    AfsluitenBitBtn = k.Afsluiten;
-    klantgrid::Schik(this, ZoekPanel, grid, k);
+    Schik(grid);
 
-    connect(ZoekenBitBtn, &QPushButton::clicked, this, &GK::ZoekenBitBtnClick);
-    connect(DebiteurZoekenSpeedButton, &QPushButton::clicked, this, &GK::ZoekenBitBtnClick);
     connect(FirstBitBtn, &QPushButton::clicked, this, [this] {
         if (Modus == 2)
             naarKlant(klantgrid::EersteKlant(*DebiTable));
@@ -216,7 +196,6 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
     connect(OpslaanBitBtn, &QPushButton::clicked, this, &GK::OpslaanBitBtnClick);
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, &GK::AnnulerenBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
-    connect(DebiteurnummerEdit, &QLineEdit::textChanged, this, [this] { nummerGewijzigd(); });
 
     // Opening: the lowest customer, or none.
     for (db::Table *t : {DebiTable, ArtgpnTable, ZoekKtagTable, KtagTable})
@@ -226,7 +205,7 @@ GK::TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner)
         DebiteurnummerEdit->setText(QString::number(*eerste));
     } else {
         FilterOpKlant(std::nullopt);
-        ToonKlantGegevens(QString());
+        ToonKlantGegevens(QString(), false);
         LaadAfspraken(std::nullopt);
     }
     ZetModus(2);
@@ -247,10 +226,6 @@ GK::~TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm()
     }
 }
 
-std::optional<int> GK::klant() const { return klantgrid::Nummer(DebiteurnummerEdit->text()); }
-
-bool GK::KlantBestaat(const QString &tekst) { return klantgrid::KlantBestaat(*DebiTable, tekst); }
-
 void GK::FilterOpKlant(std::optional<int> nummer)
 {
     if (bewerkt(*KtagTable))
@@ -259,21 +234,6 @@ void GK::FilterOpKlant(std::optional<int> nummer)
         KtagTable->setRange({*nummer}, {*nummer});
     else
         KtagTable->setRange({1}, {0});  // no customer: no rows
-}
-
-void GK::ToonKlantGegevens(const QString &tekst)
-{
-    QString naam, adres, plaats;
-    const auto n = klantgrid::Nummer(tekst);
-    if (n && DebiTable->findKey({*n})) {
-        auto veld = [this](const char *v) { return DebiTable->fieldByName(QString::fromLatin1(v)).asString(); };
-        naam = veld("DebiteurNaam").trimmed();
-        adres = veld("DebiteurStraatnaam") + QLatin1Char(' ') + veld("DebiteurHuisnummer");
-        plaats = (veld("DebiteurPostcode") + QLatin1Char(' ') + veld("DebiteurWoonplaats")).trimmed();
-    }
-    DebiteurNaamEdit->setText(naam);
-    DebiteurAdresEdit->setText(adres);
-    DebiteurWoonplaatsEdit->setText(plaats);
 }
 
 void GK::herlaad()
@@ -291,18 +251,18 @@ void GK::LaadAfspraken(std::optional<int> nummer)
     herlaad();
 }
 
-void GK::nummerGewijzigd()
+void GK::NummerGewijzigd()
 {
     const QString tekst = DebiteurnummerEdit->text();
     if (Modus == 1) {
         FilterOpKlant(std::nullopt);
-        ToonKlantGegevens(tekst);
+        ToonKlantGegevens(tekst, false);
     } else if (Modus == 0) {
-        ToonKlantGegevens(tekst);
+        ToonKlantGegevens(tekst, false);
     } else {
-        FilterOpKlant(klant());
-        ToonKlantGegevens(tekst);
-        LaadAfspraken(klant());
+        FilterOpKlant(Klant());
+        ToonKlantGegevens(tekst, false);
+        LaadAfspraken(Klant());
     }
     ZetKnoppen();
 }
@@ -342,35 +302,27 @@ void GK::ZetKnoppen()
         GegevensDBGridESC->setReadOnly(!bewerken);
 }
 
-bool GK::waarschuw(const QString &tekst)
-{
-    dlg::messageDlg(tekst, dlg::MsgType::Warning, dlg::mbOK);
-    ZoekPanel->setEnabled(true);
-    DebiteurnummerEdit->setFocus();
-    return false;
-}
-
 void GK::gridBinnen()
 {
     if (Modus == 1) {
         const QString tekst = DebiteurnummerEdit->text();
-        const auto n = klant();
+        const auto n = Klant();
         if (tekst.trimmed().isEmpty()) {
-            waarschuw(QStringLiteral("Geef een klantnummer op!"));
+            Waarschuw(QStringLiteral("Geef een klantnummer op!"));
             return;
         }
         if (n && klantgrid::HeeftRijen(*ZoekKtagTable, *n)) {
-            waarschuw(QStringLiteral("Voor deze klant zijn er al prijsafspraken.\rGeef een ander klantnummer op en druk op ENTER."));
+            Waarschuw(QStringLiteral("Voor deze klant zijn er al prijsafspraken.\rGeef een ander klantnummer op en druk op ENTER."));
             return;
         }
         if (!KlantBestaat(tekst)) {
-            waarschuw(QStringLiteral(
+            Waarschuw(QStringLiteral(
                 "Het opgegeven klantnummer komt niet in het klantenbestand voor.\rGeef een bestaande klantnummer op."));
             return;
         }
         if (KtagTable->isEmpty()) {
             LaadAfspraken(-1);
-            ToonKlantGegevens(tekst);
+            ToonKlantGegevens(tekst, false);
             FilterOpKlant(-1);
             herlaad();
         }
@@ -459,11 +411,6 @@ bool GK::VraagKortingsPercentage()
     }
 }
 
-void GK::ZoekenBitBtnClick()
-{
-    klantgrid::ZoekKlant(DebiteurnummerEdit);
-}
-
 void GK::InvoegenBitBtnClick()
 {
     const QString nr = DebiteurnummerEdit->text();
@@ -474,7 +421,7 @@ void GK::InvoegenBitBtnClick()
     ZetModus(1);
     DebiteurnummerEdit->clear();
     FilterOpKlant(std::nullopt);
-    ToonKlantGegevens(QString());
+    ToonKlantGegevens(QString(), false);
     LaadAfspraken(std::nullopt);
     ZetModus(1);
     ZetKnoppen();
@@ -498,7 +445,7 @@ void GK::OpslaanBitBtnClick()
     if (bewerkt(*KtagTable))
         KtagTable->post();
     if (Modus <= 1) {
-        const auto n = klant();
+        const auto n = Klant();
         if (!n)
             return;
         // The work rows stay as they are until the stored rows are replaced:
@@ -518,15 +465,14 @@ void GK::VerwijderenBitBtnClick()
     if (dlg::messageDlg(QStringLiteral("Weet u zeker dat u alle prijsafspraken van deze klant wilt verwijderen?"),
                         dlg::MsgType::Warning, dlg::mbYes | dlg::mbNo) == dlg::mrYes) {
         dlg::WaitCursor wacht;
-        if (const auto n = klant())
+        if (const auto n = Klant())
             klantgrid::VerwijderRijen(*ZoekKtagTable, *n);
-        ZetModus(3);
         LaadAfspraken(std::nullopt);
         ZetModus(2);
         const auto eerste = klantgrid::LaagsteKlantMetRijen(*ZoekKtagTable);
         const QString tekst = eerste ? QString::number(*eerste) : QString();
         if (DebiteurnummerEdit->text() == tekst)
-            nummerGewijzigd();
+            NummerGewijzigd();
         else
             DebiteurnummerEdit->setText(tekst);
     }
@@ -545,12 +491,12 @@ void GK::AnnulerenBitBtnClick()
         ZetModus(2);
         const QString tekst = QString::number(eerste);
         if (DebiteurnummerEdit->text() == tekst)
-            nummerGewijzigd();
+            NummerGewijzigd();
         else
             DebiteurnummerEdit->setText(tekst);
     } else {
         ZetModus(2);
-        LaadAfspraken(klant());
+        LaadAfspraken(Klant());
     }
     ZetModus(2);
     ZetKnoppen();
@@ -575,12 +521,8 @@ bool GK::formKeyDown(QKeyEvent *event)
             ZoekenBitBtnClick();
         return true;
     }
-    if (k == Qt::Key_Escape && Modus <= 1) {
-        if (dlg::messageDlg(QStringLiteral("Wilt u de huidige bewerking ongedaan maken?"), dlg::MsgType::Confirmation,
-                            dlg::mbYes | dlg::mbNo) == dlg::mrYes)
-            AnnulerenBitBtnClick();
+    if (TKlantGridBasisForm::formKeyDown(event))
         return true;
-    }
     if (DebiteurnummerEdit->hasFocus()) {
         if (k == Qt::Key_Up) {
             VolgendeBitBtn->click();
@@ -612,8 +554,6 @@ bool GK::formKeyDown(QKeyEvent *event)
     }
     return false;
 }
-
-bool GK::formCloseQuery() { return Modus == 2; }
 
 TPrijsAfsprakenPerArtikelgroepOptionForm::TPrijsAfsprakenPerArtikelgroepOptionForm(QWidget *owner)
     : controls::Form(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)

@@ -3,13 +3,11 @@
 // percentages of one customer per article group (debkrtag). The grid lists
 // every group once the customer has a discount; the user ticks a group and
 // types its percentage. The rows are edited in a work table of this
-// connection and written back as a whole on "&Opslaan".
-//
-// Modes: 0 editing, 1 a customer that had no discounts yet, 2 browsing, 3
-// while every discount of a customer is deleted.
+// connection and written back as a whole on "&Opslaan". On the customer-grid
+// base: modes 0 editing, 1 a customer that had no discounts yet, 2 browsing.
 
+#include "catalogue/klantgrid/klantgridbasis.h"
 #include "core/vensters/venster.h"
-#include "platform/controls/form.h"
 
 #include <QPointer>
 #include <QString>
@@ -33,52 +31,33 @@ class Table;
 } // namespace db
 
 class TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm
-    : public hfd::Venster<TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm, controls::Form> {
+    : public hfd::Venster<TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm, TKlantGridBasisForm> {
     Q_OBJECT
 public:
     explicit TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm(QWidget *owner = nullptr);
     ~TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm() override;
 
-    QWidget *ZoekPanel = nullptr;
-    QLineEdit *DebiteurnummerEdit = nullptr;
     QLineEdit *DebiteurNaamEdit = nullptr;
     QLineEdit *DebiteurAdresEdit = nullptr;
     QLineEdit *DebiteurWoonplaatsEdit = nullptr;
-    QPushButton *DebiteurZoekenSpeedButton = nullptr;
-    QPushButton *ZoekenBitBtn = nullptr;
-    QPushButton *FirstBitBtn = nullptr;
-    QPushButton *VorigeBitBtn = nullptr;
-    QPushButton *VolgendeBitBtn = nullptr;
-    QPushButton *LastBitBtn = nullptr;
-    QPushButton *InvoegenBitBtn = nullptr;
-    QPushButton *WijzigenBitbtn = nullptr;
-    QPushButton *VerwijderenBitBtn = nullptr;
     QPushButton *OptiesBitBtn = nullptr;
-    QPushButton *OpslaanBitBtn = nullptr;
-    QPushButton *AnnulerenBitBtn = nullptr;
-    QPushButton *AfsluitenBitBtn = nullptr;
     TCKDBGRID *GegevensDBGridESC = nullptr;
     QMenu *PopupMenuOptions = nullptr;
     QAction *AllesSelecteren1 = nullptr;
     QAction *SelectieOmkeren1 = nullptr;
     QAction *PrijsafspraakVoorSelectie1 = nullptr;
 
-    // The work table (the grid's rows) and the stored discounts, the groups
-    // and the customers.
+    // The work table (the grid's rows) and the stored discounts and the groups.
     db::Table *KtagTable = nullptr;
     db::Table *LaadKtagTable = nullptr;
     db::DataSource *KtagDS = nullptr;
     db::Table *ZoekKtagTable = nullptr;
     db::Table *ArtgpnTable = nullptr;
-    db::Table *DebiTable = nullptr;
     QString WerkTabel;
 
-    int Modus = 2;
     double KortingsPercentage = 0;
-    void ZetModus(int modus) { Modus = modus; }
     void ZetKnoppen();
 
-    bool KlantBestaat(const QString &tekst);
     void SelecteerAlles();
     void KeerSelectieOm();
     void KortingVoorSelectie();
@@ -86,31 +65,26 @@ public:
     // number was taken into KortingsPercentage.
     bool VraagKortingsPercentage();
 
-    void ZoekenBitBtnClick();
     void InvoegenBitBtnClick();
     void WijzigenBitbtnClick();
     void VerwijderenBitBtnClick();
     void OptiesBitBtnClick();
     void OpslaanBitBtnClick();
-    void AnnulerenBitBtnClick();
+    void AnnulerenBitBtnClick() override;
 
 protected:
     bool formKeyDown(QKeyEvent *event) override;
-    bool formCloseQuery() override;
+    void NummerGewijzigd() override;
 
 private:
     void LaadAfspraken(std::optional<int> klant);
     void FilterOpKlant(std::optional<int> klant);
-    void ToonKlantGegevens(const QString &tekst);
-    void nummerGewijzigd();
     void naarKlant(const std::optional<int> &nummer);
     void gridBinnen();
-    bool waarschuw(const QString &tekst);
     void toetsFilter(QChar &toets);
     void herlaad();
     // Walks every work row with `werk` and returns to the row that was current.
     void elkeRij(const std::function<void()> &werk);
-    std::optional<int> klant() const;
 };
 
 // "Opties": select all, invert the selection, or one percentage for the

@@ -5,13 +5,11 @@
 #include "catalogue/klantgrid/verwijderselectie.h"
 #include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/vensters/zoekenalgemeen.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,151 +17,19 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
 
-namespace klantgrid {
-
-Knoppen MaakKnoppen(QWidget *venster, const char *extraNaam, const QString &extraTekst)
-{
-    auto knop = [venster](const char *naam, const QString &tekst) {
-        auto *b = controls::named<QPushButton>(naam, tekst, venster);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    Knoppen k{};
-    k.Zoeken = knop("ZoekenBitBtn", QStringLiteral("  &Zoeken"));
-    k.First = knop("FirstBitBtn", QStringLiteral("|◀"));
-    k.Vorige = knop("VorigeBitBtn", QStringLiteral("◀"));
-    k.Volgende = knop("VolgendeBitBtn", QStringLiteral("▶"));
-    k.Last = knop("LastBitBtn", QStringLiteral("▶|"));
-    k.First->setToolTip(QStringLiteral("Eerste klant"));
-    k.Vorige->setToolTip(QStringLiteral("Vorige klant"));
-    k.Volgende->setToolTip(QStringLiteral("Volgende klant"));
-    k.Last->setToolTip(QStringLiteral("Laatste klant"));
-    k.Invoegen = knop("InvoegenBitBtn", QStringLiteral("&Nieuw"));
-    k.Wijzigen = knop("WijzigenBitbtn", QStringLiteral("&Wijzigen"));
-    k.Verwijderen = knop("VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
-    k.Extra = knop(extraNaam, extraTekst);
-    k.Opslaan = knop("OpslaanBitBtn", QStringLiteral("&Opslaan"));
-    k.Annuleren = knop("AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    k.Afsluiten = knop("AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
-    return k;
-}
-
-void Schik(QWidget *venster, QWidget *zoekPanel, QWidget *grid, const Knoppen &k)
-{
-    auto *rechts = new QVBoxLayout;
-    rechts->addWidget(k.Zoeken);
-    auto *nav = new QHBoxLayout;
-    nav->setSpacing(2);
-    for (QPushButton *b : {k.First, k.Vorige, k.Volgende, k.Last}) {
-        b->setFixedWidth(26);
-        nav->addWidget(b);
-    }
-    rechts->addLayout(nav);
-    for (QPushButton *b : {k.Invoegen, k.Wijzigen, k.Verwijderen, k.Extra, k.Opslaan, k.Annuleren})
-        rechts->addWidget(b);
-    rechts->addStretch();
-    rechts->addWidget(k.Afsluiten);
-    auto *links = new QVBoxLayout;
-    links->addWidget(zoekPanel);
-    links->addWidget(grid, 1);
-    auto *hoofd = new QHBoxLayout(venster);
-    hoofd->setContentsMargins(6, 6, 6, 6);
-    hoofd->addLayout(links, 1);
-    hoofd->addLayout(rechts);
-}
-
-ModusNummer::operator int() const
-{
-    switch (m_b->Huidig()) {
-    case bewerking::Modus::Wijzigen:
-        return 0;
-    case bewerking::Modus::Invoegen:
-        return 1;
-    case bewerking::Modus::Bladeren:
-        break;
-    }
-    return 2;
-}
-
-bewerking::Modus ModusNummer::Van(int nummer)
-{
-    return nummer == 0 ? bewerking::Modus::Wijzigen
-        : nummer == 1  ? bewerking::Modus::Invoegen
-                       : bewerking::Modus::Bladeren;
-}
-
-controls::GridColumn Kolom(const char *veld, const char *titel, int breedte, const char *formaat)
-{
-    controls::GridColumn k(QString::fromLatin1(veld), QString::fromUtf8(titel), breedte);
-    k.displayFormat = QString::fromLatin1(formaat);
-    return k;
-}
-
-} // namespace klantgrid
 
 namespace {
 
 const QString Nr = QStringLiteral("DebiteurNummer");
 const QString Kode = QStringLiteral("ArtikelKode");
-// The grey of the read-only fields and the computed columns.
-const QColor Licht3D(227, 227, 227);
 
 } // namespace
 
-namespace klantgrid {
-
-KlantPaneel MaakKlantPaneel(QWidget *venster, const QString &label, const char *naamNaam, const char *adresNaam,
-                            const char *plaatsNaam)
-{
-    KlantPaneel k;
-    k.Paneel = controls::named<QWidget>("ZoekPanel", venster);
-    auto *top = new QGridLayout(k.Paneel);
-    top->setContentsMargins(0, 0, 0, 0);
-    k.Nummer = controls::named<QLineEdit>("DebiteurnummerEdit", k.Paneel);
-    k.Nummer->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), k.Nummer));
-    k.Nummer->setFixedWidth(k.Nummer->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
-    k.Zoeken = controls::named<QPushButton>("DebiteurZoekenSpeedButton", QStringLiteral("..."), k.Paneel);
-    k.Zoeken->setToolTip(QStringLiteral("Een debiteur zoeken"));
-    k.Naam = controls::named<QLineEdit>(naamNaam, k.Paneel);
-    k.Adres = controls::named<QLineEdit>(adresNaam, k.Paneel);
-    k.Plaats = controls::named<QLineEdit>(plaatsNaam, k.Paneel);
-    for (QLineEdit *e : {k.Naam, k.Adres, k.Plaats}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Licht3D);
-        e->setPalette(p);
-    }
-    top->addWidget(new QLabel(label, k.Paneel), 0, 0);
-    top->addWidget(k.Nummer, 0, 1);
-    top->addWidget(k.Zoeken, 0, 2);
-    top->addWidget(k.Naam, 0, 3);
-    top->addWidget(k.Adres, 1, 3);
-    top->addWidget(k.Plaats, 2, 3);
-    top->setColumnStretch(3, 1);
-    return k;
-}
-
-void ZoekKlant(QLineEdit *nummer)
-{
-    const QString sql = QStringLiteral(
-        "SELECT DISTINCT DebiteurNummer as Debnr, DebiteurNaam as Naam, Zoekveld1, Zoekveld2, DebiteurStraatnaam as "
-        "Straat, DebiteurHuisnummer as Huisnr, DebiteurWoonplaats as Woonplaats FROM  \"Debavl.db\" ");
-    const QString nr = ZoekenAlgemeen(QStringLiteral("Zoek klant"), QStringLiteral("ZarnDatabase"), sql, QString(),
-                                      {QStringLiteral("Zoekveld1"), QStringLiteral("Zoekveld2")}, QStringLiteral("Debnr"),
-                                      nummer->text(), {QString(), QString()}, {50, 150, 60, 60, 100, 50, 125}, 0);
-    if (!nr.isEmpty())
-        nummer->setText(nr);
-}
-
-} // namespace klantgrid
 
 namespace {
 
@@ -191,12 +57,7 @@ struct ZonderKontrole {
 
 } // namespace
 
-TKlantGridForm::TKlantGridForm(QWidget *owner)
-    : controls::Form(owner, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
-{
-    // Closing in a mode is refused without a word; Esc asks first.
-    m_bewerking.ZetAnnuleerVraag(QStringLiteral("Wilt u de huidige bewerking ongedaan maken?"));
-}
+TKlantGridForm::TKlantGridForm(QWidget *owner) : TKlantGridBasisForm(owner) {}
 
 TKlantGridForm::~TKlantGridForm()
 {
@@ -205,12 +66,9 @@ TKlantGridForm::~TKlantGridForm()
         RijenTable->close();
 }
 
-std::optional<int> TKlantGridForm::klant() const { return klantgrid::Nummer(DebiteurnummerEdit->text()); }
-
 void TKlantGridForm::Bouw(const KlantGridOpties &opties)
 {
     m_opties = opties;
-    setKeyPreview(true);
     db::Database *zarn = HoofdDataModule->ZarnDatabase;
     const QString sleutel = Nr + QStringLiteral(";") + Kode;
 
@@ -220,8 +78,8 @@ void TKlantGridForm::Bouw(const KlantGridOpties &opties)
     RijenTable->onCalcFields = [this](db::Dataset &ds) { BerekenVelden(ds); };
     RijenTable->onNewRecord = [this](db::Dataset &ds) {
         db::Field &nr = ds.fieldByName(Nr);
-        if (nr.isNull() && klant())
-            nr.setAsInteger(*klant());
+        if (nr.isNull() && Klant())
+            nr.setAsInteger(*Klant());
     };
     RijenTable->beforePost = [this](db::Dataset &ds) {
         m_nieuwePost = ds.state() == db::DatasetState::Insert;
@@ -240,24 +98,21 @@ void TKlantGridForm::Bouw(const KlantGridOpties &opties)
                                                 opties.tabelNaam, this);
     ZoekRijenTable->setIndexFieldNames(sleutel);
     RijenDS = controls::named<db::DataSource>("RijenDS", RijenTable, this);
-    DebiTable = controls::named<db::Table>("DebiTable", zarn, QStringLiteral("debavl.db"), this);
-    DebiTable->setIndexFieldNames(Nr);
     ArtTable = controls::named<db::Table>("ArtTable", zarn, QStringLiteral("art.DB"), this);
     ArtTable->setIndexFieldNames(QStringLiteral("Kode"));
     KopieArtTable = controls::named<db::Table>("KopieArtTable", zarn, QStringLiteral("art.DB"), this);
     KopieArtTable->setIndexFieldNames(QStringLiteral("Kode"));
 
-    // The customer at the top.
-    const klantgrid::KlantPaneel kp =
-        klantgrid::MaakKlantPaneel(this, QStringLiteral("klantnr."), "DebiteurenDebiteurNaamEdit",
-                                   "DebiteurenDebiteurAdresEdit", "DebiteurenDebiteurWoonplaatsEdit");
-    ZoekPanel = kp.Paneel;
-    DebiteurnummerEdit = kp.Nummer;
-    DebiteurZoekenSpeedButton = kp.Zoeken;
+    // The customer at the top, the buttons on the right.
+    const Klantdeel kd = BouwKlantdeel(QStringLiteral("klantnr."), "DebiteurenDebiteurNaamEdit",
+                                       "DebiteurenDebiteurAdresEdit", "DebiteurenDebiteurWoonplaatsEdit",
+                                       "CopyGegevensBitBtn", QStringLiteral("&Gegev. kopiëren"));
     DebiteurZoekenSpeedButton->hide();
-    DebiteurenDebiteurNaamEdit = kp.Naam;
-    DebiteurenDebiteurAdresEdit = kp.Adres;
-    DebiteurenDebiteurWoonplaatsEdit = kp.Plaats;
+    DebiteurenDebiteurNaamEdit = kd.Naam;
+    DebiteurenDebiteurAdresEdit = kd.Adres;
+    DebiteurenDebiteurWoonplaatsEdit = kd.Plaats;
+    CopyGegevensBitBtn = kd.Extra;
+    InvoegenBitBtn->hide();
 
     auto *grid = controls::named<KlantGridESC>(opties.gridNaam.toLatin1().constData(), this);
     Grid = grid;
@@ -268,7 +123,7 @@ void TKlantGridForm::Bouw(const KlantGridOpties &opties)
     connect(Grid, &controls::DBGrid::editButtonClick, this, [this] { ArtikelZoeken(); });
     for (int i = 0; i < opties.kolommen.size(); ++i)
         if (db::Field *f = RijenTable->findField(opties.kolommen.at(i).fieldName); f && f->calculated())
-            Grid->column(i).color = Licht3D;
+            Grid->column(i).color = klantgrid::Licht3D;
     Grid->setColumns(Grid->columns());
     RightPopupMenu = controls::named<QMenu>("RightPopupMenu", this);
     Verwijderen1 = RightPopupMenu->addAction(QStringLiteral("Verwijderen"));
@@ -285,25 +140,8 @@ void TKlantGridForm::Bouw(const KlantGridOpties &opties)
         ZetKnoppen();
     });
 
-    // The buttons on the right.
-    const klantgrid::Knoppen k = klantgrid::MaakKnoppen(this, "CopyGegevensBitBtn", QStringLiteral("&Gegev. kopiëren"));
-    ZoekenBitBtn = k.Zoeken;
-    FirstBitBtn = k.First;
-    VorigeBitBtn = k.Vorige;
-    VolgendeBitBtn = k.Volgende;
-    LastBitBtn = k.Last;
-    InvoegenBitBtn = k.Invoegen;
-    InvoegenBitBtn->hide();
-    WijzigenBitbtn = k.Wijzigen;
-    VerwijderenBitBtn = k.Verwijderen;
-    CopyGegevensBitBtn = k.Extra;
-    OpslaanBitBtn = k.Opslaan;
-    AnnulerenBitBtn = k.Annuleren;
-    AfsluitenBitBtn = k.Afsluiten;
-    klantgrid::Schik(this, ZoekPanel, Grid, k);
+    Schik(Grid);
 
-    connect(ZoekenBitBtn, &QPushButton::clicked, this, &TKlantGridForm::ZoekenBitBtnClick);
-    connect(DebiteurZoekenSpeedButton, &QPushButton::clicked, this, &TKlantGridForm::ZoekenBitBtnClick);
     connect(FirstBitBtn, &QPushButton::clicked, this, &TKlantGridForm::FirstBitBtnClick);
     connect(VorigeBitBtn, &QPushButton::clicked, this, &TKlantGridForm::VorigeBitBtnClick);
     connect(VolgendeBitBtn, &QPushButton::clicked, this, &TKlantGridForm::VolgendeBitBtnClick);
@@ -315,7 +153,6 @@ void TKlantGridForm::Bouw(const KlantGridOpties &opties)
     connect(OpslaanBitBtn, &QPushButton::clicked, this, &TKlantGridForm::OpslaanBitBtnClick);
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TKlantGridForm::AnnulerenBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TKlantGridForm::AfsluitenBitBtnClick);
-    connect(DebiteurnummerEdit, &QLineEdit::textChanged, this, [this] { nummerGewijzigd(); });
 
     // Opening: the lowest customer number, or nothing.
     // The look-ups first: the rows' calculated fields read them.
@@ -326,7 +163,7 @@ void TKlantGridForm::Bouw(const KlantGridOpties &opties)
         DebiteurnummerEdit->setText(QString::number(*eerste));
     } else {
         filterOpKlant(QString());
-        toonKlantGegevens(QString());
+        ToonKlantGegevens(QString());
     }
     ZetModus(2);
     ZetKnoppen();
@@ -343,8 +180,6 @@ static void toonNummer(QLineEdit *edit, const QString &tekst, const std::functio
         edit->setText(tekst);
 }
 
-bool TKlantGridForm::KlantBestaat(const QString &tekst) { return klantgrid::KlantBestaat(*DebiTable, tekst); }
-
 bool TKlantGridForm::ArtikelBestaat(const QVariant &kode)
 {
     bool ok = false;
@@ -352,7 +187,7 @@ bool TKlantGridForm::ArtikelBestaat(const QVariant &kode)
     return ok && !kode.isNull() && ArtTable->active() && ArtTable->findKey({k});
 }
 
-void TKlantGridForm::nummerGewijzigd()
+void TKlantGridForm::NummerGewijzigd()
 {
     const QString tekst = DebiteurnummerEdit->text();
     if (tekst.trimmed().compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0) {
@@ -360,30 +195,15 @@ void TKlantGridForm::nummerGewijzigd()
         return;
     }
     if (Modus == 0 || Modus == 1) {
-        toonKlantGegevens(tekst);
+        ToonKlantGegevens(tekst);
         // New rows stay out of sight until the grid is entered with a customer that passes.
         if (Modus == 1)
             filterOpKlant(QString());
     } else if (Modus == 2) {
         filterOpKlant(tekst);
-        toonKlantGegevens(tekst);
+        ToonKlantGegevens(tekst);
     }
     ZetKnoppen();
-}
-
-void TKlantGridForm::toonKlantGegevens(const QString &tekst)
-{
-    QString naam, adres, plaats;
-    const auto n = klantgrid::Nummer(tekst);
-    if (n && DebiTable->findKey({*n})) {
-        auto veld = [this](const char *v) { return DebiTable->fieldByName(QString::fromLatin1(v)).asString(); };
-        naam = veld("DebiteurNaam").trimmed();
-        adres = (veld("DebiteurStraatnaam") + QLatin1Char(' ') + veld("DebiteurHuisnummer")).trimmed();
-        plaats = (veld("DebiteurPostcode") + QLatin1Char(' ') + veld("DebiteurWoonplaats")).trimmed();
-    }
-    DebiteurenDebiteurNaamEdit->setText(naam);
-    DebiteurenDebiteurAdresEdit->setText(adres);
-    DebiteurenDebiteurWoonplaatsEdit->setText(plaats);
 }
 
 void TKlantGridForm::filterOpKlant(const QString &tekst)
@@ -464,16 +284,11 @@ void TKlantGridForm::VolgendeBitBtnClick()
     naarKlant(klantgrid::VolgendeKlant(*DebiTable, DebiteurnummerEdit->text()), VolgendeBitBtn);
 }
 
-void TKlantGridForm::ZoekenBitBtnClick()
-{
-    klantgrid::ZoekKlant(DebiteurnummerEdit);
-}
-
 void TKlantGridForm::WijzigenBitbtnClick()
 {
     if (RijenTable->active() && !RijenTable->isEmpty()) {
         m_kopieSoort = m_kopieKlant = -1;
-        m_momentopname = klantgrid::LeesRijen(*ZoekRijenTable, klant().value_or(0));
+        m_momentopname = klantgrid::LeesRijen(*ZoekRijenTable, Klant().value_or(0));
         MomentopnameGenomen();
         ZetModus(0);
         ZetKnoppen();
@@ -520,22 +335,14 @@ void TKlantGridForm::nummerEnter()
     }
     // New rows only for a customer that exists.
     if (DebiteurnummerEdit->text().trimmed().isEmpty()) {
-        waarschuw(QStringLiteral("Geef een klantnummer op!"));
+        Waarschuw(QStringLiteral("Geef een klantnummer op!"));
         return;
     }
     if (!KlantBestaat(DebiteurnummerEdit->text())) {
-        waarschuw(m_opties.meldingOnbekendeKlant);
+        Waarschuw(m_opties.meldingOnbekendeKlant);
         return;
     }
     nieuweRijen(true);
-}
-
-bool TKlantGridForm::waarschuw(const QString &tekst)
-{
-    dlg::messageDlg(tekst, dlg::MsgType::Warning, dlg::mbOK);
-    ZoekPanel->setEnabled(true);
-    DebiteurnummerEdit->setFocus();
-    return false;
 }
 
 void TKlantGridForm::gridBinnen()
@@ -549,14 +356,14 @@ bool TKlantGridForm::RijenBinnen(const BinnenMeldingen &meldingen)
     if (Modus == 1) {
         const QString tekst = DebiteurnummerEdit->text().trimmed();
         if (tekst.isEmpty())
-            return waarschuw(meldingen.geenKlant);
+            return Waarschuw(meldingen.geenKlant);
         const auto n = klantgrid::Nummer(tekst);
         // Rows this window entered for the customer are no reason to refuse it.
         const bool eigenRijen = m_bereikGezet && m_bereik == n;
         if (!eigenRijen && m_kopieSoort == -1 && klantgrid::HeeftRijen(*ZoekRijenTable, n.value_or(0)))
-            return waarschuw(meldingen.alRijen);
+            return Waarschuw(meldingen.alRijen);
         if (!KlantBestaat(tekst))
-            return waarschuw(meldingen.onbekendeKlant);
+            return Waarschuw(meldingen.onbekendeKlant);
         filterOpKlant(tekst);
         // The new row to type in, now under the customer.
         if (RijenTable->isEmpty())
@@ -638,7 +445,7 @@ void TKlantGridForm::OpslaanBitBtnClick()
     if (RijenTable->state() == db::DatasetState::Insert && !RijenTable->modified())
         RijenTable->cancel();
     RijenTable->checkBrowseMode();
-    if (const auto n = klant())
+    if (const auto n = Klant())
         OpschonenBijOpslaan(*n);
     RijenTable->checkBrowseMode();
     ZetModus(2);
@@ -654,7 +461,7 @@ std::optional<int> TKlantGridForm::KlantNaVerwijderen() { return klantgrid::Laag
 void TKlantGridForm::toonLaagsteKlantMetRijen()
 {
     const auto n = KlantNaVerwijderen();
-    toonNummer(DebiteurnummerEdit, n ? QString::number(*n) : QString(), [this] { nummerGewijzigd(); });
+    toonNummer(DebiteurnummerEdit, n ? QString::number(*n) : QString(), [this] { NummerGewijzigd(); });
 }
 
 void TKlantGridForm::AnnulerenBitBtnClick()
@@ -662,7 +469,7 @@ void TKlantGridForm::AnnulerenBitBtnClick()
     Grid->discardEditor();
     ZonderKontrole zonder(m_artikelKontrole);
     dlg::WaitCursor wacht;
-    const auto n = klant();
+    const auto n = Klant();
     RijenTable->cancel();
     if (Modus == 1) {
         if (n && klantgrid::HeeftRijen(*ZoekRijenTable, *n)) {
@@ -674,7 +481,7 @@ void TKlantGridForm::AnnulerenBitBtnClick()
             ZetModus(2);
             m_bereikGezet = false;
             const auto eerste = klantgrid::EersteKlant(*DebiTable);
-            toonNummer(DebiteurnummerEdit, eerste ? QString::number(*eerste) : QString(), [this] { nummerGewijzigd(); });
+            toonNummer(DebiteurnummerEdit, eerste ? QString::number(*eerste) : QString(), [this] { NummerGewijzigd(); });
         }
     } else if (Modus == 0) {
         klantgrid::HerstelRijen(*ZoekRijenTable, n.value_or(0), m_momentopname);
@@ -695,7 +502,7 @@ void TKlantGridForm::VerwijderenBitBtnClick()
     const int keuze = dialoog ? dialoog->Keuze : -1;
     delete dialoog;
     dlg::WaitCursor wacht;
-    const auto n = klant();
+    const auto n = Klant();
     if (keuze == 0 && n) {
         klantgrid::VerwijderRijen(*ZoekRijenTable, *n);
         ZetModus(2);
@@ -719,16 +526,16 @@ void TKlantGridForm::CopyGegevensBitBtnClick()
     ZonderKontrole zonder(m_artikelKontrole);
     const QString tekst = DebiteurnummerEdit->text().trimmed();
     if (tekst.isEmpty()) {
-        waarschuw(QStringLiteral("Geef eerst een klantnummer op!"));
+        Waarschuw(QStringLiteral("Geef eerst een klantnummer op!"));
         return;
     }
     const int n = klantgrid::Nummer(tekst).value_or(0);
     if (klantgrid::HeeftRijen(*ZoekRijenTable, n) && !m_gridBevestigd) {
-        waarschuw(m_opties.kopieMeldingAlRijen);
+        Waarschuw(m_opties.kopieMeldingAlRijen);
         return;
     }
     if (!KlantBestaat(tekst)) {
-        waarschuw(m_opties.kopieMeldingOnbekendeKlant);
+        Waarschuw(m_opties.kopieMeldingOnbekendeKlant);
         return;
     }
     QPointer<TSelectiePrijsAfsprakenForm> dialoog = new TSelectiePrijsAfsprakenForm(this);
@@ -765,8 +572,6 @@ void TKlantGridForm::CopyGegevensBitBtnClick()
 
 void TKlantGridForm::AfsluitenBitBtnClick() { close(); }
 
-bool TKlantGridForm::formCloseQuery() { return !m_bewerking.SluitWeigering(); }
-
 bool TKlantGridForm::formKeyDown(QKeyEvent *event)
 {
     QWidget *fw = QApplication::focusWidget();
@@ -788,12 +593,7 @@ bool TKlantGridForm::formKeyDown(QKeyEvent *event)
         }
         return false;
     case Qt::Key_Escape:
-        if (const auto vraag = m_bewerking.AnnuleerVraag()) {
-            if (dlg::messageDlg(*vraag, dlg::MsgType::Confirmation, dlg::mbYes | dlg::mbNo) == dlg::mrYes)
-                AnnulerenBitBtnClick();
-            return true;
-        }
-        return false;
+        return TKlantGridBasisForm::formKeyDown(event);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (inGrid) {

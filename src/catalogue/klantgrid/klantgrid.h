@@ -17,8 +17,8 @@
 // whole table. Writes of more than one row (cancel, copy, delete) each run
 // in one transaction: a failure stores nothing.
 
+#include "catalogue/klantgrid/klantgridbasis.h"
 #include "catalogue/klantgrid/klantgridregels.h"
-#include "core/algemeen/bewerking.h"
 #include "platform/controls/escgrid.h"
 #include "platform/controls/form.h"
 
@@ -40,54 +40,6 @@ class Dataset;
 class Table;
 } // namespace db
 
-// What a customer grid window states.
-namespace klantgrid {
-
-// The buttons of a customer-grid window with their component names and
-// captions: "  &Zoeken", the four customer moves, four buttons of the mode
-// (the fourth, `extra`, differs per window), and "&Afsluiten". None takes the
-// focus: the number edit and the grid keep it.
-struct Knoppen {
-    QPushButton *Zoeken, *First, *Vorige, *Volgende, *Last;
-    QPushButton *Invoegen, *Wijzigen, *Verwijderen, *Extra, *Opslaan, *Annuleren, *Afsluiten;
-};
-Knoppen MaakKnoppen(QWidget *venster, const char *extraNaam, const QString &extraTekst);
-// The window's layout: the customer panel over the grid, the buttons right.
-void Schik(QWidget *venster, QWidget *zoekPanel, QWidget *grid, const Knoppen &k);
-// A grid column: field, title, width and number picture ("0.000").
-controls::GridColumn Kolom(const char *veld, const char *titel, int breedte, const char *formaat = "");
-
-// The customer panel at the top, "ZoekPanel": the label, the number edit
-// "DebiteurnummerEdit" (up to 8 digits), the search button
-// "DebiteurZoekenSpeedButton" ("...") and the three read-only grey edits for
-// name, address and place under the names the window gives them.
-struct KlantPaneel {
-    QWidget *Paneel;
-    QLineEdit *Nummer;
-    QPushButton *Zoeken;
-    QLineEdit *Naam, *Adres, *Plaats;
-};
-KlantPaneel MaakKlantPaneel(QWidget *venster, const QString &label, const char *naamNaam, const char *adresNaam,
-                            const char *plaatsNaam);
-// "Zoek klant" over the customers, starting at the number in `nummer`; the
-// customer chosen goes into it.
-void ZoekKlant(QLineEdit *nummer);
-
-// The mode of the editing unit as the number the windows compare
-// (`Modus <= 1`): 0 changing, 1 adding, 2 browsing.
-class ModusNummer {
-public:
-    explicit ModusNummer(const bewerking::Bewerking &b) : m_b(&b) {}
-    ModusNummer(const ModusNummer &) = delete;
-    ModusNummer &operator=(const ModusNummer &) = delete;
-    operator int() const;
-    static bewerking::Modus Van(int nummer);
-
-private:
-    const bewerking::Bewerking *m_b;
-};
-
-} // namespace klantgrid
 
 struct KlantGridOpties {
     QString tabelNaam;      // the rows' table, "debkrtar.db"
@@ -111,30 +63,16 @@ struct KlantGridOpties {
     QString kopieMeldingOnbekendeKlant;
 };
 
-class TKlantGridForm : public controls::Form {
+class TKlantGridForm : public TKlantGridBasisForm {
     Q_OBJECT
 public:
     explicit TKlantGridForm(QWidget *owner = nullptr);
     ~TKlantGridForm() override;
 
-    QWidget *ZoekPanel = nullptr;
-    QLineEdit *DebiteurnummerEdit = nullptr;
     QLineEdit *DebiteurenDebiteurNaamEdit = nullptr;
     QLineEdit *DebiteurenDebiteurAdresEdit = nullptr;
     QLineEdit *DebiteurenDebiteurWoonplaatsEdit = nullptr;
-    QPushButton *DebiteurZoekenSpeedButton = nullptr;
-    QPushButton *ZoekenBitBtn = nullptr;
-    QPushButton *FirstBitBtn = nullptr;
-    QPushButton *VorigeBitBtn = nullptr;
-    QPushButton *VolgendeBitBtn = nullptr;
-    QPushButton *LastBitBtn = nullptr;
-    QPushButton *InvoegenBitBtn = nullptr;
-    QPushButton *WijzigenBitbtn = nullptr;
-    QPushButton *VerwijderenBitBtn = nullptr;
     QPushButton *CopyGegevensBitBtn = nullptr;
-    QPushButton *OpslaanBitBtn = nullptr;
-    QPushButton *AnnulerenBitBtn = nullptr;
-    QPushButton *AfsluitenBitBtn = nullptr;
     QMenu *RightPopupMenu = nullptr;
     QAction *Verwijderen1 = nullptr;
     TDBGridESC *Grid = nullptr;
@@ -144,21 +82,12 @@ public:
     db::Table *RijenTable = nullptr;
     db::Table *ZoekRijenTable = nullptr;
     db::DataSource *RijenDS = nullptr;
-    db::Table *DebiTable = nullptr;
     db::Table *ArtTable = nullptr;
     db::Table *KopieArtTable = nullptr;
 
-private:
-    bewerking::Bewerking m_bewerking;
-
-public:
-    bewerking::Bewerking &Bewerking() { return m_bewerking; }
-    const klantgrid::ModusNummer Modus{m_bewerking};
-    void ZetModus(int modus) { m_bewerking.ZetModus(klantgrid::ModusNummer::Van(modus)); }
     void ZetKnoppen();
 
     // The buttons' actions.
-    void ZoekenBitBtnClick();
     void FirstBitBtnClick();
     void VorigeBitBtnClick();
     void VolgendeBitBtnClick();
@@ -168,11 +97,9 @@ public:
     void VerwijderenBitBtnClick();
     void CopyGegevensBitBtnClick();
     void OpslaanBitBtnClick();
-    void AnnulerenBitBtnClick();
+    void AnnulerenBitBtnClick() override;
     void AfsluitenBitBtnClick();
 
-    // The customer of the number text exists in debavl.
-    bool KlantBestaat(const QString &tekst);
     // The rows as they were when editing began (empty after a copy "van
     // artikelen": cancelling then removes every copied row).
     const QList<klantgrid::Rij> &Momentopname() const { return m_momentopname; }
@@ -217,25 +144,21 @@ protected:
     void ArtikelZoeken();
 
     bool formKeyDown(QKeyEvent *event) override;
-    bool formCloseQuery() override;
+    void NummerGewijzigd() override;
 
     KlantGridOpties m_opties;
 
 private:
-    void nummerGewijzigd();
-    void toonKlantGegevens(const QString &tekst);
     void filterOpKlant(const QString &tekst);
     void naarKlant(const std::optional<int> &nummer, QPushButton *knop);
     void gridBinnen();
     void nieuweRijen(bool viaEnter);
     void nummerEnter();
-    bool waarschuw(const QString &tekst);
     void ontbrekendeKode(db::Field *veld);
     void voorPost(db::Dataset &ds);
     void toonLaagsteKlantMetRijen();
     void herlaadGrid();
     void toetsFilter(QChar &toets);
-    std::optional<int> klant() const;
 
     bool m_gridBevestigd = false;
     bool m_artikelKontrole = true;
