@@ -2,15 +2,12 @@
 
 #include "catalogue/klanten/klanten.h"
 #include "catalogue/klanten/zoekenklant.h"
-#include "core/algemeen/recordingebruik.h"
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "orders/faktureringsdienst.h"
-#include "orders/orderinvoer.h"
 #include "orders/orderregelrijen.h"
-#include "orders/orderregels.h"
 #include "orders/zoekenorders.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"
@@ -21,57 +18,79 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <memory>
+#include <type_traits>
 
 namespace {
 
 const QString kGeenGegevens = QStringLiteral("Er zijn geen gegevens ingevoerd");
-const QString kHeaderFilter = QStringLiteral("Status < 4");
-const QString kRegelFilter = QStringLiteral("Type = 'N' OR Type = 'S' OR Type = 'T'");
-
-QPushButton *knop(const char *naam, const QString &tekst, const QString &hint)
-{
-    auto *b = controls::named<QPushButton>(naam, tekst);
-    b->setAutoDefault(false);
-    b->setToolTip(hint);
-    return b;
-}
-
-QToolButton *snelKnop(const char *naam, const QString &tekst, const QString &hint)
-{
-    auto *b = controls::named<QToolButton>(naam);
-    b->setText(tekst);
-    b->setToolTip(hint);
-    return b;
-}
 
 void Informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK); }
 
 QString Veld(const db::Dataset &t, const char *naam) { return t.fieldByName(QString::fromLatin1(naam)).asString(); }
 
+template <class W>
+W *maak(const char *naam, const QString &hint = {}, int lengte = 0)
+{
+    auto *w = controls::named<W>(naam);
+    w->setToolTip(hint);
+    if constexpr (std::is_base_of_v<QLineEdit, W>)
+        if (lengte > 0)
+            w->setMaxLength(lengte);
+    return w;
+}
+
+QPushButton *knop(const char *naam, const QString &tekst, const QString &hint)
+{
+    auto *b = maak<QPushButton>(naam, hint);
+    b->setText(tekst);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A speed button takes no focus: its keys work on the field beside it.
+QToolButton *snelKnop(const char *naam, const QString &tekst, const QString &hint, bool focus = false)
+{
+    auto *b = maak<QToolButton>(naam, hint);
+    b->setText(tekst);
+    if (!focus)
+        b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// A field as wide as `tekens` digits (and its frame), as the kit sizes them.
+QWidget *breed(QWidget *w, int tekens, bool vast = true)
+{
+    const QFontMetrics fm(w->font());
+    const int breedte = fm.horizontalAdvance(QString(tekens, QLatin1Char('0'))) + 2 * fm.averageCharWidth();
+    w->setMinimumWidth(breedte);
+    if (vast)
+        w->setMaximumWidth(breedte);
+    return w;
+}
+
 } // namespace
 
-TOnderhoudOrdersForm::TOnderhoudOrdersForm(QWidget *owner) : Venster(owner, Qt::Dialog)
+TOnderhoudOrdersForm::TOnderhoudOrdersForm(QWidget *owner)
+    : Venster(owner, Qt::Dialog),
+      m_invoer(std::make_unique<orders::OrderInvoer>(
+          *HoofdDataModule->ZarnDatabase, *HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer,
+          *HoofdDataModule->OrderHoofdgegevensTabel, *HoofdDataModule->OrderRegelgegevensTabel))
 {
     setWindowTitle(QStringLiteral("Invoeren orders"));
     setKeyPreview(true);
     m_hoofd = HoofdDataModule->OrderHoofdgegevensTabel;
     m_regels = HoofdDataModule->OrderRegelgegevensTabel;
-    m_invoer = std::make_unique<orders::OrderInvoer>(*HoofdDataModule->ZarnDatabase, *HoofdDataModule->ZarnBedrijfDatabase,
-                                                      HuidigBedrijfsNummer, *m_hoofd, *m_regels);
     bouw();
-
     OpenTabellen();
     ToonOrder();
     NaarBladerModus();
@@ -85,10 +104,10 @@ TOnderhoudOrdersForm::~TOnderhoudOrdersForm() = default;
 void TOnderhoudOrdersForm::OpenTabellen()
 {
     m_hoofd->setIndexFieldNames(QStringLiteral("OrderNummer"));
-    m_hoofd->setFilter(kHeaderFilter);
+    m_hoofd->setFilter(QStringLiteral("Status < 4"));
     m_hoofd->setFiltered(true);
     m_regels->setIndexFieldNames(QStringLiteral("OrderNummer;RegelNummer;ArtikelKode"));
-    m_regels->setFilter(kRegelFilter);
+    m_regels->setFilter(QStringLiteral("Type = 'N' OR Type = 'S' OR Type = 'T'"));
     m_regels->setFiltered(true);
     for (db::Table *t : {m_hoofd, m_regels})
         if (!t->active())
@@ -107,134 +126,121 @@ void TOnderhoudOrdersForm::bouw()
     OpslaanBitBtn = knop("OpslaanBitBtn", QStringLiteral("&Opslaan"), QStringLiteral("De order opslaan"));
     AnnulerenBitBtn = knop("AnnulerenBitBtn", QStringLiteral("&Annuleren"), QStringLiteral("Wijzigingen annuleren"));
     AfsluitenBitBtn = knop("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), QStringLiteral("Onderhoud orders afsluiten"));
-
-    ZoekPanel = controls::named<QFrame>("ZoekPanel");
-    HoofdGegevensPanel = controls::named<QFrame>("HoofdGegevensPanel");
+    ZoekPanel = maak<QFrame>("ZoekPanel");
+    HoofdGegevensPanel = maak<QFrame>("HoofdGegevensPanel");
     HoofdGegevensPanel->setFrameShape(QFrame::StyledPanel);
-    OrdersOrderNummerEdit = controls::named<QLineEdit>("OrdersOrderNummerEdit");
-    OrdersOrderNummerEdit->setMaxLength(10);
-    OrdersOrderDatumEdit = controls::named<controls::DateEdit>("OrdersOrderDatumEdit");
-    OrdersAfleverDatumEdit = controls::named<controls::DateEdit>("OrdersAfleverDatumEdit");
-    Daglabel1 = controls::named<QLabel>("Daglabel1");
-    Daglabel2 = controls::named<QLabel>("Daglabel2");
-    ProduktieNummerEdit = controls::named<QLineEdit>("ProduktieNummerEdit");
-    ProduktieNummerEdit->setMaxLength(1);
-    OrdersDebiteurNummerEdit = controls::named<QLineEdit>("OrdersDebiteurNummerEdit");
-    OrdersDebiteurNummerEdit->setToolTip(QStringLiteral("Dubbelklik om te zoeken"));
-    DebiteurZoekenSpeedButton = snelKnop("DebiteurZoekenSpeedButton", QStringLiteral("..."), QStringLiteral("Een debiteur zoeken"));
+    OrdersOrderNummerEdit = maak<QLineEdit>("OrdersOrderNummerEdit", {}, 10);
+    OrdersOrderDatumEdit = maak<controls::DateEdit>("OrdersOrderDatumEdit");
+    OrdersAfleverDatumEdit = maak<controls::DateEdit>("OrdersAfleverDatumEdit");
+    Daglabel1 = maak<QLabel>("Daglabel1");
+    Daglabel2 = maak<QLabel>("Daglabel2");
+    ProduktieNummerEdit = maak<QLineEdit>("ProduktieNummerEdit", {}, 1);
+    OrdersDebiteurNummerEdit = maak<QLineEdit>("OrdersDebiteurNummerEdit", QStringLiteral("Dubbelklik om te zoeken"));
+    DebiteurZoekenSpeedButton =
+        snelKnop("DebiteurZoekenSpeedButton", QStringLiteral("..."), QStringLiteral("Een debiteur zoeken"));
     DebiteurAanmakenSpeedButton =
         snelKnop("DebiteurAanmakenSpeedButton", QStringLiteral("+"), QStringLiteral("Een nieuwe debiteur aanmaken"));
-    OrdersVervoerComboBox = controls::named<QComboBox>("OrdersVervoerComboBox");
+    OrdersVervoerComboBox = maak<QComboBox>("OrdersVervoerComboBox");
     OrdersVervoerComboBox->setEditable(true);
     OrdersVervoerComboBox->addItems({QStringLiteral("Afhalen"), QStringLiteral("Brengen")});
     OrdersVervoerComboBox->setInsertPolicy(QComboBox::NoInsert);
     OrdersVervoerComboBox->setCompleter(nullptr);
-    OrdersTijdEdit = controls::named<QLineEdit>("OrdersTijdEdit");
-    OrdersTijdEdit->setMaxLength(5);
-    OrdersLocatieEdit = controls::named<QLineEdit>("OrdersLocatieEdit");
-    OrdersLocatieEdit->setMaxLength(32);
-    HoofdNaarRegelsSpeedButton = snelKnop("HoofdNaarRegelsSpeedButton", QStringLiteral(">>"), QStringLiteral("Orderregels toevoegen"));
-    DebiteurenNaamEdit = controls::named<QLineEdit>("DebiteurenNaamEdit");
-    DebiteurenNaamEdit->setToolTip(QStringLiteral("De naam van de Debiteur"));
-    DebiteurenNaam2Edit = controls::named<QLineEdit>("DebiteurenNaam2Edit");
-    DebiteurenAdresEdit = controls::named<QLineEdit>("DebiteurenAdresEdit");
-    DebiteurenAdresEdit->setToolTip(QStringLiteral("Het adres van de Debiteur"));
-    DebiteurenPostcodeEdit = controls::named<QLineEdit>("DebiteurenPostcodeEdit");
-    DebiteurenWoonplaatsEdit = controls::named<QLineEdit>("DebiteurenWoonplaatsEdit");
-    DebiteurenNaamEdit->setMaxLength(30);
-    DebiteurenNaam2Edit->setMaxLength(30);
-    DebiteurenAdresEdit->setMaxLength(40);
-    DebiteurenPostcodeEdit->setMaxLength(7);
-    DebiteurenWoonplaatsEdit->setMaxLength(30);
-    OrderStatLabel = controls::named<QLabel>("OrderStatLabel");
-
-    RegelsPanel = controls::named<QFrame>("RegelsPanel");
+    OrdersTijdEdit = maak<QLineEdit>("OrdersTijdEdit", {}, 5);
+    OrdersLocatieEdit = maak<QLineEdit>("OrdersLocatieEdit", {}, 32);
+    HoofdNaarRegelsSpeedButton =
+        snelKnop("HoofdNaarRegelsSpeedButton", QStringLiteral(">>"), QStringLiteral("Orderregels toevoegen"), true);
+    DebiteurenNaamEdit = maak<QLineEdit>("DebiteurenNaamEdit", QStringLiteral("De naam van de Debiteur"), 30);
+    DebiteurenNaam2Edit = maak<QLineEdit>("DebiteurenNaam2Edit", {}, 30);
+    DebiteurenAdresEdit = maak<QLineEdit>("DebiteurenAdresEdit", QStringLiteral("Het adres van de Debiteur"), 40);
+    DebiteurenPostcodeEdit = maak<QLineEdit>("DebiteurenPostcodeEdit", {}, 7);
+    DebiteurenWoonplaatsEdit = maak<QLineEdit>("DebiteurenWoonplaatsEdit", {}, 30);
+    OrderStatLabel = maak<QLabel>("OrderStatLabel");
+    RegelsPanel = maak<QFrame>("RegelsPanel");
     TotaalLabel = controls::named<QLabel>("TotaalLabel", QStringLiteral("0"));
-    RegelNummerLabel = controls::named<QLabel>("RegelNummerLabel");
+    RegelNummerLabel = maak<QLabel>("RegelNummerLabel");
     TOrderRegelRijen::Koppeling koppeling;
-    koppeling.invoer = [this] { return InvoegModus || WijzigModus; };
+    koppeling.invoer = [this] { return InModus(); };
     koppeling.kop = &m_invoer->RegelKop();
     koppeling.totaal = TotaalLabel;
     koppeling.regelNummer = RegelNummerLabel;
     RegelRijen = new TOrderRegelRijen(*HoofdDataModule->ZarnDatabase, *m_regels, std::move(koppeling));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(6, 6, 6, 6);
-    auto *balk = new QHBoxLayout;
-    balk->addWidget(ZoekenBitBtn);
-    balk->addWidget(OrdersDBNavigator);
-    for (QPushButton *b : {NieuwBitBtn, WijzigenBitbtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn, AfsluitenBitBtn})
-        balk->addWidget(b);
-    balk->addStretch();
-    lay->addLayout(balk);
+    // The widths in digits: a date, a day name, the batch, a customer number.
+    for (QWidget *w : {static_cast<QWidget *>(OrdersOrderDatumEdit), static_cast<QWidget *>(OrdersAfleverDatumEdit)})
+        breed(w, 13);
+    for (QWidget *w : {Daglabel1, Daglabel2})
+        breed(w, 9, false);
+    breed(ProduktieNummerEdit, 2);
+    breed(OrdersDebiteurNummerEdit, 8);
+    breed(OrdersVervoerComboBox, 9);
+    breed(OrdersTijdEdit, 5);
+    breed(OrdersLocatieEdit, 8);
+    breed(OrdersOrderNummerEdit, 10);
+    breed(OrderStatLabel, 16, false);
+    breed(DebiteurenNaamEdit, 24, false);
 
-    auto *zoekLay = new QHBoxLayout(ZoekPanel);
-    zoekLay->setContentsMargins(0, 0, 0, 0);
-    zoekLay->addWidget(new QLabel(QStringLiteral("Ordernummer")));
-    zoekLay->addWidget(OrdersOrderNummerEdit);
-    OrdersOrderNummerEdit->setFixedWidth(90);
-    zoekLay->addStretch();
-    zoekLay->addWidget(new QLabel(QStringLiteral("Status")));
-    zoekLay->addWidget(OrderStatLabel);
-    OrderStatLabel->setMinimumWidth(150);
-    lay->addWidget(ZoekPanel);
-
-    // Three columns, so that the header takes the height of the five address
-    // lines and twelve line rows fit below it on a small screen: dates,
-    // batch and customer; transport, time and location; the address.
-    auto *g = new QGridLayout(HoofdGegevensPanel);
-    g->setContentsMargins(6, 4, 6, 4);
-    g->setVerticalSpacing(3);
-    auto rij = [&](int r, int k, const QString &tekst, QWidget *w, QWidget *naast = nullptr) {
-        g->addWidget(new QLabel(tekst), r, k);
-        if (naast) {
-            auto *h = new QHBoxLayout;
-            h->addWidget(w);
-            h->addWidget(naast);
-            g->addLayout(h, r, k + 1);
-        } else {
-            g->addWidget(w, r, k + 1);
-        }
+    // A bar of buttons, the number and status, the header in three columns
+    // (dates, batch and customer; transport, time and location; the address)
+    // so that twelve line rows fit below it on a small screen, the lines and
+    // the status bar. The rows are in tab order.
+    struct Rij {
+        QString label;
+        QList<QWidget *> velden;
     };
-    OrdersOrderDatumEdit->setFixedWidth(110);
-    OrdersAfleverDatumEdit->setFixedWidth(110);
-    Daglabel1->setMinimumWidth(70);
-    Daglabel2->setMinimumWidth(70);
-    rij(0, 0, QStringLiteral("Orderdatum"), OrdersOrderDatumEdit, Daglabel1);
-    rij(1, 0, QStringLiteral("Leverdatum"), OrdersAfleverDatumEdit, Daglabel2);
-    ProduktieNummerEdit->setFixedWidth(30);
-    rij(2, 0, QStringLiteral("Batch"), ProduktieNummerEdit);
-    auto *klant = new QHBoxLayout;
-    OrdersDebiteurNummerEdit->setFixedWidth(80);
-    klant->addWidget(OrdersDebiteurNummerEdit);
-    klant->addWidget(DebiteurZoekenSpeedButton);
-    klant->addWidget(DebiteurAanmakenSpeedButton);
-    klant->addStretch();
-    g->addWidget(new QLabel(QStringLiteral("Klant")), 3, 0);
-    g->addLayout(klant, 3, 1);
-    rij(0, 2, QStringLiteral("A/B"), OrdersVervoerComboBox);
-    OrdersVervoerComboBox->setFixedWidth(100);
-    OrdersTijdEdit->setFixedWidth(60);
-    rij(1, 2, QStringLiteral("Tijd"), OrdersTijdEdit);
-    auto *locatie = new QHBoxLayout;
-    OrdersLocatieEdit->setFixedWidth(90);
-    locatie->addWidget(OrdersLocatieEdit);
-    locatie->addWidget(HoofdNaarRegelsSpeedButton);
-    g->addWidget(new QLabel(QStringLiteral("Locatie")), 2, 2);
-    g->addLayout(locatie, 2, 3);
-    int r = 0;
-    for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
-                         DebiteurenWoonplaatsEdit})
-        g->addWidget(e, r++, 4);
-    DebiteurenNaamEdit->setMinimumWidth(220);
-    g->setColumnStretch(4, 1);
-    lay->addWidget(HoofdGegevensPanel);
+    const QList<QList<Rij>> kolommen = {
+        {{QStringLiteral("Orderdatum"), {OrdersOrderDatumEdit, Daglabel1}},
+         {QStringLiteral("Leverdatum"), {OrdersAfleverDatumEdit, Daglabel2}},
+         {QStringLiteral("Batch"), {ProduktieNummerEdit}},
+         {QStringLiteral("Klant"), {OrdersDebiteurNummerEdit, DebiteurZoekenSpeedButton, DebiteurAanmakenSpeedButton}}},
+        {{QStringLiteral("A/B"), {OrdersVervoerComboBox}},
+         {QStringLiteral("Tijd"), {OrdersTijdEdit}},
+         {QStringLiteral("Locatie"), {OrdersLocatieEdit, HoofdNaarRegelsSpeedButton}}},
+        {{{}, {DebiteurenNaamEdit}}, {{}, {DebiteurenNaam2Edit}}, {{}, {DebiteurenAdresEdit}},
+         {{}, {DebiteurenPostcodeEdit}}, {{}, {DebiteurenWoonplaatsEdit}}},
+    };
+    const auto rijVan = [](const QList<QWidget *> &velden) {
+        auto *h = new QHBoxLayout;
+        for (QWidget *w : velden)
+            h->addWidget(w, velden.size() == 1 ? 1 : 0);
+        if (velden.size() > 1)
+            h->addStretch();
+        return h;
+    };
+    auto *kop = new QHBoxLayout(HoofdGegevensPanel);
+    kop->setContentsMargins(6, 4, 6, 4);
+    QList<QWidget *> volgorde;
+    for (const QList<Rij> &kolom : kolommen) {
+        auto *f = new QFormLayout;
+        f->setVerticalSpacing(3);
+        for (const Rij &r : kolom) {
+            if (r.label.isEmpty())
+                f->addRow(rijVan(r.velden));
+            else
+                f->addRow(r.label, rijVan(r.velden));
+            for (QWidget *w : r.velden)
+                if (w->focusPolicy() != Qt::NoFocus)
+                    volgorde << w;
+        }
+        kop->addLayout(f, &kolom == &kolommen.last() ? 1 : 0);
+    }
 
-    auto *regelLay = new QVBoxLayout(RegelsPanel);
-    regelLay->setContentsMargins(0, 0, 0, 0);
-    regelLay->addWidget(RegelRijen);
-    lay->addWidget(RegelsPanel, 1);
-
+    auto *balk = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(OrdersDBNavigator),
+                       static_cast<QWidget *>(NieuwBitBtn), static_cast<QWidget *>(WijzigenBitbtn),
+                       static_cast<QWidget *>(VerwijderenBitBtn), static_cast<QWidget *>(OpslaanBitBtn),
+                       static_cast<QWidget *>(AnnulerenBitBtn), static_cast<QWidget *>(AfsluitenBitBtn)})
+        balk->addWidget(w);
+    balk->addStretch();
+    auto *zoek = new QHBoxLayout(ZoekPanel);
+    zoek->setContentsMargins(0, 0, 0, 0);
+    zoek->addWidget(new QLabel(QStringLiteral("Ordernummer")));
+    zoek->addWidget(OrdersOrderNummerEdit);
+    zoek->addStretch();
+    zoek->addWidget(new QLabel(QStringLiteral("Status")));
+    zoek->addWidget(OrderStatLabel);
+    auto *regels = new QVBoxLayout(RegelsPanel);
+    regels->setContentsMargins(0, 0, 0, 0);
+    regels->addWidget(RegelRijen);
     auto *status = controls::named<QFrame>("OrderStatusBar");
     auto *statusLay = new QHBoxLayout(status);
     statusLay->setContentsMargins(2, 2, 2, 2);
@@ -243,18 +249,18 @@ void TOnderhoudOrdersForm::bouw()
     statusLay->addStretch();
     statusLay->addWidget(new QLabel(QStringLiteral("Regelnummer")));
     statusLay->addWidget(RegelNummerLabel);
-    lay->addWidget(status);
 
-    setTabOrder(OrdersOrderDatumEdit, OrdersAfleverDatumEdit);
-    setTabOrder(OrdersAfleverDatumEdit, ProduktieNummerEdit);
-    setTabOrder(ProduktieNummerEdit, OrdersDebiteurNummerEdit);
-    setTabOrder(OrdersDebiteurNummerEdit, OrdersVervoerComboBox);
-    setTabOrder(OrdersVervoerComboBox, OrdersTijdEdit);
-    setTabOrder(OrdersTijdEdit, OrdersLocatieEdit);
-    setTabOrder(OrdersLocatieEdit, HoofdNaarRegelsSpeedButton);
-    setTabOrder(HoofdNaarRegelsSpeedButton, DebiteurenNaamEdit);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 6, 6, 6);
+    lay->addLayout(balk);
+    lay->addWidget(ZoekPanel);
+    lay->addWidget(HoofdGegevensPanel);
+    lay->addWidget(RegelsPanel, 1);
+    lay->addWidget(status);
     // The size its layout asks for, fixed.
     lay->setSizeConstraint(QLayout::SetFixedSize);
+    for (int i = 1; i < volgorde.size(); ++i)
+        setTabOrder(volgorde[i - 1], volgorde[i]);
 
     connect(ZoekenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::ZoekenBitBtnClick);
     connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::NieuwBitBtnClick);
@@ -297,10 +303,8 @@ void TOnderhoudOrdersForm::RefreshHoofdDataOnScreen()
     const QSignalBlocker blok(OrdersDebiteurNummerEdit);
     const db::Dataset &h = *m_hoofd;
     OrdersOrderNummerEdit->setText(Veld(h, "OrderNummer"));
-    if (!m_hoofd->isEmpty()) {
-        OrdersOrderDatumEdit->setDate(h.fieldByName(QStringLiteral("OrderDatum")).asDate());
-        OrdersAfleverDatumEdit->setDate(h.fieldByName(QStringLiteral("AfleverDatum")).asDate());
-    }
+    OrdersOrderDatumEdit->setDate(h.fieldByName(QStringLiteral("OrderDatum")).asDate());
+    OrdersAfleverDatumEdit->setDate(h.fieldByName(QStringLiteral("AfleverDatum")).asDate());
     ProduktieNummerEdit->setText(Veld(h, "ProduktieNummer"));
     OrdersDebiteurNummerEdit->setText(Veld(h, "DebiteurNummer"));
     DebiteurenNaamEdit->setText(Veld(h, "ZarnDebiteurNaam"));
@@ -340,13 +344,9 @@ void TOnderhoudOrdersForm::Daglabels()
 {
     const QDate d1 = OrdersOrderDatumEdit->date();
     const QDate d2 = OrdersAfleverDatumEdit->date();
-    if (!d1.isValid() || !d2.isValid()) {
-        Daglabel1->clear();
-        Daglabel2->clear();
-        return;
-    }
-    Daglabel1->setText(fmt::dayName(d1));
-    Daglabel2->setText(fmt::dayName(d2));
+    const bool beide = d1.isValid() && d2.isValid();
+    Daglabel1->setText(beide ? fmt::dayName(d1) : QString());
+    Daglabel2->setText(beide ? fmt::dayName(d2) : QString());
 }
 
 // The order moved to: its header, lines, total and day names.
@@ -376,23 +376,22 @@ void TOnderhoudOrdersForm::DebiteurVeldenInschakelen(bool aan)
 
 void TOnderhoudOrdersForm::ZetKnoppen()
 {
-    const bool bladeren = !InvoegModus && !WijzigModus;
+    const bool bladeren = !InModus();
     for (QWidget *w : {static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(NieuwBitBtn),
                        static_cast<QWidget *>(WijzigenBitbtn), static_cast<QWidget *>(VerwijderenBitBtn),
-                       static_cast<QWidget *>(AfsluitenBitBtn), static_cast<QWidget *>(OrdersDBNavigator)})
+                       static_cast<QWidget *>(AfsluitenBitBtn), static_cast<QWidget *>(OrdersDBNavigator),
+                       static_cast<QWidget *>(OrdersOrderNummerEdit)})
         w->setEnabled(bladeren);
     AnnulerenBitBtn->setEnabled(!bladeren);
-    OrdersOrderNummerEdit->setEnabled(bladeren);
+    // Saving waits for the header step; a mode starts in the header.
+    OpslaanBitBtn->setEnabled(false);
+    HoofdGegevensPanel->setEnabled(!bladeren);
+    RegelsPanel->setEnabled(false);
 }
 
 void TOnderhoudOrdersForm::NaarBladerModus()
 {
-    InvoegModus = WijzigModus = false;
-    m_invoer->Beeindig();
     ZetKnoppen();
-    OpslaanBitBtn->setEnabled(false);
-    HoofdGegevensPanel->setEnabled(false);
-    RegelsPanel->setEnabled(false);
     OrdersOrderNummerEdit->setFocus();
     OrdersOrderNummerEdit->selectAll();
 }
@@ -401,38 +400,20 @@ void TOnderhoudOrdersForm::NaarBladerModus()
 
 void TOnderhoudOrdersForm::OrdersDebiteurNummerEditChange()
 {
-    if (!InvoegModus && !WijzigModus)
+    if (!InModus())
         return;
     const QString tekst = OrdersDebiteurNummerEdit->text().trimmed();
-    auto leeg = [this] {
-        for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
-                             DebiteurenWoonplaatsEdit})
-            e->clear();
-        DebiteurVeldenInschakelen(false);
-    };
-    if (tekst.isEmpty()) {
-        leeg();
-        return;
-    }
     bool ok = false;
     const int nummer = tekst.toInt(&ok);
-    if (!ok) {
+    if (!tekst.isEmpty() && !ok)
         Informatie(QStringLiteral("Het klantnummer is ongeldig!"));
-        leeg();
-        return;
-    }
-    const db::Dataset *klant = m_invoer->Klant(nummer);
-    if (!klant) {
-        leeg();
-        return;
-    }
-    const db::Dataset &k = *klant;
-    DebiteurenNaamEdit->setText(Veld(k, "AfleverNaam"));
-    DebiteurenNaam2Edit->setText(Veld(k, "AfleverNaam2"));
-    DebiteurenAdresEdit->setText(Veld(k, "AfleverStraatnaam") + u' ' + Veld(k, "AfleverHuisnummer"));
-    DebiteurenPostcodeEdit->setText(Veld(k, "AfleverPostcode"));
-    DebiteurenWoonplaatsEdit->setText(Veld(k, "AfleverWoonplaats"));
-    DebiteurVeldenInschakelen(orders::IsJa(Veld(k, "PassantKeuze")));
+    const db::Dataset *k = ok ? m_invoer->Klant(nummer) : nullptr;
+    DebiteurenNaamEdit->setText(k ? Veld(*k, "AfleverNaam") : QString());
+    DebiteurenNaam2Edit->setText(k ? Veld(*k, "AfleverNaam2") : QString());
+    DebiteurenAdresEdit->setText(k ? Veld(*k, "AfleverStraatnaam") + u' ' + Veld(*k, "AfleverHuisnummer") : QString());
+    DebiteurenPostcodeEdit->setText(k ? Veld(*k, "AfleverPostcode") : QString());
+    DebiteurenWoonplaatsEdit->setText(k ? Veld(*k, "AfleverWoonplaats") : QString());
+    DebiteurVeldenInschakelen(k && orders::IsJa(Veld(*k, "PassantKeuze")));
 }
 
 void TOnderhoudOrdersForm::DebiteurZoekenSpeedButtonClick()
@@ -457,7 +438,7 @@ void TOnderhoudOrdersForm::DebiteurAanmakenSpeedButtonClick()
 
 void TOnderhoudOrdersForm::ZoekEditChange()
 {
-    if (InvoegModus || WijzigModus)
+    if (InModus())
         return;
     bool ok = false;
     const int nummer = OrdersOrderNummerEdit->text().trimmed().toInt(&ok);
@@ -481,10 +462,7 @@ void TOnderhoudOrdersForm::ZoekenBitBtnClick()
 
 void TOnderhoudOrdersForm::NieuwBitBtnClick()
 {
-    HoofdGegevensPanel->setEnabled(true);
-    InvoegModus = true;
-    ZetKnoppen();
-    OpslaanBitBtn->setEnabled(false);
+    m_invoer->Nieuw([this] { ZetKnoppen(); });
     ClearDataOnScreen();
     ProduktieNummerEdit->setText(QStringLiteral("1"));
     OrdersOrderDatumEdit->setDate(QDate::currentDate());
@@ -492,7 +470,6 @@ void TOnderhoudOrdersForm::NieuwBitBtnClick()
     // A preview only: the header step reads the counter anew.
     if (const int voorbeeld = m_invoer->VoorbeeldNummer())
         OrdersOrderNummerEdit->setText(QString::number(voorbeeld));
-    OrdersOrderNummerEdit->setEnabled(false);
     OrdersAfleverDatumEdit->setFocus();
     Daglabels();
     OrderStatLabel->setText(QStringLiteral("Invoer"));
@@ -518,8 +495,12 @@ orders::HoofdInvoer TOnderhoudOrdersForm::GetypteKop() const
 
 const db::Dataset *TOnderhoudOrdersForm::ControleerHoofd(const orders::HoofdInvoer &invoer)
 {
-    if (db::Table *bedrijf = m_invoer->BedrijfsRecord(); bedrijf && RecordInGebruik(*bedrijf))
-        return nullptr;
+    if (db::Table *bedrijf = m_invoer->BedrijfsRecord()) {
+        if (const auto weigering = bewerking::ProbeerSlot(*bedrijf)) {
+            Informatie(*weigering);
+            return nullptr;
+        }
+    }
     const db::Dataset *klant = nullptr;
     const orders::HoofdWeigering w = orders::ControleerHoofd(invoer, [&](int nummer) {
         klant = m_invoer->Klant(nummer);
@@ -528,8 +509,8 @@ const db::Dataset *TOnderhoudOrdersForm::ControleerHoofd(const orders::HoofdInvo
     if (!w)
         return klant;
     using W = orders::HoofdWeigering;
-    QWidget *veld = w.veld == W::Klant         ? static_cast<QWidget *>(OrdersDebiteurNummerEdit)
-                    : w.veld == W::OrderDatum  ? static_cast<QWidget *>(OrdersOrderDatumEdit)
+    QWidget *veld = w.veld == W::Klant          ? static_cast<QWidget *>(OrdersDebiteurNummerEdit)
+                    : w.veld == W::OrderDatum   ? static_cast<QWidget *>(OrdersOrderDatumEdit)
                     : w.veld == W::AfleverDatum ? static_cast<QWidget *>(OrdersAfleverDatumEdit)
                                                 : static_cast<QWidget *>(OrdersVervoerComboBox);
     Informatie(w.melding);
@@ -541,7 +522,7 @@ const db::Dataset *TOnderhoudOrdersForm::ControleerHoofd(const orders::HoofdInvo
 
 void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
 {
-    if (!InvoegModus && !WijzigModus)
+    if (!InModus())
         return;
     const orders::HoofdInvoer invoer = GetypteKop();
     const db::Dataset *klant = ControleerHoofd(invoer);
@@ -550,38 +531,31 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
     // Only a new order's first header step offers its standard orders.
     const bool eersteStap = InvoegModus && !m_invoer->HoofdInCache();
     bool nieuwePrijzen = false;
-    if (WijzigModus) {
-        nieuwePrijzen = dlg::messageDlg(QStringLiteral("Artikelprijzen opnieuw ophalen ?"), dlg::MsgType::Confirmation,
-                                        dlg::mbYes | dlg::mbNo) == dlg::mrYes;
-        try {
-            m_invoer->WerkRegelsBij(*klant, invoer.afleverDatum, nieuwePrijzen);
-        } catch (const std::exception &e) {
-            FoutMelding(exceptionMessage(e));
-            return;
-        }
-    }
     try {
+        if (WijzigModus) {
+            nieuwePrijzen = dlg::messageDlg(QStringLiteral("Artikelprijzen opnieuw ophalen ?"), dlg::MsgType::Confirmation,
+                                            dlg::mbYes | dlg::mbNo) == dlg::mrYes;
+            m_invoer->WerkRegelsBij(*klant, invoer.afleverDatum, nieuwePrijzen);
+        }
         // Repeated after an error, a new order keeps its one header and number.
-        m_invoer->SchrijfHoofdStap(InvoegModus, invoer, *klant);
+        m_invoer->SchrijfHoofdStap(invoer, *klant);
     } catch (const std::exception &e) {
         FoutMelding(exceptionMessage(e));
         return;
     }
     if (InvoegModus)
-        OrdersOrderNummerEdit->setText(QString::number(m_invoer->GereserveerdOrderNummer));
+        OrdersOrderNummerEdit->setText(QString::number(m_invoer->GereserveerdOrderNummer()));
     ToonOrderStatus();
     RegelsPanel->setEnabled(true);
     HoofdGegevensPanel->setEnabled(false);
     OpslaanBitBtn->setEnabled(true);
-    if (eersteStap) {
-        try {
-            if (m_invoer->HeeftStandaardBestellingen()
-                && dlg::messageDlg(QStringLiteral("Wilt U de Standaard-bestellingen voor deze klant ophalen ?"),
-                                   dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) == dlg::mrYes)
-                m_invoer->NeemStandaardBestellingenOver(RegelRijen->Bewerking());
-        } catch (const std::exception &e) {
-            FoutMelding(exceptionMessage(e));
-        }
+    try {
+        if (eersteStap && m_invoer->HeeftStandaardBestellingen()
+            && dlg::messageDlg(QStringLiteral("Wilt U de Standaard-bestellingen voor deze klant ophalen ?"),
+                               dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) == dlg::mrYes)
+            m_invoer->NeemStandaardBestellingenOver(RegelRijen->Bewerking());
+    } catch (const std::exception &e) {
+        FoutMelding(exceptionMessage(e));
     }
     RegelRijen->NaarEersteRegel();
     RegelRijen->FocusOpEersteRij();
@@ -591,28 +565,6 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
 
 // ---- Change and delete ----
 
-bool TOnderhoudOrdersForm::NeemOrderSlot()
-{
-    if (RecordInGebruik(*m_hoofd))
-        return false;
-    try {
-        m_hoofd->lockCurrentRecord();
-    } catch (const db::DbError &e) {
-        if (e.kind() != db::ErrorKind::RecordLocked)
-            throw;
-        RecordInGebruik(*m_hoofd);  // shows who holds it
-        return false;
-    }
-    m_slot = true;
-    return true;
-}
-
-void TOnderhoudOrdersForm::GeefSlotVrij()
-{
-    // The lock goes with the cache: commitUpdates or cancelUpdates ends it.
-    m_slot = false;
-}
-
 void TOnderhoudOrdersForm::WijzigenBitbtnClick()
 {
     if (m_hoofd->isEmpty()) {
@@ -620,24 +572,17 @@ void TOnderhoudOrdersForm::WijzigenBitbtnClick()
         return;
     }
     const orders::WijzigBesluit besluit = m_invoer->Wijzigbaar();
-    if (besluit.soort != orders::WijzigBesluit::Direct) {
-        if (besluit.soort == orders::WijzigBesluit::Geweigerd) {
-            FoutMelding(besluit.tekst);
-            return;
-        }
-        if (besluit.soort == orders::WijzigBesluit::Vragen
-            && dlg::messageDlg(besluit.tekst, dlg::MsgType::Information, dlg::mbOK | dlg::mbCancel) != dlg::mrOk)
-            return;
-        if (!NeemOrderSlot())
-            return;
-        m_invoer->TerugNaarIngevoerd();
-    } else if (!NeemOrderSlot()) {
+    if (besluit.soort == orders::WijzigBesluit::Geweigerd) {
+        FoutMelding(besluit.tekst);
         return;
     }
-    HoofdGegevensPanel->setEnabled(true);
-    WijzigModus = true;
-    ZetKnoppen();
-    OpslaanBitBtn->setEnabled(false);
+    if (besluit.soort == orders::WijzigBesluit::Vragen
+        && dlg::messageDlg(besluit.tekst, dlg::MsgType::Information, dlg::mbOK | dlg::mbCancel) != dlg::mrOk)
+        return;
+    if (const auto weigering = m_invoer->Wijzig([this] { ZetKnoppen(); })) {
+        Informatie(*weigering);
+        return;
+    }
     OrdersDebiteurNummerEditChange();
     OrdersOrderDatumEdit->setFocus();
 }
@@ -654,22 +599,17 @@ void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
     if (dlg::messageDlg(QStringLiteral("Wilt u deze Order verwijderen?"), dlg::MsgType::Information,
                         dlg::mbYes | dlg::mbNo) != dlg::mrYes)
         return;
-    if (!NeemOrderSlot())
-        return;
     try {
-        m_invoer->Verwijder([](const QString &fout) { FoutMelding(fout); });
+        if (const auto weigering = m_invoer->Verwijder([](const QString &fout) { FoutMelding(fout); })) {
+            Informatie(*weigering);
+            return;
+        }
     } catch (const std::exception &e) {
-        GeefSlotVrij();
+        // The order was not deleted: it is shown again.
         FoutMelding(exceptionMessage(e));
         ToonOrder();
         return;
     }
-    try {
-        m_invoer->SlaVerwijderingOp();
-    } catch (const std::exception &e) {
-        FoutMelding(exceptionMessage(e));
-    }
-    GeefSlotVrij();
     m_hoofd->last();
     ToonOrder();
 }
@@ -678,7 +618,7 @@ void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
 
 void TOnderhoudOrdersForm::OpslaanBitBtnClick()
 {
-    if (!OpslaanBitBtn->isEnabled() || (!InvoegModus && !WijzigModus))
+    if (!OpslaanBitBtn->isEnabled() || !InModus())
         return;
     const int nummer = m_hoofd->fieldByName(QStringLiteral("OrderNummer")).asInteger();
     const QDate lever = m_hoofd->fieldByName(QStringLiteral("AfleverDatum")).asDate();
@@ -703,7 +643,6 @@ void TOnderhoudOrdersForm::OpslaanBitBtnClick()
         ToonOrder();
         return;
     }
-    GeefSlotVrij();
     NaarBladerModus();
     if (kontant)
         DrukKontanteFaktuurAf(nummer, lever);
@@ -726,15 +665,13 @@ void TOnderhoudOrdersForm::DrukKontanteFaktuurAf(int nummer, const QDate &lever)
 
 void TOnderhoudOrdersForm::AnnulerenBitBtnClick()
 {
-    if (!InvoegModus && !WijzigModus)
+    if (!InModus())
         return;
     try {
-        m_invoer->Annuleer(InvoegModus);
+        m_invoer->Annuleer([this] { NaarBladerModus(); });
     } catch (const std::exception &e) {
         FoutMelding(exceptionMessage(e));
     }
-    GeefSlotVrij();
-    NaarBladerModus();
     m_hoofd->refresh();
     m_regels->refresh();
     if (!m_hoofd->isEmpty() && m_hoofd->eof())
@@ -748,9 +685,8 @@ void TOnderhoudOrdersForm::AfsluitenBitBtnClick() { close(); }
 
 bool TOnderhoudOrdersForm::formCloseQuery()
 {
-    if (InvoegModus || WijzigModus) {
-        BerichtVenster(QStringLiteral("Afsluiten"), QStringLiteral("U heeft deze order nog niet opgeslagen"),
-                       dlg::MB_ICONINFORMATION);
+    if (const auto weigering = Bewerking().SluitWeigering()) {
+        BerichtVenster(QStringLiteral("Afsluiten"), *weigering, dlg::MB_ICONINFORMATION);
         return false;
     }
     return true;
@@ -758,8 +694,6 @@ bool TOnderhoudOrdersForm::formCloseQuery()
 
 void TOnderhoudOrdersForm::formClose()
 {
-    // The company record is not written back: a stale copy would lower the
-    // counter another PC raised meanwhile.
     m_hoofd->setFiltered(false);
     m_regels->setFiltered(false);
     for (db::Table *t : {m_regels, m_hoofd})
@@ -771,7 +705,7 @@ void TOnderhoudOrdersForm::formClose()
 
 bool TOnderhoudOrdersForm::formKeyDown(QKeyEvent *event)
 {
-    const bool invoer = InvoegModus || WijzigModus;
+    const bool invoer = InModus();
     QWidget *focus = focusWidget();
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -827,8 +761,8 @@ bool TOnderhoudOrdersForm::formKeyDown(QKeyEvent *event)
 
 bool TOnderhoudOrdersForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == OrdersDebiteurNummerEdit
-        && (InvoegModus || WijzigModus)) {
+    const bool invoer = InModus();
+    if (event->type() == QEvent::MouseButtonDblClick && watched == OrdersDebiteurNummerEdit && invoer) {
         DebiteurZoekenSpeedButtonClick();
         return true;
     }
@@ -836,7 +770,8 @@ bool TOnderhoudOrdersForm::eventFilter(QObject *watched, QEvent *event)
         auto *e = static_cast<QLineEdit *>(watched);
         QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
-    if (event->type() == QEvent::FocusOut && (InvoegModus || WijzigModus)) {
+    if (event->type() == QEvent::FocusOut && invoer) {
+        const bool tab = static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason;
         if (watched == ProduktieNummerEdit) {
             const QString t = ProduktieNummerEdit->text().trimmed();
             bool ok = false;
@@ -847,12 +782,11 @@ bool TOnderhoudOrdersForm::eventFilter(QObject *watched, QEvent *event)
                 FoutMelding(QStringLiteral("Ongeldige waarde voor het veld Produktienummer"));
                 QMetaObject::invokeMethod(ProduktieNummerEdit, [this] { ProduktieNummerEdit->setFocus(); }, Qt::QueuedConnection);
             }
-        } else if (watched == OrdersDebiteurNummerEdit && !DebiteurenNaamEdit->isReadOnly()
-                   && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+        } else if (watched == OrdersDebiteurNummerEdit && !DebiteurenNaamEdit->isReadOnly() && tab) {
             // As Tab enters a field: its text selected, so typing replaces it.
             QMetaObject::invokeMethod(
                 DebiteurenNaamEdit, [this] { DebiteurenNaamEdit->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
-        } else if (watched == DebiteurenWoonplaatsEdit && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+        } else if (watched == DebiteurenWoonplaatsEdit && tab) {
             QMetaObject::invokeMethod(
                 OrdersVervoerComboBox, [this] { OrdersVervoerComboBox->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
         }

@@ -10,9 +10,11 @@
 // copies them back. The lines are typed in twelve rows (TOrderRegelRijen).
 // A new order's first header step offers the customer's standard orders as
 // lines; saving a cash customer's order has the invoicing service print its
-// invoice at once.
+// invoice at once. The rules and the mode are orders::OrderInvoer's; this
+// window reads its fields, asks and shows.
 
 #include "core/hoofdvenster/vensteropdrachten.h"
+#include "orders/orderinvoer.h"
 #include "platform/controls/form.h"
 
 #include <memory>
@@ -34,10 +36,6 @@ namespace db {
 class Dataset;
 class Table;
 } // namespace db
-namespace orders {
-struct HoofdInvoer;
-class OrderInvoer;
-} // namespace orders
 
 class TOnderhoudOrdersForm : public hfd::Venster<TOnderhoudOrdersForm, controls::Form> {
     Q_OBJECT
@@ -45,11 +43,16 @@ public:
     explicit TOnderhoudOrdersForm(QWidget *owner = nullptr);
     ~TOnderhoudOrdersForm() override;
 
-    // Window state.
-    bool InvoegModus = false;
-    bool WijzigModus = false;
-    // The order being entered: its reserved number, start status and header.
+private:
+    std::unique_ptr<orders::OrderInvoer> m_invoer;
+
+public:
+    // The order being entered: the mode and lock (its editing unit), the
+    // reserved number, the start status and the lines' header.
     orders::OrderInvoer &Invoer() { return *m_invoer; }
+    bewerking::Bewerking &Bewerking() { return m_invoer->Bewerking(); }
+    const bewerking::Vlag InvoegModus{m_invoer->Bewerking(), &bewerking::Bewerking::InvoegModus};
+    const bewerking::Vlag WijzigModus{m_invoer->Bewerking(), &bewerking::Bewerking::WijzigModus};
 
     void ZoekenBitBtnClick();
     void NieuwBitBtnClick();
@@ -69,6 +72,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool InModus() const { return m_invoer->Bewerking().InModus(); }
     void bouw();
     void RefreshHoofdDataOnScreen();
     void ClearDataOnScreen();
@@ -78,6 +82,7 @@ private:
     void OrdersDebiteurNummerEditChange();
     void ZoekEditChange();
     void ToonOrder();
+    // The buttons, panels and focus of browsing or of a mode.
     void ZetKnoppen();
     void NaarBladerModus();
     // The header as its fields hold it.
@@ -85,17 +90,12 @@ private:
     // The header step's checks, in order: the customer's row, or null after
     // the refusal was shown.
     const db::Dataset *ControleerHoofd(const orders::HoofdInvoer &invoer);
-    bool NeemOrderSlot();
-    void GeefSlotVrij();
     void OpenTabellen();
     // The cash customer's invoice of the order just saved, by the invoicing run.
     void DrukKontanteFaktuurAf(int nummer, const QDate &lever);
 
     db::Table *m_hoofd = nullptr;
     db::Table *m_regels = nullptr;
-    std::unique_ptr<orders::OrderInvoer> m_invoer;
-    bool m_slot = false;           // the header's record lock is held
-    QString m_regelFilter;
 
     QPushButton *ZoekenBitBtn = nullptr;
     controls::DBNavigator *OrdersDBNavigator = nullptr;

@@ -108,9 +108,11 @@ KlantKeuzes KeuzesVan(const db::Dataset &klant)
 OrderInvoer::OrderInvoer(db::Database &zarn, db::Database &bedrijven, int bedrijfsNummer, db::Table &hoofd,
                          db::Table &regels)
     : m_zarn(zarn), m_bedrijven(bedrijven), m_bedrijfsNummer(bedrijfsNummer), m_hoofd(hoofd), m_regels(regels),
-      m_klanten(std::make_unique<db::Table>(&zarn, QStringLiteral("debavl.DB"))),
+      m_bewerking(&hoofd), m_klanten(std::make_unique<db::Table>(&zarn, QStringLiteral("debavl.DB"))),
       m_bedrijf(std::make_unique<db::Table>(&bedrijven, BedrijfsKonstantenTabelNaam))
 {
+    m_bewerking.ZetCache(&zarn, {&hoofd, &regels});
+    m_bewerking.ZetSluitWeigering(QStringLiteral("U heeft deze order nog niet opgeslagen"));
     m_klanten->setIndexFieldNames(QStringLiteral("DebiteurNummer"));
     m_bedrijf->setIndexFieldNames(QStringLiteral("Nummer"));
 }
@@ -140,10 +142,10 @@ int OrderInvoer::VoorbeeldNummer()
     return bedrijf ? bedrijf->fieldByName(QStringLiteral("LaatsteOrderNummer")).asInteger() + 1 : 0;
 }
 
-void OrderInvoer::Beeindig()
+void OrderInvoer::Nieuw(const std::function<void()> &naModus)
 {
-    NummerGereserveerd = false;
     m_hoofdInCache = false;
+    m_bewerking.Nieuw(naModus, false);
 }
 
 WijzigBesluit OrderInvoer::Wijzigbaar()
@@ -157,6 +159,17 @@ WijzigBesluit OrderInvoer::Wijzigbaar()
     BeginStatus = StartStatus(klant);
     return WijzigingToegestaan(status, Veld(m_hoofd, "FaktuurKode"), Veld(m_hoofd, "AfleverBonKeuze"),
                                Veld(m_hoofd, "BestelBonKeuze"), klant);
+}
+
+std::optional<QString> OrderInvoer::Wijzig(const std::function<void()> &naModus)
+{
+    const bool terug = m_hoofd.fieldByName(QStringLiteral("Status")).asInteger() != Ingevoerd;
+    return m_bewerking.Wijzig([&] {
+        if (terug)
+            TerugNaarIngevoerd();
+        if (naModus)
+            naModus();
+    });
 }
 
 void OrderInvoer::TerugNaarIngevoerd()
@@ -204,8 +217,9 @@ void OrderInvoer::WerkRegelsBij(const db::Dataset &k, const QDate &lever, bool n
     });
 }
 
-void OrderInvoer::SchrijfHoofdStap(bool nieuw, const HoofdInvoer &invoer, const db::Dataset &klant)
+void OrderInvoer::SchrijfHoofdStap(const HoofdInvoer &invoer, const db::Dataset &klant)
 {
+    const bool nieuw = m_bewerking.InvoegModus();
     try {
         if (nieuw && !m_hoofdInCache)
             m_hoofd.append();
@@ -213,12 +227,12 @@ void OrderInvoer::SchrijfHoofdStap(bool nieuw, const HoofdInvoer &invoer, const 
             m_hoofd.edit();
         SchrijfHoofd(m_hoofd, klant, invoer);
         BeginStatus = StartStatus(KeuzesVan(klant));
-        if (nieuw && !NummerGereserveerd) {
-            GereserveerdOrderNummer = ReserveerOrderNummer(m_bedrijven, m_bedrijfsNummer, m_zarn);
-            NummerGereserveerd = true;
+        if (nieuw) {
+            const int nummer = m_bewerking.ReserveerNummer(
+                [this] { return ReserveerOrderNummer(m_bedrijven, m_bedrijfsNummer, m_zarn); },
+                [this](int n) { GeefOrderNummerTerug(m_bedrijven, m_bedrijfsNummer, n); });
+            m_hoofd.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(nummer);
         }
-        if (nieuw)
-            m_hoofd.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(GereserveerdOrderNummer);
         m_hoofd.fieldByName(QStringLiteral("Status")).setAsInteger(BeginStatus);
         m_hoofd.post();
         if (nieuw)
@@ -268,23 +282,21 @@ void OrderInvoer::PasToe(RegelBewerking &bewerking, QStringList &meldingen)
         if (!melding.isEmpty())
             meldingen << melding;
     });
-    SlaOrderOp(m_zarn, m_hoofd, m_regels);
+    m_bewerking.PasToe();
+    m_bewerking.Opgeslagen();
+    m_hoofdInCache = false;
 }
 
-void OrderInvoer::Annuleer(bool nieuw)
+void OrderInvoer::Annuleer(const std::function<void()> &naModus)
 {
-    if (m_hoofd.state() != db::DatasetState::Browse)
-        m_hoofd.cancel();
-    m_regels.cancelUpdates();
-    m_hoofd.cancelUpdates();
-    const bool terug = nieuw && NummerGereserveerd;
-    Beeindig();
-    if (terug)
-        GeefOrderNummerTerug(m_bedrijven, m_bedrijfsNummer, GereserveerdOrderNummer);
+    m_hoofdInCache = false;
+    m_bewerking.Annuleer(naModus);
 }
 
-void OrderInvoer::Verwijder(const std::function<void(const QString &)> &fout)
+std::optional<QString> OrderInvoer::Verwijder(const std::function<void(const QString &)> &fout)
 {
+    if (auto weigering = m_bewerking.NeemSlot())
+        return weigering;
     const int nummer = m_hoofd.fieldByName(QStringLiteral("OrderNummer")).asInteger();
     try {
         // Every line goes, the component lines of a sorting with it.
@@ -303,22 +315,12 @@ void OrderInvoer::Verwijder(const std::function<void(const QString &)> &fout)
             }
         }
         m_hoofd.deleteRecord();
+        m_bewerking.PasToe();
     } catch (...) {
-        m_hoofd.cancelUpdates();
-        m_regels.cancelUpdates();
+        m_bewerking.Annuleer();
         throw;
     }
-}
-
-void OrderInvoer::SlaVerwijderingOp()
-{
-    try {
-        SlaOrderOp(m_zarn, m_hoofd, m_regels);
-    } catch (...) {
-        m_hoofd.cancelUpdates();
-        m_regels.cancelUpdates();
-        throw;
-    }
+    return std::nullopt;
 }
 
 } // namespace orders

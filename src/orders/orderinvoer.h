@@ -1,6 +1,8 @@
 #pragma once
-// Entering or changing one order, without a window. The header is typed
-// first; the header step checks it, writes it from the typed fields and the
+// Entering or changing one order, without a window, on the editing unit
+// (the mode, the header's record lock, the reserved number, the two cached
+// tables applied together). The header is typed first; the header step
+// checks it, writes it from the typed fields and the
 // customer's row (HoofdInvoer), reserves a new order's number and posts the
 // header into the cache. From then on the lines are written against one
 // order header (RegelKop) that this class holds: the rows never ask the
@@ -13,6 +15,7 @@
 // order tables are the window's own (cached, the lines a detail of the
 // header, filtered as the window shows them).
 
+#include "core/algemeen/bewerking.h"
 #include "orders/orderregels.h"
 #include "orders/regelbewerking.h"
 
@@ -22,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Database;
@@ -91,10 +95,13 @@ public:
     OrderInvoer(const OrderInvoer &) = delete;
     OrderInvoer &operator=(const OrderInvoer &) = delete;
 
-    // The entry's state: the number reserved for a new order, and the
-    // status its lines start with.
-    bool NummerGereserveerd = false;
-    int GereserveerdOrderNummer = 0;
+    // The mode, the header's lock and the close refusal.
+    bewerking::Bewerking &Bewerking() { return m_bewerking; }
+    const bewerking::Bewerking &Bewerking() const { return m_bewerking; }
+    // The number reserved for the new order (once, by its header step).
+    bool NummerGereserveerd() const { return m_bewerking.GereserveerdNummer().has_value(); }
+    int GereserveerdOrderNummer() const { return m_bewerking.GereserveerdNummer().value_or(0); }
+    // The status the lines of the order being entered or changed start with.
     int BeginStatus = 0;
     // The new order's header is posted into the cache (the header step ran).
     bool HoofdInCache() const { return m_hoofdInCache; }
@@ -112,15 +119,17 @@ public:
     // LaatsteOrderNummer + 1 as the company record stands: a preview only.
     int VoorbeeldNummer();
 
-    // Entering or changing ends: nothing is reserved or cached any more.
-    void Beeindig();
-
+    // A new order: the mode, then `naModus`; its header is written by the
+    // header step.
+    void Nieuw(const std::function<void()> &naModus);
     // A change of the shown stored order: BeginStatus from its customer's
     // current flags, and whether the change may begin.
     WijzigBesluit Wijzigbaar();
-    // The change begins on an order that had left status 1: the header goes
-    // back to 1 and every line, component lines too, to BeginStatus.
-    void TerugNaarIngevoerd();
+    // The change begins once the header's lock is taken (else the refusal
+    // to show): an order that had left status 1 goes back to 1 in the
+    // cache, every line, component lines too, to BeginStatus; then the
+    // mode and `naModus`.
+    std::optional<QString> Wijzig(const std::function<void()> &naModus);
 
     // The header step's changes of the lines, while changing: every line gets
     // the customer's number, the delivery date and the customer's choices,
@@ -132,7 +141,7 @@ public:
     // BeginStatus from the customer, a new order's number reserved once,
     // and the header posted into the cache. Afterwards RegelKop is this
     // header. An error cancels the header's edit and goes on.
-    void SchrijfHoofdStap(bool nieuw, const HoofdInvoer &invoer, const db::Dataset &klant);
+    void SchrijfHoofdStap(const HoofdInvoer &invoer, const db::Dataset &klant);
 
     // The customer's standard orders, for a new order's first header step.
     bool HeeftStandaardBestellingen();
@@ -142,19 +151,21 @@ public:
 
     // Saving: every line takes the header's status, the lines are tidied and
     // every sorting split anew (what could not be split goes to `meldingen`),
-    // then header and lines are applied in one transaction. An error goes on
-    // and leaves the order in the caches.
+    // then header and lines are applied in one transaction and the mode
+    // ends. An error goes on and leaves the order in the caches and the mode.
     void PasToe(RegelBewerking &bewerking, QStringList &meldingen);
-    // Cancel: both caches dropped, a new order's reserved number given back
-    // while it is still the last one issued (an error of that goes on).
-    void Annuleer(bool nieuw);
-    // Deletes the shown order in the caches, its lines with it; a line of
-    // another order is skipped and told through `fout`. Then the deletion is
-    // applied. An error of either cancels both caches and goes on.
-    void Verwijder(const std::function<void(const QString &)> &fout);
-    void SlaVerwijderingOp();
+    // Cancel: the mode ends, `naModus` runs, both caches are dropped and a
+    // new order's reserved number is given back while it is still the last
+    // one issued (an error of that goes on).
+    void Annuleer(const std::function<void()> &naModus = {});
+    // Deletes the shown order, its lines with it, under the header's lock
+    // (else the refusal to show): in the caches first, a line of another
+    // order skipped and told through `fout`, then applied. An error of
+    // either drops both caches and the lock, and goes on.
+    std::optional<QString> Verwijder(const std::function<void(const QString &)> &fout);
 
 private:
+    void TerugNaarIngevoerd();
     // Each line of the shown order (the line filter lifted) through `doe`.
     void VoorAlleRegels(const std::function<void(db::Dataset &)> &doe);
 
@@ -163,6 +174,7 @@ private:
     int m_bedrijfsNummer;
     db::Table &m_hoofd;
     db::Table &m_regels;
+    bewerking::Bewerking m_bewerking;
     std::unique_ptr<db::Table> m_klanten;
     std::unique_ptr<db::Table> m_bedrijf;
     bool m_hoofdInCache = false;

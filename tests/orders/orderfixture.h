@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         if (form)
-            form->InvoegModus = form->WijzigModus = false;
+            form->Bewerking().ZetModus(bewerking::Modus::Bladeren);
         VensterFixture::TearDown();
     }
 

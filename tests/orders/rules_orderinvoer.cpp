@@ -233,12 +233,14 @@ TEST_F(OrderInvoerTest, ANewOrderReservesOnceHandsOneHeaderToTheLinesAndCancelGi
     orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
     EXPECT_EQ(invoer.VoorbeeldNummer(), 101);
     EXPECT_EQ(Teller(), 100) << "the preview reserves nothing";
-    invoer.SchrijfHoofdStap(true, Getypt("3"), *invoer.Klant(3));
+    invoer.Nieuw({});
+    EXPECT_TRUE(invoer.Bewerking().InvoegModus());
+    invoer.SchrijfHoofdStap(Getypt("3"), *invoer.Klant(3));
     // Repeated (after a correction), the one header keeps its number.
-    invoer.SchrijfHoofdStap(true, Getypt("3"), *invoer.Klant(3));
-    EXPECT_TRUE(invoer.NummerGereserveerd);
+    invoer.SchrijfHoofdStap(Getypt("3"), *invoer.Klant(3));
+    EXPECT_TRUE(invoer.NummerGereserveerd());
     EXPECT_TRUE(invoer.HoofdInCache());
-    EXPECT_EQ(invoer.GereserveerdOrderNummer, 101);
+    EXPECT_EQ(invoer.GereserveerdOrderNummer(), 101);
     EXPECT_EQ(Teller(), 101);
     EXPECT_EQ(hoofd.recordCount(), 1);
     const orders::OrderKop &kop = invoer.RegelKop();
@@ -250,16 +252,18 @@ TEST_F(OrderInvoerTest, ANewOrderReservesOnceHandsOneHeaderToTheLinesAndCancelGi
     EXPECT_EQ(kop.vlaggen.value(QStringLiteral("FaktuurKode")), QStringLiteral("0"));
     EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt(), 0) << "only in the cache";
 
-    invoer.Annuleer(true);
-    EXPECT_FALSE(invoer.NummerGereserveerd);
+    invoer.Annuleer();
+    EXPECT_FALSE(invoer.Bewerking().InModus());
+    EXPECT_FALSE(invoer.NummerGereserveerd());
     EXPECT_FALSE(invoer.HoofdInCache());
     EXPECT_EQ(Teller(), 100);
     EXPECT_TRUE(hoofd.isEmpty());
 
     // Another PC took the next number meanwhile: ours is not given back.
-    invoer.SchrijfHoofdStap(true, Getypt("2"), *invoer.Klant(2));
+    invoer.Nieuw({});
+    invoer.SchrijfHoofdStap(Getypt("2"), *invoer.Klant(2));
     bedrijven.execSql(QStringLiteral("UPDATE bdrksn SET LaatsteOrderNummer = 102"));
-    invoer.Annuleer(true);
+    invoer.Annuleer();
     EXPECT_EQ(Teller(), 102);
 }
 
@@ -268,7 +272,8 @@ TEST_F(OrderInvoerTest, SavingGivesEveryLineTheHeadersStatusInOneTransaction)
     Open();
     orders::RegelBewerking bewerking(zarn, regels);
     orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
-    invoer.SchrijfHoofdStap(true, Getypt("1"), *invoer.Klant(1));
+    invoer.Nieuw({});
+    invoer.SchrijfHoofdStap(Getypt("1"), *invoer.Klant(1));
     for (int k : {1, 2}) {
         regels.append();
         regels.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(invoer.RegelKop().orderNummer);
@@ -282,6 +287,8 @@ TEST_F(OrderInvoerTest, SavingGivesEveryLineTheHeadersStatusInOneTransaction)
     QStringList meldingen;
     invoer.PasToe(bewerking, meldingen);
     EXPECT_TRUE(meldingen.isEmpty());
+    EXPECT_FALSE(invoer.Bewerking().InModus());
+    EXPECT_EQ(Teller(), 101) << "the number stays used";
     EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT OrderNummer || '/' || Status || '/' || ZarnDebiteurNaam FROM ordhg")).toString(),
               QStringLiteral("101/1/Winkel 1"));
     EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(RegelNummer || ':' || Status) FROM ordrg")).toString(),
@@ -306,9 +313,14 @@ TEST_F(OrderInvoerTest, AChangeOfAPrintedOrderAsksAndThenPutsHeaderAndLinesBack)
     EXPECT_EQ(besluit.soort, orders::WijzigBesluit::Vragen);
     EXPECT_EQ(besluit.tekst, orders::GeenBonVraag);
     EXPECT_EQ(invoer.BeginStatus, 2);
-    invoer.TerugNaarIngevoerd();
-    invoer.SchrijfHoofdStap(false, Getypt("1", ""), *invoer.Klant(1));
-    EXPECT_FALSE(invoer.NummerGereserveerd);
+    bool naModus = false;
+    EXPECT_FALSE(invoer.Wijzig([&] { naModus = true; }));
+    EXPECT_TRUE(naModus);
+    EXPECT_TRUE(invoer.Bewerking().WijzigModus());
+    EXPECT_TRUE(invoer.Bewerking().HeeftSlot());
+    EXPECT_EQ(hoofd.fieldByName(QStringLiteral("Status")).asInteger(), 1) << "back to 1 in the cache";
+    invoer.SchrijfHoofdStap(Getypt("1", ""), *invoer.Klant(1));
+    EXPECT_FALSE(invoer.NummerGereserveerd());
     EXPECT_EQ(invoer.BeginStatus, 1) << "customer 1 prints delivery notes";
     EXPECT_EQ(invoer.RegelKop().orderNummer, 10);
     EXPECT_EQ(invoer.RegelKop().debiteurNummer, 1);
@@ -335,8 +347,7 @@ TEST_F(OrderInvoerTest, DeleteTakesTheLinesWithTheHeader)
     orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
     ASSERT_TRUE(hoofd.findKey({20}));
     QStringList fouten;
-    invoer.Verwijder([&](const QString &f) { fouten << f; });
-    invoer.SlaVerwijderingOp();
+    EXPECT_FALSE(invoer.Verwijder([&](const QString &f) { fouten << f; }));
     EXPECT_TRUE(fouten.isEmpty());
     EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(OrderNummer) FROM ordhg")).toString(), QStringLiteral("21"));
     EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(OrderNummer) FROM ordrg")).toString(), QStringLiteral("21"));

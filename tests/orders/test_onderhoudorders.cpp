@@ -143,7 +143,7 @@ TEST_F(Orders, TheHeaderStepRefusesInOrderKeepingTheModeAndReservingNothing)
                               || (focus->parentWidget() && focus->parentWidget()->objectName() == QLatin1String(g.veld))))
             << g.veld;
         EXPECT_TRUE(form->InvoegModus);
-        EXPECT_FALSE(form->Invoer().NummerGereserveerd);
+        EXPECT_FALSE(form->Invoer().NummerGereserveerd());
     }
     EXPECT_EQ(teller(), 100);
     EXPECT_TRUE(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt() == 0);
@@ -528,7 +528,7 @@ TEST_F(Orders, AFailedReservationInTheHeaderStepKeepsTheModeAndReservesOnceWhenR
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
     EXPECT_EQ(texts().first(), QStringLiteral("De database is bezet. Probeer het later nog eens."));
     EXPECT_TRUE(form->InvoegModus);
-    EXPECT_FALSE(form->Invoer().NummerGereserveerd);
+    EXPECT_FALSE(form->Invoer().NummerGereserveerd());
     EXPECT_TRUE(control<QWidget>("HoofdGegevensPanel")->isEnabled()) << "the header can still be corrected";
     EXPECT_FALSE(control<QWidget>("OpslaanBitBtn")->isEnabled());
     EXPECT_EQ(edit("OrdersDebiteurNummerEdit")->text(), QStringLiteral("2")) << "what was typed stays";

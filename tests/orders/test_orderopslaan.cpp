@@ -143,7 +143,7 @@ TEST_F(OrderOpslaan, ANewOrderWhoseHeaderCannotBeWrittenKeepsItsNumberAndIsSaved
     klik("OpslaanBitBtn");
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(form->InvoegModus);
-    EXPECT_TRUE(form->Invoer().NummerGereserveerd);
+    EXPECT_TRUE(form->Invoer().NummerGereserveerd());
     EXPECT_EQ(opgeslagen(QStringLiteral("SELECT COUNT(*) FROM ordhg")).toInt(), 0);
     sql(QStringLiteral("DROP TRIGGER weiger"));
     klik("OpslaanBitBtn");
