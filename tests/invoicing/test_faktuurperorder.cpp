@@ -6,6 +6,7 @@
 
 #include "faktuurfixture.h"
 
+#include "core/instellingen/printerkeuze.h"
 #include "invoicing/faktuurperorder.h"
 
 #include <QFileInfo>
@@ -131,6 +132,19 @@ TEST_F(PerOrder, CrateLinesAreSummedInTheCrateRowAndNotPrinted)
     EXPECT_TRUE(p.contains("Fust (huur)\t10,00\tFust (eenmalig)\t2,50\tFust (statiegeld)\t4,00")) << p.toStdString();
     // All four count in the net amount, the low base holds rent and one-off crates.
     EXPECT_EQ(totalen(p), "36,50\t0,00\t32,50\t2,93\t0,00\t0,00\t2,93");
+}
+
+TEST_F(PerOrder, ACrateLineIsNotCarried)
+{
+    klant(5);
+    perOrder({.regel = 1, .artikel = 90, .omschrijving = "Kratten (Huur)", .netto = 10});
+    for (int i = 2; i <= 40; ++i)
+        perOrder({.regel = i, .artikel = 10 + i, .omschrijving = QStringLiteral("Artikel %1").arg(i)});
+    const QStringList p = afdrukken();
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(regelsMet(p[0], "Transport"), QStringList{"Transporteren\t32,00"});
+    EXPECT_EQ(regelsMet(p[1], "Transport"), QStringList{"Transport\t32,00"});
+    EXPECT_TRUE(totalen(p[1]).startsWith("49,00\t"));
 }
 
 TEST_F(PerOrder, ADepositOfACustomerWithoutChargedCratesCountsNowhere)
@@ -343,6 +357,21 @@ TEST_F(PerOrder, CaptureWritesBothFilesAndDoesNotBlockAPreview)
     const QStringList bestanden = QDir(map).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(bestanden, (QStringList{"0001-Faktuur.pdf", "0001-Faktuur.txt"}));
     EXPECT_GT(QFileInfo(QDir(map).filePath("0001-Faktuur.pdf")).size(), 0);
+}
+
+TEST_F(PerOrder, PrintsOnTheInvoicePrinterAndItsTray)
+{
+    settings::RegIniFile register_(QStringLiteral("Software\\velquist\\zarn5"));
+    SetPrinterRegIni(&register_);
+    ASSERT_TRUE(register_.writeInteger("printer", "FactuurPrinterBak", 2));
+    klant(5);
+    perOrder({});
+    afdrukken();
+    report::Report &r = ontwerp->VerzamelPerOrderFaktuurQuickRep;
+    EXPECT_EQ(r.printerIndex(), -1);
+    EXPECT_EQ(r.outputBin(), 2);
+    register_.deleteValue("printer", "FactuurPrinterBak");
+    SetPrinterRegIni(nullptr);
 }
 
 // Where an element printed on the first page, in mm on the paper.
