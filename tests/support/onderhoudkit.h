@@ -102,6 +102,8 @@ public:
         return m_peer.ask(QStringLiteral("edit %1 %2").arg(tabel, sleutel)) == QLatin1String("ok");
     }
     bool release(const QString &tabel) { return m_peer.ask(QStringLiteral("cancel ") + tabel) == QLatin1String("ok"); }
+    // The other PC's own commands (openx, close ...).
+    Peer &peer() { return m_peer; }
 
 private:
     db::Session *m_session;
