@@ -8,6 +8,7 @@
 //   bench_lijsten [customers]      (default 10,000)
 
 #include "bestof.h"
+#include "programmaroot.h"
 #include "rawsqlite.h"
 #include "catalogue/catalogtables.h"
 #include "catalogue/lijsten/klantenlijst.h"
@@ -46,30 +47,10 @@ double piekMB()
 void maakGegevens(const QString &root, int n)
 {
     db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    {
-        db::Database lijst(&s, QStringLiteral("Lijst"));
-        lijst.setPath(core::dataFolder(root));
-        QDir().mkpath(core::dataFolder(root));
-        lijst.open();
-        core::TableCatalog c;
-        core::registerCoreTables(c);
-        core::createMissingTables(lijst, c, core::TableFolder::CompanyList);
-        db::Table t(&lijst, QStringLiteral("bdrksn"));
-        t.open();
-        t.append();
-        t.fieldByName(QStringLiteral("Nummer")).setAsInteger(1);
-        t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Bakkerij De Korenschoof"));
-        t.post();
-    }
-    const QString map = QDir(core::dataFolder(root)).filePath(QStringLiteral("1"));
-    QDir().mkpath(map);
-    QDir().mkpath(core::templateFolder(root));
     db::Database d(&s, QStringLiteral("Bedrijf"));
-    d.setPath(map);
-    d.open();
     core::TableCatalog c;
     catalogue::registerCatalogueTables(c);
-    core::createMissingTables(d, c, core::TableFolder::Company);
+    bench::MaakBedrijf(root, d, c);
     d.startTransaction();
     db::Table routes(&d, QStringLiteral("rts"));
     routes.open();
@@ -119,13 +100,8 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTemporaryDir tmp;
     maakGegevens(tmp.path(), n);
-    auto aliases = std::make_unique<db::MemoryAliasConfig>();
-    aliases->setPath(QStringLiteral("ZarnDatabase"), core::templateFolder(tmp.path()));
-    aliases->setPath(QStringLiteral("ZarnBedrijven"), core::dataFolder(tmp.path()));
-    HoofdDataModule = new THoofddatamodule(std::move(aliases));
+    bench::StartHoofdDataModule(tmp.path());
     const QString map = QDir(core::dataFolder(tmp.path())).filePath(QStringLiteral("1"));
-    HoofdDataModule->ZetZarnDatabaseMap(map);
-    HuidigBedrijfsNummer = 1;
 
     double tijdPdf = 0, tijdTekst = 0, tijdZoek = 0, mbPdf = 0, mbTekst = 0;
     int paginas = 0, zoekPaginas = 0;

@@ -8,19 +8,12 @@
 
 #include "bestof.h"
 #include "lijst.h"
+#include "programmaroot.h"
 
 #include "catalogue/catalogtables.h"
-#include "core/bedrijven/huidigbedrijf.h"
-#include "core/start/hoofddatamodule.h"
-#include "core/start/mapnamen.h"
-#include "core/start/programmamap.h"
-#include "core/tabellen/kerntabellen.h"
-#include "core/tabellen/tabelcatalogus.h"
 #include "invoicing/faktuurperorder.h"
 #include "invoicing/invoicetables.h"
 #include "orders/ordertables.h"
-#include "platform/db/aliases.h"
-#include "platform/db/db.h"
 
 #include <QApplication>
 #include <QDate>
@@ -40,35 +33,16 @@ constexpr int kRegelsPerOrder = 10;
 void maakGegevens(const QString &root, int rijen)
 {
     db::Session s(std::make_unique<db::MemoryAliasConfig>());
-    {
-        db::Database lijst(&s, QStringLiteral("Lijst"));
-        QDir().mkpath(core::dataFolder(root));
-        lijst.setPath(core::dataFolder(root));
-        lijst.open();
-        core::TableCatalog c;
-        core::registerCoreTables(c);
-        core::createMissingTables(lijst, c, core::TableFolder::CompanyList);
-        db::Table t(&lijst, QStringLiteral("bdrksn"));
-        t.open();
-        t.append();
-        t.fieldByName(QStringLiteral("Nummer")).setAsInteger(1);
-        t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Bakkerij De Korenschoof"));
-        t.fieldByName(QStringLiteral("BTWHoog")).setAsFloat(21);
-        t.fieldByName(QStringLiteral("BTWLaag")).setAsFloat(9);
-        t.fieldByName(QStringLiteral("FaktuurBlanco")).setAsString(QStringLiteral("J"));
-        t.post();
-    }
-    const QString map = QDir(core::dataFolder(root)).filePath(QStringLiteral("1"));
-    QDir().mkpath(map);
-    QDir().mkpath(core::templateFolder(root));
     db::Database d(&s, QStringLiteral("Bedrijf"));
-    d.setPath(map);
-    d.open();
     core::TableCatalog c;
     catalogue::registerCatalogueTables(c);
     orders::registerOrderTables(c);
     invoicing::registerInvoiceTables(c);
-    core::createMissingTables(d, c, core::TableFolder::Company);
+    bench::MaakBedrijf(root, d, c, [](db::Table &t) {
+        t.fieldByName(QStringLiteral("BTWHoog")).setAsFloat(21);
+        t.fieldByName(QStringLiteral("BTWLaag")).setAsFloat(9);
+        t.fieldByName(QStringLiteral("FaktuurBlanco")).setAsString(QStringLiteral("J"));
+    });
     d.startTransaction();
     db::Table klanten(&d, QStringLiteral("debavl"));
     klanten.open();
@@ -120,12 +94,7 @@ int main(int argc, char **argv)
     const int rijen = argc > 1 ? std::atoi(argv[1]) : 65000;
     QTemporaryDir tmp;
     maakGegevens(tmp.path(), rijen);
-    auto aliases = std::make_unique<db::MemoryAliasConfig>();
-    aliases->setPath(QStringLiteral("ZarnDatabase"), core::templateFolder(tmp.path()));
-    aliases->setPath(QStringLiteral("ZarnBedrijven"), core::dataFolder(tmp.path()));
-    HoofdDataModule = new THoofddatamodule(std::move(aliases));
-    HoofdDataModule->ZetZarnDatabaseMap(QDir(core::dataFolder(tmp.path())).filePath(QStringLiteral("1")));
-    HuidigBedrijfsNummer = 1;
+    bench::StartHoofdDataModule(tmp.path());
     HoofdDataModule->BedrijfsKonstantenTabel->open();
     HoofdDataModule->BedrijfsKonstantenTabel->findKey({1});
     FaktuurTitel = QStringLiteral("FAKTUUR VOOR:");

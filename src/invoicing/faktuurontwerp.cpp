@@ -424,3 +424,29 @@ void TOntwerpFaktuurForm::BouwArtikelTotalen()
         ->setBold();
     KortingEnSlotRegels(30);
 }
+
+void TOntwerpFaktuurForm::TelOpPagina(report::Band *band)
+{
+    band->afterPrint([this](report::Band &, bool geprint) {
+        if (geprint)
+            ++RegelTeller;
+    });
+}
+
+void TOntwerpFaktuurForm::ArtikelRegelBand(report::Band *band, const QString &aantalVeld)
+{
+    band->beforePrint([this, aantalVeld](report::Band &) {
+        Klant();
+        TotaalRegel r;
+        r.Netto = Waarde(QStringLiteral("NettoBedrag")).toDouble();
+        r.KortingsBedrag = Waarde(QStringLiteral("Kortingsbedrag")).toDouble();
+        r.BTW = Waarde(QStringLiteral("BTW")).toString();
+        r.Aantal = Waarde(aantalVeld).toDouble();
+        TelRegel(r);
+        if (r.Aantal == 0)
+            return false;
+        m_klantKode = KlantArtikelKode();
+        return true;
+    });
+    TelOpPagina(band);
+}

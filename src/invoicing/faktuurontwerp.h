@@ -58,6 +58,8 @@ public:
     void PlaatsLogo(double linksMm, double bovenMm, const QString &locatieLogo);
 
     report::Element *Element(const QString &naam) const { return QuickRep.element(naam); }
+    // The work table the layout prints; open while it prints.
+    db::Table &WerkTabel() const { return *m_werkTabel; }
 
     // The state of a run.
     int PaginaNummer = 1;   // the page within the current invoice
@@ -115,6 +117,11 @@ protected:
     // The customer's own code of the current row's article in the standard
     // orders; empty when it has none.
     QString KlantArtikelKode();
+    // The hooks of the per-article and week line band: every row counts in
+    // the totals, one whose quantity (`aantalVeld`) is 0 does not print.
+    void ArtikelRegelBand(report::Band *band, const QString &aantalVeld);
+    // A band that counts on its page when it printed.
+    void TelOpPagina(report::Band *band);
 
     Indeling m_indeling;
     Totaalsoort m_soort;
@@ -124,6 +131,7 @@ protected:
     std::unique_ptr<report::DatasetCursor> m_bedrijf;
     std::unique_ptr<db::Table> m_debiteuren;
     std::unique_ptr<db::Table> m_standaard;   // per article and week
+    QString m_klantKode;                      // of the line being printed
 
     report::Band *PageHeaderQRBand = nullptr;
     report::Band *TransportQRBand = nullptr;

@@ -30,22 +30,6 @@ TOntwerpVerzamelPerArtikelFaktuurForm::TOntwerpVerzamelPerArtikelFaktuurForm(db:
     Veld(d, QStringLiteral("BtwQRDBText"), QStringLiteral("BTW"), 128, 0.2, 10, QString(), Qt::AlignHCenter);
     KortingVeld(d, 139, 17);
     NettoVeld(d, 158, 32);
-    d->beforePrint([this](report::Band &) {
-        Klant();
-        TotaalRegel r;
-        r.Netto = Waarde(QStringLiteral("NettoBedrag")).toDouble();
-        r.KortingsBedrag = Waarde(QStringLiteral("Kortingsbedrag")).toDouble();
-        r.BTW = Waarde(QStringLiteral("BTW")).toString();
-        r.Aantal = Waarde(QStringLiteral("Aantal")).toDouble();
-        TelRegel(r);
-        if (r.Aantal == 0)
-            return false;
-        m_klantKode = KlantArtikelKode();
-        return true;
-    });
-    d->afterPrint([this](report::Band &, bool geprint) {
-        if (geprint)
-            ++RegelTeller;
-    });
+    ArtikelRegelBand(d, QStringLiteral("Aantal"));
     BouwArtikelTotalen();
 }

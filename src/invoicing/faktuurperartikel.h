@@ -14,7 +14,4 @@ public:
 
 protected:
     void BijPrintStart() override { PaginaNummer = 1; }
-
-private:
-    QString m_klantKode;
 };

@@ -46,10 +46,7 @@ void TOntwerpVerzamelPerOrderFaktuurForm::BouwRegels()
     Veld(o, QStringLiteral("OrderNummerQRDBText"), QStringLiteral("OrderNummer"), 28, 1.2, 25, QStringLiteral("0"));
     Tekst(o, QStringLiteral("LevDatumQRLabel"), QStringLiteral("Lev. datum:"), 70, 1.2, 20);
     Veld(o, QStringLiteral("OrderDatumQRDBText"), QStringLiteral("OrderDatum"), 91, 1.2, 30);
-    o->afterPrint([this](report::Band &, bool geprint) {
-        if (geprint)
-            ++RegelTeller;
-    });
+    TelOpPagina(o);
 
     DetailBand = QuickRep.addBand(report::BandType::Detail, QStringLiteral("DetailBand1"), m_maten.regel);
     report::Band *d = DetailBand;
@@ -71,10 +68,7 @@ void TOntwerpVerzamelPerOrderFaktuurForm::BouwRegels()
         TelRegel(r);
         return r.Aantal != 0 && !IsFustRegel(r.Tekst);
     });
-    d->afterPrint([this](report::Band &, bool geprint) {
-        if (geprint)
-            ++RegelTeller;
-    });
+    TelOpPagina(d);
 
     // The remark of an order text line, under the line before it.
     report::Band *c = d->addChild(QStringLiteral("ChildBand1"), m_maten.regel);
@@ -90,10 +84,7 @@ void TOntwerpVerzamelPerOrderFaktuurForm::BouwRegels()
             m_opmerking = m_orderRegels->fieldByName(QStringLiteral("Opmerking")).asString();
         return true;
     });
-    c->afterPrint([this](report::Band &, bool geprint) {
-        if (geprint)
-            ++RegelTeller;
-    });
+    TelOpPagina(c);
 }
 
 void TOntwerpVerzamelPerOrderFaktuurForm::BouwTotalen()

@@ -53,23 +53,7 @@ TOntwerpWeekFaktuurForm::TOntwerpWeekFaktuurForm(db::Table *werkTabel)
     Veld(d, QStringLiteral("BtwQRDBText"), QStringLiteral("BTW"), 152, 0.2, 6, QString(), Qt::AlignHCenter);
     KortingVeld(d, 159, 11);
     NettoVeld(d, 171, 19);
-    d->beforePrint([this](report::Band &) {
-        Klant();
-        TotaalRegel r;
-        r.Netto = Waarde(QStringLiteral("NettoBedrag")).toDouble();
-        r.KortingsBedrag = Waarde(QStringLiteral("Kortingsbedrag")).toDouble();
-        r.BTW = Waarde(QStringLiteral("BTW")).toString();
-        r.Aantal = Waarde(QStringLiteral("AantalTotaal")).toDouble();
-        TelRegel(r);
-        if (r.Aantal == 0)
-            return false;
-        m_klantKode = KlantArtikelKode();
-        return true;
-    });
-    d->afterPrint([this](report::Band &, bool geprint) {
-        if (geprint)
-            ++RegelTeller;
-    });
+    ArtikelRegelBand(d, QStringLiteral("AantalTotaal"));
     BouwArtikelTotalen();
 }
 

@@ -18,7 +18,4 @@ public:
     // The day captions of the columns (Kolom1QRLabel ... Kolom7QRLabel) for
     // a week that ends on `totEnMet`.
     void ZetKolomTitels(const QDate &totEnMet);
-
-private:
-    QString m_klantKode;
 };

@@ -19,8 +19,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 class FaktuurFixture : public CatalogusFixture {
@@ -183,9 +185,52 @@ protected:
             return {};
         return QString::fromUtf8(f.readAll()).split(u'\f');
     }
+    // The "Pagina" number printed on each page.
+    static QStringList paginaNummers(const QStringList &paginas)
+    {
+        QStringList uit;
+        for (const QString &p : paginas)
+            uit << regelsMet(p, QStringLiteral("Pagina\t")).join(u'|').remove(QStringLiteral("Pagina\t"));
+        return uit;
+    }
     // The lines of a page that hold the text.
     static QStringList regelsMet(const QString &pagina, const QString &tekst)
     {
         return pagina.split(u'\n').filter(tekst);
     }
 };
+
+// One layout of type O over its work table, the invoice date set.
+template<class O>
+class OntwerpFixture : public FaktuurFixture {
+protected:
+    void SetUp() override
+    {
+        FaktuurFixture::SetUp();
+        ontwerp = std::make_unique<O>();
+        ontwerp->FaktuurdatumTekst = QStringLiteral("16-12-2026");
+    }
+    void TearDown() override
+    {
+        ontwerp.reset();
+        FaktuurFixture::TearDown();
+    }
+    QStringList afdrukken() { return afdruk(ontwerp->QuickRep, ontwerp->WerkTabel()); }
+    // Runs the layout and keeps its pages (report.pages()).
+    report::Report &voorbereid()
+    {
+        ontwerp->WerkTabel().open();
+        ontwerp->QuickRep.prepare();
+        ontwerp->WerkTabel().close();
+        return ontwerp->QuickRep;
+    }
+    // The line under the captions of the totals block.
+    static QString totalen(const QString &pagina)
+    {
+        const QStringList r = pagina.split(u'\n');
+        const int i = r.indexOf(QRegularExpression(QStringLiteral("^netto bedrag\t.*")));
+        return i >= 0 && i + 1 < r.size() ? r[i + 1] : QString();
+    }
+    std::unique_ptr<O> ontwerp;
+};
+

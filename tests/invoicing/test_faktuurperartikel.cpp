@@ -11,40 +11,15 @@
 
 namespace {
 
-class PerArtikel : public FaktuurFixture {
+class PerArtikel : public OntwerpFixture<TOntwerpVerzamelPerArtikelFaktuurForm> {
 protected:
-    void SetUp() override
-    {
-        FaktuurFixture::SetUp();
-        ontwerp = std::make_unique<TOntwerpVerzamelPerArtikelFaktuurForm>();
-        ontwerp->FaktuurdatumTekst = QStringLiteral("16-12-2026");
-    }
-    void TearDown() override
-    {
-        ontwerp.reset();
-        FaktuurFixture::TearDown();
-    }
-    QStringList afdrukken()
-    {
-        return afdruk(ontwerp->VerzamelPerArtikelFaktuurQuickRep,
-                      *HoofdDataModule->VerzamelFaktuurPerDebiteurPerArtikelTable);
-    }
     static void regels(int faktuur, int n, int klantNummer = 5)
     {
         for (int i = 1; i <= n; ++i)
             perArtikel({.faktuur = faktuur, .klant = klantNummer, .artikel = 10 + i,
                         .omschrijving = QStringLiteral("Artikel %1").arg(i)});
     }
-    std::unique_ptr<TOntwerpVerzamelPerArtikelFaktuurForm> ontwerp;
 };
-
-// The line under the captions of the totals block.
-QString Totalen(const QString &pagina)
-{
-    const QStringList r = pagina.split(u'\n');
-    const int i = r.indexOf(QRegularExpression(QStringLiteral("^netto bedrag\t.*")));
-    return i >= 0 && i + 1 < r.size() ? r[i + 1] : QString();
-}
 
 TEST_F(PerArtikel, PrintsTheCustomersArticleCodeAndTotalsInEuro)
 {
@@ -61,7 +36,7 @@ TEST_F(PerArtikel, PrintsTheCustomersArticleCodeAndTotalsInEuro)
                               "FAKTUURBEDRAG\tEURO\t41,77", "Betaling binnen 14 dagen.\nDank voor uw bestelling."})
         EXPECT_TRUE(p[0].contains(QString::fromUtf8(tekst))) << tekst << "\n" << p[0].toStdString();
     // No surcharge for a customer that has one on its per-order invoices.
-    EXPECT_EQ(Totalen(p[0]), "37,00\t25,00\t12,00\t4,77");
+    EXPECT_EQ(totalen(p[0]), "37,00\t25,00\t12,00\t4,77");
     EXPECT_FALSE(p[0].contains("vak"));
     EXPECT_FALSE(p[0].contains("Fust"));
     EXPECT_FALSE(p[0].contains("Transport"));
@@ -72,7 +47,7 @@ TEST_F(PerArtikel, NoCommissionEither)
     klant(5, {{"OpBakmatrix", "C"}, {"CommissiePerc", 10.0}});
     perArtikel({.netto = 100});
     const QString p = afdrukken().join(u'\f');
-    EXPECT_EQ(Totalen(p), "100,00\t100,00\t0,00\t9,00");
+    EXPECT_EQ(totalen(p), "100,00\t100,00\t0,00\t9,00");
     EXPECT_TRUE(p.contains("FAKTUURBEDRAG\tEURO\t109,00"));
 }
 
@@ -100,9 +75,9 @@ TEST_F(PerArtikel, TheTotalsGoToAPageOfTheirOwnAfterTwentyBands)
         if (g.paginas == 2) {
             EXPECT_EQ(regelsMet(p[0], "Transport"), QStringList{QStringLiteral("Transporteren\t%1,00").arg(g.regels)});
             EXPECT_EQ(regelsMet(p[1], "Transport"), QStringList{QStringLiteral("Transport\t%1,00").arg(g.regels)});
-            EXPECT_EQ(regelsMet(p[1], "Pagina"), QStringList{"Pagina\t2"});
+            EXPECT_EQ(paginaNummers(p), (QStringList{"1", "2"}));
         }
-        EXPECT_TRUE(Totalen(p.last()).startsWith(QStringLiteral("%1,00\t").arg(g.regels))) << g.regels;
+        EXPECT_TRUE(totalen(p.last()).startsWith(QStringLiteral("%1,00\t").arg(g.regels))) << g.regels;
     }
 }
 
@@ -113,29 +88,11 @@ TEST_F(PerArtikel, EveryInvoiceStartsAtPageOne)
     regels(1001, 45);
     regels(1002, 2, 6);
     const QStringList p = afdrukken();
-    ASSERT_EQ(p.size(), 3);
-    EXPECT_EQ(regelsMet(p[0], "Pagina"), QStringList{"Pagina\t1"});
-    EXPECT_EQ(regelsMet(p[1], "Pagina"), QStringList{"Pagina\t2"});
-    EXPECT_EQ(regelsMet(p[2], "Pagina"), QStringList{"Pagina\t1"});
+    EXPECT_EQ(paginaNummers(p), (QStringList{"1", "2", "1"}));
     EXPECT_TRUE(regelsMet(p[2], "Transport").isEmpty());
 }
 
-class Week : public FaktuurFixture {
-protected:
-    void SetUp() override
-    {
-        FaktuurFixture::SetUp();
-        ontwerp = std::make_unique<TOntwerpWeekFaktuurForm>();
-        ontwerp->FaktuurdatumTekst = QStringLiteral("16-12-2026");
-    }
-    void TearDown() override
-    {
-        ontwerp.reset();
-        FaktuurFixture::TearDown();
-    }
-    QStringList afdrukken() { return afdruk(ontwerp->WeekFaktuurQuickRep, *HoofdDataModule->WeekFaktuurTabel); }
-    std::unique_ptr<TOntwerpWeekFaktuurForm> ontwerp;
-};
+using Week = OntwerpFixture<TOntwerpWeekFaktuurForm>;
 
 TEST_F(Week, SevenDayColumnsUnderTheirCaptions)
 {
@@ -156,17 +113,15 @@ TEST_F(Week, SevenDayColumnsUnderTheirCaptions)
           "FAKTUURBEDRAG\tEURO\t33,95", "Het kortingsbedrag van deze faktuur bedraagt: \t0,50"})
         EXPECT_TRUE(p[0].contains(QString::fromUtf8(tekst))) << tekst << "\n" << p[0].toStdString();
     // No surcharge on a week invoice.
-    EXPECT_EQ(Totalen(p[0]), "28,50\t4,50\t24,00\t5,45");
+    EXPECT_EQ(totalen(p[0]), "28,50\t4,50\t24,00\t5,45");
 }
 
 TEST_F(Week, TheTotalIsBold)
 {
     klant(5);
     week({.aantal = 5}, 1);
-    HoofdDataModule->WeekFaktuurTabel->open();
-    report::Report &r = ontwerp->WeekFaktuurQuickRep;
-    ASSERT_NE(r.prepare(), nullptr);
-    HoofdDataModule->WeekFaktuurTabel->close();
+    report::Report &r = voorbereid();
+    ASSERT_FALSE(r.pages().isEmpty());
     const report::PrintedBand *regel = r.pages().first().bandsNamed("QRBand1").first();
     int vet = 0;
     for (const report::Item &it : regel->items)
@@ -184,7 +139,7 @@ TEST_F(Week, TheTotalsGoToAPageOfTheirOwnAfterTwentyBands)
             week({.artikel = 10 + i, .omschrijving = QStringLiteral("Artikel %1").arg(i)}, 1 + i % 7);
         const QStringList p = afdrukken();
         EXPECT_EQ(p.size(), n == 20 ? 1 : 2) << n;
-        EXPECT_TRUE(Totalen(p.last()).startsWith(QStringLiteral("%1,00\t").arg(n))) << n;
+        EXPECT_TRUE(totalen(p.last()).startsWith(QStringLiteral("%1,00\t").arg(n))) << n;
     }
 }
 

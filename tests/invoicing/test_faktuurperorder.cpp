@@ -15,24 +15,8 @@
 
 namespace {
 
-class PerOrder : public FaktuurFixture {
+class PerOrder : public OntwerpFixture<TOntwerpVerzamelPerOrderFaktuurForm> {
 protected:
-    void SetUp() override
-    {
-        FaktuurFixture::SetUp();
-        ontwerp = std::make_unique<TOntwerpVerzamelPerOrderFaktuurForm>();
-        ontwerp->FaktuurdatumTekst = QStringLiteral("16-12-2026");
-    }
-    void TearDown() override
-    {
-        ontwerp.reset();
-        FaktuurFixture::TearDown();
-    }
-    QStringList afdrukken()
-    {
-        return afdruk(ontwerp->VerzamelPerOrderFaktuurQuickRep,
-                      *HoofdDataModule->VerzamelFaktuurPerDebiteurPerOrderTable);
-    }
     // `n` lines of 1,00 on one order of an invoice.
     static void regels(int faktuur, int n, int klantNummer = 5)
     {
@@ -40,19 +24,11 @@ protected:
             perOrder({.faktuur = faktuur, .order = faktuur, .regel = i, .klant = klantNummer, .artikel = 10 + i,
                       .omschrijving = QStringLiteral("Artikel %1").arg(i)});
     }
-    // The line under the captions of the totals block.
-    static QString totalen(const QString &pagina)
-    {
-        const QStringList r = pagina.split(u'\n');
-        const int i = r.indexOf(QRegularExpression(QStringLiteral("^netto bedrag\t.*")));
-        return i >= 0 && i + 1 < r.size() ? r[i + 1] : QString();
-    }
     static QString faktuurBedrag(const QString &pagina)
     {
         const QStringList r = regelsMet(pagina, QStringLiteral("FAKTUURBEDRAG"));
         return r.isEmpty() ? QString() : r.first();
     }
-    std::unique_ptr<TOntwerpVerzamelPerOrderFaktuurForm> ontwerp;
 };
 
 TEST_F(PerOrder, AOnePageInvoiceShowsNoCarriedAmounts)
@@ -82,11 +58,7 @@ TEST_F(PerOrder, AThreePageInvoiceCarriesItsAmountsAndTheNextStartsAtPageOne)
     regels(1001, 70);
     regels(1002, 1, 6);
     const QStringList p = afdrukken();
-    ASSERT_EQ(p.size(), 4);
-    EXPECT_EQ(regelsMet(p[0], "Pagina"), QStringList{"Pagina\t1"});
-    EXPECT_EQ(regelsMet(p[1], "Pagina"), QStringList{"Pagina\t2"});
-    EXPECT_EQ(regelsMet(p[2], "Pagina"), QStringList{"Pagina\t3"});
-    EXPECT_EQ(regelsMet(p[3], "Pagina"), QStringList{"Pagina\t1"});
+    ASSERT_EQ(paginaNummers(p), (QStringList{"1", "2", "3", "1"}));
     EXPECT_EQ(regelsMet(p[0], "Transport"), QStringList{"Transporteren\t32,00"});
     EXPECT_EQ(regelsMet(p[1], "Transport"), (QStringList{"Transport\t32,00", "Transporteren\t64,00"}));
     EXPECT_EQ(regelsMet(p[2], "Transport"), QStringList{"Transport\t64,00"});
@@ -298,10 +270,8 @@ TEST_F(PerOrder, AnEmptySecondNameLineClosesUpTheAddress)
     EXPECT_EQ(adres(p[0]), (QStringList{"Klant 5", "t.a.v. de inkoop", "Dorpsstraat 1", "3500 AA Utrecht"}));
     EXPECT_EQ(adres(p[1]), (QStringList{"Klant 6", "Dorpsstraat 1", "3500 AA Utrecht"}));
     // One line higher: the address stands where the second name line stood.
-    HoofdDataModule->VerzamelFaktuurPerDebiteurPerOrderTable->open();
-    report::Report &r = ontwerp->VerzamelPerOrderFaktuurQuickRep;
-    ASSERT_NE(r.prepare(), nullptr);
-    HoofdDataModule->VerzamelFaktuurPerDebiteurPerOrderTable->close();
+    report::Report &r = voorbereid();
+    ASSERT_EQ(r.pages().size(), 2);
     auto top = [&](int pagina, const QString &tekst) {
         for (const report::Item &it : r.pages()[pagina].bandsNamed("PageHeaderQRBand").first()->items)
             if (it.text == tekst)
@@ -389,11 +359,6 @@ TEST_F(PerOrder, BlocksArePlacedFromThePapersEdge)
     klant(5);
     perOrder({});
     report::Report &r = ontwerp->VerzamelPerOrderFaktuurQuickRep;
-    auto voorbereid = [&] {
-        HoofdDataModule->VerzamelFaktuurPerDebiteurPerOrderTable->open();
-        r.prepare();
-        HoofdDataModule->VerzamelFaktuurPerDebiteurPerOrderTable->close();
-    };
     voorbereid();
     const QPointF titel = Plek(r, "FAKTUUR VOOR:"), naam = Plek(r, "Klant 5"), bedrijf = Plek(r, "Molenweg 3");
     // 0 leaves a block where it is.
@@ -437,9 +402,7 @@ TEST_F(PerOrder, TheFontOfTheSettingsGoesToEveryText)
     perOrder({});
     report::Report &r = ontwerp->VerzamelPerOrderFaktuurQuickRep;
     auto families = [&] {
-        HoofdDataModule->VerzamelFaktuurPerDebiteurPerOrderTable->open();
-        r.prepare();
-        HoofdDataModule->VerzamelFaktuurPerDebiteurPerOrderTable->close();
+        voorbereid();
         QSet<QString> f;
         for (const report::PrintedBand &b : r.pages().first().bands)
             for (const report::Item &it : b.items)
