@@ -376,6 +376,20 @@ void TOntwerpFaktuurForm::PlaatsDebiteurBlok(double linksMm, double bovenMm)
     m_plaatsTop = Element(QStringLiteral("DebPlaatsQRDBText"))->geometry().top();
 }
 
+void TOntwerpFaktuurForm::PlaatsBlokken(const db::Table &bedrijfsKonstanten, const QString &instellingenBestand)
+{
+    auto cm = [&](const char *veld) { return bedrijfsKonstanten.fieldByName(QString::fromLatin1(veld)).asFloat() * 10; };
+    PlaatsBedrijfsBlok(cm("LinksLogo"), cm("BovenLogo"));
+    PlaatsDebiteurBlok(cm("LinksDebiteur"), cm("BovenDebiteur"));
+    const settings::IniFile ini(instellingenBestand);
+    const QString layout = QStringLiteral("Layout");
+    PlaatsLogo(PlaatsingInMm(ini.readString(layout, QStringLiteral("LinksLogo"), QStringLiteral("0"))),
+               PlaatsingInMm(ini.readString(layout, QStringLiteral("BovenLogo"), QStringLiteral("0"))),
+               ini.readString(layout, QStringLiteral("Locatie_Logo"), QString()));
+    Element(QStringLiteral("BtwNrQRLabel"))
+        ->setCaption(ini.readString(QStringLiteral("ALGEMEEN"), QStringLiteral("BTWNR"), QString()));
+}
+
 void TOntwerpFaktuurForm::PlaatsLogo(double linksMm, double bovenMm, const QString &locatieLogo)
 {
     VerschuifBlok(QStringLiteral("LogoQRImage"), {QStringLiteral("LogoQRImage")}, linksMm, bovenMm);

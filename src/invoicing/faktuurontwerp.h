@@ -56,6 +56,13 @@ public:
     void PlaatsDebiteurBlok(double linksMm, double bovenMm);
     // The picture is loaded from `locatieLogo` when that names a file.
     void PlaatsLogo(double linksMm, double bovenMm, const QString &locatieLogo);
+    // All three as the settings say, in cm: the company block by the
+    // company constants LinksLogo and BovenLogo, the customer block by
+    // LinksDebiteur and BovenDebiteur, the logo by the keys LinksLogo and
+    // BovenLogo of VizAved.ini's "Layout" (a key with an empty value counts
+    // as 1 cm) with the picture of Locatie_Logo; the VAT-number text
+    // (ALGEMEEN, BTWNR) becomes the caption of BtwNrQRLabel.
+    void PlaatsBlokken(const db::Table &bedrijfsKonstanten, const QString &instellingenBestand);
 
     report::Element *Element(const QString &naam) const { return QuickRep.element(naam); }
     // The work table the layout prints; open while it prints.

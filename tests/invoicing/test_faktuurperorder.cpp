@@ -396,6 +396,42 @@ TEST_F(PerOrder, BlocksArePlacedFromThePapersEdge)
     EXPECT_FALSE(ontwerp->Element("LogoQRImage")->geometry().isEmpty());
 }
 
+TEST_F(PerOrder, BlocksArePlacedAsTheSettingsSay)
+{
+    klant(5);
+    perOrder({});
+    const QString vizAved = QDir(programma).filePath("VizAved.ini");
+    const struct {
+        double linksDebiteur, bovenDebiteur;
+        const char *bovenLogo; // nullptr: no key
+        QPointF titel, logo;
+    } gevallen[] = {
+        // 0 leaves the blocks where the layout has them.
+        {0, 0, nullptr, {115, 36}, {10, 12}},
+        // 2,5 cm from the paper's edges, whatever the margins.
+        {2.5, 2.5, nullptr, {25, 25}, {10, 12}},
+        // An empty key counts as 1 cm: the logo 10 mm from the top.
+        {0, 0, "", {115, 36}, {10, 10}},
+        {0, 0, "3", {115, 36}, {10, 30}},
+    };
+    for (const auto &g : gevallen) {
+        ontwerp = std::make_unique<TOntwerpVerzamelPerOrderFaktuurForm>();
+        report::Report &r = ontwerp->QuickRep;
+        r.setMargins(10, 12, 10, 10);
+        bedrijf("LinksDebiteur", g.linksDebiteur);
+        bedrijf("BovenDebiteur", g.bovenDebiteur);
+        QFile::remove(vizAved);
+        ini("ALGEMEEN", "BTWNR", "BTW-nr. NL001234567B01");
+        if (g.bovenLogo)
+            ini("Layout", "BovenLogo", QString::fromLatin1(g.bovenLogo));
+        ontwerp->PlaatsBlokken(*HoofdDataModule->BedrijfsKonstantenTabel, vizAved);
+        voorbereid();
+        EXPECT_EQ(Plek(r, "FAKTUUR VOOR:"), g.titel) << g.linksDebiteur << " " << (g.bovenLogo ? g.bovenLogo : "-");
+        EXPECT_EQ(Plek(r, QString()), g.logo) << g.linksDebiteur << " " << (g.bovenLogo ? g.bovenLogo : "-");
+        EXPECT_NE(Plek(r, "BTW-nr. NL001234567B01"), QPointF(-1, -1));
+    }
+}
+
 TEST_F(PerOrder, TheFontOfTheSettingsGoesToEveryText)
 {
     klant(5);
