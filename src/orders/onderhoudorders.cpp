@@ -7,18 +7,16 @@
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "orders/faktureringsdienst.h"
+#include "orders/orderkoppanel.h"
 #include "orders/orderregelrijen.h"
 #include "orders/zoekenorders.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/format/format.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,8 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <type_traits>
-
 namespace {
 
 const QString kGeenGegevens = QStringLiteral("Er zijn geen gegevens ingevoerd");
@@ -38,44 +34,12 @@ void Informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Inf
 
 QString Veld(const db::Dataset &t, const char *naam) { return t.fieldByName(QString::fromLatin1(naam)).asString(); }
 
-template <class W>
-W *maak(const char *naam, const QString &hint = {}, int lengte = 0)
-{
-    auto *w = controls::named<W>(naam);
-    w->setToolTip(hint);
-    if constexpr (std::is_base_of_v<QLineEdit, W>)
-        if (lengte > 0)
-            w->setMaxLength(lengte);
-    return w;
-}
-
 QPushButton *knop(const char *naam, const QString &tekst, const QString &hint)
 {
-    auto *b = maak<QPushButton>(naam, hint);
-    b->setText(tekst);
+    auto *b = controls::named<QPushButton>(naam, tekst);
+    b->setToolTip(hint);
     b->setAutoDefault(false);
     return b;
-}
-
-// A speed button takes no focus: its keys work on the field beside it.
-QToolButton *snelKnop(const char *naam, const QString &tekst, const QString &hint, bool focus = false)
-{
-    auto *b = maak<QToolButton>(naam, hint);
-    b->setText(tekst);
-    if (!focus)
-        b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-// A field as wide as `tekens` digits (and its frame), as the kit sizes them.
-QWidget *breed(QWidget *w, int tekens, bool vast = true)
-{
-    const QFontMetrics fm(w->font());
-    const int breedte = fm.horizontalAdvance(QString(tekens, QLatin1Char('0'))) + 2 * fm.averageCharWidth();
-    w->setMinimumWidth(breedte);
-    if (vast)
-        w->setMaximumWidth(breedte);
-    return w;
 }
 
 } // namespace
@@ -126,104 +90,25 @@ void TOnderhoudOrdersForm::bouw()
     OpslaanBitBtn = knop("OpslaanBitBtn", QStringLiteral("&Opslaan"), QStringLiteral("De order opslaan"));
     AnnulerenBitBtn = knop("AnnulerenBitBtn", QStringLiteral("&Annuleren"), QStringLiteral("Wijzigingen annuleren"));
     AfsluitenBitBtn = knop("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), QStringLiteral("Onderhoud orders afsluiten"));
-    ZoekPanel = maak<QFrame>("ZoekPanel");
-    HoofdGegevensPanel = maak<QFrame>("HoofdGegevensPanel");
-    HoofdGegevensPanel->setFrameShape(QFrame::StyledPanel);
-    OrdersOrderNummerEdit = maak<QLineEdit>("OrdersOrderNummerEdit", {}, 10);
-    OrdersOrderDatumEdit = maak<controls::DateEdit>("OrdersOrderDatumEdit");
-    OrdersAfleverDatumEdit = maak<controls::DateEdit>("OrdersAfleverDatumEdit");
-    Daglabel1 = maak<QLabel>("Daglabel1");
-    Daglabel2 = maak<QLabel>("Daglabel2");
-    ProduktieNummerEdit = maak<QLineEdit>("ProduktieNummerEdit", {}, 1);
-    OrdersDebiteurNummerEdit = maak<QLineEdit>("OrdersDebiteurNummerEdit", QStringLiteral("Dubbelklik om te zoeken"));
-    DebiteurZoekenSpeedButton =
-        snelKnop("DebiteurZoekenSpeedButton", QStringLiteral("..."), QStringLiteral("Een debiteur zoeken"));
-    DebiteurAanmakenSpeedButton =
-        snelKnop("DebiteurAanmakenSpeedButton", QStringLiteral("+"), QStringLiteral("Een nieuwe debiteur aanmaken"));
-    OrdersVervoerComboBox = maak<QComboBox>("OrdersVervoerComboBox");
-    OrdersVervoerComboBox->setEditable(true);
-    OrdersVervoerComboBox->addItems({QStringLiteral("Afhalen"), QStringLiteral("Brengen")});
-    OrdersVervoerComboBox->setInsertPolicy(QComboBox::NoInsert);
-    OrdersVervoerComboBox->setCompleter(nullptr);
-    OrdersTijdEdit = maak<QLineEdit>("OrdersTijdEdit", {}, 5);
-    OrdersLocatieEdit = maak<QLineEdit>("OrdersLocatieEdit", {}, 32);
-    HoofdNaarRegelsSpeedButton =
-        snelKnop("HoofdNaarRegelsSpeedButton", QStringLiteral(">>"), QStringLiteral("Orderregels toevoegen"), true);
-    DebiteurenNaamEdit = maak<QLineEdit>("DebiteurenNaamEdit", QStringLiteral("De naam van de Debiteur"), 30);
-    DebiteurenNaam2Edit = maak<QLineEdit>("DebiteurenNaam2Edit", {}, 30);
-    DebiteurenAdresEdit = maak<QLineEdit>("DebiteurenAdresEdit", QStringLiteral("Het adres van de Debiteur"), 40);
-    DebiteurenPostcodeEdit = maak<QLineEdit>("DebiteurenPostcodeEdit", {}, 7);
-    DebiteurenWoonplaatsEdit = maak<QLineEdit>("DebiteurenWoonplaatsEdit", {}, 30);
-    OrderStatLabel = maak<QLabel>("OrderStatLabel");
-    RegelsPanel = maak<QFrame>("RegelsPanel");
+    ZoekPanel = controls::named<QFrame>("ZoekPanel");
+    OrdersOrderNummerEdit = controls::named<QLineEdit>("OrdersOrderNummerEdit");
+    OrdersOrderNummerEdit->setMaxLength(10);
+    OrderStatLabel = controls::named<QLabel>("OrderStatLabel");
+    HoofdGegevensPanel = new TOrderKopPanel([this] { return InModus(); });
+    RegelsPanel = controls::named<QFrame>("RegelsPanel");
     TotaalLabel = controls::named<QLabel>("TotaalLabel", QStringLiteral("0"));
-    RegelNummerLabel = maak<QLabel>("RegelNummerLabel");
+    RegelNummerLabel = controls::named<QLabel>("RegelNummerLabel");
     TOrderRegelRijen::Koppeling koppeling;
     koppeling.invoer = [this] { return InModus(); };
     koppeling.kop = &m_invoer->RegelKop();
     koppeling.totaal = TotaalLabel;
     koppeling.regelNummer = RegelNummerLabel;
     RegelRijen = new TOrderRegelRijen(*HoofdDataModule->ZarnDatabase, *m_regels, std::move(koppeling));
+    ZetBreedte(OrdersOrderNummerEdit, 10);
+    ZetBreedte(OrderStatLabel, 16, false);
 
-    // The widths in digits: a date, a day name, the batch, a customer number.
-    for (QWidget *w : {static_cast<QWidget *>(OrdersOrderDatumEdit), static_cast<QWidget *>(OrdersAfleverDatumEdit)})
-        breed(w, 13);
-    for (QWidget *w : {Daglabel1, Daglabel2})
-        breed(w, 9, false);
-    breed(ProduktieNummerEdit, 2);
-    breed(OrdersDebiteurNummerEdit, 8);
-    breed(OrdersVervoerComboBox, 9);
-    breed(OrdersTijdEdit, 5);
-    breed(OrdersLocatieEdit, 8);
-    breed(OrdersOrderNummerEdit, 10);
-    breed(OrderStatLabel, 16, false);
-    breed(DebiteurenNaamEdit, 24, false);
-
-    // A bar of buttons, the number and status, the header in three columns
-    // (dates, batch and customer; transport, time and location; the address)
-    // so that twelve line rows fit below it on a small screen, the lines and
-    // the status bar. The rows are in tab order.
-    struct Rij {
-        QString label;
-        QList<QWidget *> velden;
-    };
-    const QList<QList<Rij>> kolommen = {
-        {{QStringLiteral("Orderdatum"), {OrdersOrderDatumEdit, Daglabel1}},
-         {QStringLiteral("Leverdatum"), {OrdersAfleverDatumEdit, Daglabel2}},
-         {QStringLiteral("Batch"), {ProduktieNummerEdit}},
-         {QStringLiteral("Klant"), {OrdersDebiteurNummerEdit, DebiteurZoekenSpeedButton, DebiteurAanmakenSpeedButton}}},
-        {{QStringLiteral("A/B"), {OrdersVervoerComboBox}},
-         {QStringLiteral("Tijd"), {OrdersTijdEdit}},
-         {QStringLiteral("Locatie"), {OrdersLocatieEdit, HoofdNaarRegelsSpeedButton}}},
-        {{{}, {DebiteurenNaamEdit}}, {{}, {DebiteurenNaam2Edit}}, {{}, {DebiteurenAdresEdit}},
-         {{}, {DebiteurenPostcodeEdit}}, {{}, {DebiteurenWoonplaatsEdit}}},
-    };
-    const auto rijVan = [](const QList<QWidget *> &velden) {
-        auto *h = new QHBoxLayout;
-        for (QWidget *w : velden)
-            h->addWidget(w, velden.size() == 1 ? 1 : 0);
-        if (velden.size() > 1)
-            h->addStretch();
-        return h;
-    };
-    auto *kop = new QHBoxLayout(HoofdGegevensPanel);
-    kop->setContentsMargins(6, 4, 6, 4);
-    QList<QWidget *> volgorde;
-    for (const QList<Rij> &kolom : kolommen) {
-        auto *f = new QFormLayout;
-        f->setVerticalSpacing(3);
-        for (const Rij &r : kolom) {
-            if (r.label.isEmpty())
-                f->addRow(rijVan(r.velden));
-            else
-                f->addRow(r.label, rijVan(r.velden));
-            for (QWidget *w : r.velden)
-                if (w->focusPolicy() != Qt::NoFocus)
-                    volgorde << w;
-        }
-        kop->addLayout(f, &kolom == &kolommen.last() ? 1 : 0);
-    }
-
+    // A bar of buttons, the number and status, the header, the lines and
+    // the status bar.
     auto *balk = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(ZoekenBitBtn), static_cast<QWidget *>(OrdersDBNavigator),
                        static_cast<QWidget *>(NieuwBitBtn), static_cast<QWidget *>(WijzigenBitbtn),
@@ -259,8 +144,6 @@ void TOnderhoudOrdersForm::bouw()
     lay->addWidget(status);
     // The size its layout asks for, fixed.
     lay->setSizeConstraint(QLayout::SetFixedSize);
-    for (int i = 1; i < volgorde.size(); ++i)
-        setTabOrder(volgorde[i - 1], volgorde[i]);
 
     connect(ZoekenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::ZoekenBitBtnClick);
     connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::NieuwBitBtnClick);
@@ -269,55 +152,22 @@ void TOnderhoudOrdersForm::bouw()
     connect(OpslaanBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::OpslaanBitBtnClick);
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::AnnulerenBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TOnderhoudOrdersForm::AfsluitenBitBtnClick);
-    connect(HoofdNaarRegelsSpeedButton, &QToolButton::clicked, this, &TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick);
-    connect(DebiteurZoekenSpeedButton, &QToolButton::clicked, this, &TOnderhoudOrdersForm::DebiteurZoekenSpeedButtonClick);
-    connect(DebiteurAanmakenSpeedButton, &QToolButton::clicked, this, &TOnderhoudOrdersForm::DebiteurAanmakenSpeedButtonClick);
+    TOrderKopPanel *kop = HoofdGegevensPanel;
+    connect(kop->HoofdNaarRegelsSpeedButton, &QToolButton::clicked, this, &TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick);
+    connect(kop->DebiteurZoekenSpeedButton, &QToolButton::clicked, this, &TOnderhoudOrdersForm::DebiteurZoekenSpeedButtonClick);
+    connect(kop->DebiteurAanmakenSpeedButton, &QToolButton::clicked, this,
+            &TOnderhoudOrdersForm::DebiteurAanmakenSpeedButtonClick);
+    connect(kop->OrdersDebiteurNummerEdit, &QLineEdit::textChanged, this, [this] { OrdersDebiteurNummerEditChange(); });
     connect(OrdersDBNavigator, &controls::DBNavigator::clicked, this, [this] { ToonOrder(); });
     connect(OrdersOrderNummerEdit, &QLineEdit::textEdited, this, [this] { ZoekEditChange(); });
-    connect(OrdersDebiteurNummerEdit, &QLineEdit::textChanged, this, [this] { OrdersDebiteurNummerEditChange(); });
-    connect(OrdersOrderDatumEdit, &QLineEdit::textChanged, this, [this] { Daglabels(); });
-    connect(OrdersAfleverDatumEdit, &QLineEdit::textChanged, this, [this] { Daglabels(); });
-    connect(OrdersLocatieEdit, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t != t.toUpper()) {
-            const int pos = OrdersLocatieEdit->cursorPosition();
-            OrdersLocatieEdit->setText(t.toUpper());
-            OrdersLocatieEdit->setCursorPosition(pos);
-        }
-    });
-    connect(OrdersVervoerComboBox, &QComboBox::editTextChanged, this, [this](const QString &t) {
-        if (t.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0)
-            OrdersVervoerComboBox->setEditText(QStringLiteral("Afhalen"));
-        else if (t.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0)
-            OrdersVervoerComboBox->setEditText(QStringLiteral("Brengen"));
-    });
-    // The fields need no event filter of their own: the window sees every
-    // event of the application already (controls::Form), and a second
-    // filter would hand it each focus change twice.
 }
 
 // ---- Showing ----
 
 void TOnderhoudOrdersForm::RefreshHoofdDataOnScreen()
 {
-    DebiteurVeldenInschakelen(false);
-    const QSignalBlocker blok(OrdersDebiteurNummerEdit);
-    const db::Dataset &h = *m_hoofd;
-    OrdersOrderNummerEdit->setText(Veld(h, "OrderNummer"));
-    OrdersOrderDatumEdit->setDate(h.fieldByName(QStringLiteral("OrderDatum")).asDate());
-    OrdersAfleverDatumEdit->setDate(h.fieldByName(QStringLiteral("AfleverDatum")).asDate());
-    ProduktieNummerEdit->setText(Veld(h, "ProduktieNummer"));
-    OrdersDebiteurNummerEdit->setText(Veld(h, "DebiteurNummer"));
-    DebiteurenNaamEdit->setText(Veld(h, "ZarnDebiteurNaam"));
-    DebiteurenNaam2Edit->setText(Veld(h, "ZarnDebiteurNaam2"));
-    DebiteurenAdresEdit->setText(Veld(h, "ZarnDebiteurAdres"));
-    DebiteurenPostcodeEdit->setText(Veld(h, "ZarnDebiteurPostcode"));
-    DebiteurenWoonplaatsEdit->setText(Veld(h, "ZarnDebiteurWoonplaats"));
-    const QString ab = Veld(h, "AfhalenOfBrengenKeuze");
-    OrdersVervoerComboBox->setEditText(ab == orders::Afhalen   ? QStringLiteral("Afhalen")
-                                       : ab == orders::Brengen ? QStringLiteral("Brengen")
-                                                               : QString());
-    OrdersTijdEdit->setText(Veld(h, "Tijd"));
-    OrdersLocatieEdit->setText(Veld(h, "KassaLocatie"));
+    OrdersOrderNummerEdit->setText(Veld(*m_hoofd, "OrderNummer"));
+    HoofdGegevensPanel->Toon(*m_hoofd);
     ToonOrderStatus();
 }
 
@@ -329,24 +179,11 @@ void TOnderhoudOrdersForm::ToonOrderStatus()
 
 void TOnderhoudOrdersForm::ClearDataOnScreen()
 {
-    const QSignalBlocker blok(OrdersDebiteurNummerEdit);
-    for (QLineEdit *e : {OrdersOrderNummerEdit, ProduktieNummerEdit, OrdersDebiteurNummerEdit, OrdersTijdEdit,
-                         OrdersLocatieEdit, DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit,
-                         DebiteurenPostcodeEdit, DebiteurenWoonplaatsEdit})
-        e->clear();
-    OrdersVervoerComboBox->setEditText(QString());
+    OrdersOrderNummerEdit->clear();
+    HoofdGegevensPanel->Leeg();
     OrderStatLabel->clear();
     TotaalLabel->setText(QStringLiteral("0"));
     RegelRijen->LeegRijen();
-}
-
-void TOnderhoudOrdersForm::Daglabels()
-{
-    const QDate d1 = OrdersOrderDatumEdit->date();
-    const QDate d2 = OrdersAfleverDatumEdit->date();
-    const bool beide = d1.isValid() && d2.isValid();
-    Daglabel1->setText(beide ? fmt::dayName(d1) : QString());
-    Daglabel2->setText(beide ? fmt::dayName(d2) : QString());
 }
 
 // The order moved to: its header, lines, total and day names.
@@ -358,20 +195,6 @@ void TOnderhoudOrdersForm::ToonOrder()
         RefreshHoofdDataOnScreen();
     m_invoer->ToonKop();
     RegelRijen->NaarEersteRegel();
-    Daglabels();
-}
-
-void TOnderhoudOrdersForm::DebiteurVeldenInschakelen(bool aan)
-{
-    for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
-                         DebiteurenWoonplaatsEdit}) {
-        e->setReadOnly(!aan);
-        e->setFrame(aan);
-        e->setFocusPolicy(aan ? Qt::StrongFocus : Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, aan ? QColor(Qt::white) : p.color(QPalette::Midlight));
-        e->setPalette(p);
-    }
 }
 
 void TOnderhoudOrdersForm::ZetKnoppen()
@@ -402,35 +225,29 @@ void TOnderhoudOrdersForm::OrdersDebiteurNummerEditChange()
 {
     if (!InModus())
         return;
-    const QString tekst = OrdersDebiteurNummerEdit->text().trimmed();
+    const QString tekst = HoofdGegevensPanel->OrdersDebiteurNummerEdit->text().trimmed();
     bool ok = false;
     const int nummer = tekst.toInt(&ok);
     if (!tekst.isEmpty() && !ok)
         Informatie(QStringLiteral("Het klantnummer is ongeldig!"));
-    const db::Dataset *k = ok ? m_invoer->Klant(nummer) : nullptr;
-    DebiteurenNaamEdit->setText(k ? Veld(*k, "AfleverNaam") : QString());
-    DebiteurenNaam2Edit->setText(k ? Veld(*k, "AfleverNaam2") : QString());
-    DebiteurenAdresEdit->setText(k ? Veld(*k, "AfleverStraatnaam") + u' ' + Veld(*k, "AfleverHuisnummer") : QString());
-    DebiteurenPostcodeEdit->setText(k ? Veld(*k, "AfleverPostcode") : QString());
-    DebiteurenWoonplaatsEdit->setText(k ? Veld(*k, "AfleverWoonplaats") : QString());
-    DebiteurVeldenInschakelen(k && orders::IsJa(Veld(*k, "PassantKeuze")));
+    HoofdGegevensPanel->ToonKlant(ok ? m_invoer->Klant(nummer) : nullptr);
 }
 
 void TOnderhoudOrdersForm::DebiteurZoekenSpeedButtonClick()
 {
     const int nummer = KiesKlant(this);
     if (nummer != 0)
-        OrdersDebiteurNummerEdit->setText(QString::number(nummer));
+        HoofdGegevensPanel->OrdersDebiteurNummerEdit->setText(QString::number(nummer));
 }
 
 void TOnderhoudOrdersForm::DebiteurAanmakenSpeedButtonClick()
 {
-    DebiteurVeldenInschakelen(true);
+    HoofdGegevensPanel->DebiteurVeldenInschakelen(true);
     // 0: the new customer was cancelled.
     const int nummer = NieuweKlant(this);
     if (nummer != 0)
-        OrdersDebiteurNummerEdit->setText(QString::number(nummer));
-    OrdersDebiteurNummerEdit->setFocus();
+        HoofdGegevensPanel->OrdersDebiteurNummerEdit->setText(QString::number(nummer));
+    HoofdGegevensPanel->OrdersDebiteurNummerEdit->setFocus();
     OrdersDebiteurNummerEditChange();
 }
 
@@ -464,33 +281,12 @@ void TOnderhoudOrdersForm::NieuwBitBtnClick()
 {
     m_invoer->Nieuw([this] { ZetKnoppen(); });
     ClearDataOnScreen();
-    ProduktieNummerEdit->setText(QStringLiteral("1"));
-    OrdersOrderDatumEdit->setDate(QDate::currentDate());
-    OrdersAfleverDatumEdit->setDate(QDate::currentDate());
+    HoofdGegevensPanel->Nieuw();
     // A preview only: the header step reads the counter anew.
     if (const int voorbeeld = m_invoer->VoorbeeldNummer())
         OrdersOrderNummerEdit->setText(QString::number(voorbeeld));
-    OrdersAfleverDatumEdit->setFocus();
-    Daglabels();
+    HoofdGegevensPanel->OrdersAfleverDatumEdit->setFocus();
     OrderStatLabel->setText(QStringLiteral("Invoer"));
-}
-
-orders::HoofdInvoer TOnderhoudOrdersForm::GetypteKop() const
-{
-    orders::HoofdInvoer h;
-    h.orderDatum = OrdersOrderDatumEdit->date();
-    h.afleverDatum = OrdersAfleverDatumEdit->date();
-    h.produktieNummer = ProduktieNummerEdit->text();
-    h.debiteurNummer = OrdersDebiteurNummerEdit->text();
-    h.vervoer = OrdersVervoerComboBox->currentText();
-    h.tijd = OrdersTijdEdit->text();
-    h.locatie = OrdersLocatieEdit->text();
-    h.naam = DebiteurenNaamEdit->text();
-    h.naam2 = DebiteurenNaam2Edit->text();
-    h.adres = DebiteurenAdresEdit->text();
-    h.postcode = DebiteurenPostcodeEdit->text();
-    h.woonplaats = DebiteurenWoonplaatsEdit->text();
-    return h;
 }
 
 const db::Dataset *TOnderhoudOrdersForm::ControleerHoofd(const orders::HoofdInvoer &invoer)
@@ -508,11 +304,7 @@ const db::Dataset *TOnderhoudOrdersForm::ControleerHoofd(const orders::HoofdInvo
     });
     if (!w)
         return klant;
-    using W = orders::HoofdWeigering;
-    QWidget *veld = w.veld == W::Klant          ? static_cast<QWidget *>(OrdersDebiteurNummerEdit)
-                    : w.veld == W::OrderDatum   ? static_cast<QWidget *>(OrdersOrderDatumEdit)
-                    : w.veld == W::AfleverDatum ? static_cast<QWidget *>(OrdersAfleverDatumEdit)
-                                                : static_cast<QWidget *>(OrdersVervoerComboBox);
+    QWidget *veld = HoofdGegevensPanel->VeldVoor(w.veld);
     Informatie(w.melding);
     veld->setFocus();
     if (auto *e = qobject_cast<QLineEdit *>(veld))
@@ -524,7 +316,7 @@ void TOnderhoudOrdersForm::HoofdNaarRegelsSpeedButtonClick()
 {
     if (!InModus())
         return;
-    const orders::HoofdInvoer invoer = GetypteKop();
+    const orders::HoofdInvoer invoer = HoofdGegevensPanel->Getypt();
     const db::Dataset *klant = ControleerHoofd(invoer);
     if (!klant)
         return;
@@ -584,7 +376,7 @@ void TOnderhoudOrdersForm::WijzigenBitbtnClick()
         return;
     }
     OrdersDebiteurNummerEditChange();
-    OrdersOrderDatumEdit->setFocus();
+    HoofdGegevensPanel->OrdersOrderDatumEdit->setFocus();
 }
 
 void TOnderhoudOrdersForm::VerwijderenBitBtnClick()
@@ -719,11 +511,11 @@ bool TOnderhoudOrdersForm::formKeyDown(QKeyEvent *event)
             ZoekenBitBtnClick();
             return true;
         }
-        if (focus == OrdersDebiteurNummerEdit) {
+        if (focus == HoofdGegevensPanel->OrdersDebiteurNummerEdit) {
             DebiteurZoekenSpeedButtonClick();
             return true;
         }
-        if (focus == HoofdNaarRegelsSpeedButton) {
+        if (focus == HoofdGegevensPanel->HoofdNaarRegelsSpeedButton) {
             HoofdNaarRegelsSpeedButtonClick();
             return true;
         }
@@ -733,7 +525,7 @@ bool TOnderhoudOrdersForm::formKeyDown(QKeyEvent *event)
             NieuwBitBtnClick();
             return true;
         }
-        if (focus == OrdersDebiteurNummerEdit) {
+        if (focus == HoofdGegevensPanel->OrdersDebiteurNummerEdit) {
             DebiteurAanmakenSpeedButtonClick();
             return true;
         }
@@ -761,35 +553,10 @@ bool TOnderhoudOrdersForm::formKeyDown(QKeyEvent *event)
 
 bool TOnderhoudOrdersForm::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool invoer = InModus();
-    if (event->type() == QEvent::MouseButtonDblClick && watched == OrdersDebiteurNummerEdit && invoer) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == HoofdGegevensPanel->OrdersDebiteurNummerEdit
+        && InModus()) {
         DebiteurZoekenSpeedButtonClick();
         return true;
-    }
-    if (event->type() == QEvent::FocusIn && (watched == OrdersTijdEdit || watched == OrdersLocatieEdit)) {
-        auto *e = static_cast<QLineEdit *>(watched);
-        QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
-    if (event->type() == QEvent::FocusOut && invoer) {
-        const bool tab = static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason;
-        if (watched == ProduktieNummerEdit) {
-            const QString t = ProduktieNummerEdit->text().trimmed();
-            bool ok = false;
-            t.toInt(&ok);
-            if (t.isEmpty()) {
-                ProduktieNummerEdit->setText(QStringLiteral("1"));
-            } else if (!ok) {
-                FoutMelding(QStringLiteral("Ongeldige waarde voor het veld Produktienummer"));
-                QMetaObject::invokeMethod(ProduktieNummerEdit, [this] { ProduktieNummerEdit->setFocus(); }, Qt::QueuedConnection);
-            }
-        } else if (watched == OrdersDebiteurNummerEdit && !DebiteurenNaamEdit->isReadOnly() && tab) {
-            // As Tab enters a field: its text selected, so typing replaces it.
-            QMetaObject::invokeMethod(
-                DebiteurenNaamEdit, [this] { DebiteurenNaamEdit->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
-        } else if (watched == DebiteurenWoonplaatsEdit && tab) {
-            QMetaObject::invokeMethod(
-                OrdersVervoerComboBox, [this] { OrdersVervoerComboBox->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
-        }
     }
     return Venster::eventFilter(watched, event);
 }

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TOrderKopPanel;
 class TOrderRegelRijen;
 
 namespace controls {
@@ -76,17 +77,13 @@ private:
     void bouw();
     void RefreshHoofdDataOnScreen();
     void ClearDataOnScreen();
-    void Daglabels();
     void ToonOrderStatus();
-    void DebiteurVeldenInschakelen(bool aan);
     void OrdersDebiteurNummerEditChange();
     void ZoekEditChange();
     void ToonOrder();
     // The buttons, panels and focus of browsing or of a mode.
     void ZetKnoppen();
     void NaarBladerModus();
-    // The header as its fields hold it.
-    orders::HoofdInvoer GetypteKop() const;
     // The header step's checks, in order: the customer's row, or null after
     // the refusal was shown.
     const db::Dataset *ControleerHoofd(const orders::HoofdInvoer &invoer);
@@ -106,26 +103,9 @@ private:
     QPushButton *AnnulerenBitBtn = nullptr;
     QPushButton *AfsluitenBitBtn = nullptr;
     QFrame *ZoekPanel = nullptr;
-    QFrame *HoofdGegevensPanel = nullptr;
+    TOrderKopPanel *HoofdGegevensPanel = nullptr;
     QFrame *RegelsPanel = nullptr;
     QLineEdit *OrdersOrderNummerEdit = nullptr;
-    controls::DateEdit *OrdersOrderDatumEdit = nullptr;
-    controls::DateEdit *OrdersAfleverDatumEdit = nullptr;
-    QLabel *Daglabel1 = nullptr;
-    QLabel *Daglabel2 = nullptr;
-    QLineEdit *ProduktieNummerEdit = nullptr;
-    QLineEdit *OrdersDebiteurNummerEdit = nullptr;
-    QToolButton *DebiteurZoekenSpeedButton = nullptr;
-    QToolButton *DebiteurAanmakenSpeedButton = nullptr;
-    QComboBox *OrdersVervoerComboBox = nullptr;
-    QLineEdit *OrdersTijdEdit = nullptr;
-    QLineEdit *OrdersLocatieEdit = nullptr;
-    QToolButton *HoofdNaarRegelsSpeedButton = nullptr;
-    QLineEdit *DebiteurenNaamEdit = nullptr;
-    QLineEdit *DebiteurenNaam2Edit = nullptr;
-    QLineEdit *DebiteurenAdresEdit = nullptr;
-    QLineEdit *DebiteurenPostcodeEdit = nullptr;
-    QLineEdit *DebiteurenWoonplaatsEdit = nullptr;
     QLabel *OrderStatLabel = nullptr;
     TOrderRegelRijen *RegelRijen = nullptr;
     QLabel *TotaalLabel = nullptr;
