@@ -15,9 +15,9 @@
 #include "catalogusmap.h"
 #include "rawsqlite.h"
 
-#include "orders/orderopslag.h"
+#include "orders/invoer/orderopslag.h"
 #include "orders/ordertables.h"
-#include "orders/regelbewerking.h"
+#include "orders/invoer/regelbewerking.h"
 #include "platform/db/db.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 // selection, the snapshot text on the clipboard, and a save that drops the
 // rows without a valid article without asking.
 
-#include "catalogue/klantgrid.h"
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "catalogue/klantgrid/klantgrid.h"
+#include "core/vensters/venster.h"
 
 #include <QItemSelectionModel>
 

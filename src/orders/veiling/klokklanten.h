@@ -5,7 +5,7 @@
 // on to that customer. Name, customer number and Fust are plain edits that
 // the window fills from the record and writes back on saving.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
+#include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
 
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "orders/veiling/vbaverwerking.h"
 
 #include "orders/ordernummers.h"
-#include "orders/orderregels.h"
+#include "orders/orderstatus.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 #include "platform/db/values.h"

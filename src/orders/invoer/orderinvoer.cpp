@@ -1,9 +1,9 @@
-#include "orders/orderinvoer.h"
+#include "orders/invoer/orderinvoer.h"
 
 #include "catalogue/prijsregel/klantprijsregel.h"
 #include "orders/ordernummers.h"
-#include "orders/orderopslag.h"
-#include "orders/standaardaantal.h"
+#include "orders/invoer/orderopslag.h"
+#include "orders/invoer/standaardaantal.h"
 #include "platform/db/db.h"
 
 #include <QScopeGuard>

@@ -13,8 +13,8 @@
 // invoice at once. The rules and the mode are orders::OrderInvoer's; this
 // window reads its fields, asks and shows.
 
-#include "core/hoofdvenster/vensteropdrachten.h"
-#include "orders/orderinvoer.h"
+#include "core/vensters/venster.h"
+#include "orders/invoer/orderinvoer.h"
 #include "platform/controls/form.h"
 
 #include <memory>

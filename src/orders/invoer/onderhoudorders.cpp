@@ -1,4 +1,4 @@
-#include "orders/onderhoudorders.h"
+#include "orders/invoer/onderhoudorders.h"
 
 #include "catalogue/klanten/klanten.h"
 #include "catalogue/klanten/zoekenklant.h"
@@ -7,8 +7,8 @@
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "orders/faktureringsdienst.h"
-#include "orders/orderkoppanel.h"
-#include "orders/orderregelrijen.h"
+#include "orders/invoer/orderkoppanel.h"
+#include "orders/invoer/orderregelrijen.h"
 #include "orders/zoekenorders.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"

@@ -5,7 +5,7 @@
 
 #include "opgeslagenregels.h"
 
-#include "orders/orderopslag.h"
+#include "orders/invoer/orderopslag.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 

@@ -1,4 +1,4 @@
-#include "orders/standaardaantal.h"
+#include "orders/invoer/standaardaantal.h"
 
 #include "core/algemeen/rekenregels.h"
 

@@ -1,10 +1,10 @@
-#include "orders/orderregelrijen.h"
+#include "orders/invoer/orderregelrijen.h"
 
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "core/algemeen/rekenregels.h"
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
-#include "orders/orderregels.h"
+#include "orders/orderstatus.h"
 #include "platform/controls/form.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"

@@ -7,8 +7,8 @@
 
 #include "catalogusfixture.h"
 
-#include "orders/onderhoudorders.h"
-#include "orders/orderinvoer.h"
+#include "orders/invoer/onderhoudorders.h"
+#include "orders/invoer/orderinvoer.h"
 #include "orders/ordertables.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"

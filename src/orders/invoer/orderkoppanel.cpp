@@ -1,4 +1,4 @@
-#include "orders/orderkoppanel.h"
+#include "orders/invoer/orderkoppanel.h"
 
 #include "core/algemeen/routines.h"
 #include "platform/controls/dateedit.h"

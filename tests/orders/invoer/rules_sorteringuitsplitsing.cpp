@@ -1,6 +1,6 @@
 // A sorting line's quantity divided over its components in whole numbers.
 
-#include "orders/sorteringuitsplitsing.h"
+#include "orders/invoer/sorteringuitsplitsing.h"
 
 #include <gtest/gtest.h>
 

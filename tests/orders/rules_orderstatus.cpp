@@ -1,7 +1,7 @@
 // The order contract without a window: the status an order starts with from
 // its customer's choices, a line's amount, and every status move.
 
-#include "orders/orderregels.h"
+#include "orders/orderstatus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "orders/orderopslag.h"
+#include "orders/invoer/orderopslag.h"
 
 #include "core/algemeen/rekenregels.h"
-#include "orders/orderregels.h"
+#include "orders/orderstatus.h"
 #include "platform/db/db.h"
 
 #include <QScopeGuard>

@@ -9,7 +9,7 @@
 #include "peer.h"
 
 #include "catalogue/artikelen/zoekenartikel.h"
-#include "orders/orderregelrijen.h"
+#include "orders/invoer/orderregelrijen.h"
 #include "windowsize.h"
 #include "platform/db/registrylocks.h"
 

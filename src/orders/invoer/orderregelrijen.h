@@ -5,7 +5,7 @@
 // rules of writing a line are orders::RegelBewerking's; this frame reads
 // the fields, moves the focus and shows.
 
-#include "orders/regelbewerking.h"
+#include "orders/invoer/regelbewerking.h"
 
 #include <QFrame>
 

@@ -1,7 +1,7 @@
 // The quantity of a standard order for a delivery date: the week of the
 // date against the exceptions' ranges, the day by its name.
 
-#include "orders/standaardaantal.h"
+#include "orders/invoer/standaardaantal.h"
 
 #include <gtest/gtest.h>
 

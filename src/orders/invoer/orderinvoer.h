@@ -16,8 +16,8 @@
 // header, filtered as the window shows them).
 
 #include "core/algemeen/bewerking.h"
-#include "orders/orderregels.h"
-#include "orders/regelbewerking.h"
+#include "orders/orderstatus.h"
+#include "orders/invoer/regelbewerking.h"
 
 #include <QDate>
 #include <QString>

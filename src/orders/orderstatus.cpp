@@ -1,4 +1,4 @@
-#include "orders/orderregels.h"
+#include "orders/orderstatus.h"
 
 #include <cmath>
 

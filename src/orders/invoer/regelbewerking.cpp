@@ -1,9 +1,9 @@
-#include "orders/regelbewerking.h"
+#include "orders/invoer/regelbewerking.h"
 
 #include "catalogue/prijsregel/klantprijsregel.h"
 #include "core/algemeen/rekenregels.h"
-#include "orders/orderregels.h"
-#include "orders/sorteringuitsplitsing.h"
+#include "orders/orderstatus.h"
+#include "orders/invoer/sorteringuitsplitsing.h"
 #include "platform/db/db.h"
 
 #include <QScopeGuard>

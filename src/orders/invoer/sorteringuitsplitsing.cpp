@@ -1,4 +1,4 @@
-#include "orders/sorteringuitsplitsing.h"
+#include "orders/invoer/sorteringuitsplitsing.h"
 
 #include "core/algemeen/rekenregels.h"
 

@@ -3,7 +3,7 @@
 // their components, text lines, credit lines) it is exactly the total a
 // walk over every line counts.
 
-#include "orders/regelbewerking.h"
+#include "orders/invoer/regelbewerking.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 

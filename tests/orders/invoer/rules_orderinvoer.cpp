@@ -5,7 +5,7 @@
 // lines' status, and delete.
 
 #include "core/tabellen/tabelcatalogus.h"
-#include "orders/orderinvoer.h"
+#include "orders/invoer/orderinvoer.h"
 #include "orders/ordertables.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"

@@ -9,7 +9,7 @@
 // the walk-in customer's focus moves) lives here, the window's modes and
 // buttons in the window.
 
-#include "orders/orderinvoer.h"
+#include "orders/invoer/orderinvoer.h"
 
 #include <QFrame>
 
