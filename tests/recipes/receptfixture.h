@@ -7,6 +7,7 @@
 #include "catalogusfixture.h"
 
 #include "recipes/recipetables.h"
+#include "windowsize.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +36,18 @@ protected:
 
 template<class W>
 using ReceptVensterFixture = VensterFixture<W, ReceptFixture>;
+
+// A shown window fits 800 x 600 with its frame, where it opened and in the
+// size its layout asks for.
+inline ::testing::AssertionResult Past800x600(QWidget *w)
+{
+    const QSize nodig = windowsize::needed(w);
+    if (!windowsize::fitsWhereItOpens(w) || nodig.width() > windowsize::kRoom.width() ||
+        nodig.height() > windowsize::kRoom.height())
+        return ::testing::AssertionFailure() << "needs " << nodig.width() << "x" << nodig.height() << " at "
+                                             << w->x() << "," << w->y();
+    return ::testing::AssertionSuccess();
+}
 
 // One line of a recipe as stored: its VolgNr, raw material and ratio (an
 // invalid ratio: none).

@@ -7,7 +7,6 @@
 #include "onderhoudkit.h"
 #include "opdrachtkit.h"
 #include "receptfixture.h"
-#include "windowsize.h"
 
 #include "platform/db/errors.h"
 #include "recipes/grondstoffen/grondstoffen.h"
@@ -64,10 +63,7 @@ TEST_F(Grondstoffen, OpensFromBothCommandsOnTheFirstRawMaterialAndFits800x600)
         EXPECT_EQ(veld("GrondstoffenPercentageDrogeStofDBEdit")->text(), QStringLiteral("82,00"));
         EXPECT_EQ(form->ZoekenBitBtn->text(), QStringLiteral("  &Zoeken"));
         EXPECT_TRUE(form->ZoekEdit->hasFocus());
-        EXPECT_TRUE(windowsize::fitsWhereItOpens(form));
-        const QSize nodig = windowsize::needed(form);
-        EXPECT_LE(nodig.width(), windowsize::kRoom.width());
-        EXPECT_LE(nodig.height(), windowsize::kRoom.height());
+        EXPECT_TRUE(Past800x600(form));
         form->close();
         settle();
     }

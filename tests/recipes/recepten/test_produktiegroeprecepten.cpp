@@ -7,7 +7,6 @@
 #include "onderhoudkit.h"
 #include "opdrachtkit.h"
 #include "receptfixture.h"
-#include "windowsize.h"
 
 #include "recipes/recepten/produktiegroeprecepten.h"
 #include "recipes/recepten/receptzoeken.h"
@@ -59,10 +58,7 @@ TEST_F(GroepRecepten, OpensFromItsCommandAndFits800x600)
     EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("BR"));
     EXPECT_EQ(form->ProduktiegroepOmschrijvingEdit->text(), QStringLiteral("Brood"));
     EXPECT_EQ(rijen(), QStringList({"MEEL=40", "SUI=2"}));
-    EXPECT_TRUE(windowsize::fitsWhereItOpens(form));
-    const QSize nodig = windowsize::needed(form);
-    EXPECT_LE(nodig.width(), windowsize::kRoom.width());
-    EXPECT_LE(nodig.height(), windowsize::kRoom.height());
+    EXPECT_TRUE(Past800x600(form));
 }
 
 TEST_F(GroepRecepten, CodesAreExactTexts)

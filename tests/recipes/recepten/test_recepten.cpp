@@ -9,10 +9,10 @@
 #include "onderhoudkit.h"
 #include "opdrachtkit.h"
 #include "receptfixture.h"
-#include "windowsize.h"
 
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "core/start/fouttekst.h"
+#include "platform/controls/dbcontrols.h"
 #include "platform/db/errors.h"
 #include "recipes/grondstoffen/grondstofzoeken.h"
 #include "recipes/recepten/recepten.h"
@@ -20,6 +20,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -90,10 +91,7 @@ TEST_F(Recepten, OpensFromBothCommandsOnTheFirstRecipeAndFits800x600)
         EXPECT_EQ(form->ReceptenBereidingsWijzeDBMemo->toPlainText(), QStringLiteral("kneden"));
         EXPECT_FALSE(form->ArtikelZoekenSpeedButton->isEnabled());
         EXPECT_TRUE(bovensteUit());
-        EXPECT_TRUE(windowsize::fitsWhereItOpens(form));
-        const QSize nodig = windowsize::needed(form);
-        EXPECT_LE(nodig.width(), windowsize::kRoom.width());
-        EXPECT_LE(nodig.height(), windowsize::kRoom.height());
+        EXPECT_TRUE(Past800x600(form));
         form->close();
         settle();
         EXPECT_FALSE(HoofdDataModule->ReceptenIngredientenTabel->active()) << "the lines are closed with the window";
@@ -508,6 +506,45 @@ TEST_F(Recepten, ARecipeThatAnotherWorkstationHoldsIsNeitherChangedNorDeleted)
     EXPECT_TRUE(heeftKop(1));
 }
 
+TEST_F(Recepten, TheArticleSearchGivesANewRecipeItsCodeAndTheNavigatorShowsTheFirstRows)
+{
+    openEnFocus();
+    druk("LineDownSpeedButton");
+    ASSERT_EQ(form->EersteRegelNummer, 2);
+    auto *navigator = control<controls::DBNavigator>("ReceptenDBNavigator");
+    QTest::mouseClick(navigator->button(controls::DBNavigator::Next), Qt::LeftButton);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("2")) << "the navigator's next";
+    EXPECT_EQ(form->EersteRegelNummer, 1);
+    EXPECT_EQ(rijen(), QStringList{"SUI=3"});
+
+    druk("InvoegenBitBtn");
+    bool alleenArtikelen = false;
+    testenv::script().onModal([&](QWidget *w) {
+        auto *v = qobject_cast<TZoekenArtikelForm *>(w);
+        alleenArtikelen = v->AlleenArtikelen;
+        QTest::keyClicks(v->ArtikelOmschrijvingEdit, QStringLiteral("TAART"));
+        QTest::mouseClick(v->SelecterenBitBtn, Qt::LeftButton);
+        return int(dlg::mrOk);
+    });
+    druk("ArtikelZoekenSpeedButton");
+    EXPECT_TRUE(alleenArtikelen);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->ArtikelOmschrijvingEdit->text(), QStringLiteral("TAART"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->ZoekEdit->setFocus();
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(heeftKop(4));
+    EXPECT_TRUE(form->WijzigModus);
+    // Now stored, the header keeps its code: F2 outside a row searches nothing.
+    EXPECT_FALSE(form->ArtikelZoekenSpeedButton->isEnabled());
+    testenv::script().clear();
+    QTest::keyClick(form->ReceptenBereidingsWijzeDBMemo, Qt::Key_F2);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("4"));
+}
+
 // --- the search ----------------------------------------------------------------
 
 TEST_F(Recepten, TheSearchListsTheRecipesByTheArticlesDescriptionAndChoosesOne)
@@ -536,6 +573,15 @@ TEST_F(Recepten, TheSearchListsTheRecipesByTheArticlesDescriptionAndChoosesOne)
     EXPECT_EQ(form->EersteRegelNummer, 1);
     EXPECT_TRUE(bovensteUit());
     EXPECT_FALSE(HoofdDataModule->ReceptZoekenQuery->active()) << "closed with the search";
+
+    // The search fits the small screen too.
+    testenv::script().onModal([&](QWidget *w) {
+        w->show();
+        settle();
+        EXPECT_TRUE(Past800x600(w));
+        return int(dlg::mrCancel);
+    });
+    QTest::keyClick(form->ZoekEdit, Qt::Key_F2);
 }
 
 } // namespace
