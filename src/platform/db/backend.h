@@ -19,8 +19,10 @@ namespace db::backend {
 
 // One stored value as read, without conversion: kind 0 null, 1 integer,
 // 2 real, 3 text, 4 bytes; text and bytes lie in a buffer at off/len.
+// Kind Absent: not read with its row; the value is fetched when asked.
 struct Cell
 {
+    static constexpr quint8 Absent = 5;
     qint64 i = 0;
     double d = 0;
     quint32 off = 0;

@@ -10,10 +10,10 @@ namespace db {
 
 KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
                            std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql,
-                           backend::CellView *view)
+                           backend::CellView *view, const UsedFields *used)
     : m_db(db), m_conn(db.connection()), m_table(table),
       m_from(fromSql.isEmpty() ? m_conn.quoteIdentifier(table) : fromSql), m_fields(fields), m_order(std::move(order)),
-      m_base(std::move(base)), m_blockSize(std::max(2, blockSize)), m_view(view)
+      m_base(std::move(base)), m_blockSize(std::max(2, blockSize)), m_used(used), m_view(view)
 {
     publish();
     if (m_order.empty() || m_order.back().field != -1)
@@ -23,7 +23,9 @@ KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<Field
     QStringList cols{m_conn.rowIdColumn()};
     for (const FieldDef &f : m_fields)
         cols << m_conn.quoteIdentifier(f.name);
-    m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
+    m_selectAll = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
+    m_select = m_selectAll;
+    syncUsed();
     m_tableChanges = m_db.tableChangeCounter(table);
     m_seen = stamp();
     m_db.addReader(this);
@@ -37,6 +39,95 @@ KeysetCursor::~KeysetCursor()
     for (auto &[sql, st] : m_stream.statements)
         m_db.parkStatement(&m_conn, sql, std::move(st));
     m_db.removeReader(this);
+}
+
+void KeysetCursor::syncUsed()
+{
+    if (!m_used || m_used->gen == m_usedGen)
+        return;
+    m_usedGen = m_used->gen;
+    std::vector<char> read(size_t(m_fields.size()), 0);
+    for (int i = 0; i < m_fields.size(); ++i)
+        read[size_t(i)] = m_used->has(i);
+    for (const OrderColumn &c : m_order)
+        if (c.field >= 0)
+            read[size_t(c.field)] = 1;
+    // A null in place of a field left out keeps every cell where it was.
+    QStringList cols{m_conn.rowIdColumn()};
+    m_absent.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (read[size_t(i)]) {
+            cols << m_conn.quoteIdentifier(m_fields[i].name);
+        } else {
+            cols << QStringLiteral("NULL");
+            m_absent.push_back(i);
+        }
+    }
+    m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
+    m_keySql.clear();
+    dropStream();
+}
+
+void KeysetCursor::markAbsent(Block &b, int from) const
+{
+    if (m_absent.empty())
+        return;
+    for (int r = from; r < b.size(); ++r) {
+        backend::Cell *c = b.cells.data() + size_t(r) * size_t(b.cols);
+        for (int i : m_absent)
+            c[i].kind = backend::Cell::Absent;
+    }
+}
+
+void KeysetCursor::completeCurrent()
+{
+    const Publish publishing{this};
+    backend::Statement &st = stmt(m_selectAll + QStringLiteral(" WHERE ") + m_conn.rowIdColumn() + QStringLiteral(" = ?"));
+    st.bindInt64(1, m_row.rowId);
+    std::optional<Row> stored;
+    if (st.step())
+        stored = read(st);
+    st.reset();
+    // This read may be newer than the block's: another process may have
+    // changed or deleted the record in between. The fields the block read
+    // tell: the same there, the stored row is the record as it is now.
+    const backend::Cell *c = m_block.row(m_pos);
+    QVector<bool> missing(m_fields.size(), false);
+    bool same = stored.has_value();
+    bool samePlace = same;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (c[i].kind == backend::Cell::Absent) {
+            missing[i] = true;
+            continue;
+        }
+        if (!stored)
+            continue;
+        const QVariant &was = m_row.values.at(i);
+        const QVariant &is = stored->values.at(i);
+        if (was == is && was.isNull() == is.isNull())
+            continue;
+        same = false;
+        for (const OrderColumn &o : m_order)
+            if (o.field == i)
+                samePlace = false;
+    }
+    if (samePlace) {
+        // Changed or not, the record is taken whole as stored now, so that
+        // it never shows some fields from before a commit and others from
+        // after it.
+        m_block.setRow(m_pos, *stored, m_fields, same ? &missing : nullptr);
+        ++m_gen;
+        return;
+    }
+    // Gone from its place (deleted or moved by another process): as a
+    // walk that reads here again, stand on the record now at that place.
+    const QVariantList k = keyOf(m_row);
+    if (fetchBlock(&k, true, true, 1, false, true)) {
+        m_pos = 0;
+        return;
+    }
+    fetchBlock(nullptr, false, false, 1, true, true);
+    m_pos = m_block.size() - 1;
 }
 
 QString KeysetCursor::columnSql(const OrderColumn &c) const
@@ -107,13 +198,14 @@ bool refillAscii(QVariant &v, const char *p, qsizetype n)
 }
 } // namespace
 
-void KeysetCursor::fillRow(const Block &b, int r, Row &out) const
+bool KeysetCursor::fillRow(const Block &b, int r, Row &out) const
 {
     out.rowId = b.ids[size_t(r)];
     if (out.values.size() != m_fields.size())
         out.values.resize(m_fields.size());
     const backend::Cell *c = b.row(r);
     const char *bytes = b.bytes.constData();
+    bool absent = false;
     for (int i = 0; i < m_fields.size(); ++i) {
         QVariant &o = out.values[i];
         // The common kinds straight from the cell, into the value held when
@@ -152,6 +244,10 @@ void KeysetCursor::fillRow(const Block &b, int r, Row &out) const
             break;
         default: break;
         }
+        if (c[i].kind == backend::Cell::Absent) {
+            absent = true;
+            continue;
+        }
         QVariant stored;
         switch (c[i].kind) {
         case 1: stored = c[i].i; break;
@@ -162,27 +258,44 @@ void KeysetCursor::fillRow(const Block &b, int r, Row &out) const
         }
         o = values::fromStorage(m_fields[i].type, stored);
     }
+    return absent;
 }
 
-const Row *KeysetCursor::current() const
+const Row *KeysetCursor::heldRow() const
 {
     if (m_single)
         return &*m_single;
     if (m_pos < 0 || m_pos >= m_block.size())
         return nullptr;
     if (m_rowGen != m_gen || m_rowPos != m_pos) {
-        fillRow(m_block, m_pos, m_row);
+        m_rowPartial = fillRow(m_block, m_pos, m_row);
         m_rowGen = m_gen;
         m_rowPos = m_pos;
     }
     return &m_row;
 }
 
+const Row *KeysetCursor::currentFor(int index) const
+{
+    const Row *r = heldRow();
+    if (!r || !m_rowPartial)
+        return r;
+    if (index < m_fields.size() && (index < 0 || m_block.row(m_pos)[index].kind == backend::Cell::Absent)) {
+        // Reading a field changes what is held: the cursor is logically
+        // const to its dataset, which sees the same record or, when the
+        // record is gone, what a read at its place shows.
+        const_cast<KeysetCursor *>(this)->completeCurrent();
+        r = heldRow();
+    }
+    return r;
+}
+
 void KeysetCursor::readCurrent(Row &out) const
 {
+    currentFor(-1);
     if (m_single)
         out = *m_single;
-    else
+    else if (has())
         fillRow(m_block, m_pos, out);
 }
 
@@ -273,9 +386,9 @@ bool KeysetCursor::pastBlanks(const QVariantList *key, bool forward) const
     return forward && key && !key->isEmpty() && !key->at(0).isNull() && !m_order.front().desc;
 }
 
-QString KeysetCursor::segmentSql(const Condition &c, bool forward, bool limited) const
+QString KeysetCursor::segmentSql(const Condition &c, bool forward, bool limited, bool every) const
 {
-    QString sql = m_select;
+    QString sql = every ? m_selectAll : m_select;
     if (!c.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.sql;
     sql += QStringLiteral(" ORDER BY ") + orderSql(forward);
@@ -330,7 +443,7 @@ void KeysetCursor::freshRead()
 
 bool KeysetCursor::streamContinues() const
 {
-    return m_stream.st && !m_single && m_stream.stamp == stamp() && m_seen == m_stream.stamp &&
+    return m_stream.st && !m_single && (!m_used || m_used->gen == m_usedGen) && m_stream.stamp == stamp() && m_seen == m_stream.stamp &&
            nowMs() - m_stream.lastMs < kStreamIdleMs;
 }
 
@@ -354,6 +467,7 @@ void KeysetCursor::bindStreamSegment()
 int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit, Block &out)
 {
     if (key) {
+        syncUsed();
         dropStream();
         m_stream.segments = segments(key, inclusive, true);
         m_stream.valued = pastBlanks(key, true);
@@ -365,7 +479,9 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
     try {
         while (got < limit && m_stream.st) {
             const int want = limit - got;
+            const int before = out.size();
             const int read = out.append(*m_stream.st, want);
+            markAbsent(out, before);
             got += read;
             if (read == want)
                 break;
@@ -383,19 +499,23 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
     return got;
 }
 
-int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out)
+int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out, bool every)
 {
+    syncUsed();
     int got = 0;
     out.cols = int(m_fields.size());
     const bool valued = pastBlanks(key, forward);
     for (const Segment &seg : segments(key, inclusive, forward)) {
         Condition c = segmentCondition(m_base, seg.where, seg.values, valued);
-        backend::Statement &st = stmt(segmentSql(c, forward, true));
+        backend::Statement &st = stmt(segmentSql(c, forward, true, every));
         int i = 1;
         for (const QVariant &v : c.values)
             st.bind(i++, v);
         st.bindInt64(i, limit - got);
+        const int before = out.size();
         got += out.append(st, limit - got);
+        if (!every)
+            markAbsent(out, before);
         st.reset();
         if (got >= limit)
             break;
@@ -403,10 +523,11 @@ int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, i
     return got;
 }
 
-bool KeysetCursor::fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty)
+bool KeysetCursor::fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty,
+                              bool every)
 {
     m_spare.clear();
-    fetch(key, inclusive, forward, limit, m_spare);
+    fetch(key, inclusive, forward, limit, m_spare, every);
     if (m_spare.empty() && !replaceEmpty)
         return false;
     if (!forward)
@@ -437,7 +558,7 @@ void KeysetCursor::checkStale()
     if (m_seen == stamp())
         return;
     m_seen = stamp();
-    const Row *cur = current();
+    const Row *cur = heldRow();
     if (!cur)
         return;
     const QVariantList k = keyOf(*cur);
@@ -448,6 +569,7 @@ void KeysetCursor::checkStale()
 bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
 {
     const Publish publishing{this};
+    syncUsed();
     if (m_keySql.size() <= n)
         m_keySql.resize(n + 1);
     QString &sql = m_keySql[n];
@@ -478,6 +600,7 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
     m_spare.ids.push_back(st.columnInt64(0));
     st.readCells(1, m_spare.cols, m_spare.room(1), m_spare.bytes);
     st.reset();
+    markAbsent(m_spare, 0);
     dropStream();
     std::swap(m_block, m_spare);
     m_single.reset();
@@ -595,7 +718,7 @@ void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<
         const int f = m_order[i].field;
         if (changed && !changed->value(f))
             continue; // the held copy has it as the written row does
-        const Row *cur = current();
+        const Row *cur = heldRow();
         const QVariant &was = cur->values.at(f);
         const QVariant &is = row.values.at(f);
         samePlace = was == is && was.isNull() == is.isNull();
@@ -690,7 +813,7 @@ bool KeysetCursor::next()
         freshRead();
         m_db.othersChanged();
         m_seen = stamp();
-        const QVariantList k = keyOf(*current());
+        const QVariantList k = keyOf(*heldRow());
         streamFetch(&k, false, std::min(kReadAhead, limit), m_spare);
     }
     if (m_spare.empty())
@@ -719,7 +842,7 @@ bool KeysetCursor::prior()
     freshRead();
     m_db.othersChanged();
     m_seen = stamp();
-    const QVariantList k = keyOf(*current());
+    const QVariantList k = keyOf(*heldRow());
     if (!fetchBlock(&k, false, false, growBlock(false), false))
         return false;
     m_pos = m_block.size() - 1;
@@ -770,7 +893,7 @@ int KeysetCursor::recNo()
 {
     const Publish publishing{this};
     checkStale();
-    const Row *cur = current();
+    const Row *cur = heldRow();
     if (!cur)
         return 0;
     return countSegments(keyOf(*cur), false) + 1;
@@ -783,7 +906,7 @@ void KeysetCursor::refresh()
     m_db.othersChanged();
     m_seen = stamp();
     m_count = -1;
-    const Row *cur = current();
+    const Row *cur = heldRow();
     if (!cur) {
         first();
         return;
@@ -814,7 +937,7 @@ std::optional<Row> KeysetCursor::findFirst(const Condition &extra)
     const Publish publishing{this};
     Condition c = m_base;
     c.add(extra.sql, extra.values);
-    QString sql = m_select;
+    QString sql = m_selectAll;
     if (!c.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.sql;
     sql += QStringLiteral(" ORDER BY ") + orderSql(true) + QStringLiteral(" LIMIT 1");
@@ -835,7 +958,7 @@ std::optional<Row> KeysetCursor::findNearest(const QVariantList &key)
     const Publish publishing{this};
     Block b;
     freshRead();
-    if (fetch(&key, true, true, 1, b) == 0)
+    if (fetch(&key, true, true, 1, b, true) == 0)
         return std::nullopt;
     return rowAt(b, 0);
 }
@@ -844,7 +967,7 @@ std::optional<Row> KeysetCursor::readRow(qint64 rowId)
 {
     const Publish publishing{this};
     freshRead();
-    backend::Statement &st = stmt(m_select + QStringLiteral(" WHERE ") + m_conn.rowIdColumn() + QStringLiteral(" = ?"));
+    backend::Statement &st = stmt(m_selectAll + QStringLiteral(" WHERE ") + m_conn.rowIdColumn() + QStringLiteral(" = ?"));
     st.bindInt64(1, rowId);
     std::optional<Row> out;
     if (st.step())
@@ -858,7 +981,7 @@ bool KeysetCursor::removedCurrent()
     const Publish publishing{this};
     m_seen = stamp();
     m_count = -1;
-    const Row *cur = current();
+    const Row *cur = heldRow();
     if (!cur)
         return false;
     const QVariantList k = keyOf(*cur);

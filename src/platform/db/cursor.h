@@ -112,9 +112,12 @@ public:
     // subquery under the table's name: the cached-updates view).
     // view, when given, is kept pointing at the current record's cells (see
     // Dataset::currentCell) until the cursor is destroyed.
+    // used, when given, names the fields read with each block (besides the
+    // order fields); the others are read by row id when a record's value is
+    // asked for. Without it every field is read with the block.
     KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
                  std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql = {},
-                 backend::CellView *view = nullptr);
+                 backend::CellView *view = nullptr, const UsedFields *used = nullptr);
     ~KeysetCursor();
     KeysetCursor(const KeysetCursor &) = delete;
     KeysetCursor &operator=(const KeysetCursor &) = delete;
@@ -123,7 +126,11 @@ public:
     bool last();
     bool next();
     bool prior();
-    const Row *current() const;
+    const Row *current() const { return currentFor(-1); }
+    // The current record with at least field index read (every field for
+    // -1; index past the fields: as held): fields the block left out are
+    // read when one of them is asked, see completeCurrent.
+    const Row *currentFor(int index) const;
     int count();
     int recNo();
     // Re-reads from the current record on (or the first when it is gone).
@@ -188,12 +195,15 @@ private:
     QString columnSql(const OrderColumn &c) const;
     backend::Statement &stmt(const QString &sql);
     // Appends up to limit rows to out; returns how many.
-    int fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out);
+    // With every, all fields are read (else those of m_select).
+    int fetch(const QVariantList *key, bool inclusive, bool forward, int limit, Block &out, bool every = false);
     // Fetches into the spare block and makes it the current one when it
     // got rows (or always, with replaceEmpty).
-    bool fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty);
+    bool fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty,
+                    bool every = false);
     Row rowAt(const Block &b, int r) const;
-    void fillRow(const Block &b, int r, Row &out) const;
+    // Returns whether fields were left out (those are not set).
+    bool fillRow(const Block &b, int r, Row &out) const;
     int countSegments(const QVariantList &key, bool forward);
     QVariantList keyOf(const Row &r) const;
     Row read(backend::Statement &st) const;
@@ -209,7 +219,7 @@ private:
     // field is blank: forward in ascending order from a key with a value
     // there (then the base condition's valued form holds for them).
     bool pastBlanks(const QVariantList *key, bool forward) const;
-    QString segmentSql(const Condition &c, bool forward, bool limited) const;
+    QString segmentSql(const Condition &c, bool forward, bool limited, bool every = false) const;
     // The forward walk: the block after `key` read from statements kept
     // stepping, one per segment, so that the next block of a one-way walk
     // costs no new query.
@@ -221,6 +231,19 @@ private:
     // transaction every open walk of the connection lets go of its
     // snapshot, then the data version is checked.
     void freshRead();
+    // Takes up fields newly asked for: the blocks from here on select them.
+    void syncUsed();
+    // Marks the cells of the fields not selected in rows from..end of b.
+    void markAbsent(Block &b, int from) const;
+    // The current record as held, fields the block left out not set: enough
+    // for its place in the order.
+    const Row *heldRow() const;
+    // Reads the current record's fields that its block left out, by row id.
+    // When another process changed the record since, in the fields the block
+    // read, it is taken whole as it is now; when it is gone from its place
+    // (deleted, or moved in the order), the cursor stands on the record now
+    // at that place, as a read there again would show.
+    void completeCurrent();
 
     Database &m_db;
     backend::Connection &m_conn;
@@ -231,12 +254,17 @@ private:
     std::vector<OrderColumn> m_order; // ends with the row id
     Condition m_base;
     int m_blockSize;
-    QString m_select;
+    QString m_select;    // the row id and the fields read with each block
+    QString m_selectAll; // the row id and every field
+    const UsedFields *m_used;
+    quint64 m_usedGen = ~0ull;
+    std::vector<int> m_absent; // fields the blocks leave out
     Block m_block;
     Block m_spare;
     mutable Row m_row;         // the current record, typed
     mutable quint64 m_rowGen = ~0ull;
     mutable int m_rowPos = -1;
+    mutable bool m_rowPartial = false; // m_row lacks fields the block left out
     quint64 m_gen = 0;         // changes whenever the block does
     int m_pos = -1;
     int m_run = 1;

@@ -114,7 +114,10 @@ const QVector<QVariant> &Dataset::calculatedValues() const
 {
     if (m_calculating || m_calcDefs.isEmpty())
         return m_calc;
-    const Row *r = currentRow();
+    // Which record, as held: the handler reads the fields it needs.
+    const Row *r = !active() ? nullptr
+        : m_state == DatasetState::Edit || m_state == DatasetState::Insert ? &m_edit
+                                                                          : doCurrentFor(int(m_fields.size()));
     const qint64 row = r ? r->rowId : -1;
     if (m_calcFor == m_changes && m_calcRow == row && m_calcState == m_state)
         return m_calc;
@@ -314,7 +317,7 @@ bool Dataset::isEmpty()
     requireActive();
     if (m_state == DatasetState::Insert)
         return false;
-    return doCurrent() == nullptr;
+    return !doHasCurrent();
 }
 
 int Dataset::recordCount()
@@ -326,7 +329,7 @@ int Dataset::recordCount()
 int Dataset::recNo()
 {
     requireActive();
-    if (!doCurrent())
+    if (!doHasCurrent())
         return 0;
     return doRecNo();
 }
@@ -335,6 +338,8 @@ Field &Dataset::field(int index) const
 {
     if (index < 0 || index >= int(m_fields.size()))
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field index %1 out of range").arg(index));
+    if (index < m_storedCount)
+        m_used.use(index);
     return *m_fields[size_t(index)];
 }
 
@@ -355,6 +360,8 @@ Field &Dataset::searchField(const QString &name) const
     Field *f = findField(name);
     if (!f)
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name), name);
+    if (f->index() < m_storedCount)
+        m_used.use(f->index());
     if (sameName(*f, name)) {
         // The newest in the pair's first place, the one before in its second.
         const size_t s = nameSlot(name);
@@ -426,7 +433,7 @@ const QVariant &Dataset::fieldValueRef(int index) const
     case DatasetState::Edit:
     case DatasetState::Insert: r = &m_edit; break;
     case DatasetState::SetKey: r = &m_keyBuffer; break;
-    case DatasetState::Browse: r = doCurrent(); break;
+    case DatasetState::Browse: r = doCurrentFor(index); break;
     }
     return r && index >= 0 && index < r->values.size() ? r->values[index] : none;
 }
@@ -583,7 +590,7 @@ void Dataset::cancel()
         doUnlock();
     m_modified = false;
     setState(DatasetState::Browse);
-    m_bof = m_eof = doCurrent() == nullptr;
+    m_bof = m_eof = !doHasCurrent();
     fire(afterCancel);
     notifyRecordChanged();
 }
@@ -599,7 +606,7 @@ void Dataset::deleteRecord()
         setState(DatasetState::Browse);
     if (m_readOnly)
         readOnlyError();
-    if (!doCurrent())
+    if (!doHasCurrent())
         throw DbError(ErrorKind::General, QStringLiteral("Cannot perform this operation on an empty dataset"));
     fire(beforeDelete);
     if (m_state == DatasetState::Browse)
@@ -635,7 +642,7 @@ void Dataset::refresh()
     requireActive();
     checkBrowseMode();
     doRefresh();
-    if (!doCurrent())
+    if (!doHasCurrent())
         m_bof = m_eof = true;
     fire(afterRefresh);
     notifyRecordChanged();
@@ -643,7 +650,7 @@ void Dataset::refresh()
 
 void Dataset::resync()
 {
-    if (!doCurrent())
+    if (!doHasCurrent())
         m_bof = m_eof = true;
     notifyRecordChanged();
 }

@@ -24,6 +24,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <vector>
+
 #include <cstring>
 
 #include <functional>
@@ -56,6 +58,26 @@ struct Row
 {
     qint64 rowId = 0;
     QVector<QVariant> values;
+};
+
+// Stored fields by number, marked once asked for; gen changes with each
+// new mark, so a cursor sees cheaply whether its columns still do.
+struct UsedFields
+{
+    std::vector<char> used;
+    quint64 gen = 0;
+    void use(int index)
+    {
+        if (index < 0)
+            return;
+        if (size_t(index) >= used.size())
+            used.resize(size_t(index) + 1, 0);
+        if (!used[size_t(index)]) {
+            used[size_t(index)] = 1;
+            ++gen;
+        }
+    }
+    bool has(int index) const { return size_t(index) < used.size() && used[size_t(index)]; }
 };
 
 class Dataset : public QObject
@@ -226,6 +248,13 @@ protected:
     virtual bool doNext() = 0;
     virtual bool doPrior() = 0;
     virtual const Row *doCurrent() const = 0;
+    // The current record with at least field index read (the others may
+    // not be, where the kind of dataset reads them on first use).
+    virtual const Row *doCurrentFor(int index) const
+    {
+        (void)index;
+        return doCurrent();
+    }
     virtual void doRefresh() = 0;
     virtual int doCount() = 0;
     virtual int doRecNo() = 0;
@@ -273,6 +302,9 @@ protected:
     // The current record's stored cells, kept up to date by a kind of
     // dataset that holds its records as cells (see currentCell).
     backend::CellView m_cells;
+    // The stored fields asked for by name or number: a cursor reads those
+    // with each block and the others only when one of them is read.
+    mutable UsedFields m_used;
 
     [[noreturn]] static void readOnlyError();
 
@@ -354,7 +386,7 @@ inline bool Field::isNull() const
     if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
         if (c->kind == 0)
             return true;
-        if (m_text)
+        if (m_text && c->kind != backend::Cell::Absent)
             return c->kind >= 3 && c->len == 0;
     }
     return isNullSlow();

@@ -301,8 +301,12 @@ void Table::rebuildCursor(bool keepPosition)
     for (const OrderColumn &c : order)
         m_orderIdx << c.field;
     const std::optional<Row> keep = keepPosition ? currentCopy() : std::nullopt;
+    // A cached table reads every field: in its view a row's id names the
+    // same record only until the cache is applied, so a field left out could
+    // not be read afterwards by that id.
     auto cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
-                                                 m_blockSize, m_cache ? m_cache->fromSql() : QString(), &m_cells);
+                                                 m_blockSize, m_cache ? m_cache->fromSql() : QString(), &m_cells,
+                                                 m_cache ? nullptr : &m_used);
     if (m_cursor)
         cursor->takeBuffers(*m_cursor);
     m_cursor = std::move(cursor);
@@ -323,6 +327,7 @@ bool Table::doLast() { return m_cursor->last(); }
 bool Table::doNext() { return m_cursor->next(); }
 bool Table::doPrior() { return m_cursor->prior(); }
 const Row *Table::doCurrent() const { return m_cursor ? m_cursor->current() : nullptr; }
+const Row *Table::doCurrentFor(int index) const { return m_cursor ? m_cursor->currentFor(index) : nullptr; }
 
 void Table::doRefresh() { m_cursor->refresh(); }
 int Table::doCount() { return m_cursor->count(); }
@@ -490,10 +495,11 @@ void Table::doDelete()
 {
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
-    const Row *cur = m_cursor->current();
+    // By its id: reading the whole record could stand on another one.
+    const qint64 rowId = m_cursor->currentId();
     if (m_cache) {
         m_cursor->releaseRead(ReadRelease::Write);
-        m_cache->remove(cur->rowId);
+        m_cache->remove(rowId);
         m_cursor->sawOwnWrite();
     } else {
         {
@@ -502,7 +508,7 @@ void Table::doDelete()
                 return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                     .arg(conn.quoteIdentifier(m_def.name), conn.rowIdColumn());
             });
-            st.bindInt64(1, cur->rowId);
+            st.bindInt64(1, rowId);
             st.step();
             st.reset();
             w.commit();
@@ -510,7 +516,7 @@ void Table::doDelete()
         m_cursor->sawOwnWrite();
     }
     const bool onNext = m_cursor->removedCurrent();
-    if (!m_cursor->current()) {
+    if (!m_cursor->has()) {
         m_bof = m_eof = true;
     } else {
         m_bof = false;
@@ -840,13 +846,13 @@ void Table::lockCurrentRecord()
         return Dataset::applyUpdates(); // refused: cached updates are not enabled
     Database &db = requireDatabase();
     LockManager *lm = db.lockManager();
-    const Row *cur = m_cursor->current();
-    if (!cur)
+    if (!m_cursor->has())
         throw DbError(ErrorKind::General, QStringLiteral("Cannot perform this operation on an empty dataset"));
-    if (!lm || cur->rowId <= 0 || m_heldRows.contains(cur->rowId))
+    const qint64 rowId = m_cursor->currentId();
+    if (!lm || rowId <= 0 || m_heldRows.contains(rowId))
         return;
-    lm->holdRecord(db, m_def.name, cur->rowId, this);
-    m_heldRows << cur->rowId;
+    lm->holdRecord(db, m_def.name, rowId, this);
+    m_heldRows << rowId;
 }
 
 void Table::releaseHeldRows()

@@ -116,6 +116,7 @@ protected:
     bool doNext() override;
     bool doPrior() override;
     const Row *doCurrent() const override;
+    const Row *doCurrentFor(int index) const override;
     void doRefresh() override;
     int doCount() override;
     int doRecNo() override;

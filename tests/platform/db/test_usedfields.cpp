@@ -1,0 +1,247 @@
+// A table reads with each block only the fields asked for by name or
+// number; the others are read when a record's value is asked. Every field
+// reads its stored value all the same, also one first asked in the middle
+// of a walk and one another process wrote.
+
+#include "peer.h"
+
+#include "fixtures.h"
+#include "platform/db/registrylocks.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace db;
+
+namespace {
+
+constexpr int N = 60;
+
+// The stored values of record k: every third text blank, every fifth price
+// blank, so null and empty cells are among the fields left out.
+QString naam(int k) { return k % 3 == 0 ? QString() : QStringLiteral("Artikel %1").arg(k); }
+QVariant prijs(int k) { return k % 5 == 0 ? QVariant() : QVariant(k * 1.25); }
+int aantal(int k) { return k * 7 - 100; }
+
+class ReadWhatIsUsed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setConfiguredUserName(QStringLiteral("Kees"));
+        env.session->setLockManager(&RegistryLockManager::instance());
+        TableDef d;
+        d.name = QStringLiteral("art");
+        d.fields = {fields::field(QStringLiteral("Kode"), FieldType::Integer, 0, true),
+                    fields::field(QStringLiteral("Omschrijving"), FieldType::String, 30),
+                    fields::field(QStringLiteral("Prijs"), FieldType::Float),
+                    fields::field(QStringLiteral("Aantal"), FieldType::Integer)};
+        d.primaryKey = {QStringLiteral("Kode")};
+        db().createTable(d);
+        Table t(&db(), QStringLiteral("art"));
+        t.open();
+        db().startTransaction();
+        for (int k = 1; k <= N; ++k) {
+            t.append();
+            t.field(0).setAsInteger(k);
+            t.field(1).setAsString(naam(k));
+            t.field(2).setValue(prijs(k));
+            t.field(3).setAsInteger(aantal(k));
+            t.post();
+        }
+        db().commit();
+    }
+    Database &db() { return *env.database; }
+    dbtest::Env env{QStringLiteral("usedfields")};
+};
+
+// Every read of a field against the stored value, through the fast reads
+// (isNull, asString, asInteger, asFloat) and value().
+void expectStored(Table &t, int index, const QVariant &stored, int k)
+{
+    Field &f = t.field(index);
+    EXPECT_EQ(f.isNull(), stored.isNull()) << f.fieldName().toStdString() << " at " << k;
+    EXPECT_EQ(f.value(), stored) << f.fieldName().toStdString() << " at " << k;
+    if (f.dataType() == FieldType::String) {
+        EXPECT_EQ(f.asString(), stored.toString()) << "at " << k;
+    } else if (f.dataType() == FieldType::Float) {
+        EXPECT_DOUBLE_EQ(f.asFloat(), stored.toDouble()) << "at " << k;
+    } else {
+        EXPECT_EQ(f.asInteger(), stored.toInt()) << "at " << k;
+        EXPECT_DOUBLE_EQ(f.asFloat(), stored.toDouble()) << "at " << k;
+    }
+}
+
+QVariant storedValue(int index, int k)
+{
+    switch (index) {
+    case 1: return naam(k).isEmpty() ? QVariant() : QVariant(naam(k));
+    case 2: return prijs(k);
+    default: return aantal(k);
+    }
+}
+
+} // namespace
+
+TEST_F(ReadWhatIsUsed, AFieldFirstAskedForInTheMiddleOfAWalkReadsItsStoredValueOnEveryRecord)
+{
+    struct Case
+    {
+        int field;
+        int firstAt; // the record at which it is first asked for
+        bool byName;
+    };
+    const Case cases[] = {{1, 1, true}, {1, 15, true}, {2, 15, false}, {3, 40, true}, {2, 10, false}, {3, 11, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " from " << c.firstAt);
+        Table t(&db(), QStringLiteral("art"));
+        t.setBlockSize(10);
+        t.open();
+        int k = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            k = t.fieldByName(QStringLiteral("Kode")).asInteger();
+            if (k < c.firstAt)
+                continue;
+            if (c.byName)
+                t.fieldByName(t.fieldDefs()[c.field].name);
+            expectStored(t, c.field, storedValue(c.field, k), k);
+        }
+        EXPECT_EQ(k, N);
+        // Back over the blocks read before the field was asked for.
+        for (t.last(); !t.bof(); t.prior()) {
+            k = t.field(0).asInteger();
+            for (int f = 1; f <= 3; ++f)
+                expectStored(t, f, storedValue(f, k), k);
+        }
+        EXPECT_EQ(k, 1);
+    }
+}
+
+TEST_F(ReadWhatIsUsed, AnEditAndAPostKeepTheFieldsThatWereNotRead)
+{
+    Table t(&db(), QStringLiteral("art"));
+    t.setBlockSize(10);
+    t.open();
+    ASSERT_TRUE(t.findKey({12}));
+    t.edit();
+    t.fieldByName(QStringLiteral("Aantal")).setAsInteger(5);
+    t.post();
+    t.close();
+    Table all(&db(), QStringLiteral("art"));
+    all.open();
+    ASSERT_TRUE(all.findKey({12}));
+    expectStored(all, 1, storedValue(1, 12), 12);
+    expectStored(all, 2, storedValue(2, 12), 12);
+    EXPECT_EQ(all.field(3).asInteger(), 5);
+}
+
+TEST_F(ReadWhatIsUsed, AFieldNotReadWithTheBlockShowsWhatAnotherProcessWrote)
+{
+    Table t(&db(), QStringLiteral("art"));
+    t.setBlockSize(10);
+    t.open();
+    ASSERT_EQ(t.fieldByName(QStringLiteral("Kode")).asInteger(), 1);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    for (int k : {1, 4, 25}) {
+        ASSERT_EQ(jan->ask(QStringLiteral("edit art %1").arg(k)), QStringLiteral("ok"));
+        ASSERT_EQ(jan->ask(QStringLiteral("set art Omschrijving Jan %1").arg(k)), QStringLiteral("ok"));
+        ASSERT_EQ(jan->ask(QStringLiteral("post art")), QStringLiteral("ok"));
+    }
+    // A fresh read shows the stored row, whether or not its field came with
+    // the block.
+    t.refresh();
+    EXPECT_EQ(t.field(1).asString(), QStringLiteral("Jan 1"));
+    ASSERT_TRUE(t.findKey({4}));
+    EXPECT_EQ(t.field(1).asString(), QStringLiteral("Jan 4"));
+    EXPECT_DOUBLE_EQ(t.field(2).asFloat(), 5.0);
+    Table other(&db(), QStringLiteral("art"));
+    other.setBlockSize(10);
+    other.open();
+    ASSERT_TRUE(other.findKey({20}));
+    int k = 20;
+    for (; !other.eof() && k <= 30; other.next(), ++k) {
+        ASSERT_EQ(other.field(0).asInteger(), k);
+        if (k == 25)
+            EXPECT_EQ(other.field(1).asString(), QStringLiteral("Jan 25"));
+        else
+            expectStored(other, 1, storedValue(1, k), k);
+    }
+}
+
+TEST_F(ReadWhatIsUsed, ARecordIsNeverPartlyFromBeforeAndPartlyFromAfterAnotherProcessCommitted)
+{
+    // What each record holds as the peer leaves it, by key.
+    struct Stored
+    {
+        QVariant naam, prijs;
+        int aantal;
+    };
+    std::map<int, Stored> now;
+    for (int k = 1; k <= N; ++k)
+        now[k] = {storedValue(1, k), prijs(k), aantal(k)};
+    // The walk stands at `at` while the peer changes a record ahead of it in
+    // the fields the block read and in one it did not, deletes one and
+    // gives one another key; the fields not read come after the commit, in
+    // a read of their own (after the walk's block was read by a look-up, or
+    // after another table's look-up let go of the walk's running read).
+    struct Case
+    {
+        const char *what;
+        int at, changed, deleted, moved, movedTo;
+        bool otherLooksUp;
+    };
+    const Case cases[] = {{"block of a look-up", 1, 4, 7, 9, 100, false},
+                          {"running walk let go", 15, 18, 21, 24, 101, true}};
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto ask = [&](const QString &command) { ASSERT_EQ(jan->ask(command), QStringLiteral("ok")) << command.toStdString(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t(&db(), QStringLiteral("art"));
+        t.setBlockSize(10);
+        t.open();
+        t.fieldByName(QStringLiteral("Prijs")); // read with each block; Omschrijving and Aantal are not
+        Table other(&db(), QStringLiteral("art"));
+        other.open();
+        std::vector<int> seen;
+        bool after = false;
+        for (t.first(); !t.eof(); t.next()) {
+            // The field not read first: the record is complete from here on.
+            const QVariant naam = after ? t.field(1).value() : QVariant();
+            const int k = t.field(0).asInteger();
+            seen.push_back(k);
+            if (!after) {
+                t.field(2).asFloat();
+                if (k != c.at)
+                    continue;
+                ask(QStringLiteral("edit art %1").arg(c.changed));
+                ask(QStringLiteral("set art Omschrijving Jan %1").arg(c.changed));
+                ask(QStringLiteral("set art Prijs 99,5"));
+                ask(QStringLiteral("post art"));
+                now[c.changed].naam = QStringLiteral("Jan %1").arg(c.changed);
+                now[c.changed].prijs = 99.5;
+                ask(QStringLiteral("delete art %1").arg(c.deleted));
+                now.erase(c.deleted);
+                ask(QStringLiteral("edit art %1").arg(c.moved));
+                ask(QStringLiteral("set art Kode %1").arg(c.movedTo));
+                ask(QStringLiteral("post art"));
+                now[c.movedTo] = now[c.moved];
+                now.erase(c.moved);
+                if (c.otherLooksUp) {
+                    ASSERT_TRUE(other.findKey({50}));
+                }
+                after = true;
+                continue;
+            }
+            ASSERT_TRUE(now.count(k)) << "record " << k << " shown, which is gone";
+            EXPECT_EQ(naam, now[k].naam) << "at " << k;
+            EXPECT_EQ(t.field(2).value(), now[k].prijs) << "at " << k;
+            EXPECT_EQ(t.field(3).asInteger(), now[k].aantal) << "at " << k;
+        }
+        // Every record once, in order.
+        std::vector<int> keys;
+        for (const auto &[k, s] : now)
+            keys.push_back(k);
+        EXPECT_EQ(seen, keys);
+    }
+}
