@@ -20,10 +20,9 @@
 #include <QVBoxLayout>
 
 TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekOpOmschrijvingOpties &opties)
-    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_opties(opties)
+    : TZoekLijstForm(owner), m_opties(opties)
 {
     setWindowTitle(opties.titel);
-    setKeyPreview(true);
     resize(420, 400);
 
     ZoekQuery = controls::named<db::Query>("ZoekQuery", this);
@@ -56,9 +55,7 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     SelecterenBitBtn = lijst.kiezen;
     SluitenBitBtn = lijst.sluiten;
     Grid = lijst.grid;
-    // The list shows no count: a keystroke reads the first rows of the
-    // matches and no more.
-    Grid->datasetModel()->setCountRows(false);
+    ZetLijst(ZoekQuery, Grid, {OmschrijvingEdit});
 
     setTabOrder(OmschrijvingEdit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, SluitenBitBtn);
@@ -96,21 +93,14 @@ void TZoekenOpOmschrijvingForm::OmschrijvingEditChange()
     ZoekQuery->setFiltered(true);
 }
 
-void TZoekenOpOmschrijvingForm::SelecterenBitBtnClick()
+bool TZoekenOpOmschrijvingForm::Kies()
 {
-    // A choice that was queued (coming back to the edit) after the window closed.
-    if (!isVisible())
-        return;
-    if (ZoekQuery->active() && !ZoekQuery->isEmpty()) {
-        if (m_opties.doel)
-            Geselecteerd = zoekkeuze::ZetTabelOp(*m_opties.doel, *ZoekQuery);
-    } else if (!m_opties.geenKeuzeMelding.isEmpty()) {
+    if (ZoekQuery->active() && !ZoekQuery->isEmpty())
+        return m_opties.doel && zoekkeuze::ZetTabelOp(*m_opties.doel, *ZoekQuery);
+    if (!m_opties.geenKeuzeMelding.isEmpty())
         dlg::messageDlg(m_opties.geenKeuzeMelding, dlg::MsgType::Information, dlg::mbOK);
-    }
-    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
+    return false;
 }
-
-void TZoekenOpOmschrijvingForm::SluitenBitBtnClick() { setModalResult(dlg::mrCancel); }
 
 bool TZoekenOpOmschrijvingForm::formKeyDown(QKeyEvent *event)
 {
@@ -146,24 +136,21 @@ bool TZoekenOpOmschrijvingForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == OmschrijvingEdit && event->type() == QEvent::FocusIn && m_getoond) {
         const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();
         if (reden == Qt::MouseFocusReason || reden == Qt::TabFocusReason || reden == Qt::BacktabFocusReason) {
-            QMetaObject::invokeMethod(this, &TZoekenOpOmschrijvingForm::SelecterenBitBtnClick, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &TZoekLijstForm::SelecterenBitBtnClick, Qt::QueuedConnection);
         }
     }
-    return controls::Form::eventFilter(watched, event);
+    return TZoekLijstForm::eventFilter(watched, event);
 }
 
-void TZoekenOpOmschrijvingForm::showEvent(QShowEvent *event)
+void TZoekenOpOmschrijvingForm::Activeer()
 {
-    controls::Form::showEvent(event);
-    if (!m_getoond) {
-        centreOnScreen();
+    if (!m_getoond)
         openLijst();
-    }
     OmschrijvingEdit->setFocus();
     m_getoond = true;
 }
 
-void TZoekenOpOmschrijvingForm::formClose()
+void TZoekenOpOmschrijvingForm::NaSluiten()
 {
     ZoekQuery->setFiltered(false);
     ZoekQuery->close();

@@ -15,7 +15,7 @@
 //   ...
 //   class TZoekenRouteform : public TZoekenOpOmschrijvingForm { ... : TZoekenOpOmschrijvingForm(owner, o) };
 
-#include "platform/controls/form.h"
+#include "catalogue/zoeklijst.h"
 
 #include <QString>
 
@@ -54,13 +54,10 @@ struct ZoekOpOmschrijvingOpties {
     bool lijstBijMaken = true;
 };
 
-class TZoekenOpOmschrijvingForm : public controls::Form {
+class TZoekenOpOmschrijvingForm : public TZoekLijstForm {
     Q_OBJECT
 public:
     ~TZoekenOpOmschrijvingForm() override;
-
-    // True when the window closed by choosing a row.
-    bool Geselecteerd = false;
 
     QLineEdit *OmschrijvingEdit = nullptr;
     QPushButton *SelecterenBitBtn = nullptr;
@@ -70,19 +67,21 @@ public:
     db::Query *ZoekQuery = nullptr;
     db::DataSource *ZoekDS = nullptr;
 
-    // Choosing: the table goes to the list's current row, and the window closes.
-    void SelecterenBitBtnClick();
-    void SluitenBitBtnClick();
+    void SluitenBitBtnClick() { AfsluitenBitBtnClick(); }
     // Narrows the list to the typed text.
     void OmschrijvingEditChange();
 
 protected:
     TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekOpOmschrijvingOpties &opties);
 
+    // Choosing: the table goes to the list's current row (an empty list
+    // tells geenKeuzeMelding).
+    bool Kies() override;
+    void Activeer() override;
+    void NaSluiten() override;
+    // Enter chooses wherever the focus is; Esc closes (escSluit).
     bool formKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void formClose() override;
 
 private:
     void openLijst();

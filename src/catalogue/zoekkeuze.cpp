@@ -56,13 +56,13 @@ void OpenTabel(db::Table *tabel)
         tabel->open();
 }
 
-bool ZoekToets(const QKeyEvent *event, const QWidget *focus, std::initializer_list<const QWidget *> zoekvelden,
+bool ZoekToets(const QKeyEvent *event, const QWidget *focus, const QList<const QWidget *> &zoekvelden,
                db::Dataset *lijst, const std::function<void()> &kies)
 {
     const int key = event->key();
-    const bool inZoekveld = std::find(zoekvelden.begin(), zoekvelden.end(), focus) != zoekvelden.end();
+    const bool inZoekveld = zoekvelden.contains(focus);
     if (inZoekveld && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        if (lijst->active())
+        if (lijst && lijst->active())
             key == Qt::Key_Up ? lijst->prior() : lijst->next();
         return true;
     }

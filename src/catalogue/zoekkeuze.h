@@ -65,7 +65,7 @@ bool ZetTabelOp(db::Table &doel, db::Dataset &lijst);
 // The keys of a search window: Up and Down in one of its search fields move
 // through the list, Enter clicks the button that has the focus and anywhere
 // else chooses (`kies`). True when the key was taken.
-bool ZoekToets(const QKeyEvent *event, const QWidget *focus, std::initializer_list<const QWidget *> zoekvelden,
+bool ZoekToets(const QKeyEvent *event, const QWidget *focus, const QList<const QWidget *> &zoekvelden,
                db::Dataset *lijst, const std::function<void()> &kies);
 
 // Opens the table when it is closed (none: nothing).

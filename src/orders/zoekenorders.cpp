@@ -28,11 +28,10 @@ bool KiesOrder(QWidget *eigenaar)
 }
 
 TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
-    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TZoekLijstForm(owner)
 {
     setObjectName(QStringLiteral("ZoekenOrdersForm"));
     setWindowTitle(QStringLiteral("Zoeken van een Order"));
-    setKeyPreview(true);
     setFixedSize(760, 440);
     IniBestand = QDir(QFileInfo(hfd::Environment::current().effectiveExecutable()).absolutePath())
                      .filePath(QStringLiteral("Zarn.ini"));
@@ -85,9 +84,6 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
                                  controls::dgAlwaysShowSelection);
     DebiteurenDBGrid->setReadOnly(true);
     DebiteurenDBGrid->setDataSource(ZoekOrderDS);
-    // Ten years of open orders: the list shows what it reads as it scrolls
-    // and never counts them (a count walks them all, at every keystroke).
-    DebiteurenDBGrid->datasetModel()->setCountRows(false);
     DebiteurenDBGrid->setColumns({controls::GridColumn(QStringLiteral("ZarnDebiteurNaam"), QStringLiteral("Klantnaam"), 160),
                                   controls::GridColumn(QStringLiteral("ZarnDebiteurAdres"), QStringLiteral("Adres"), 140),
                                   controls::GridColumn(QStringLiteral("ZarnDebiteurWoonplaats"), QStringLiteral("Woonplaats"), 110),
@@ -96,6 +92,8 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
                                   controls::GridColumn(QStringLiteral("Zoekveld1"), QStringLiteral("Zoekveld1"), 62),
                                   controls::GridColumn(QStringLiteral("Zoekveld2"), QStringLiteral("Zoekveld2"), 62)});
     lay->addWidget(DebiteurenDBGrid, 1);
+    // Ten years of open orders: the list shows what it reads as it scrolls.
+    ZetLijst(ZoekOrderQuery, DebiteurenDBGrid, {ZoekStringMaskEdit});
 
     setTabOrder(ZoekStringMaskEdit, ZoekVeldComboBox);
     setTabOrder(ZoekVeldComboBox, DebiteurenDBNavigator);
@@ -116,10 +114,8 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
 
 TZoekenOrdersForm::~TZoekenOrdersForm() = default;
 
-void TZoekenOrdersForm::showEvent(QShowEvent *event)
+void TZoekenOrdersForm::Activeer()
 {
-    controls::Form::showEvent(event);
-    centreOnScreen();
     if (m_getoond)
         return;
     m_getoond = true;
@@ -177,28 +173,14 @@ void TZoekenOrdersForm::ZoekStringMaskEditChange()
     }
 }
 
-void TZoekenOrdersForm::SelecterenBitBtnClick()
+bool TZoekenOrdersForm::Kies()
 {
-    if (m_gesloten)
-        return;
     int nummer = 0;
     if (ZoekOrderQuery->active() && !ZoekOrderQuery->isEmpty())
         nummer = ZoekOrderQuery->fieldByName(QStringLiteral("OrderNummer")).asInteger();
     ZoekOrderQuery->setFiltered(false);
     db::Table *orders = HoofdDataModule->OrderHoofdgegevensTabel;
-    Geselecteerd = nummer != 0 && orders->active()
-                   && orders->locate(QStringLiteral("OrderNummer"), nummer);
-    m_gesloten = true;
-    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
-}
-
-void TZoekenOrdersForm::AfsluitenBitBtnClick()
-{
-    if (m_gesloten)
-        return;
-    Geselecteerd = false;
-    m_gesloten = true;
-    setModalResult(dlg::mrCancel);
+    return nummer != 0 && orders->active() && orders->locate(QStringLiteral("OrderNummer"), nummer);
 }
 
 void TZoekenOrdersForm::BitBtn1Click()
@@ -208,15 +190,8 @@ void TZoekenOrdersForm::BitBtn1Click()
                     QDir::toNativeSeparators(IniBestand) + QStringLiteral("."));
 }
 
-bool TZoekenOrdersForm::formKeyDown(QKeyEvent *event)
+void TZoekenOrdersForm::NaSluiten()
 {
-    return zoekkeuze::ZoekToets(event, focusWidget(), {ZoekStringMaskEdit}, ZoekOrderQuery,
-                                [this] { SelecterenBitBtnClick(); });
-}
-
-void TZoekenOrdersForm::formClose()
-{
-    m_gesloten = true;
     ZoekOrderQuery->setFiltered(false);
     ZoekOrderQuery->setFilter(QString());
     if (ZoekOrderQuery->active())

@@ -10,7 +10,7 @@
 // The chosen search field and comparison can be stored as the user's
 // defaults ("Standaard", Zarn.ini beside the program).
 
-#include "platform/controls/form.h"
+#include "catalogue/zoeklijst.h"
 
 class QComboBox;
 class QLabel;
@@ -30,14 +30,12 @@ class Query;
 // chosen and the header table moved to it.
 bool KiesOrder(QWidget *eigenaar);
 
-class TZoekenOrdersForm : public controls::Form {
+class TZoekenOrdersForm : public TZoekLijstForm {
     Q_OBJECT
 public:
     explicit TZoekenOrdersForm(QWidget *owner = nullptr);
     ~TZoekenOrdersForm() override;
 
-    // The answer: the header table was moved to the chosen order.
-    bool Geselecteerd = false;
     // Zarn.ini beside the program.
     QString IniBestand;
 
@@ -55,17 +53,16 @@ public:
 
     void ZoekVeldComboBoxChange();
     void ZoekStringMaskEditChange();
-    void SelecterenBitBtnClick();
-    void AfsluitenBitBtnClick();
     void BitBtn1Click();
 
 protected:
-    bool formKeyDown(QKeyEvent *event) override;
-    void formClose() override;
-    void showEvent(QShowEvent *event) override;
+    // The header table goes to the chosen order.
+    bool Kies() override;
+    // The first showing takes the user's defaults and opens the list.
+    void Activeer() override;
+    void NaSluiten() override;
 
 private:
     int m_zoekveld = -1;
     bool m_getoond = false;
-    bool m_gesloten = false;
 };

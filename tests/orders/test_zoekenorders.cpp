@@ -5,6 +5,7 @@
 // list leaves them), and "Standaard" storing both items.
 
 #include "catalogusfixture.h"
+#include "zoeklijstkit.h"
 #include "windowsize.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
@@ -146,7 +147,9 @@ TEST_F(ZoekenOrders, WithoutDefaultsItOpensOnAdresAndGreaterSortedByAddress)
         EXPECT_LE(nodig.height(), windowsize::kRoom.height());
         // Status 4 and 9 never appear.
         EXPECT_EQ(lijst(z), (QList<int>{1201, 1200, 1202, 1203, 1206}));
-        QTest::mouseClick(z->AfsluitenBitBtn, Qt::LeftButton);
+        zoeklijstkit::LijstTeltNiet(z->DebiteurenDBGrid);
+        zoeklijstkit::AfsluitenKiestNiets(z, z->AfsluitenBitBtn, z->SelecterenBitBtn,
+                                          [this] { return QVariant(huidigeOrder()); });
     });
     EXPECT_EQ(huidigeOrder(), 1201) << "after Afsluiten the headers stay where they were";
 }

@@ -38,11 +38,10 @@ zoekkeuze::LijstOpties ArtikelLijstOpties(const QString &kiesTekst, const QList<
 }
 
 TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
-    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TZoekLijstForm(owner)
 {
     setObjectName(QStringLiteral("ZoekenArtikelForm"));
     setWindowTitle(QStringLiteral("Zoeken artikel"));
-    setKeyPreview(true);
     setFixedSize(338, 499);
 
     ArtikelQuery = controls::named<db::Table>("ArtikelQuery", HoofdDataModule->ZarnDatabase, QStringLiteral("art.DB"), this);
@@ -71,6 +70,8 @@ TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
     SelecterenBitBtn = lijst.kiezen;
     AfsluitenBitBtn = lijst.sluiten;
     ArtikelDBGrid = lijst.grid;
+    ZetLijst(ArtikelQuery, ArtikelDBGrid, {ArtikelOmschrijvingEdit});
+    ZetOpnieuwBijActiveren(true);
     setTabOrder(ArtikelOmschrijvingEdit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
     setTabOrder(AfsluitenBitBtn, ArtikelDBGrid);
@@ -84,7 +85,7 @@ TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
     // chooses the list's current article; the focus it gets on opening
     // does not count.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *oud, QWidget *nieuw) {
-        if (nieuw == ArtikelOmschrijvingEdit && oud && oud != nieuw && isAncestorOf(oud) && !m_gesloten)
+        if (nieuw == ArtikelOmschrijvingEdit && oud && oud != nieuw && isAncestorOf(oud) && !Gesloten())
             SelecterenBitBtnClick();
     });
 }
@@ -108,10 +109,8 @@ void TZoekenArtikelForm::ArtikelOmschrijvingEditChange()
     ArtikelQuery->setFiltered(true);
 }
 
-void TZoekenArtikelForm::activeer()
+void TZoekenArtikelForm::Activeer()
 {
-    if (m_gesloten)
-        return;
     if (!ArtikelQuery->active()) {
         ArtikelQuery->setFilter(artikelzoeken::ZoekFilter(ArtikelOmschrijvingEdit->text(), beperking()));
         ArtikelQuery->setFiltered(true);
@@ -122,46 +121,4 @@ void TZoekenArtikelForm::activeer()
     ArtikelOmschrijvingEdit->setFocus();
 }
 
-void TZoekenArtikelForm::showEvent(QShowEvent *event)
-{
-    controls::Form::showEvent(event);
-    centreOnScreen();
-    activeer();
-}
-
-bool TZoekenArtikelForm::event(QEvent *event)
-{
-    const bool r = controls::Form::event(event);
-    if (event->type() == QEvent::WindowActivate && ArtikelQuery->active())
-        activeer();
-    return r;
-}
-
-void TZoekenArtikelForm::SelecterenBitBtnClick()
-{
-    if (m_gesloten)
-        return;
-    Geselecteerd = zoekkeuze::ZetTabelOp(*HoofdDataModule->ArtikelTabel, *ArtikelQuery);
-    m_gesloten = true;
-    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
-}
-
-void TZoekenArtikelForm::AfsluitenBitBtnClick()
-{
-    if (m_gesloten)
-        return;
-    Geselecteerd = false;
-    m_gesloten = true;
-    setModalResult(dlg::mrCancel);
-}
-
-bool TZoekenArtikelForm::formKeyDown(QKeyEvent *event)
-{
-    return zoekkeuze::ZoekToets(event, focusWidget(), {ArtikelOmschrijvingEdit}, ArtikelQuery, [this] { SelecterenBitBtnClick(); });
-}
-
-void TZoekenArtikelForm::formClose()
-{
-    m_gesloten = true;
-    ArtikelQuery->close();
-}
+bool TZoekenArtikelForm::Kies() { return zoekkeuze::ZetTabelOp(*HoofdDataModule->ArtikelTabel, *ArtikelQuery); }

@@ -18,7 +18,7 @@
 
 #include "catalogue/artikelen/zoekregels.h"
 #include "catalogue/zoekkeuze.h"
-#include "platform/controls/form.h"
+#include "catalogue/zoeklijst.h"
 
 class QLabel;
 class QLineEdit;
@@ -41,7 +41,7 @@ bool KiesArtikel(QWidget *eigenaar, artikelzoeken::Beperking beperking = artikel
 // and whole rows with the indicator; `kiesTekst` and the columns differ.
 zoekkeuze::LijstOpties ArtikelLijstOpties(const QString &kiesTekst, const QList<controls::GridColumn> &kolommen);
 
-class TZoekenArtikelForm : public controls::Form {
+class TZoekenArtikelForm : public TZoekLijstForm {
     Q_OBJECT
 public:
     explicit TZoekenArtikelForm(QWidget *owner = nullptr);
@@ -50,8 +50,6 @@ public:
     // Set by the caller between creating and showing (at most one of them).
     bool AlleenSorteringen = false;
     bool AlleenArtikelen = false;
-    // True when the window closed by choosing an article.
-    bool Geselecteerd = false;
 
     QLabel *ArtikelOmschrijvingLabel = nullptr;
     QLineEdit *ArtikelOmschrijvingEdit = nullptr;
@@ -65,18 +63,12 @@ public:
 
     // Narrows the list to the typed text and the restriction.
     void ArtikelOmschrijvingEditChange();
-    // Locates ArtikelTabel on the list's current article and closes.
-    void SelecterenBitBtnClick();
-    void AfsluitenBitBtnClick();
 
 protected:
-    bool formKeyDown(QKeyEvent *event) override;
-    void formClose() override;
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
+    // ArtikelTabel goes to the list's current article.
+    bool Kies() override;
+    void Activeer() override;
 
 private:
-    void activeer();
     artikelzoeken::Beperking beperking() const;
-    bool m_gesloten = false;
 };

@@ -18,11 +18,10 @@
 
 bool ZoekArtikelOpTekst(QWidget *eigenaar) { return zoekkeuze::Toon<TZoekenArtikelOpTekstForm>(eigenaar, HoofdDataModule->ArtikelTabel); }
 
-TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : controls::Form(owner, Qt::Dialog)
+TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : TZoekLijstForm(owner, Qt::Dialog)
 {
     setObjectName(QStringLiteral("ZoekenArtikelOpTekstForm"));
     setWindowTitle(QStringLiteral("Zoeken artikel op tekst"));
-    setKeyPreview(true);
     setFixedSize(634, 436);
 
     ArtikelQuery = controls::named<db::Query>("ArtikelQuery", HoofdDataModule->ZarnDatabase, artikelzoeken::WoordZoekSql(), this);
@@ -53,6 +52,7 @@ TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : controls:
     SelecterenBitBtn = lijst.kiezen;
     AfsluitenBitBtn = lijst.sluiten;
     ArtikelDBGrid = lijst.grid;
+    ZetLijst(ArtikelQuery, ArtikelDBGrid, {});
     setTabOrder(OmschrijvingZoekveldEdit, StartBitBtn);
     setTabOrder(StartBitBtn, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
@@ -74,24 +74,11 @@ void TZoekenArtikelOpTekstForm::StartBitBtnClick()
     artikelzoeken::ZoekOpWoorden(*ArtikelQuery, woorden);
 }
 
-void TZoekenArtikelOpTekstForm::SelecterenBitBtnClick()
+bool TZoekenArtikelOpTekstForm::Kies()
 {
-    if (m_gesloten)
-        return;
-    Geselecteerd = zoekkeuze::ZetTabelOp(*HoofdDataModule->ArtikelTabel, *ArtikelQuery);
-    m_gesloten = true;
+    const bool gekozen = zoekkeuze::ZetTabelOp(*HoofdDataModule->ArtikelTabel, *ArtikelQuery);
     ArtikelQuery->close();
-    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
-}
-
-void TZoekenArtikelOpTekstForm::AfsluitenBitBtnClick()
-{
-    if (m_gesloten)
-        return;
-    Geselecteerd = false;
-    m_gesloten = true;
-    ArtikelQuery->close();
-    setModalResult(dlg::mrCancel);
+    return gekozen;
 }
 
 bool TZoekenArtikelOpTekstForm::formKeyDown(QKeyEvent *event)
@@ -109,15 +96,4 @@ bool TZoekenArtikelOpTekstForm::formKeyDown(QKeyEvent *event)
     return true;
 }
 
-void TZoekenArtikelOpTekstForm::formClose()
-{
-    m_gesloten = true;
-    ArtikelQuery->close();
-}
-
-void TZoekenArtikelOpTekstForm::showEvent(QShowEvent *event)
-{
-    controls::Form::showEvent(event);
-    centreOnScreen();
-    OmschrijvingZoekveldEdit->setFocus();
-}
+void TZoekenArtikelOpTekstForm::Activeer() { OmschrijvingZoekveldEdit->setFocus(); }

@@ -6,7 +6,7 @@
 //
 //   if (ZoekArtikelOpTekst(this)) ... ArtikelTabel stands on the choice
 
-#include "platform/controls/form.h"
+#include "catalogue/zoeklijst.h"
 
 class QLabel;
 class QLineEdit;
@@ -25,14 +25,11 @@ class Query;
 // an article (ArtikelTabel stands on it).
 bool ZoekArtikelOpTekst(QWidget *eigenaar);
 
-class TZoekenArtikelOpTekstForm : public controls::Form {
+class TZoekenArtikelOpTekstForm : public TZoekLijstForm {
     Q_OBJECT
 public:
     explicit TZoekenArtikelOpTekstForm(QWidget *owner = nullptr);
     ~TZoekenArtikelOpTekstForm() override;
-
-    // True when the window closed by choosing an article.
-    bool Geselecteerd = false;
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -48,14 +45,11 @@ public:
     // Searches on the words of the text (five at most: with more it says
     // so and searches on the first four).
     void StartBitBtnClick();
-    void SelecterenBitBtnClick();
-    void AfsluitenBitBtnClick();
 
 protected:
+    // ArtikelTabel goes to the list's current article.
+    bool Kies() override;
+    void Activeer() override;
+    // Enter chooses from the list and searches anywhere else.
     bool formKeyDown(QKeyEvent *event) override;
-    void formClose() override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_gesloten = false;
 };

@@ -25,11 +25,10 @@ int KiesKlant(QWidget *eigenaar)
 }
 
 TZoekenDebiteurenForm::TZoekenDebiteurenForm(QWidget *owner)
-    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TZoekLijstForm(owner)
 {
     setObjectName(QStringLiteral("ZoekenDebiteurenForm"));
     setWindowTitle(QStringLiteral("Een klant zoeken"));
-    setKeyPreview(true);
     setFixedSize(640, 420);
 
     DebiteurenTabel = controls::named<db::Table>("DebiteurenTabel", HoofdDataModule->ZarnDatabase,
@@ -75,6 +74,8 @@ TZoekenDebiteurenForm::TZoekenDebiteurenForm(QWidget *owner)
                                   controls::GridColumn(QStringLiteral("Zoekveld1"), QStringLiteral("Zoekveld1"), 62),
                                   controls::GridColumn(QStringLiteral("Zoekveld2"), QStringLiteral("Zoekveld2"), 60)});
     lay->addWidget(DebiteurenDBGrid, 1);
+    ZetLijst(DebiteurenTabel, DebiteurenDBGrid, {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit});
+    ZetOpnieuwBijActiveren(true);
     setTabOrder(DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit);
     setTabOrder(DebiteurenZoekveld2Edit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
@@ -103,67 +104,30 @@ void TZoekenDebiteurenForm::ZoekveldChange()
     }
 }
 
-void TZoekenDebiteurenForm::activeer()
+void TZoekenDebiteurenForm::Activeer()
 {
-    if (m_gesloten || !DebiteurenTabel->active())
+    if (!DebiteurenTabel->active())
         return;
     DebiteurenTabel->refresh();
     ZoekveldChange();
     DebiteurenZoekveld1Edit->setFocus();
 }
 
-void TZoekenDebiteurenForm::showEvent(QShowEvent *event)
+bool TZoekenDebiteurenForm::Kies()
 {
-    controls::Form::showEvent(event);
-    centreOnScreen();
-    activeer();
-}
-
-bool TZoekenDebiteurenForm::event(QEvent *event)
-{
-    const bool r = controls::Form::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        activeer();
-    return r;
-}
-
-void TZoekenDebiteurenForm::SelecterenBitBtnClick()
-{
-    if (m_gesloten)
-        return;
-    Geselecteerd = false;
     if (DebiteurenTabel->active() && !DebiteurenTabel->isEmpty()) {
         const db::Field &nummer = DebiteurenTabel->fieldByName(QStringLiteral("DebiteurNummer"));
         if (!nummer.isNull()) {
             GekozenKlantNummer = nummer.asInteger();
-            Geselecteerd = true;
+            return true;
         }
     }
-    if (!Geselecteerd)
-        dlg::messageDlg(QStringLiteral("Er is geen klant geselecteerd"), dlg::MsgType::Information, dlg::mbOK);
-    m_gesloten = true;
-    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
+    dlg::messageDlg(QStringLiteral("Er is geen klant geselecteerd"), dlg::MsgType::Information, dlg::mbOK);
+    return false;
 }
 
-void TZoekenDebiteurenForm::AfsluitenBitBtnClick()
+void TZoekenDebiteurenForm::NaSluiten()
 {
-    if (m_gesloten)
-        return;
-    Geselecteerd = false;
-    GekozenKlantNummer = 0;
-    m_gesloten = true;
-    setModalResult(dlg::mrCancel);
-}
-
-bool TZoekenDebiteurenForm::formKeyDown(QKeyEvent *event)
-{
-    return zoekkeuze::ZoekToets(event, focusWidget(), {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit}, DebiteurenTabel, [this] { SelecterenBitBtnClick(); });
-}
-
-void TZoekenDebiteurenForm::formClose()
-{
-    m_gesloten = true;
-    // The next opening starts from every customer.
     DebiteurenTabel->cancelRange();
     DebiteurenTabel->setFiltered(false);
     DebiteurenTabel->setFilter(QString());

@@ -11,7 +11,7 @@
 // The window walks a table of its own on debavl in the order of the search
 // keys, narrowed as the user types; it never reads the whole table.
 
-#include "platform/controls/form.h"
+#include "catalogue/zoeklijst.h"
 
 class QLabel;
 class QLineEdit;
@@ -30,14 +30,13 @@ class Table;
 // number, 0 when none was chosen.
 int KiesKlant(QWidget *eigenaar);
 
-class TZoekenDebiteurenForm : public controls::Form {
+class TZoekenDebiteurenForm : public TZoekLijstForm {
     Q_OBJECT
 public:
     explicit TZoekenDebiteurenForm(QWidget *owner = nullptr);
     ~TZoekenDebiteurenForm() override;
 
-    // The answer: a customer was chosen, and its number (0 after "&Afsluiten").
-    bool Geselecteerd = false;
+    // The chosen customer's number (0 after "&Afsluiten").
     int GekozenKlantNummer = 0;
 
     QLabel *ZoekveldenLabel = nullptr;
@@ -52,16 +51,12 @@ public:
 
     // The search rule, on every change of either search key.
     void ZoekveldChange();
-    void SelecterenBitBtnClick();
-    void AfsluitenBitBtnClick();
 
 protected:
-    bool formKeyDown(QKeyEvent *event) override;
-    void formClose() override;
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
-
-private:
-    void activeer();
-    bool m_gesloten = false;
+    // The customer of the list's current row; "Er is geen klant
+    // geselecteerd" when there is none.
+    bool Kies() override;
+    void Activeer() override;
+    // The next opening starts from every customer.
+    void NaSluiten() override;
 };

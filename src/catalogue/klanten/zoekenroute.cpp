@@ -17,11 +17,10 @@
 #include <QVBoxLayout>
 
 TzknonddebRtsForm::TzknonddebRtsForm(QWidget *owner)
-    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TZoekLijstForm(owner)
 {
     setObjectName(QStringLiteral("zknonddebRtsForm"));
     setWindowTitle(QStringLiteral("Zoeken op route"));
-    setKeyPreview(true);
     setFixedSize(360, 420);
 
     RouteQuery = controls::named<db::Query>("RouteQuery", HoofdDataModule->ZarnDatabase,
@@ -61,6 +60,9 @@ TzknonddebRtsForm::TzknonddebRtsForm(QWidget *owner)
     RouteDBGrid->setColumns({controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 60),
                              controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 215)});
     lay->addWidget(RouteDBGrid, 1);
+    ZetLijst(RouteQuery, RouteDBGrid, {RouteOmschrijvingEdit2});
+    // Choosing closes with OK even from an empty list.
+    ZetKiezenSluitAltijdOk(true);
     setTabOrder(RouteOmschrijvingEdit2, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);
     setTabOrder(AfsluitenBitBtn, RouteDBGrid);
@@ -80,48 +82,23 @@ void TzknonddebRtsForm::RouteOmschrijvingEdit2Change()
     RouteQuery->setFiltered(!t.isEmpty());
 }
 
-void TzknonddebRtsForm::showEvent(QShowEvent *event)
+void TzknonddebRtsForm::Activeer()
 {
-    controls::Form::showEvent(event);
-    centreOnScreen();
-    if (m_gesloten)
-        return;
     RouteOmschrijvingEdit2Change();
     RouteOmschrijvingEdit2->setFocus();
     if (!RouteQuery->active())
         RouteQuery->open();
 }
 
-void TzknonddebRtsForm::SelecterenBitBtnClick()
+bool TzknonddebRtsForm::Kies()
 {
-    if (m_gesloten)
-        return;
-    if (RouteQuery->active() && !RouteQuery->isEmpty()) {
-        const db::Field &kode = RouteQuery->fieldByName(QStringLiteral("Kode"));
-        QWidget *eigenaar = parentWidget();
-        auto *doel = eigenaar ? eigenaar->findChild<QLineEdit *>(QStringLiteral("RouteKodeEdit")) : nullptr;
-        if (!kode.isNull() && doel)
-            doel->setText(kode.asString());
-    }
-    m_gesloten = true;
-    setModalResult(dlg::mrOk);
-}
-
-void TzknonddebRtsForm::AfsluitenBitBtnClick()
-{
-    if (m_gesloten)
-        return;
-    m_gesloten = true;
-    setModalResult(dlg::mrCancel);
-}
-
-bool TzknonddebRtsForm::formKeyDown(QKeyEvent *event)
-{
-    return zoekkeuze::ZoekToets(event, focusWidget(), {RouteOmschrijvingEdit2}, RouteQuery, [this] { SelecterenBitBtnClick(); });
-}
-
-void TzknonddebRtsForm::formClose()
-{
-    m_gesloten = true;
-    RouteQuery->close();
+    if (!RouteQuery->active() || RouteQuery->isEmpty())
+        return false;
+    const db::Field &kode = RouteQuery->fieldByName(QStringLiteral("Kode"));
+    QWidget *eigenaar = parentWidget();
+    auto *doel = eigenaar ? eigenaar->findChild<QLineEdit *>(QStringLiteral("RouteKodeEdit")) : nullptr;
+    if (kode.isNull() || !doel)
+        return false;
+    doel->setText(kode.asString());
+    return true;
 }

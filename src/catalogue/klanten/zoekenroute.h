@@ -4,7 +4,7 @@
 // owner; choosing a route writes its code into the owner's RouteKodeEdit
 // (whose change shows the description there). "&Afsluiten" writes nothing.
 
-#include "platform/controls/form.h"
+#include "catalogue/zoeklijst.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,7 +19,7 @@ class DataSource;
 class Query;
 } // namespace db
 
-class TzknonddebRtsForm : public controls::Form {
+class TzknonddebRtsForm : public TZoekLijstForm {
     Q_OBJECT
 public:
     explicit TzknonddebRtsForm(QWidget *owner = nullptr);
@@ -35,14 +35,9 @@ public:
     db::DataSource *RouteDataSource = nullptr;
 
     void RouteOmschrijvingEdit2Change();
-    void SelecterenBitBtnClick();
-    void AfsluitenBitBtnClick();
 
 protected:
-    bool formKeyDown(QKeyEvent *event) override;
-    void formClose() override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_gesloten = false;
+    // The list's current route into the owner's RouteKodeEdit.
+    bool Kies() override;
+    void Activeer() override;
 };

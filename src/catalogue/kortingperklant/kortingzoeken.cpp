@@ -17,10 +17,9 @@
 #include <QVBoxLayout>
 
 TZoekenKortingPerKlantForm::TZoekenKortingPerKlantForm(QWidget *owner, const Opties &opties)
-    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_opties(opties)
+    : TZoekLijstForm(owner), m_opties(opties)
 {
     setWindowTitle(opties.titel);
-    setKeyPreview(true);
     resize(760, 440);
 
     ZoekQuery = controls::named<db::Query>("ZoekQuery", this);
@@ -60,6 +59,8 @@ TZoekenKortingPerKlantForm::TZoekenKortingPerKlantForm(QWidget *owner, const Opt
     SelecterenBitBtn = l.kiezen;
     AfsluitenBitBtn = l.sluiten;
     Grid = l.grid;
+    ZetLijst(ZoekQuery, Grid, {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit});
+    ZetOpnieuwBijActiveren(true);
 
     setTabOrder(DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit);
     setTabOrder(DebiteurenZoekveld2Edit, SelecterenBitBtn);
@@ -91,64 +92,27 @@ void TZoekenKortingPerKlantForm::ZoekveldChange()
     }
 }
 
-void TZoekenKortingPerKlantForm::activeer()
+void TZoekenKortingPerKlantForm::Activeer()
 {
-    if (m_gesloten)
-        return;
     if (!ZoekQuery->active())
         ZoekQuery->open();
     ZoekveldChange();
     DebiteurenZoekveld1Edit->setFocus();
 }
 
-void TZoekenKortingPerKlantForm::showEvent(QShowEvent *event)
+bool TZoekenKortingPerKlantForm::Kies()
 {
-    controls::Form::showEvent(event);
-    centreOnScreen();
-    activeer();
+    if (!ZoekQuery->active() || ZoekQuery->isEmpty() || !m_opties.doel || !m_opties.doel->active())
+        return false;
+    const QVariant klant = ZoekQuery->fieldByName(QStringLiteral("DebiteurNummer")).value();
+    const QVariant kode = ZoekQuery->fieldByName(m_opties.kodeVeld).value();
+    m_opties.doel->first();
+    return m_opties.doel->locate(QStringLiteral("DebiteurNummer;") + m_opties.kodeVeld, QVariantList{klant, kode},
+                                 db::LocateCaseInsensitive);
 }
 
-bool TZoekenKortingPerKlantForm::event(QEvent *event)
+void TZoekenKortingPerKlantForm::NaSluiten()
 {
-    const bool r = controls::Form::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        activeer();
-    return r;
-}
-
-void TZoekenKortingPerKlantForm::SelecterenBitBtnClick()
-{
-    if (m_gesloten || !ZoekQuery->active())
-        return;
-    Geselecteerd = false;
-    if (!ZoekQuery->isEmpty() && m_opties.doel && m_opties.doel->active()) {
-        const QVariant klant = ZoekQuery->fieldByName(QStringLiteral("DebiteurNummer")).value();
-        const QVariant kode = ZoekQuery->fieldByName(m_opties.kodeVeld).value();
-        m_opties.doel->first();
-        Geselecteerd = m_opties.doel->locate(QStringLiteral("DebiteurNummer;") + m_opties.kodeVeld,
-                                             QVariantList{klant, kode}, db::LocateCaseInsensitive);
-    }
-    m_gesloten = true;
-    setModalResult(Geselecteerd ? dlg::mrOk : dlg::mrCancel);
-}
-
-void TZoekenKortingPerKlantForm::AfsluitenBitBtnClick()
-{
-    if (m_gesloten)
-        return;
-    m_gesloten = true;
-    setModalResult(dlg::mrCancel);
-}
-
-bool TZoekenKortingPerKlantForm::formKeyDown(QKeyEvent *event)
-{
-    return zoekkeuze::ZoekToets(event, focusWidget(), {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit}, ZoekQuery,
-                                [this] { SelecterenBitBtnClick(); });
-}
-
-void TZoekenKortingPerKlantForm::formClose()
-{
-    m_gesloten = true;
     ZoekQuery->setFiltered(false);
     ZoekQuery->close();
 }

@@ -7,7 +7,7 @@
 // Choosing puts the window's rows table on the chosen row; the caller shows
 // it (zoekkeuze::Toon<T> shows one).
 
-#include "platform/controls/form.h"
+#include "catalogue/zoeklijst.h"
 
 #include <QList>
 #include <QString>
@@ -27,13 +27,10 @@ class Query;
 class Table;
 } // namespace db
 
-class TZoekenKortingPerKlantForm : public controls::Form {
+class TZoekenKortingPerKlantForm : public TZoekLijstForm {
     Q_OBJECT
 public:
     ~TZoekenKortingPerKlantForm() override;
-
-    // True when the window closed by choosing a row.
-    bool Geselecteerd = false;
 
     QLabel *ZoekveldenLabel = nullptr;
     QLineEdit *DebiteurenZoekveld1Edit = nullptr;
@@ -47,8 +44,6 @@ public:
 
     // The filter of the two fields, on every change of either.
     void ZoekveldChange();
-    void SelecterenBitBtnClick();
-    void AfsluitenBitBtnClick();
 
 protected:
     struct Opties {
@@ -62,15 +57,13 @@ protected:
     };
     TZoekenKortingPerKlantForm(QWidget *owner, const Opties &opties);
 
-    bool formKeyDown(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
-    void formClose() override;
+    // The rows table goes to the chosen customer and code.
+    bool Kies() override;
+    void Activeer() override;
+    void NaSluiten() override;
 
 private:
-    void activeer();
     Opties m_opties;
-    bool m_gesloten = false;
 };
 
 // "Zoeken Kortingen per klant/artikel": the price agreements per article.

@@ -1,6 +1,7 @@
 #include "core/vensters/zoekenalgemeen.h"
 
 #include "core/start/hoofddatamodule.h"
+#include "platform/controls/datasetmodel.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
 #include "platform/db/datasource.h"
@@ -200,6 +201,8 @@ TFormZoekenAlg::TFormZoekenAlg(QWidget *owner)
                            controls::dgTabs | controls::dgConfirmDelete | controls::dgCancelOnExit);
     DBGridZoek->setReadOnly(true);
     DBGridZoek->setDataSource(DSQueryZoek);
+    // A count would walk the whole result on every keystroke.
+    DBGridZoek->datasetModel()->setCountRows(false);
     geg->addWidget(DBGridZoek, 1);
     lay->addWidget(PanelGeg, 1);
 

@@ -4,6 +4,7 @@
 // words, the sixth-word message and wildcards typed as text.
 
 #include "catalogusfixture.h"
+#include "zoeklijstkit.h"
 
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "catalogue/artikelen/zoekenartikeloptekst.h"
@@ -181,9 +182,10 @@ TEST_F(ZoekenArtikel, NothingChosenLeavesTheArticleTableWhereItWas)
     HoofdDataModule->ArtikelTabel->locate(QStringLiteral("Kode"), 7);
     openZoeken();
     QPointer<TZoekenArtikelForm> venster = zoek;
-    QTest::mouseClick(zoek->AfsluitenBitBtn, Qt::LeftButton);
+    zoeklijstkit::LijstTeltNiet(zoek->ArtikelDBGrid);
+    zoeklijstkit::AfsluitenKiestNiets(zoek, zoek->AfsluitenBitBtn, zoek->SelecterenBitBtn,
+                                      [] { return QVariant(huidigeKode()); });
     ASSERT_TRUE(venster);
-    EXPECT_FALSE(venster->Geselecteerd);
     EXPECT_EQ(huidigeKode(), 7);
     settle();
 

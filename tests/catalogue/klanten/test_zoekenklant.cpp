@@ -4,6 +4,7 @@
 // writing into the customer window's route field.
 
 #include "catalogusfixture.h"
+#include "zoeklijstkit.h"
 
 #include "catalogue/klanten/klanten.h"
 #include "catalogue/klanten/zoekenklant.h"
@@ -109,7 +110,9 @@ TEST_F(ZoekenKlant, EnterOnAnEmptyListSaysNoCustomerWasChosenAndAfsluitenGivesNo
     testenv::script().onModal([&](QWidget *w) {
         auto *z = qobject_cast<TZoekenDebiteurenForm *>(w);
         EXPECT_EQ(lijst(z).size(), 8) << "every opening starts from all customers";
-        QTest::mouseClick(z->AfsluitenBitBtn, Qt::LeftButton);
+        zoeklijstkit::LijstTeltNiet(z->DebiteurenDBGrid);
+        zoeklijstkit::AfsluitenKiestNiets(z, z->AfsluitenBitBtn, z->SelecterenBitBtn,
+                                          [z] { return QVariant(z->GekozenKlantNummer); });
         EXPECT_EQ(z->GekozenKlantNummer, 0);
         return dlg::mrNone;
     });
