@@ -13,6 +13,7 @@
 //              killed before the company list follows.
 //   invoicing_nummerpeer <company folder> <list folder> <company> <mode> [n]
 
+#include "invoicing/faktuurloop.h"
 #include "invoicing/faktuurnummers.h"
 #include "platform/db/db.h"
 
@@ -83,6 +84,14 @@ int main(int argc, char **argv)
             bedrijf.commit();
             Toon(std::to_string(nummer).c_str());
             Wacht();
+        } else if (std::strcmp(modus, "afdruk") == 0) {
+            invoicing::FaktuurLoop loop(bedrijf, bedrijven, std::atoi(argv[3]));
+            loop.Selectie.TotEnMet = QDate(9999, 12, 31);
+            loop.NaOrder = [](int) {
+                Toon("halfway");
+                Wacht();
+            };
+            loop.Afdrukken(invoicing::FaktuurSoort::PerOrder);
         } else {
             return 2;
         }

@@ -1,0 +1,485 @@
+#include "invoicing/faktuurloop.h"
+
+#include "invoicing/faktuurnummers.h"
+#include "invoicing/regelbedrag.h"
+#include "platform/db/db.h"
+#include "platform/db/tableops.h"
+#include "platform/format/format.h"
+
+#include <QHash>
+
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace invoicing {
+
+namespace {
+
+const QString Sorteerregel = QStringLiteral("S");
+const QString Tekstregel = QStringLiteral("T");
+
+QString S(const char *t) { return QString::fromLatin1(t); }
+
+// A header as the walk reads it; the walk changes the statuses after it has
+// read them all, so the view's order is not disturbed by its own edits.
+struct Kop {
+    int OrderNummer = 0;
+    int DebiteurNummer = 0;
+    QDate AfleverDatum;
+    QString KortingKeuze;
+    QString Naam, Naam2, Adres, Plaats;
+};
+
+std::optional<double> Waarde(const db::Field &f)
+{
+    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
+}
+
+// The price as the merge compares it: formatted with three decimals and
+// read back.
+double DrieDecimalen(double prijs) { return fmt::roundAsWritten(prijs, 3).value_or(prijs); }
+
+// A row of a merging kind, built in memory and written once the walk is done.
+struct SamenRij {
+    int FaktuurNummer = 0, ArtikelKode = 0, DebiteurNummer = 0;
+    QString Naam, Naam2, Adres, Plaats, Omschrijving, BTW, KortingKeuze;
+    double Prijs = 0;
+    std::optional<double> Korting;
+    double Aantal = 0;
+    std::optional<double> Kolom[7];
+    int Regels = 0;
+    RegelBedrag EersteBedrag; // of the single order line, when it stays one
+};
+
+using SamenSleutel = std::tuple<int, int, double, bool, double>;
+
+} // namespace
+
+QString FaktuurKode(FaktuurSoort soort)
+{
+    switch (soort) {
+    case FaktuurSoort::Week: return S("1");
+    case FaktuurSoort::PerOrder: return S("2");
+    case FaktuurSoort::PerArtikel: return S("3");
+    }
+    return {};
+}
+
+QString WerkTabelNaam(FaktuurSoort soort)
+{
+    switch (soort) {
+    case FaktuurSoort::Week: return S("fkrwk");
+    case FaktuurSoort::PerOrder: return S("fkrvrzpo");
+    case FaktuurSoort::PerArtikel: return S("fkrvrzpa");
+    }
+    return {};
+}
+
+bool VoldoetAanSelectieCriteria(const FaktuurSelectie &s, int debiteurNummer, int orderNummer, const QDate &aflever)
+{
+    return debiteurNummer >= s.DebiteurVan && debiteurNummer <= s.DebiteurTotEnMet && orderNummer >= s.OrderVan
+        && orderNummer <= s.OrderTotEnMet && aflever.isValid() && aflever <= s.TotEnMet;
+}
+
+bool VoldoetAanSelectieCriteriaVoorWeekFaktuur(const FaktuurSelectie &s, int debiteurNummer, int orderNummer,
+                                               const QDate &aflever)
+{
+    return VoldoetAanSelectieCriteria(s, debiteurNummer, orderNummer, aflever) && aflever > s.TotEnMet.addDays(-7);
+}
+
+QString MemoStreep() { return QString(89, u'-'); }
+
+QStringList MemoKop(FaktuurSoort soort, int status)
+{
+    const QString begin = status == 0 ? S("Afdrukken") : status == 2 ? S("Concept maken") : S("Kopie maken");
+    QStringList r{MemoStreep()};
+    switch (soort) {
+    case FaktuurSoort::Week: r << begin + S(" v.d. weekfakturen"); break;
+    case FaktuurSoort::PerOrder: r << begin + S(" v.d. verzamelfakturen") << S("per klant per order"); break;
+    case FaktuurSoort::PerArtikel: r << begin + S(" v.d. verzamelfakturen") << S("per klant per artikel"); break;
+    }
+    r << S(" ") << S(" ");
+    return r;
+}
+
+// What one walk needs and keeps.
+struct FaktuurLoop::Walk {
+    FaktuurSoort soort = FaktuurSoort::Week;
+    int status = 2;                      // the status read
+    bool afdrukken = false;              // numbers and moves the orders
+    ConceptTeller *teller = nullptr;     // concepts and copies
+    std::unique_ptr<FaktuurNummers> nummers;
+    PrijsKonstanten prijs;
+    int rijen = 0;
+};
+
+FaktuurLoop::FaktuurLoop(db::Database &bedrijf, db::Database &bedrijven, int bedrijfsNummer)
+    : m_bedrijf(bedrijf), m_bedrijven(bedrijven), m_bedrijfsNummer(bedrijfsNummer)
+{
+}
+
+FaktuurLoop::~FaktuurLoop() = default;
+
+void FaktuurLoop::LeegWerkTabel()
+{
+    if (!m_werk)
+        return;
+    const QString naam = m_werk->tableName();
+    m_werk->close();
+    m_werk.reset();
+    db::emptyTable(m_bedrijf, naam);
+}
+
+int FaktuurLoop::Afdrukken(FaktuurSoort soort)
+{
+    Walk w;
+    w.soort = soort;
+    w.afdrukken = true;
+    w.nummers = std::make_unique<FaktuurNummers>(m_bedrijf, m_bedrijven, m_bedrijfsNummer);
+    m_bedrijf.startTransaction();
+    try {
+        Vul(w);
+        m_bedrijf.commit();
+    } catch (...) {
+        if (m_bedrijf.inTransaction())
+            m_bedrijf.rollback();
+        if (m_werk) {
+            m_werk->close();
+            m_werk.reset();
+        }
+        if (Memo)
+            Memo(S("Afdrukken afgebroken: er is niets gewijzigd."));
+        throw;
+    }
+    w.nummers->VolgBedrijfsKonstanten();
+    return w.rijen;
+}
+
+int FaktuurLoop::KopieMaken(FaktuurSoort soort, int status, ConceptTeller &teller)
+{
+    Walk w;
+    w.soort = soort;
+    w.status = status;
+    w.teller = &teller;
+    if (!teller.Bepaald) {
+        FaktuurNummers nummers(m_bedrijf, m_bedrijven, m_bedrijfsNummer);
+        if (const int laatste = nummers.LaatsteFaktuurNummer(); laatste > 0)
+            teller.Nummer = laatste;
+        teller.Bepaald = true;
+    }
+    // The rows go in in one transaction, for speed; no order is written.
+    m_bedrijf.startTransaction();
+    try {
+        Vul(w);
+        m_bedrijf.commit();
+    } catch (...) {
+        if (m_bedrijf.inTransaction())
+            m_bedrijf.rollback();
+        if (m_werk) {
+            m_werk->close();
+            m_werk.reset();
+        }
+        throw;
+    }
+    return w.rijen;
+}
+
+void FaktuurLoop::Vul(Walk &w)
+{
+    const FaktuurSoort soort = w.soort;
+    const bool week = soort == FaktuurSoort::Week;
+    const bool perOrder = soort == FaktuurSoort::PerOrder;
+
+    // The work table, opened exclusively: one workstation at a time fills a
+    // kind. It is empty outside a print; what a broken earlier print left
+    // goes first.
+    if (m_werk)
+        LeegWerkTabel();
+    m_werk = std::make_unique<db::Table>(&m_bedrijf, WerkTabelNaam(soort));
+    m_werk->setExclusive(true);
+    m_werk->open();
+    db::emptyTable(m_bedrijf, WerkTabelNaam(soort));
+    m_werk->refresh();
+
+    // Company constants.
+    {
+        db::Table b(&m_bedrijven, S("bdrksn"));
+        b.setIndexFieldNames(S("Nummer"));
+        b.open();
+        if (b.findKey({m_bedrijfsNummer})) {
+            w.prijs.PrijsExclusiefBTWKeuze = b.fieldByName(S("PrijsExclusiefBTWKeuze")).asString();
+            w.prijs.BTWHoog = b.fieldByName(S("BTWHoog")).asFloat();
+            w.prijs.BTWLaag = b.fieldByName(S("BTWLaag")).asFloat();
+        }
+    }
+
+    // The customers whose invoice shows prices without VAT (per order only;
+    // a company without the extension table has no such customers).
+    std::unique_ptr<db::Table> aanvdeb;
+    QHash<int, bool> zonderBTW;
+    const bool prijzenInclusief = w.prijs.PrijsExclusiefBTWKeuze.trimmed().toUpper() == S("N");
+    if (perOrder && prijzenInclusief && m_bedrijf.tableExists(S("Aanvdeb.db"))) {
+        aanvdeb = std::make_unique<db::Table>(&m_bedrijf, S("Aanvdeb.db"));
+        aanvdeb->setIndexFieldNames(S("Debiteurnummer"));
+        aanvdeb->open();
+    }
+    auto klantZonderBTW = [&](int klant) {
+        if (!aanvdeb)
+            return false;
+        auto it = zonderBTW.constFind(klant);
+        if (it != zonderBTW.constEnd())
+            return *it;
+        const bool j = aanvdeb->findKey({klant})
+            && aanvdeb->fieldByName(S("PrijsLijstExclusiefBTW")).asString().trimmed().toUpper() == S("J");
+        zonderBTW.insert(klant, j);
+        return j;
+    };
+
+    // The headers of the kind in the status read, customer by customer.
+    std::vector<Kop> koppen;
+    {
+        db::Table h(&m_bedrijf, S("ordhg.DB"));
+        h.setIndexName(perOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
+        h.open();
+        h.setRange({w.status, FaktuurKode(soort)}, {w.status, FaktuurKode(soort)});
+        db::Field &nr = h.fieldByName(S("OrderNummer"));
+        db::Field &deb = h.fieldByName(S("DebiteurNummer"));
+        db::Field &afl = h.fieldByName(S("AfleverDatum"));
+        for (h.first(); !h.eof(); h.next()) {
+            const int order = nr.asInteger(), klant = deb.asInteger();
+            const QDate datum = afl.asDate();
+            const bool gekozen = week ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(Selectie, klant, order, datum)
+                                      : VoldoetAanSelectieCriteria(Selectie, klant, order, datum);
+            if (!gekozen)
+                continue;
+            Kop k;
+            k.OrderNummer = order;
+            k.DebiteurNummer = klant;
+            k.AfleverDatum = datum;
+            k.KortingKeuze = h.fieldByName(S("KortingKeuze")).asString();
+            k.Naam = h.fieldByName(S("LumDebiteurNaam")).asString();
+            k.Naam2 = h.fieldByName(S("LumDebiteurNaam2")).asString();
+            k.Adres = h.fieldByName(S("LumDebiteurAdres")).asString();
+            k.Plaats = (h.fieldByName(S("LumDebiteurPostcode")).asString() + u' '
+                        + h.fieldByName(S("LumDebiteurWoonplaats")).asString())
+                           .trimmed();
+            koppen.push_back(std::move(k));
+        }
+    }
+
+    db::Table regels(&m_bedrijf, S("ordrg.DB"));
+    regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
+    regels.open();
+    db::Table kopTabel(&m_bedrijf, S("ordhg.DB"));
+    if (w.afdrukken) {
+        kopTabel.setIndexFieldNames(S("OrderNummer"));
+        kopTabel.open();
+    }
+    db::Field &rNummer = regels.fieldByName(S("FaktuurNummer"));
+    db::Field &rStatus = regels.fieldByName(S("Status"));
+    db::Field &rType = regels.fieldByName(S("Type"));
+    db::Field &rRegel = regels.fieldByName(S("RegelNummer"));
+    db::Field &rArtikel = regels.fieldByName(S("ArtikelKode"));
+    db::Field &rBRC = regels.fieldByName(S("BRCKode"));
+    db::Field &rAantal = regels.fieldByName(S("Aantal"));
+    db::Field &rPrijs = regels.fieldByName(S("Prijs"));
+    db::Field &rKorting = regels.fieldByName(S("Korting"));
+    db::Field &rBTW = regels.fieldByName(S("BTW"));
+    db::Field &rOmschrijving = regels.fieldByName(S("ArtikelOmschrijving"));
+    db::Field &rOpmerking = regels.fieldByName(S("Opmerking"));
+
+    // A row of the work table, each with a post of its own; a row the table
+    // refuses is left out.
+    db::Table &werk = *m_werk;
+    auto schrijf = [&](const std::function<void()> &vullen) {
+        try {
+            werk.insert();
+            vullen();
+            werk.post();
+            ++w.rijen;
+        } catch (const db::DbError &) {
+            if (werk.state() != db::DatasetState::Browse)
+                werk.cancel();
+        }
+    };
+    auto adres = [&](const Kop &k) {
+        werk.fieldByName(S("DebiteurNummer")).setAsInteger(k.DebiteurNummer);
+        werk.fieldByName(S("DebiteurNaam")).setAsString(k.Naam);
+        werk.fieldByName(S("DebiteurNaam2")).setAsString(k.Naam2);
+        werk.fieldByName(S("DebiteurAdres")).setAsString(k.Adres);
+        werk.fieldByName(S("DebiteurPlaats")).setAsString(k.Plaats);
+    };
+
+    std::map<SamenSleutel, SamenRij> samen;
+    std::vector<SamenSleutel> volgorde;
+
+    int nummer = 0;           // the invoice number in use
+    int laatsteKlant = 0;     // of the last order numbered, or of the last row made
+    bool eerste = true;       // the first selected order always draws a number
+    for (const Kop &k : koppen) {
+        regels.setRange({k.OrderNummer}, {k.OrderNummer});
+        regels.first();
+        if (w.afdrukken) {
+            if (eerste || k.DebiteurNummer != laatsteKlant) {
+                nummer = w.nummers->NieuwFaktuurNummer();
+                if (Memo)
+                    Memo(S("Opmaken faktuur -> ") + QString::number(nummer));
+            }
+        } else {
+            const int eigen = regels.eof() ? 0 : rNummer.asInteger();
+            if (Memo)
+                Memo(w.status == 2 ? S("Opmaken concept faktuur") : S("Opmaken faktuur -> ") + QString::number(eigen));
+            // Per article and week one number per order: its first line's,
+            // or a provisional one per customer.
+            if (!perOrder) {
+                if (eigen != 0)
+                    nummer = eigen;
+                else if (eerste || k.DebiteurNummer != laatsteKlant)
+                    nummer = ++w.teller->Nummer;
+            }
+        }
+        eerste = false;
+
+        for (; !regels.eof(); regels.next()) {
+            int regelNummer = nummer;
+            if (w.afdrukken) {
+                regels.edit();
+                rStatus.setAsInteger(3);
+                rNummer.setAsInteger(nummer);
+                regels.post();
+            } else if (perOrder) {
+                regelNummer = rNummer.asInteger();
+                if (regelNummer == 0) {
+                    if (k.DebiteurNummer != laatsteKlant)
+                        ++w.teller->Nummer;
+                    regelNummer = w.teller->Nummer;
+                }
+            }
+            const QString type = rType.asString();
+            if (type == Sorteerregel || (type == Tekstregel && !perOrder))
+                continue;
+            const double teken = rBRC.asString() == S("C") ? -1 : 1;
+            FaktuurRegel regel{rPrijs.asFloat(), rAantal.asFloat(), rBTW.asString(), Waarde(rKorting), rBRC.asString()};
+
+            if (perOrder) {
+                const bool tekst = type == Tekstregel;
+                schrijf([&] {
+                    werk.fieldByName(S("FaktuurNummer")).setAsInteger(regelNummer);
+                    werk.fieldByName(S("OrderNummer")).setAsInteger(k.OrderNummer);
+                    werk.fieldByName(S("RegelNummer")).setAsInteger(rRegel.asInteger());
+                    werk.fieldByName(S("ArtikelKode")).setAsInteger(rArtikel.asInteger());
+                    adres(k);
+                    werk.fieldByName(S("BTW")).setAsString(regel.BTW);
+                    werk.fieldByName(S("OrderDatum")).setAsDate(k.AfleverDatum);
+                    if (tekst) {
+                        werk.fieldByName(S("ArtikelOmschrijving")).setAsString(rOpmerking.asString());
+                        for (const char *veld : {"Prijs", "Aantal", "Korting", "NettoBedrag", "KortingsBedrag"})
+                            werk.fieldByName(S(veld)).setAsFloat(0);
+                        return;
+                    }
+                    const QString opmerking = rOpmerking.asString();
+                    werk.fieldByName(S("ArtikelOmschrijving"))
+                        .setAsString(opmerking.isEmpty() ? rOmschrijving.asString() : opmerking);
+                    double prijs = regel.Prijs;
+                    if (prijzenInclusief && klantZonderBTW(k.DebiteurNummer)) {
+                        if (regel.BTW == S("H"))
+                            prijs = prijs / ((w.prijs.BTWHoog + 100) / 100);
+                        else if (regel.BTW == S("L"))
+                            prijs = prijs / ((w.prijs.BTWLaag + 100) / 100);
+                    }
+                    werk.fieldByName(S("Prijs")).setAsFloat(prijs);
+                    werk.fieldByName(S("Aantal")).setAsFloat(regel.Aantal * teken);
+                    if (regel.Korting)
+                        werk.fieldByName(S("Korting")).setAsFloat(*regel.Korting);
+                    const RegelBedrag bedrag = NettoRegelBedrag(w.prijs, k.KortingKeuze, regel);
+                    werk.fieldByName(S("NettoBedrag")).setAsFloat(bedrag.Netto);
+                    werk.fieldByName(S("KortingsBedrag")).setAsFloat(bedrag.Korting);
+                });
+                laatsteKlant = k.DebiteurNummer;
+                continue;
+            }
+
+            // Per article and week: merged per invoice, article, price at
+            // three decimals and discount.
+            const SamenSleutel sleutel{regelNummer, rArtikel.asInteger(), DrieDecimalen(regel.Prijs),
+                                       regel.Korting.has_value(), regel.Korting.value_or(0)};
+            const double aantal = regel.Aantal * teken;
+            auto it = samen.find(sleutel);
+            if (it == samen.end()) {
+                SamenRij r;
+                r.FaktuurNummer = regelNummer;
+                r.ArtikelKode = rArtikel.asInteger();
+                r.DebiteurNummer = k.DebiteurNummer;
+                r.Naam = k.Naam;
+                r.Naam2 = k.Naam2;
+                r.Adres = k.Adres;
+                r.Plaats = k.Plaats;
+                r.Omschrijving = rOmschrijving.asString();
+                r.BTW = regel.BTW;
+                r.Prijs = regel.Prijs;
+                r.Korting = regel.Korting;
+                it = samen.emplace(sleutel, std::move(r)).first;
+                volgorde.push_back(sleutel);
+                if (!w.afdrukken)
+                    laatsteKlant = k.DebiteurNummer;
+                it->second.EersteBedrag = NettoRegelBedrag(w.prijs, k.KortingKeuze, regel);
+            }
+            SamenRij &r = it->second;
+            r.Aantal += aantal;
+            if (week) {
+                const int kolom = 6 - int(k.AfleverDatum.daysTo(Selectie.TotEnMet));
+                if (kolom >= 0 && kolom < 7)
+                    r.Kolom[kolom] = r.Kolom[kolom].value_or(0) + aantal;
+            }
+            r.KortingKeuze = k.KortingKeuze;
+            ++r.Regels;
+        }
+        if (w.afdrukken) {
+            laatsteKlant = k.DebiteurNummer;
+            if (!kopTabel.findKey({k.OrderNummer}))
+                throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(k.OrderNummer));
+            kopTabel.edit();
+            kopTabel.fieldByName(S("Status")).setAsInteger(3);
+            kopTabel.post();
+        }
+        if (NaOrder)
+            NaOrder(k.OrderNummer);
+    }
+
+    for (const SamenSleutel &sleutel : volgorde) {
+        const SamenRij &r = samen.at(sleutel);
+        const FaktuurRegel rij{r.Prijs, r.Aantal, r.BTW, r.Korting, {}};
+        const RegelBedrag bedrag = week ? NettoRegelBedragWeek(w.prijs, r.KortingKeuze, rij)
+            : r.Regels == 1            ? r.EersteBedrag
+                                       : NettoRegelBedragPerArtikel(w.prijs, r.KortingKeuze, rij);
+        schrijf([&] {
+            werk.fieldByName(S("FaktuurNummer")).setAsInteger(r.FaktuurNummer);
+            werk.fieldByName(S("ArtikelKode")).setAsInteger(r.ArtikelKode);
+            werk.fieldByName(S("DebiteurNummer")).setAsInteger(r.DebiteurNummer);
+            werk.fieldByName(S("DebiteurNaam")).setAsString(r.Naam);
+            werk.fieldByName(S("DebiteurNaam2")).setAsString(r.Naam2);
+            werk.fieldByName(S("DebiteurAdres")).setAsString(r.Adres);
+            werk.fieldByName(S("DebiteurPlaats")).setAsString(r.Plaats);
+            werk.fieldByName(S("ArtikelOmschrijving")).setAsString(r.Omschrijving);
+            werk.fieldByName(S("Prijs")).setAsFloat(r.Prijs);
+            werk.fieldByName(S("BTW")).setAsString(r.BTW);
+            if (r.Korting)
+                werk.fieldByName(S("Korting")).setAsFloat(*r.Korting);
+            if (week) {
+                werk.fieldByName(S("WeekNummer")).setAsInteger(Selectie.WeekNummer);
+                for (int i = 0; i < 7; ++i)
+                    if (r.Kolom[i])
+                        werk.fieldByName(QStringLiteral("AantalKolom%1").arg(i + 1)).setAsFloat(*r.Kolom[i]);
+                werk.fieldByName(S("AantalTotaal")).setAsFloat(r.Aantal);
+            } else {
+                werk.fieldByName(S("Aantal")).setAsFloat(r.Aantal);
+            }
+            werk.fieldByName(S("NettoBedrag")).setAsFloat(bedrag.Netto);
+            werk.fieldByName(S("Kortingsbedrag")).setAsFloat(bedrag.Korting);
+        });
+    }
+}
+
+} // namespace invoicing

@@ -1,0 +1,111 @@
+#pragma once
+// The walks of the invoicing run over the orders of one invoice kind: the
+// real print numbers the selected orders in status 2, moves them and their
+// lines to 3 and fills the kind's work table; concepts and copies fill the
+// same work table from orders of a given status and change nothing.
+//
+// A real print is one write transaction of the company's database: the
+// numbers drawn (FaktuurNummers), the statuses, the lines' invoice numbers
+// and the work-table rows commit together, before anything is printed, so
+// a failure or a kill leaves no number used and no order changed.
+//
+//   invoicing::FaktuurLoop loop(*ZarnDatabase, *ZarnBedrijfDatabase, HuidigBedrijfsNummer);
+//   loop.Selectie = {1, 999999, 1, 999999, totEnMet, week};
+//   loop.Memo = [&](const QString &r) { ProcessMemo->append(r); };
+//   if (loop.Afdrukken(FaktuurSoort::PerOrder) > 0) ... print the work table ...
+//   loop.LeegWerkTabel();
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace db {
+class Database;
+class Table;
+} // namespace db
+
+namespace invoicing {
+
+// The invoice kinds, by the orders' FaktuurKode "1", "2" and "3".
+enum class FaktuurSoort { Week, PerOrder, PerArtikel };
+
+// The FaktuurKode of the kind.
+QString FaktuurKode(FaktuurSoort soort);
+// The kind's work table: "fkrwk", "fkrvrzpo", "fkrvrzpa".
+QString WerkTabelNaam(FaktuurSoort soort);
+
+// The window's selection: customer and order ranges, the cutoff and the
+// week number the week invoices print.
+struct FaktuurSelectie {
+    int DebiteurVan = 1;
+    int DebiteurTotEnMet = 999999;
+    int OrderVan = 1;
+    int OrderTotEnMet = 999999;
+    QDate TotEnMet;
+    int WeekNummer = 0;
+};
+
+// An order within the ranges, delivered on or before the cutoff.
+bool VoldoetAanSelectieCriteria(const FaktuurSelectie &s, int debiteurNummer, int orderNummer, const QDate &aflever);
+// The same, and delivered within the seven days up to the cutoff.
+bool VoldoetAanSelectieCriteriaVoorWeekFaktuur(const FaktuurSelectie &s, int debiteurNummer, int orderNummer,
+                                               const QDate &aflever);
+
+// Provisional numbers of concepts: taken from the company's last invoice
+// number by the first concept or copy of a run, then counting on across
+// the kinds; Bepaald is cleared at the end of every run.
+struct ConceptTeller {
+    int Nummer = 1000;
+    bool Bepaald = false;
+};
+
+// The memo heading before the print of a filled work table: the line of
+// hyphens, the kind's title lines and two blank lines. `status` 0 for the
+// real print, else the status the concept or copy read.
+QStringList MemoKop(FaktuurSoort soort, int status);
+// The line of 89 hyphens that closes a block of the memo.
+QString MemoStreep();
+
+class FaktuurLoop
+{
+public:
+    // `bedrijf` is the company's database (orders, work tables, the number
+    // record), `bedrijven` the company list's with the company constants.
+    FaktuurLoop(db::Database &bedrijf, db::Database &bedrijven, int bedrijfsNummer);
+    ~FaktuurLoop();
+    FaktuurLoop(const FaktuurLoop &) = delete;
+    FaktuurLoop &operator=(const FaktuurLoop &) = delete;
+
+    FaktuurSelectie Selectie;
+    // Each progress line of the walk.
+    std::function<void(const QString &)> Memo;
+    // Called after each order handled, inside the write transaction of a
+    // real print (a test breaks the walk there).
+    std::function<void(int orderNummer)> NaOrder;
+
+    // Numbers, moves and fills as above; answers the rows in the work
+    // table, which stays open (exclusively) until LeegWerkTabel. On an
+    // error everything is rolled back, the memo says so and the error
+    // passes on.
+    int Afdrukken(FaktuurSoort soort);
+    // Fills the work table from the orders of the kind in `status` (2, 3
+    // or 4) without changing them; orders never numbered take provisional
+    // numbers from `teller`. Answers the rows made.
+    int KopieMaken(FaktuurSoort soort, int status, ConceptTeller &teller);
+    // Empties and closes the work table filled last.
+    void LeegWerkTabel();
+
+private:
+    struct Walk;
+    void Vul(Walk &w);
+
+    db::Database &m_bedrijf;
+    db::Database &m_bedrijven;
+    int m_bedrijfsNummer;
+    std::unique_ptr<db::Table> m_werk;
+};
+
+} // namespace invoicing

@@ -1,0 +1,392 @@
+// The walks of the invoicing run without a window: the selection, one
+// number per customer per kind, statuses 3, the rows and merges of each
+// kind, a broken print that leaves nothing behind, and concepts and copies
+// that change nothing.
+
+#include "core/tabellen/tabelcatalogus.h"
+#include "invoicing/faktuurloop.h"
+#include "invoicing/invoicetables.h"
+#include "platform/db/db.h"
+#include "platform/db/fields.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+using namespace db::fields;
+using invoicing::ConceptTeller;
+using invoicing::FaktuurLoop;
+using invoicing::FaktuurSelectie;
+using invoicing::FaktuurSoort;
+
+QString S(const char *t) { return QString::fromLatin1(t); }
+
+TEST(Selectie, RangesAndCutoffInOrder)
+{
+    const FaktuurSelectie s{5, 9, 100, 200, QDate(2027, 1, 15), 2};
+    struct Geval { int deb, order; QDate datum; bool gewoon, week; };
+    const Geval gevallen[] = {
+        {5, 100, QDate(2027, 1, 15), true, true},   // the bounds themselves
+        {9, 200, QDate(2027, 1, 9), true, true},    // cutoff - 6: the week's first day
+        {9, 200, QDate(2027, 1, 8), true, false},   // cutoff - 7: not in the week
+        {4, 150, QDate(2027, 1, 15), false, false},
+        {10, 150, QDate(2027, 1, 15), false, false},
+        {7, 99, QDate(2027, 1, 15), false, false},
+        {7, 201, QDate(2027, 1, 15), false, false},
+        {7, 150, QDate(2027, 1, 16), false, false}, // after the cutoff
+        {7, 150, QDate(), false, false},            // no delivery date
+    };
+    for (const Geval &g : gevallen) {
+        EXPECT_EQ(invoicing::VoldoetAanSelectieCriteria(s, g.deb, g.order, g.datum), g.gewoon)
+            << g.deb << " " << g.order << " " << g.datum.toString().toStdString();
+        EXPECT_EQ(invoicing::VoldoetAanSelectieCriteriaVoorWeekFaktuur(s, g.deb, g.order, g.datum), g.week)
+            << g.deb << " " << g.order << " " << g.datum.toString().toStdString();
+    }
+}
+
+TEST(Memo, Headings)
+{
+    EXPECT_EQ(invoicing::MemoKop(FaktuurSoort::Week, 0),
+              QStringList({QString(89, u'-'), S("Afdrukken v.d. weekfakturen"), S(" "), S(" ")}));
+    EXPECT_EQ(invoicing::MemoKop(FaktuurSoort::PerOrder, 2).mid(1, 2),
+              QStringList({S("Concept maken v.d. verzamelfakturen"), S("per klant per order")}));
+    EXPECT_EQ(invoicing::MemoKop(FaktuurSoort::PerArtikel, 3).mid(1, 2),
+              QStringList({S("Kopie maken v.d. verzamelfakturen"), S("per klant per artikel")}));
+}
+
+class Loop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(map.isValid());
+        QDir(map.path()).mkpath(S("Data/1"));
+        bedrijven.setPath(map.filePath(S("Data")));
+        bedrijven.open();
+        bedrijven.createTable(table("bdrksn",
+                                    {integer("Nummer"), integer("LaatsteFaktuurNummer"), text("PrijsExclusiefBTWKeuze", 1),
+                                     real("BTWHoog"), real("BTWLaag")},
+                                    "Nummer"));
+        bedrijven.execSql(S("INSERT INTO bdrksn (Nummer, LaatsteFaktuurNummer, PrijsExclusiefBTWKeuze, BTWHoog, BTWLaag) "
+                            "VALUES (1, 500, 'J', 21, 6)"));
+        bedrijf.setPath(map.filePath(S("Data/1")));
+        bedrijf.open();
+        bedrijf.createTable(invoicing::FaktuurNummerTabel());
+        core::TableCatalog catalogus;
+        invoicing::registerInvoiceTables(catalogus);
+        for (const char *t : {"fkrwk", "fkrvrzpo", "fkrvrzpa"})
+            bedrijf.createTable(*catalogus.table(S(t)));
+        bedrijf.createTable(table("ordhg",
+                                  {integer("OrderNummer"), integer("DebiteurNummer"), date("AfleverDatum"),
+                                   smallInt("Status"), text("FaktuurKode", 1), text("KortingKeuze", 1),
+                                   text("LumDebiteurNaam", 30), text("LumDebiteurNaam2", 30),
+                                   text("LumDebiteurAdres", 40), text("LumDebiteurPostcode", 7),
+                                   text("LumDebiteurWoonplaats", 30)},
+                                  "OrderNummer",
+                                  {index("OpStatusFaktuurDebOrder", "Status;FaktuurKode;DebiteurNummer;OrderNummer"),
+                                   index("OpStatusFaktuurDebiteur", "Status;FaktuurKode;DebiteurNummer")}));
+        bedrijf.createTable(table("ordrg",
+                                  {integer("OrderNummer"), integer("RegelNummer"), integer("ArtikelKode"),
+                                   smallInt("Status"), integer("FaktuurNummer"), text("BRCKode", 1), real("Aantal"),
+                                   text("Type", 1), text("ArtikelOmschrijving", 30), text("BTW", 1), real("Prijs"),
+                                   real("Korting"), text("Opmerking", 255)},
+                                  "OrderNummer;RegelNummer;ArtikelKode"));
+        loop = std::make_unique<FaktuurLoop>(bedrijf, bedrijven, 1);
+        loop->Selectie = {1, 999999, 1, 999999, QDate(2027, 1, 15), 2};
+        loop->Memo = [this](const QString &r) { memo << r; };
+    }
+
+    void Order(int nummer, int klant, const char *kode, QDate datum = QDate(2027, 1, 15), int status = 2,
+               const char *korting = "J")
+    {
+        bedrijf.execSql(S("INSERT INTO ordhg (OrderNummer, DebiteurNummer, AfleverDatum, Status, FaktuurKode, KortingKeuze, "
+                          "LumDebiteurNaam, LumDebiteurAdres, LumDebiteurPostcode, LumDebiteurWoonplaats) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {nummer, klant, datum.toString(Qt::ISODate), status, S(kode), S(korting),
+                         QStringLiteral("Klant %1").arg(klant), QString(40, u'a'), S("3500 AA"), S("Utrecht")});
+    }
+    void Regel(int order, int regel, int artikel, double aantal, double prijs, std::optional<double> korting = {},
+               const char *btw = "L", const char *type = "N", const char *brc = "B", const char *opmerking = "",
+               int status = 2, int faktuur = 0)
+    {
+        bedrijf.execSql(S("INSERT INTO ordrg (OrderNummer, RegelNummer, ArtikelKode, Status, FaktuurNummer, BRCKode, Aantal, "
+                          "Type, ArtikelOmschrijving, BTW, Prijs, Korting, Opmerking) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {order, regel, artikel, status, faktuur, S(brc), aantal, S(type),
+                         QStringLiteral("Artikel %1").arg(artikel), S(btw), prijs,
+                         korting ? QVariant(*korting) : QVariant(), opmerking[0] ? QVariant(S(opmerking)) : QVariant()});
+    }
+
+    // "order:status" of every header, "order/regel:status:number" of every line.
+    QStringList Orders()
+    {
+        QStringList r;
+        db::Query h(&bedrijf, S("SELECT OrderNummer, Status FROM ordhg ORDER BY OrderNummer"));
+        for (h.open(); !h.eof(); h.next())
+            r << QStringLiteral("%1:%2").arg(h.fieldByName(S("OrderNummer")).asInteger()).arg(h.fieldByName(S("Status")).asInteger());
+        db::Query l(&bedrijf, S("SELECT OrderNummer, RegelNummer, Status, FaktuurNummer FROM ordrg ORDER BY OrderNummer, RegelNummer"));
+        for (l.open(); !l.eof(); l.next())
+            r << QStringLiteral("%1/%2:%3:%4")
+                     .arg(l.fieldByName(S("OrderNummer")).asInteger())
+                     .arg(l.fieldByName(S("RegelNummer")).asInteger())
+                     .arg(l.fieldByName(S("Status")).asInteger())
+                     .arg(l.fieldByName(S("FaktuurNummer")).asInteger());
+        return r;
+    }
+    int Record()
+    {
+        db::Query q(&bedrijf, S("SELECT MAX(LaatsteFaktuurNummer) AS n FROM fkrnum"));
+        q.open();
+        return q.fieldByName(S("n")).asInteger();
+    }
+    int Teller()
+    {
+        db::Query q(&bedrijven, S("SELECT LaatsteFaktuurNummer FROM bdrksn"));
+        q.open();
+        return q.fieldByName(S("LaatsteFaktuurNummer")).asInteger();
+    }
+    // The work table's rows, the given fields joined by "|".
+    QStringList Rijen(const char *tabel, const char *velden, const char *volgorde)
+    {
+        QStringList r;
+        db::Query q(&bedrijf, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(S(velden), S(tabel), S(volgorde)));
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList w;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                w << (q.field(i).isNull() ? S("-") : q.field(i).asString());
+            r << w.join(u'|');
+        }
+        return r;
+    }
+
+    QTemporaryDir map;
+    db::Session sessie{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database bedrijven{&sessie, QStringLiteral("ZarnBedrijfDatabase")};
+    db::Database bedrijf{&sessie, QStringLiteral("ZarnDatabase")};
+    std::unique_ptr<FaktuurLoop> loop;
+    QStringList memo;
+};
+
+TEST_F(Loop, PerArticleOneNumberPerCustomerMergesAndMovesToThree)
+{
+    Order(1, 7, "3");
+    Regel(1, 1, 12, 10, 1.25);
+    Regel(1, 2, 13, 1, 1.2345);       // four decimals
+    Regel(1, 3, 99, 1, 0, {}, "T", "T");
+    Order(2, 7, "3", QDate(2027, 1, 14));
+    Regel(2, 1, 12, 10, 1.25);
+    Regel(2, 2, 13, 2, 1.2346);       // merges with 1.2345 at three decimals
+    Regel(2, 3, 12, 3, 1.25, {}, "L", "N", "C");
+    Regel(2, 4, 12, 1, 1.25, 7.5);    // other discount, own row
+    Regel(2, 5, 12, 1, 1.25, 0.0);    // discount 0 differs from none
+    Regel(2, 6, 50, 1, 5, {}, "L", "S");  // sorting line: no row
+    Order(3, 9, "3");
+    Regel(3, 1, 12, 1, 1.25);
+    Order(4, 9, "3", QDate(2027, 1, 16));  // after the cutoff
+    Regel(4, 1, 12, 1, 1.25);
+    Order(5, 9, "2");                 // another kind
+    Regel(5, 1, 12, 1, 1.25);
+
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerArtikel), 5);
+    EXPECT_EQ(memo, QStringList({S("Opmaken faktuur -> 501"), S("Opmaken faktuur -> 502")}));
+    EXPECT_EQ(Rijen("fkrvrzpa", "FaktuurNummer, ArtikelKode, DebiteurNummer, Aantal, Prijs, Korting, NettoBedrag, DebiteurAdres, DebiteurPlaats",
+                    "FaktuurNummer, ArtikelKode, Korting"),
+              QStringList({S("501|12|7|17|1,25|-|21,25|") + QString(37, u'a') + S("|3500 AA Utrecht"),
+                           S("501|12|7|1|1,25|0|1,25|") + QString(37, u'a') + S("|3500 AA Utrecht"),
+                           S("501|12|7|1|1,25|7,5|1,15625|") + QString(37, u'a') + S("|3500 AA Utrecht"),
+                           S("501|13|7|3|1,2345|-|3,7035|") + QString(37, u'a') + S("|3500 AA Utrecht"),
+                           S("502|12|9|1|1,25|-|1,25|") + QString(37, u'a') + S("|3500 AA Utrecht")}));
+    EXPECT_EQ(Orders(), QStringList({S("1:3"), S("2:3"), S("3:3"), S("4:2"), S("5:2"), S("1/1:3:501"), S("1/2:3:501"),
+                                     S("1/3:3:501"), S("2/1:3:501"), S("2/2:3:501"), S("2/3:3:501"), S("2/4:3:501"),
+                                     S("2/5:3:501"), S("2/6:3:501"), S("3/1:3:502"), S("4/1:2:0"), S("5/1:2:0")}));
+    EXPECT_EQ(Record(), 502);
+    EXPECT_EQ(Teller(), 502);
+    loop->LeegWerkTabel();
+    EXPECT_TRUE(Rijen("fkrvrzpa", "FaktuurNummer", "FaktuurNummer").isEmpty());
+}
+
+TEST_F(Loop, PerOrderRowsTextRowRemarkAndPriceWithoutVat)
+{
+    bedrijven.execSql(S("UPDATE bdrksn SET PrijsExclusiefBTWKeuze = 'N'"));
+    bedrijf.createTable(table("Aanvdeb", {integer("Debiteurnummer"), text("PrijsLijstExclusiefBTW", 1)}, "Debiteurnummer"));
+    bedrijf.execSql(S("INSERT INTO Aanvdeb (Debiteurnummer, PrijsLijstExclusiefBTW) VALUES (7, 'J')"));
+    Order(2, 7, "2");
+    Regel(2, 1, 12, 2, 1.06);
+    Regel(2, 2, 0, 0, 0, {}, "T", "T", "B", "Bezorgen achterom");
+    Regel(2, 3, 13, 1, 1.21, {}, "H", "N", "C");
+    Regel(2, 4, 14, 1, 2, {}, "N", "N", "B", "(Huur)");
+    Order(1, 7, "2");
+    Regel(1, 1, 12, 1, 1.06);
+    Order(3, 8, "2");
+    Regel(3, 1, 12, 1, 1.06);
+
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerOrder), 6);
+    EXPECT_EQ(Rijen("fkrvrzpo", "FaktuurNummer, OrderNummer, RegelNummer, ArtikelOmschrijving, Aantal, Prijs, NettoBedrag",
+                    "FaktuurNummer, OrderNummer, RegelNummer"),
+              QStringList({S("501|1|1|Artikel 12|1|1|1"), S("501|2|1|Artikel 12|2|1|2"),
+                           S("501|2|2|Bezorgen achterom|0|0|0"), S("501|2|3|Artikel 13|-1|1|-1"),
+                           S("501|2|4|(Huur)|1|2|2"), S("502|3|1|Artikel 12|1|1,06|1")}));
+    EXPECT_EQ(Orders().mid(0, 3), QStringList({S("1:3"), S("2:3"), S("3:3")}));
+}
+
+TEST_F(Loop, PerOrderWithoutExtensionTableKeepsPrices)
+{
+    bedrijven.execSql(S("UPDATE bdrksn SET PrijsExclusiefBTWKeuze = 'N'"));
+    Order(1, 7, "2");
+    Regel(1, 1, 12, 1, 1.06);
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerOrder), 1);
+    EXPECT_EQ(Rijen("fkrvrzpo", "Prijs", "Prijs"), QStringList({S("1,06")}));
+}
+
+TEST_F(Loop, WeekColumnsForAFridayCutoff)
+{
+    // Friday 15 January 2027: the week runs from Saturday the 9th.
+    Order(1, 7, "1", QDate(2027, 1, 15));
+    Regel(1, 1, 12, 2, 1.5);
+    Order(2, 7, "1", QDate(2027, 1, 9));
+    Regel(2, 1, 12, 3, 1.5);
+    Regel(2, 2, 12, 1, 1.5, {}, "L", "N", "C");
+    Order(3, 7, "1", QDate(2027, 1, 8));  // a day too early
+    Regel(3, 1, 12, 1, 1.5);
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::Week), 1);
+    EXPECT_EQ(Rijen("fkrwk", "FaktuurNummer, WeekNummer, AantalKolom1, AantalKolom2, AantalKolom6, AantalKolom7, AantalTotaal, NettoBedrag",
+                    "FaktuurNummer"),
+              QStringList({S("501|2|2|-|-|2|4|6")}));
+    EXPECT_EQ(Orders().mid(0, 3), QStringList({S("1:3"), S("2:3"), S("3:2")}));
+}
+
+TEST_F(Loop, CustomerZeroFirstStillDrawsANumber)
+{
+    Order(1, 0, "2");
+    Regel(1, 1, 12, 1, 1);
+    loop->Selectie.DebiteurVan = 0;
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerOrder), 1);
+    EXPECT_EQ(memo, QStringList({S("Opmaken faktuur -> 501")}));
+    EXPECT_EQ(Rijen("fkrvrzpo", "FaktuurNummer", "FaktuurNummer"), QStringList({S("501")}));
+}
+
+TEST_F(Loop, AFailureHalfwayLeavesNothingBehind)
+{
+    Order(1, 7, "2");
+    Regel(1, 1, 12, 1, 1);
+    Order(2, 8, "2");
+    Regel(2, 1, 12, 1, 1);
+    const QStringList voor = Orders();
+    loop->NaOrder = [](int order) {
+        if (order == 2)
+            throw std::runtime_error("schijf vol");
+    };
+    EXPECT_THROW(loop->Afdrukken(FaktuurSoort::PerOrder), std::runtime_error);
+    EXPECT_EQ(memo.last(), S("Afdrukken afgebroken: er is niets gewijzigd."));
+    EXPECT_EQ(Orders(), voor);
+    EXPECT_EQ(Record(), 0);
+    EXPECT_EQ(Teller(), 500);
+    EXPECT_TRUE(Rijen("fkrvrzpo", "FaktuurNummer", "FaktuurNummer").isEmpty());
+    // And the next print numbers as if nothing happened.
+    loop->NaOrder = nullptr;
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerOrder), 2);
+    EXPECT_EQ(Teller(), 502);
+}
+
+TEST_F(Loop, AKilledPrintLeavesNothingBehind)
+{
+    Order(1, 7, "2");
+    Regel(1, 1, 12, 1, 1);
+    Order(2, 8, "2");
+    Regel(2, 1, 12, 1, 1);
+    const QStringList voor = Orders();
+    QProcess peer;
+    peer.start(QStringLiteral(NUMMERPEER), {map.filePath(S("Data/1")), map.filePath(S("Data")), S("1"), S("afdruk")});
+    ASSERT_TRUE(peer.waitForStarted(10000));
+    QByteArray uit;
+    while (!uit.contains("halfway") && peer.waitForReadyRead(10000))
+        uit += peer.readAll();
+    ASSERT_TRUE(uit.contains("halfway")) << uit.toStdString();
+    peer.kill();
+    ASSERT_TRUE(peer.waitForFinished(10000));
+    EXPECT_EQ(Orders(), voor);
+    EXPECT_EQ(Record(), 0);
+    EXPECT_EQ(Teller(), 500);
+    EXPECT_TRUE(Rijen("fkrvrzpo", "FaktuurNummer", "FaktuurNummer").isEmpty());
+    // The work table is free again and the numbers start where they were.
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerOrder), 2);
+    EXPECT_EQ(memo.first(), S("Opmaken faktuur -> 501"));
+}
+
+TEST_F(Loop, ConceptsChangeNothingAndNumberOnAcrossKinds)
+{
+    Order(1, 7, "1");
+    Regel(1, 1, 12, 1, 1);
+    Order(2, 9, "1");
+    Regel(2, 1, 12, 1, 1);
+    Order(3, 12, "2");
+    Regel(3, 1, 12, 1, 1);
+    Regel(3, 2, 0, 0, 0, {}, "T", "T", "B", "tekst");
+    Order(4, 12, "2");
+    Regel(4, 1, 12, 1, 1);
+    Order(5, 14, "3");
+    Regel(5, 1, 12, 1, 1, {}, "L", "N", "B", "", 2, 777);  // already carries a number
+    Order(6, 14, "3");
+    Regel(6, 1, 12, 2, 1);
+    const QStringList voor = Orders();
+
+    ConceptTeller teller;
+    EXPECT_EQ(loop->KopieMaken(FaktuurSoort::Week, 2, teller), 2);
+    EXPECT_EQ(Rijen("fkrwk", "FaktuurNummer, DebiteurNummer", "FaktuurNummer"), QStringList({S("501|7"), S("502|9")}));
+    loop->LeegWerkTabel();
+    EXPECT_EQ(loop->KopieMaken(FaktuurSoort::PerOrder, 2, teller), 3);
+    EXPECT_EQ(Rijen("fkrvrzpo", "FaktuurNummer, OrderNummer, RegelNummer", "OrderNummer, RegelNummer"),
+              QStringList({S("503|3|1"), S("503|3|2"), S("503|4|1")}));
+    loop->LeegWerkTabel();
+    EXPECT_EQ(loop->KopieMaken(FaktuurSoort::PerArtikel, 2, teller), 1);
+    // The order with a number keeps it; the next of the same customer reuses it.
+    EXPECT_EQ(Rijen("fkrvrzpa", "FaktuurNummer, Aantal", "FaktuurNummer"), QStringList({S("777|3")}));
+    loop->LeegWerkTabel();
+    EXPECT_EQ(memo.count(S("Opmaken concept faktuur")), 6);
+    EXPECT_EQ(Orders(), voor);
+    EXPECT_EQ(Record(), 0);
+    EXPECT_EQ(Teller(), 500);
+
+    // A new run starts again from the company counter.
+    teller.Bepaald = false;
+    EXPECT_EQ(loop->KopieMaken(FaktuurSoort::Week, 2, teller), 2);
+    EXPECT_EQ(Rijen("fkrwk", "FaktuurNummer", "FaktuurNummer"), QStringList({S("501"), S("502")}));
+}
+
+TEST_F(Loop, CopiesOfPrintedInvoicesCarryTheirNumbers)
+{
+    Order(1, 7, "3");
+    Regel(1, 1, 12, 1, 1);
+    Order(2, 7, "3");
+    Regel(2, 1, 12, 2, 1);
+    ASSERT_EQ(loop->Afdrukken(FaktuurSoort::PerArtikel), 1);
+    loop->LeegWerkTabel();
+    const QStringList na = Orders();
+    memo.clear();
+    ConceptTeller teller;
+    EXPECT_EQ(loop->KopieMaken(FaktuurSoort::PerArtikel, 3, teller), 1);
+    EXPECT_EQ(Rijen("fkrvrzpa", "FaktuurNummer, Aantal", "FaktuurNummer"), QStringList({S("501|3")}));
+    EXPECT_EQ(memo, QStringList({S("Opmaken faktuur -> 501"), S("Opmaken faktuur -> 501")}));
+    EXPECT_EQ(Orders(), na);
+    EXPECT_EQ(Teller(), 501);
+    EXPECT_EQ(teller.Nummer, 501);
+}
+
+TEST_F(Loop, EmptyConceptCounterCountsOnFromAThousand)
+{
+    bedrijven.execSql(S("UPDATE bdrksn SET LaatsteFaktuurNummer = NULL"));
+    Order(1, 7, "1");
+    Regel(1, 1, 12, 1, 1);
+    ConceptTeller teller;
+    EXPECT_EQ(loop->KopieMaken(FaktuurSoort::Week, 2, teller), 1);
+    EXPECT_EQ(teller.Nummer, 1001);
+}
+
+} // namespace
