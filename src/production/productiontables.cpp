@@ -1,6 +1,7 @@
 #include "production/productiontables.h"
 
 #include "core/tabellen/tabelcatalogus.h"
+#include "platform/db/tableops.h"
 
 namespace production {
 
@@ -60,6 +61,24 @@ db::TableDef drgstf()
 }
 
 } // namespace
+
+db::TableDef TempTabDefinitie()
+{
+    return db::workTableDef(QStringLiteral("TempTab"),
+                            {
+                                integer("RouteKode"),
+                                text("ProduktiegroepKode", 6),
+                                text("ArtikelgroepKode", 6),
+                                integer("ArtikelKode"),
+                                text("Opmerking", 255),
+                                text("RouteOmschrijving", 30),
+                                text("ArtikelOmschrijving", 30),
+                                text("PgOmschrijving", 30),
+                                text("AgOmschrijving", 30),
+                                real("Aantal"),
+                            },
+                            QStringLiteral("RouteKode;ProduktiegroepKode;ArtikelgroepKode;ArtikelKode;Opmerking"));
+}
 
 void registerProductionTables(core::TableCatalog &catalog)
 {

@@ -1,6 +1,7 @@
 #include "catalogue/klanten/klantregels.h"
 
 #include "catalogue/stamregels.h"
+#include "core/algemeen/rekenregels.h"
 #include "platform/db/db.h"
 #include "platform/format/format.h"
 
@@ -75,11 +76,7 @@ std::optional<int> FaktuurKodeItem(const QString &tekst)
 
 QString ZoekSleutel(const QString &tekst)
 {
-    QString s = tekst.left(6);
-    for (QChar &c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return s;
+    return Hoofdletters(tekst.left(6));
 }
 
 std::optional<QVariant> LeesVolgNummer(const QString &tekst)

@@ -1,5 +1,6 @@
 #include "catalogue/mailing/mailingregels.h"
 
+#include "core/algemeen/rekenregels.h"
 #include "platform/db/db.h"
 
 #include <QDir>
@@ -13,16 +14,6 @@
 namespace mailing {
 
 namespace {
-
-// Capitals of a to z only, as the letters window compares.
-QString Hoofdletters(const QString &tekst)
-{
-    QString t = tekst;
-    for (QChar &c : t)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return t;
-}
 
 bool LeesGeheelGetal(const QString &tekst, qint64 &getal)
 {

@@ -52,3 +52,12 @@ qint64 Afronden(double waarde)
         return std::numeric_limits<qint64>::min();
     return qint64(r);
 }
+
+QString Hoofdletters(const QString &tekst)
+{
+    QString uit = tekst;
+    for (QChar &c : uit)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return uit;
+}
