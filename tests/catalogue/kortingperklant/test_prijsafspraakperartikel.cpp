@@ -6,6 +6,7 @@
 // left, and the search with a quote in the name.
 
 #include "kortingfixture.h"
+#include "zoeklijstkit.h"
 #include "windowsize.h"
 
 #include "catalogue/kortingperklant/kortingzoeken.h"
@@ -312,6 +313,29 @@ TEST_F(PrijsafspraakPerArtikel, TheSearchNarrowsByNameAndPlaceWithAQuoteAndShows
     EXPECT_TRUE(texts().isEmpty()) << texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(rijen, 1);
     EXPECT_EQ(getoond(), (QStringList{"12", "2", "2,000", ""}));
+}
+
+TEST_F(PrijsafspraakPerArtikel, TheSearchClosedWithoutAChoiceLeavesTheAgreementShown)
+{
+    afspraak(5, 1, 1.0, QVariant());
+    afspraak(12, 2, 2.0, QVariant());
+    open();
+    const QStringList voor = getoond();
+    testenv::script().onModal([&](QWidget *w) {
+        auto *z = qobject_cast<TZoekenKortingPerKlantPerArtikelForm *>(w);
+        EXPECT_TRUE(z);
+        if (!z)
+            return int(dlg::mrCancel);
+        db::Table *rijen = HoofdDataModule->DebiteurenKortingPerArtikelTabel;
+        zoeklijstkit::LijstTeltNiet(z->Grid);
+        zoeklijstkit::AfsluitenKiestNiets(z, z->AfsluitenBitBtn, z->SelecterenBitBtn, [rijen] {
+            return QVariant(rijen->fieldByName(QStringLiteral("DebiteurNummer")).asInteger());
+        });
+        return int(dlg::mrNone);
+    });
+    klik(form->ZoekenBitBtn);
+    settle();
+    EXPECT_EQ(getoond(), voor);
 }
 
 } // namespace

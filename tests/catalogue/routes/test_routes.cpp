@@ -6,6 +6,7 @@
 #include "catalogusfixture.h"
 #include "onderhoudkit.h"
 #include "opdrachtkit.h"
+#include "zoeklijstkit.h"
 
 #include "catalogue/routes/routes.h"
 #include "catalogue/routes/routezoeken.h"
@@ -331,6 +332,17 @@ TEST_F(RouteZoeken, ChoosingPositionsTheTableAndAnnulerenLeavesIt)
     QTest::keyClick(edit(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(zoeken && zoeken->isVisible());
+    EXPECT_EQ(kode(), 1);
+}
+
+TEST_F(RouteZoeken, AnnulerenChoosesNothingAndTheListIsNotCounted)
+{
+    openZoeken();
+    QTest::keyClicks(edit(), QStringLiteral("zuid"));
+    zoeklijstkit::LijstTeltNiet(zoeken->Grid);
+    zoeklijstkit::AfsluitenKiestNiets(zoeken, zoeken->SluitenBitBtn, zoeken->SelecterenBitBtn,
+                                      [this] { return QVariant(kode()); });
+    settle();
     EXPECT_EQ(kode(), 1);
 }
 
