@@ -4,6 +4,7 @@
 // group that another PC holds, and the search by description.
 
 #include "catalogusfixture.h"
+#include "zoeklijstkit.h"
 #include "onderhoudkit.h"
 
 #include "catalogue/groepen/hoofdgroepen.h"
@@ -243,6 +244,15 @@ TEST_F(HoofdgroepZoeken, OpensTheTableAndChoosesByDescription)
     QTest::mouseClick(zoeken->SelecterenBitBtn, Qt::LeftButton);
     settle();
     EXPECT_EQ(kode(), QStringLiteral("GE"));
+}
+
+TEST_F(HoofdgroepZoeken, AnnulerenChoosesNothingAndTheListIsNotCounted)
+{
+    openZoeken();
+    QTest::keyClicks(edit(), QStringLiteral("geb"));
+    zoeklijstkit::LijstTeltNiet(zoeken->Grid);
+    zoeklijstkit::AfsluitenKiestNiets(zoeken, zoeken->SluitenBitBtn, zoeken->SelecterenBitBtn,
+                                      [this] { return QVariant(kode()); });
 }
 
 TEST_F(HoofdgroepZoeken, TheListShowsItsCurrentRowWhileTheDescriptionHasTheFocus)

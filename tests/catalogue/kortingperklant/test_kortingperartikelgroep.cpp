@@ -7,6 +7,7 @@
 // search, a post the engine refuses, and the search with a quote.
 
 #include "kortingfixture.h"
+#include "zoeklijstkit.h"
 #include "windowsize.h"
 
 #include "catalogue/groepen/subgroepzoeken.h"
@@ -308,6 +309,29 @@ TEST_F(KortingPerArtikelgroep, TheSearchNarrowsByNameAndPlaceWithAQuoteAndShowsT
     settle();
     EXPECT_TRUE(texts().isEmpty()) << texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(getoond(), (QStringList{"12", "GEB", "2,00"}));
+}
+
+TEST_F(KortingPerArtikelgroep, TheSearchClosedWithoutAChoiceLeavesTheDiscountShown)
+{
+    korting(5, "BR", 1);
+    korting(12, "GEB", 2);
+    open();
+    const QStringList voor = getoond();
+    testenv::script().onModal([&](QWidget *w) {
+        auto *z = qobject_cast<TZoekenKortingPerKlantPerArtikelgroepForm *>(w);
+        EXPECT_TRUE(z);
+        if (!z)
+            return int(dlg::mrCancel);
+        db::Table *rijen = HoofdDataModule->DebiteurenKortingPerArtikelgroepTabel;
+        zoeklijstkit::LijstTeltNiet(z->Grid);
+        zoeklijstkit::AfsluitenKiestNiets(z, z->AfsluitenBitBtn, z->SelecterenBitBtn, [rijen] {
+            return QVariant(rijen->fieldByName(QStringLiteral("DebiteurNummer")).asInteger());
+        });
+        return int(dlg::mrNone);
+    });
+    klik(form->ZoekenBitBtn);
+    settle();
+    EXPECT_EQ(getoond(), voor);
 }
 
 } // namespace
