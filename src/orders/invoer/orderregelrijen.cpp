@@ -11,11 +11,13 @@
 #include "platform/format/format.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -25,25 +27,23 @@ const QString kHint = QStringLiteral("Dubbelklik om te zoeken, F5 = regel invoeg
 const QString kOnbekendArtikel =
     QStringLiteral("Artikelkode komt niet voor in het artikelbestand\rGeef een geldige artikelkode op");
 
-// Columns: x and width; the text row's remark covers Omschrijving to Eenheid.
+// Columns: width in digits; the text row's remark covers Omschrijving to Eenheid.
 struct Kolom {
     const char *naam;
     const char *kop;
-    int x, breedte;
+    int tekens;
 };
 constexpr Kolom kKolommen[] = {
-    {"ArtikelKodeEdit", "Artikelnr", 0, 68},
-    {"ArtikelOmschrijvingEdit", "Omschrijving", 70, 168},
-    {"OpmerkingEdit", "Alternatieve omschrijving", 240, 196},
-    {"PrijsRichEdit", "Prijs", 438, 66},
-    {"RTEdit", "Tafel", 506, 40},
-    {"BRCKodeEdit", "-", 548, 20},
-    {"AantalRichEdit", "Aantal", 570, 72},
-    {"EenheidEdit", "Eenheid", 644, 72},
+    {"ArtikelKodeEdit", "Artikelnr", 8},
+    {"ArtikelOmschrijvingEdit", "Omschrijving", 20},
+    {"OpmerkingEdit", "Alternatieve omschrijving", 24},
+    {"PrijsRichEdit", "Prijs", 7},
+    {"RTEdit", "Tafel", 3},
+    {"BRCKodeEdit", "-", 1},
+    {"AantalRichEdit", "Aantal", 8},
+    {"EenheidEdit", "Eenheid", 8},
 };
-constexpr int kKopHoogte = 16;
-constexpr int kRijHoogte = 20;
-constexpr int kKnopX = 722;
+constexpr int kKolomKnoppen = 8;
 
 QString Drie(double v) { return fmt::formatFloat(QString::fromLatin1(fmt::ThreeDecimals), v); }
 
@@ -75,26 +75,40 @@ TOrderRegelRijen::~TOrderRegelRijen() = default;
 
 void TOrderRegelRijen::bouw()
 {
+    m_rooster = new QGridLayout(this);
+    m_rooster->setContentsMargins(0, 0, 0, 0);
+    m_rooster->setHorizontalSpacing(2);
+    m_rooster->setVerticalSpacing(0);
+    // The headers keep each column's width, also when every row is text.
+    int c = 0;
     for (const Kolom &k : kKolommen) {
         auto *kop = new QLabel(QString::fromLatin1(k.kop), this);
-        kop->setGeometry(k.x + 2, 0, k.breedte, kKopHoogte);
+        kop->setMinimumWidth(Breedte(c));
+        m_rooster->addWidget(kop, 0, c++);
     }
-    SpecialPutThroughUpEdit = controls::named<QLineEdit>("SpecialPutThroughUpEdit", this);
-    SpecialPutThroughUpEdit->setGeometry(0, 0, 0, 0);
-    SpecialPutThroughUpEdit->installEventFilter(this);
+    // Two fields out of sight before the first row and after the last: the
+    // focus passes through them when Tab or Shift+Tab leaves the page.
+    const auto onzichtbaar = [this](const char *naam) {
+        auto *e = controls::named<QLineEdit>(naam, this);
+        e->setMaximumSize(0, 0);
+        e->setFrame(false);
+        e->installEventFilter(this);
+        m_rooster->addWidget(e, 0, kKolomKnoppen + 1);
+        return e;
+    };
+    SpecialPutThroughUpEdit = onzichtbaar("SpecialPutThroughUpEdit");
     QWidget *vorige = SpecialPutThroughUpEdit;
     for (int n = 1; n <= AantalRijen; ++n) {
         Rij &r = m_rijen[n];
         QLineEdit **velden[] = {&r.ArtikelKodeEdit, &r.ArtikelOmschrijvingEdit, &r.OpmerkingEdit, &r.PrijsRichEdit,
                                 &r.RTEdit,          &r.BRCKodeEdit,             &r.AantalRichEdit, &r.EenheidEdit};
-        const int y = kKopHoogte + (n - 1) * kRijHoogte;
-        for (int c = 0; c < 8; ++c) {
+        for (int k = 0; k < 8; ++k) {
             auto *e = new QLineEdit(this);
-            e->setObjectName(QString::fromLatin1(kKolommen[c].naam) + QString::number(n));
+            e->setObjectName(QString::fromLatin1(kKolommen[k].naam) + QString::number(n));
             e->setProperty("tag", n);
-            e->setGeometry(kKolommen[c].x, y, kKolommen[c].breedte, kRijHoogte);
             e->installEventFilter(this);
-            *velden[c] = e;
+            m_rooster->addWidget(e, n, k);
+            *velden[k] = e;
         }
         r.ArtikelKodeEdit->setMaxLength(16);
         r.ArtikelKodeEdit->setToolTip(kHint);
@@ -120,9 +134,7 @@ void TOrderRegelRijen::bouw()
         connect(r.BRCKodeEdit, &QLineEdit::textChanged, this, [this, n] { BRCKodeEditChange(n); });
         RegelVeldenInschakelen(n, false);
     }
-    SpecialPutTroughDownEdit = controls::named<QLineEdit>("SpecialPutTroughDownEdit", this);
-    SpecialPutTroughDownEdit->setGeometry(0, 0, 0, 0);
-    SpecialPutTroughDownEdit->installEventFilter(this);
+    SpecialPutTroughDownEdit = onzichtbaar("SpecialPutTroughDownEdit");
     setTabOrder(vorige, SpecialPutTroughDownEdit);
 
     struct Knop {
@@ -137,18 +149,35 @@ void TOrderRegelRijen::bouw()
         {PageDownSpeedButton, "PageDownSpeedButton", ">>", "Volgende pagina", &TOrderRegelRijen::PageDownSpeedButtonClick},
         {BottomSpeedButton, "BottomSpeedButton", ">|", "Laatste regel", &TOrderRegelRijen::BottomSpeedButtonClick},
     };
-    int y = kKopHoogte;
+    // Six of them in the height of the twelve rows.
+    auto *kolom = new QVBoxLayout;
+    kolom->setSpacing(2);
     for (const Knop &k : knoppen) {
         k.knop = controls::named<QToolButton>(k.naam, this);
         k.knop->setText(QString::fromLatin1(k.tekst));
         k.knop->setToolTip(QString::fromLatin1(k.hint));
         k.knop->setFocusPolicy(Qt::NoFocus);
-        // Six of them in the height of the twelve rows.
-        k.knop->setGeometry(kKnopX, y, 30, 38);
-        y += 40;
+        k.knop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        kolom->addWidget(k.knop);
         connect(k.knop, &QToolButton::clicked, this, k.klik);
     }
-    setFixedSize(kKnopX + 32, kKopHoogte + AantalRijen * kRijHoogte + 2);
+    m_rooster->addLayout(kolom, 1, kKolomKnoppen, AantalRijen, 1);
+    // The field widths in digits, as the header's columns.
+    for (int n = 1; n <= AantalRijen; ++n) {
+        const Rij &r = m_rijen[n];
+        QLineEdit *velden[] = {r.ArtikelKodeEdit, r.ArtikelOmschrijvingEdit, r.OpmerkingEdit, r.PrijsRichEdit,
+                               r.RTEdit,          r.BRCKodeEdit,             r.AantalRichEdit, r.EenheidEdit};
+        for (int k = 0; k < 8; ++k) {
+            velden[k]->setMinimumWidth(Breedte(k));
+            velden[k]->setMaximumWidth(Breedte(k));
+        }
+    }
+}
+
+int TOrderRegelRijen::Breedte(int kolom) const
+{
+    const QFontMetrics fm(font());
+    return fm.horizontalAdvance(QString(kKolommen[kolom].tekens, QLatin1Char('0'))) + 2 * fm.averageCharWidth();
 }
 
 bool TOrderRegelRijen::Invoer() const { return m_tonen == 0 && m_koppeling.invoer && m_koppeling.invoer(); }
@@ -178,15 +207,25 @@ void TOrderRegelRijen::RegelVeldenInschakelen(int rij, bool aan)
 void TOrderRegelRijen::ZetTekstRij(int rij, bool tekst)
 {
     const Rij &r = m_rijen[rij];
-    const int y = kKopHoogte + (rij - 1) * kRijHoogte;
-    if (tekst) {
-        const Kolom &van = kKolommen[1];
-        const Kolom &tot = kKolommen[7];
-        r.OpmerkingEdit->setGeometry(van.x, y, tot.x + tot.breedte - van.x, kRijHoogte);
-        r.OpmerkingEdit->setEnabled(true);
-    } else {
-        r.OpmerkingEdit->setGeometry(kKolommen[2].x, y, kKolommen[2].breedte, kRijHoogte);
+    // A text row's remark covers the columns from Omschrijving to Eenheid.
+    int rijNr = 0, kolom = 0, rijen = 0, kolommen = 0;
+    m_rooster->getItemPosition(m_rooster->indexOf(r.OpmerkingEdit), &rijNr, &kolom, &rijen, &kolommen);
+    if (tekst != (kolommen > 1)) {
+        m_rooster->removeWidget(r.OpmerkingEdit);
+        if (tekst) {
+            r.OpmerkingEdit->setMinimumWidth(0);
+            r.OpmerkingEdit->setMaximumWidth(QWIDGETSIZE_MAX);
+            m_rooster->addWidget(r.OpmerkingEdit, rij, 1, 1, 7);
+        } else {
+            r.OpmerkingEdit->setMinimumWidth(Breedte(2));
+            r.OpmerkingEdit->setMaximumWidth(Breedte(2));
+            m_rooster->addWidget(r.OpmerkingEdit, rij, 2);
+        }
+        // At its place at once, as the row shows it.
+        m_rooster->activate();
     }
+    if (tekst)
+        r.OpmerkingEdit->setEnabled(true);
     for (QLineEdit *e : {r.ArtikelOmschrijvingEdit, r.PrijsRichEdit, r.RTEdit, r.BRCKodeEdit, r.AantalRichEdit, r.EenheidEdit}) {
         e->setVisible(!tekst);
         if (tekst)

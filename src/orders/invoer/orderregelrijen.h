@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -78,6 +79,8 @@ private:
     };
 
     void bouw();
+    // A column's width: its digits and a frame.
+    int Breedte(int kolom) const;
     int Regel(int rij) const { return EersteRegel + rij - 1; }
     bool Invoer() const;
     // The row (1 to 12) a control belongs to, 0 for none.
@@ -124,5 +127,6 @@ private:
     QToolButton *LineDownSpeedButton = nullptr;
     QToolButton *PageDownSpeedButton = nullptr;
     QToolButton *BottomSpeedButton = nullptr;
+    QGridLayout *m_rooster = nullptr;
     int m_tonen = 0;   // rows being filled: nothing is written
 };
