@@ -15,7 +15,7 @@
 #include "core/start/programmamap.h"
 #include "core/tabellen/tabelcatalogus.h"
 #include "orders/ordertables.h"
-#include "orders/orderzoekregels.h"
+#include "orders/zoeken/orderzoekregels.h"
 #include "platform/db/db.h"
 #include "platform/db/values.h"
 

@@ -14,7 +14,7 @@
 #include "catalogue/catalogtables.h"
 #include "core/start/programmamap.h"
 #include "core/tabellen/tabelcatalogus.h"
-#include "orders/orderzoekregels.h"
+#include "orders/zoeken/orderzoekregels.h"
 #include "orders/ordertables.h"
 #include "platform/db/db.h"
 

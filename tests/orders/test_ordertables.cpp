@@ -4,7 +4,7 @@
 
 #include "catalogue/catalogtables.h"
 #include "core/beheer/tabelupdatestappen.h"
-#include "orders/orderzoekregels.h"
+#include "orders/zoeken/orderzoekregels.h"
 
 #include "tablefixture.h"
 

@@ -23,7 +23,7 @@
 #include "orders/standaard/standaardopties.h"
 #include "orders/veiling/splitsenvba.h"
 #include "orders/veiling/verwerkenvbafactuur.h"
-#include "orders/zoekenorders.h"
+#include "orders/zoeken/zoekenorders.h"
 
 #include <QSet>
 

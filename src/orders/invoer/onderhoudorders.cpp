@@ -9,7 +9,7 @@
 #include "orders/faktureringsdienst.h"
 #include "orders/invoer/orderkoppanel.h"
 #include "orders/invoer/orderregelrijen.h"
-#include "orders/zoekenorders.h"
+#include "orders/zoeken/zoekenorders.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/db/db.h"

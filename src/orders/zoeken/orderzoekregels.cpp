@@ -1,4 +1,4 @@
-#include "orders/orderzoekregels.h"
+#include "orders/zoeken/orderzoekregels.h"
 
 #include "platform/settings/settings.h"
 

@@ -1,10 +1,10 @@
-#include "orders/zoekenorders.h"
+#include "orders/zoeken/zoekenorders.h"
 
 #include "catalogue/zoekkeuze.h"
 #include "core/algemeen/routines.h"
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/start/hoofddatamodule.h"
-#include "orders/orderzoekregels.h"
+#include "orders/zoeken/orderzoekregels.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
 #include "platform/controls/uppercase.h"

@@ -2,7 +2,7 @@
 // field and comparison with the typed value taken as a value, and the
 // defaults in Zarn.ini.
 
-#include "orders/orderzoekregels.h"
+#include "orders/zoeken/orderzoekregels.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -9,9 +9,9 @@
 #include "windowsize.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
-#include "orders/orderzoekregels.h"
+#include "orders/zoeken/orderzoekregels.h"
 #include "orders/ordertables.h"
-#include "orders/zoekenorders.h"
+#include "orders/zoeken/zoekenorders.h"
 #include "platform/controls/dbgrid.h"
 #include "platform/settings/settings.h"
 
