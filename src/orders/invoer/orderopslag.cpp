@@ -1,5 +1,6 @@
 #include "orders/invoer/orderopslag.h"
 
+#include "core/algemeen/bewerking.h"
 #include "core/algemeen/rekenregels.h"
 #include "orders/orderstatus.h"
 #include "platform/db/db.h"
@@ -85,18 +86,10 @@ void RuimRegelsOp(db::Dataset &regels, const SorteringSplitser &splitser)
 
 void SlaOrderOp(db::Database &database, db::Dataset &hoofd, db::Dataset &regels)
 {
-    database.startTransaction();
-    try {
-        hoofd.applyUpdates();
-        regels.applyUpdates();
-        database.commit();
-    } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
-        throw;
-    }
-    hoofd.commitUpdates();
-    regels.commitUpdates();
+    // The editing unit's apply: one transaction, the header's first.
+    bewerking::Bewerking b;
+    b.ZetCache(&database, {&hoofd, &regels});
+    b.PasToe();
 }
 
 } // namespace orders
