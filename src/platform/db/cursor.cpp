@@ -749,7 +749,9 @@ bool KeysetCursor::first()
     freshRead();
     m_db.othersChanged();
     m_seen = stamp();
-    fetchBlock(nullptr, false, true, m_blockSize, true);
+    // A first block of a few rows: a grid page or a search keystroke needs
+    // no more, and a walk goes on in growing blocks.
+    fetchBlock(nullptr, false, true, std::min(m_blockSize, kReadAhead), true);
     m_pos = m_block.empty() ? -1 : 0;
     return m_pos >= 0;
 }
