@@ -47,6 +47,16 @@ protected:
                                {text("ProduktiegroepKode", 6), integer("VolgNr"), text("GrondstofKode", 5),
                                 real("Verhouding")},
                                "ProduktiegroepKode;VolgNr"));
+        zarn.createTable(table("ordhg",
+                               {integer("OrderNummer"), date("AfleverDatum"), smallInt("Status"),
+                                real("ProduktieNummer"), integer("RouteKode")},
+                               "OrderNummer"));
+        zarn.createTable(table("ordrg",
+                               {integer("OrderNummer"), integer("RegelNummer"), integer("ArtikelKode"),
+                                text("Type", 1), text("BRCKode", 1), real("Aantal"), text("ArtikelOmschrijving", 30),
+                                text("ArtikelGroepKode", 6), text("Opmerking", 255)},
+                               "OrderNummer;RegelNummer;ArtikelKode"));
+        zarn.createTable(table("rts", {integer("Kode"), text("Omschrijving", 30)}, "Kode"));
         core::TableCatalog catalogus;
         production::registerProductionTables(catalogus);
         for (const char *naam : {"baklst", "Bklgrdst", "drgstf"})
@@ -60,6 +70,16 @@ protected:
             vragen << QStringLiteral("?");
         zarn.execSql(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QString::fromLatin1(tabel), vragen.join(',')),
                      waarden);
+    }
+
+    // Bread and pastry: production groups BROOD and BANKET, article groups
+    // BR and BK.
+    void BroodEnBanket()
+    {
+        Voeg("prdgpn", {"BROOD", "Broodafdeling"});
+        Voeg("prdgpn", {"BANKET", "Banketafdeling"});
+        Voeg("artgpn", {"BR", "BROOD", "Brood"});
+        Voeg("artgpn", {"BK", "BANKET", "Banket"});
     }
 
     // An article: code, description, group, contained code and count, dry

@@ -20,10 +20,7 @@ protected:
     void SetUp() override
     {
         Bedrijf::SetUp();
-        Voeg("prdgpn", {"BROOD", "Broodafdeling"});
-        Voeg("prdgpn", {"BANKET", "Banketafdeling"});
-        Voeg("artgpn", {"BR", "BROOD", "Brood"});
-        Voeg("artgpn", {"BK", "BANKET", "Banket"});
+        BroodEnBanket();
         Voeg("artgpn", {"PX", "PIET", "Piet zonder afdeling"});
         Voeg("artgpn", {"LG", QVariant(), "Zonder produktiegroep"});
         Voeg("artgpn", {"KL", "brood", "Klein brood"});
