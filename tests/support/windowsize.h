@@ -24,18 +24,26 @@ inline QSize needed(QWidget *w)
 
 // Where a shown window stands with its frame on an 800 x 600 screen, from
 // the place it took itself (a window's position is that of its frame). The
-// screen it was shown on may be larger: a window that moved itself (to the
-// middle) is taken at the same distance from the middle of 800 x 600, one
-// left at the top left corner stays there. Its frame has to lie within the
-// screen, or its bottom cannot be reached.
+// screen it was shown on may be larger: a window that centred itself by its
+// frame is centred with the frame kFrame, one that moved itself elsewhere is
+// taken at the same distance from the middle of 800 x 600, one left at the
+// top left corner stays there. Its frame has to lie within the screen, or its
+// bottom cannot be reached.
 inline QRect framed(const QWidget *w)
 {
+    const QRect klein(0, 0, 800, 600);
+    const QSize metRand = w->size() + kFrame;
     QPoint plek = w->pos();
     if (const QScreen *s = w->screen()) {
         const QRect scherm = s->availableGeometry();
-        plek = plek == scherm.topLeft() ? QPoint(0, 0) : plek - scherm.center() + QRect(0, 0, 800, 600).center();
+        if (plek == scherm.topLeft())
+            plek = QPoint(0, 0);
+        else if ((w->frameGeometry().center() - scherm.center()).manhattanLength() <= 1)
+            plek = klein.center() - QRect(QPoint(0, 0), metRand).center();
+        else
+            plek = plek - scherm.center() + klein.center();
     }
-    return QRect(plek, w->size() + kFrame);
+    return QRect(plek, metRand);
 }
 inline bool fitsWhereItOpens(const QWidget *w) { return QRect(0, 0, 800, 600).contains(framed(w)); }
 

@@ -257,6 +257,7 @@ void TOnderhoudDebiteurenForm::bouw()
         rijen << selectieRij(i);
     BouwVenster(DebiteurenDS, rijen);
     setFixedSize(790, 560);
+    centreOnScreen();
     // The number and name above the tabs are hidden while a customer is
     // added; their place stays, so the tabs do not move between the modes
     // (a row of the form's rows would close up, a holder of its own keeps it).

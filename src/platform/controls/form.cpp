@@ -24,10 +24,67 @@ void Form::setFreeOnClose(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
 
 void Form::centreOnScreen() { controls::centreOnScreen(this); }
 
-void centreOnScreen(QWidget *window)
+namespace {
+
+// Moves the window so that its frame of size `frame` stands in the middle of
+// the screen's free area (a top-level window's position is that of its
+// frame); gives the position.
+QPoint placeFrame(QWidget *window, const QSize &frame)
 {
     if (QScreen *s = QGuiApplication::primaryScreen())
-        window->move(s->availableGeometry().center() - window->rect().center());
+        window->move(s->availableGeometry().center() - QRect(QPoint(0, 0), frame).center());
+    return window->pos();
+}
+
+// The title bar and borders of a window manager are known only once the
+// window is shown and framed: a window centred before that stands centred
+// by its client area, its frame running off to the right and the bottom.
+// Centres it again, once, at the first move or resize that shows a frame,
+// unless the program has moved it meanwhile.
+class FrameCentring : public QObject {
+public:
+    FrameCentring(QWidget *window, const QPoint &placed) : QObject(window), m_window(window), m_placed(placed)
+    {
+        setObjectName(QStringLiteral("frameCentring"));
+        window->installEventFilter(this);
+    }
+
+    void placedAt(const QPoint &p) { m_placed = p; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (watched != m_window || (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show))
+            return false;
+        const QSize frame = m_window->frameGeometry().size();
+        if (!m_window->isVisible() || frame == m_window->size())
+            return false;
+        m_window->removeEventFilter(this);
+        if (m_window->pos() == m_placed)
+            placeFrame(m_window, frame);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QPoint m_placed;
+};
+
+} // namespace
+
+void centreOnScreen(QWidget *window)
+{
+    // A window shown before knows its frame; one never shown has none yet.
+    const QSize frame = window->frameGeometry().size();
+    const QPoint placed = placeFrame(window, frame);
+    if (frame != window->size())
+        return;
+    // Only this file names an object so.
+    if (QObject *c = window->findChild<QObject *>(QStringLiteral("frameCentring"), Qt::FindDirectChildrenOnly))
+        static_cast<FrameCentring *>(c)->placedAt(placed);
+    else
+        new FrameCentring(window, placed);
 }
 
 bool Form::formKeyDown(QKeyEvent *) { return false; }

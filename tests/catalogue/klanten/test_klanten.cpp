@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -164,6 +165,17 @@ TEST_F(Klanten, FitsOnAnEightHundredBySixHundredScreenWithItsThreeTabs)
         QWidget *blad = tabs->widget(i);
         EXPECT_GE(blad->height(), blad->minimumSizeHint().height()) << "tab " << i << " is cut off";
     }
+}
+
+// It opens in the middle of the screen, its frame included.
+TEST_F(Klanten, OpensInTheMiddleOfTheScreen)
+{
+    open();
+    const QRect vrij = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().size() != form->size(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().center() == vrij.center(); }))
+        << form->frameGeometry().center().x() << "," << form->frameGeometry().center().y();
+    EXPECT_TRUE(vrij.contains(form->frameGeometry()));
 }
 
 TEST_F(Klanten, TheTabsStayPutBetweenTheModes)

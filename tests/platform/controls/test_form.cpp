@@ -150,6 +150,44 @@ TEST(Form, CentredOnTheScreensFreeArea)
     EXPECT_EQ(f.size(), QSize(300, 200));
 }
 
+// The window system frames a window only once it is shown; then the frame,
+// title bar and all, stands in the middle, and a window as big as the room
+// of a small screen has its whole frame on it.
+TEST(Form, ShownItsFrameStandsInTheMiddle)
+{
+    controls::Form f;
+    f.resize(790, 560);
+    f.centreOnScreen();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.frameGeometry().size() != f.size(); }))
+        << "this platform draws no frame";
+    const QRect vrij = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.frameGeometry().center() == vrij.center(); }))
+        << f.frameGeometry().center().x() << "," << f.frameGeometry().center().y();
+    EXPECT_TRUE(vrij.contains(f.frameGeometry()));
+    EXPECT_EQ(f.size(), QSize(790, 560));
+
+    // Centred again while shown, it stays where it is.
+    const QPoint plek = f.pos();
+    f.centreOnScreen();
+    EXPECT_EQ(f.pos(), plek);
+}
+
+// A window that the program places itself after centring keeps that place
+// when its frame comes.
+TEST(Form, AWindowPlacedAfterCentringKeepsItsPlace)
+{
+    controls::Form f;
+    f.resize(300, 200);
+    f.centreOnScreen();
+    f.move(20, 30);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.frameGeometry().size() != f.size(); }));
+    EXPECT_EQ(f.pos(), QPoint(20, 30));
+}
+
 } // namespace
 
 namespace {
