@@ -2,6 +2,7 @@
 
 #include "core/algemeen/routines.h"
 #include "core/start/foutafhandeling.h"
+#include "platform/controls/choicebox.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -51,7 +52,12 @@ TOnderhoudForm::TOnderhoudForm(QWidget *owner) : controls::Form(owner)
     connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::NieuwBitBtnClick);
     connect(WijzigenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::WijzigenBitBtnClick);
     connect(VerwijderenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::VerwijderenBitBtnClick);
-    connect(OpslaanBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::OpslaanBitBtnClick);
+    // A click or Alt+O does not leave the field, so a choice box's letter
+    // is checked here as leaving it would.
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, [this] {
+        if (!InModus() || KeuzesGeldig())
+            OpslaanBitBtnClick();
+    });
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::AnnulerenBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::AfsluitenBitBtnClick);
     connect(ZoekenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::ZoekenBitBtnClick);
@@ -273,6 +279,14 @@ void TOnderhoudForm::VerwijderenBitBtnClick()
     if (!m_tabel->isEmpty())
         m_tabel->first();
     ToonSleutel();
+}
+
+bool TOnderhoudForm::KeuzesGeldig()
+{
+    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto *k = qobject_cast<controls::ChoiceBox *>(w))
+            return !k->checksOnExit() || !k->isEnabled() || k->checkChoice();
+    return true;
 }
 
 bool TOnderhoudForm::Bewaar()

@@ -229,6 +229,11 @@ protected:
     // search field for a message puts the current key back into it.
     void NieuwMetSleutel(const QString &tekst);
 
+    // A click on a button or its Alt key does not leave the field the user is
+    // in: a choice box there is checked as leaving it would be (its message,
+    // the focus kept) and false when it refuses. "&Opslaan" asks it first.
+    bool KeuzesGeldig();
+
     // Switches the enabled state of the common controls (and the panels).
     void ZetModus(bool inModus);
     // The search field shows the current record's key.

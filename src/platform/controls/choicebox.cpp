@@ -82,11 +82,18 @@ void ChoiceBox::focusOutEvent(QFocusEvent *event)
     // and forth between two refused boxes without end.
     if (g_refusing && g_refusing != this)
         return;
+    checkChoice();
+}
+
+bool ChoiceBox::checkChoice()
+{
     const QString t = currentText().toUpper();
     if (t != currentText())
         setEditText(t);
-    if (!isAccepted(t))
-        refuse(t);
+    if (isAccepted(t))
+        return true;
+    refuse(t);
+    return false;
 }
 
 void ChoiceBox::refuse(const QString &text)

@@ -37,12 +37,17 @@ public:
 
     // Whether leaving checks the letter (on by default).
     void setCheckOnExit(bool on) { m_checkOnExit = on; }
+    bool checksOnExit() const { return m_checkOnExit; }
     // Whether every typed change checks the letter as well, refusing it at
     // once (off by default).
     void setCheckOnChange(bool on) { m_checkOnChange = on; }
 
     // True when the text is one of the accepted letters (or empty, if allowed).
     bool isAccepted(const QString &text) const;
+    // True when the box holds an accepted letter; otherwise it refuses the
+    // letter as leaving the box does (the message, the focus back) and
+    // gives false.
+    bool checkChoice();
     // The double-click step, as a user would do it.
     void toggle();
 

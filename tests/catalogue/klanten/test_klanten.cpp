@@ -418,6 +418,40 @@ TEST_F(Klanten, TheInvoiceBoxMapsItsFirstDigitAndEmptiesOtherwise)
     EXPECT_EQ(box("DebiteurenFaktuurKodeComboBox")->currentText(), QStringLiteral("2 - Verzamelen per order"));
 }
 
+// "&Opslaan" clicked or pressed with Alt+O does not leave the box the user
+// is in: a letter that box refuses is refused by the save, which stores
+// nothing.
+TEST_F(Klanten, ALetterTheBoxRefusesIsRefusedBySavingWithoutLeavingIt)
+{
+    const QString jn = QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!");
+    open();
+    for (const bool metAltO : {false, true}) {
+        nieuw();
+        vulGeldig();
+        typ("DebiteurenKortingKeuzeComboBox", QStringLiteral("x"));
+        testenv::script().clear();
+        const int nummer = metAltO ? 2 : 1;
+        if (metAltO) {
+            // The button it presses clicks a moment later, as a user sees it.
+            QTest::keyClick(box("DebiteurenKortingKeuzeComboBox"), Qt::Key_O, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !teksten().isEmpty() || !form->InvoegModus; }, 2000));
+        } else {
+            opslaan();
+        }
+        EXPECT_EQ(teksten(), QStringList{jn}) << metAltO;
+        EXPECT_TRUE(form->InvoegModus) << metAltO;
+        EXPECT_TRUE(box("DebiteurenKortingKeuzeComboBox")->hasFocus()) << metAltO;
+        EXPECT_FALSE(opgeslagen(nummer, "DebiteurNaam").isValid()) << metAltO;
+
+        typ("DebiteurenKortingKeuzeComboBox", QStringLiteral("j"));
+        testenv::script().clear();
+        opslaan();
+        EXPECT_TRUE(teksten().isEmpty()) << metAltO;
+        EXPECT_TRUE(browsing(form)) << metAltO;
+        EXPECT_EQ(opgeslagen(nummer, "KortingKeuze").toString(), QStringLiteral("J")) << metAltO;
+    }
+}
+
 TEST_F(Klanten, TheSaveChecksComeInTheirOrderWithFocusModeAndInputKept)
 {
     klant(1, "Jansen");
