@@ -29,7 +29,9 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     if (HoofdDataModule)
         ZoekQuery->setSession(HoofdDataModule->ZarnSession);
     ZoekQuery->setDatabaseName(QStringLiteral("ZarnDatabase"));
-    ZoekQuery->setSql(QStringLiteral("SELECT Kode, Omschrijving FROM %1 ORDER BY Omschrijving").arg(opties.tabel));
+    ZoekQuery->setSql(opties.sql.isEmpty()
+                          ? QStringLiteral("SELECT Kode, Omschrijving FROM %1 ORDER BY Omschrijving").arg(opties.tabel)
+                          : opties.sql);
     ZoekQuery->setFilterOptions(db::FilterCaseInsensitive);
     ZoekDS = controls::named<db::DataSource>("ZoekDS", ZoekQuery, this);
 
@@ -39,7 +41,7 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     OmschrijvingEdit->setObjectName(opties.editNaam);
     OmschrijvingEdit->setMaxLength(30);
     controls::setUpperCase(OmschrijvingEdit);
-    rij->addRow(QStringLiteral("Omschrijving"), OmschrijvingEdit);
+    rij->addRow(opties.zoekLabel, OmschrijvingEdit);
     lay->addLayout(rij);
 
     zoekkeuze::LijstOpties lijstOpties;
@@ -48,8 +50,10 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     lijstOpties.gridNaam = opties.gridNaam;
     lijstOpties.kiesTekst = opties.kiesTekst;
     lijstOpties.sluitTekst = opties.sluitTekst;
-    lijstOpties.kolommen = {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 70),
-                            controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 260)};
+    lijstOpties.kolommen = opties.kolommen;
+    if (lijstOpties.kolommen.isEmpty())
+        lijstOpties.kolommen = {controls::GridColumn(QStringLiteral("Kode"), QStringLiteral("Kode"), 70),
+                                controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 260)};
     const zoekkeuze::Lijst lijst = zoekkeuze::MaakLijst(this, lay, ZoekDS, lijstOpties);
     Navigator = lijst.navigator;
     SelecterenBitBtn = lijst.kiezen;
@@ -84,7 +88,8 @@ void TZoekenOpOmschrijvingForm::OmschrijvingEditChange()
 {
     if (!ZoekQuery->active())
         return;
-    const QString filter = stamregels::OmschrijvingBegintMet(OmschrijvingEdit->text());
+    const QString tekst = OmschrijvingEdit->text();
+    const QString filter = m_opties.filter ? m_opties.filter(tekst) : stamregels::OmschrijvingBegintMet(tekst);
     if (filter.isEmpty()) {
         ZoekQuery->setFiltered(false);
         return;
@@ -96,7 +101,8 @@ void TZoekenOpOmschrijvingForm::OmschrijvingEditChange()
 bool TZoekenOpOmschrijvingForm::Kies()
 {
     if (ZoekQuery->active() && !ZoekQuery->isEmpty())
-        return m_opties.doel && zoekkeuze::ZetTabelOp(*m_opties.doel, *ZoekQuery);
+        return m_opties.kies ? m_opties.kies(*ZoekQuery)
+                             : m_opties.doel && zoekkeuze::ZetTabelOp(*m_opties.doel, *ZoekQuery);
     if (!m_opties.geenKeuzeMelding.isEmpty())
         dlg::messageDlg(m_opties.geenKeuzeMelding, dlg::MsgType::Information, dlg::mbOK);
     return false;

@@ -16,8 +16,12 @@
 //   class TZoekenRouteform : public TZoekenOpOmschrijvingForm { ... : TZoekenOpOmschrijvingForm(owner, o) };
 
 #include "catalogue/zoeklijst.h"
+#include "platform/controls/dbgrid.h"
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -28,6 +32,7 @@ class DBNavigator;
 } // namespace controls
 namespace db {
 class DataSource;
+class Dataset;
 class Query;
 class Table;
 } // namespace db
@@ -52,6 +57,16 @@ struct ZoekOpOmschrijvingOpties {
     bool escSluit = true;
     // The list opens when the window is made (else when it is first shown).
     bool lijstBijMaken = true;
+
+    // A list that is not code and description of `tabel`: its query, the
+    // search field's label, its columns, the filter for a typed text (an
+    // empty one shows all rows) and the choice of the list's current row
+    // (true when it was taken; by default `doel` goes to the row's Kode).
+    QString sql;
+    QString zoekLabel = QStringLiteral("Omschrijving");
+    QList<controls::GridColumn> kolommen;
+    std::function<QString(const QString &)> filter;
+    std::function<bool(db::Dataset &)> kies;
 };
 
 class TZoekenOpOmschrijvingForm : public TZoekLijstForm {
