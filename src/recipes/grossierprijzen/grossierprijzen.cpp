@@ -1,0 +1,432 @@
+#include "recipes/grossierprijzen/grossierprijzen.h"
+
+#include "catalogue/zoekkeuze.h"
+#include "core/algemeen/routines.h"
+#include "core/start/fouttekst.h"
+#include "core/start/hoofddatamodule.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/db/errors.h"
+#include "platform/dialogs/dialogs.h"
+#include "recipes/groothandel/groothandelzoeken.h"
+#include "recipes/grossierprijzen/grondstofzoeken2.h"
+#include "recipes/grossierprijzen/inkoopgrondstofzoeken.h"
+#include "recipes/inkoop/inkoopregels.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+db::Table *groothandels() { return HoofdDataModule->GroothandelTabel; }
+db::Table *prijzen() { return HoofdDataModule->InkoopGrondstoffenTabel; }
+
+const QString OpnemenTitel = QStringLiteral("Opnemen in assortiment");
+
+QPushButton *knop(QWidget *parent, const char *naam, const QString &tekst, const QString &hint = {})
+{
+    auto *b = controls::named<QPushButton>(naam, tekst, parent);
+    b->setAutoDefault(false);
+    // A click does not leave ZoekEdit: the number typed there counts.
+    b->setFocusPolicy(Qt::TabFocus);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+controls::DBEdit *veld(QWidget *parent, const char *naam, const char *veldNaam, bool getal)
+{
+    auto *e = controls::named<controls::DBEdit>(naam, parent);
+    e->setDataSource(HoofdDataModule->InkoopGrondstoffenDS);
+    e->setDataField(QString::fromLatin1(veldNaam));
+    if (getal)
+        e->setKeyFilter(controls::DBEdit::KeyFilter::NumberKeys);
+    return e;
+}
+
+bool vraag(const QString &tekst)
+{
+    return dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbYes | dlg::mbNo) == dlg::mrYes;
+}
+
+void informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK); }
+
+} // namespace
+
+TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
+    : Venster(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_bewerking(prijzen())
+{
+    setWindowTitle(QStringLiteral("Onderhoud grossierprijzen"));
+    setKeyPreview(true);
+    m_bewerking.ZetSluitWeigering(QStringLiteral("U heeft het Record niet opgeslagen!"));
+
+    auto *lay = new QVBoxLayout(this);
+    auto *groothandel = controls::named<QGroupBox>("GroothandelGroupBox", QStringLiteral("Groothandel gegevens"), this);
+    auto *gLay = new QFormLayout(groothandel);
+    auto *zoekRij = new QHBoxLayout;
+    ZoekEdit = controls::named<QLineEdit>("ZoekEdit", groothandel);
+    ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
+    ZoekEdit->setMaxLength(9);
+    GroothandelZoekenSpeedButton = controls::named<QToolButton>("GroothandelZoekenSpeedButton", groothandel);
+    GroothandelZoekenSpeedButton->setText(QStringLiteral("..."));
+    GroothandelZoekenSpeedButton->setToolTip(QStringLiteral("Zoek van Groothandel"));
+    GroothandelZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
+    GroothandelDBNavigator = controls::named<controls::DBNavigator>("GroothandelDBNavigator", groothandel);
+    GroothandelDBNavigator->setDataSource(HoofdDataModule->GroothandelDS);
+    zoekRij->addWidget(ZoekEdit);
+    zoekRij->addWidget(GroothandelZoekenSpeedButton);
+    zoekRij->addStretch();
+    zoekRij->addWidget(GroothandelDBNavigator);
+    gLay->addRow(QStringLiteral("Groothandel nr."), zoekRij);
+    GroothandelNaamDBText = controls::named<controls::DBLabel>("GroothandelNaamDBText", groothandel);
+    GroothandelNaamDBText->setDataSource(HoofdDataModule->GroothandelDS);
+    GroothandelNaamDBText->setDataField(QStringLiteral("Naam"));
+    gLay->addRow(QStringLiteral("Naam"), GroothandelNaamDBText);
+    lay->addWidget(groothandel);
+
+    GrondstofGroupBox = controls::named<QGroupBox>("GrondstofGroupBox", QStringLiteral("Grondstof gegevens"), this);
+    auto *rLay = new QFormLayout(GrondstofGroupBox);
+    auto *nrRij = new QHBoxLayout;
+    GrstnrDBEdit = veld(GrondstofGroupBox, "GrstnrDBEdit", "Grstnr", false);
+    GrondstofZoekenSpeedButton = controls::named<QToolButton>("GrondstofZoekenSpeedButton", GrondstofGroupBox);
+    GrondstofZoekenSpeedButton->setText(QStringLiteral("..."));
+    GrondstofZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
+    nrRij->addWidget(GrstnrDBEdit);
+    nrRij->addWidget(GrondstofZoekenSpeedButton);
+    nrRij->addStretch();
+    rLay->addRow(QStringLiteral("Grondstof nr."), nrRij);
+    GrstomsDBEdit = veld(GrondstofGroupBox, "GrstomsDBEdit", "Grstoms", false);
+    rLay->addRow(QStringLiteral("Omschrijving"), GrstomsDBEdit);
+    GrstpdrogeDBEdit = veld(GrondstofGroupBox, "GrstpdrogeDBEdit", "Grstpdroge", true);
+    rLay->addRow(QStringLiteral("Percentage droge stof"), GrstpdrogeDBEdit);
+    GrstgrmpeDBEdit = veld(GrondstofGroupBox, "GrstgrmpeDBEdit", "Grstgrmpe", true);
+    rLay->addRow(QStringLiteral("Gram per eenheid"), GrstgrmpeDBEdit);
+    GrstgewichtDBEdit = veld(GrondstofGroupBox, "GrstgewichtDBEdit", "Grstgewicht", true);
+    rLay->addRow(QStringLiteral("Gewicht"), GrstgewichtDBEdit);
+    GrstprspeDBEdit = veld(GrondstofGroupBox, "GrstprspeDBEdit", "Grstprspe", true);
+    rLay->addRow(QStringLiteral("Prijs per eenheid"), GrstprspeDBEdit);
+    InkoopGrondstoffenDBNavigator =
+        controls::named<controls::DBNavigator>("InkoopGrondstoffenDBNavigator", this);
+    InkoopGrondstoffenDBNavigator->setDataSource(HoofdDataModule->InkoopGrondstoffenDS);
+    lay->addWidget(GrondstofGroupBox);
+    lay->addWidget(InkoopGrondstoffenDBNavigator, 0, Qt::AlignLeft);
+
+    auto *knoppen = new QHBoxLayout;
+    ZoekenBitBtn = knop(this, "ZoekenBitBtn", QStringLiteral("  &Zoeken"));
+    NieuwBitBtn = knop(this, "NieuwBitBtn", QStringLiteral("&Nieuw"));
+    WijzigenBitBtn = knop(this, "WijzigenBitBtn", QStringLiteral("&Wijzigen"));
+    VerwijderenBitBtn = knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
+    OpslaanBitBtn = knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"));
+    AnnulerenBitBtn = knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"));
+    AssortimentBitBtn = knop(this, "AssortimentBitBtn", QStringLiteral("&Assortiment"), OpnemenTitel);
+    AfsluitenBitBtn = knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    for (QPushButton *b : {ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn,
+                           AssortimentBitBtn, AfsluitenBitBtn})
+        knoppen->addWidget(b);
+    lay->addLayout(knoppen);
+
+    connect(ZoekenBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::ZoekenBitBtnClick);
+    connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::NieuwBitBtnClick);
+    connect(WijzigenBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::WijzigenBitBtnClick);
+    connect(VerwijderenBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::VerwijderenBitBtnClick);
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::OpslaanBitBtnClick);
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::AnnulerenBitBtnClick);
+    connect(AssortimentBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::AssortimentBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::AfsluitenBitBtnClick);
+    connect(GroothandelZoekenSpeedButton, &QToolButton::clicked, this,
+            &TOnderhoudGrossierprijzenForm::GroothandelZoekenSpeedButtonClick);
+    connect(GrondstofZoekenSpeedButton, &QToolButton::clicked, this,
+            &TOnderhoudGrossierprijzenForm::GrondstofZoekenSpeedButtonClick);
+    connect(ZoekEdit, &QLineEdit::textEdited, this, &TOnderhoudGrossierprijzenForm::zoekTekstGewijzigd);
+    connect(HoofdDataModule->GroothandelDS, &db::DataSource::dataChanged, this, [this] { toonNummer(); });
+
+    for (db::Table *t : {groothandels(), prijzen(), HoofdDataModule->AssortimentTabel}) {
+        if (!t->active())
+            t->open();
+        t->refresh();
+    }
+    zetModus(false);
+    toonNummer();
+    adjustSize();
+    centreOnScreen();
+}
+
+TOnderhoudGrossierprijzenForm::~TOnderhoudGrossierprijzenForm() = default;
+
+void TOnderhoudGrossierprijzenForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    ZoekEdit->setFocus();
+    ZoekEdit->selectAll();
+}
+
+void TOnderhoudGrossierprijzenForm::toonNummer()
+{
+    if (InvoegModus || !groothandels()->active())
+        return;
+    const QString nummer = groothandels()->isEmpty()
+                               ? QString()
+                               : QString::number(groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger());
+    if (ZoekEdit->text() != nummer && !ZoekEdit->hasFocus())
+        ZoekEdit->setText(nummer);
+}
+
+void TOnderhoudGrossierprijzenForm::zoekTekstGewijzigd(const QString &tekst)
+{
+    if (m_bewerking.InModus() || tekst.isEmpty())
+        return;
+    bool ok = false;
+    const qlonglong nummer = tekst.toLongLong(&ok);
+    if (!ok) {
+        ZoekEdit->clear();
+        return;
+    }
+    groothandels()->locate(QStringLiteral("GroothandelNummer"), nummer);
+}
+
+bool TOnderhoudGrossierprijzenForm::zoekGroothandel()
+{
+    bool ok = false;
+    const qlonglong nummer = ZoekEdit->text().trimmed().toLongLong(&ok);
+    return ok && groothandels()->active() && groothandels()->locate(QStringLiteral("GroothandelNummer"), nummer);
+}
+
+bool TOnderhoudGrossierprijzenForm::heeftPrijzen() const { return prijzen()->active() && !prijzen()->isEmpty(); }
+
+void TOnderhoudGrossierprijzenForm::zetModus(bool inModus)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn,
+                                                      AssortimentBitBtn, AfsluitenBitBtn, GroothandelZoekenSpeedButton,
+                                                      GroothandelDBNavigator, InkoopGrondstoffenDBNavigator})
+        w->setEnabled(!inModus);
+    for (QWidget *w : std::initializer_list<QWidget *>{OpslaanBitBtn, AnnulerenBitBtn, GrondstofGroupBox})
+        w->setEnabled(inModus);
+}
+
+void TOnderhoudGrossierprijzenForm::startNieuw()
+{
+    const int groothandel = groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger();
+    m_bewerking.Nieuw([this] { zetModus(true); });
+    // The sequence number is drawn when the record is stored.
+    prijzen()->fieldByName(QStringLiteral("Grstgrhnd")).setAsInteger(groothandel);
+    GrstnrDBEdit->setFocus();
+}
+
+void TOnderhoudGrossierprijzenForm::NieuwBitBtnClick()
+{
+    if (m_bewerking.InModus() || !zoekGroothandel())
+        return;
+    startNieuw();
+}
+
+void TOnderhoudGrossierprijzenForm::WijzigenBitBtnClick()
+{
+    if (m_bewerking.InModus() || !zoekGroothandel())
+        return;
+    if (!heeftPrijzen()) {
+        if (vraag(QStringLiteral("Voor deze groothandel zijn nog geen grondstofprijzen ingevoerd.\r\r"
+                                 "Wilt u deze nu invoeren?")))
+            startNieuw();
+        return;
+    }
+    if (const auto weigering = m_bewerking.Wijzig([this] { zetModus(true); })) {
+        informatie(*weigering);
+        return;
+    }
+    GrstnrDBEdit->setFocus();
+}
+
+void TOnderhoudGrossierprijzenForm::OpslaanBitBtnClick()
+{
+    if (!m_bewerking.InModus())
+        return;
+    GrstnrDBEdit->updateRecord();
+    for (controls::DBEdit *e : {GrstomsDBEdit, GrstpdrogeDBEdit, GrstgrmpeDBEdit, GrstgewichtDBEdit, GrstprspeDBEdit})
+        e->updateRecord();
+    if (GrstnrDBEdit->text().trimmed().isEmpty()) {
+        dlg::messageDlg(QStringLiteral("Vul een grondstofkode in!"), dlg::MsgType::Warning, dlg::mbOK);
+        GrstnrDBEdit->setFocus();
+        return;
+    }
+    // Stored before the mode ends: a failure keeps the mode and the input.
+    try {
+        inkoop::SlaOpMetVolgnummer(*HoofdDataModule->ZarnDatabase, *prijzen(), QStringLiteral("inkgsn"),
+                                   QStringLiteral("Grstvolgnr"));
+    } catch (const db::DbError &e) {
+        FoutMelding(DatabaseFoutTekst(e));
+        GrstnrDBEdit->setFocus();
+        return;
+    }
+    m_bewerking.Opgeslagen();
+    zetModus(false);
+    toonNummer();
+    ZoekEdit->setFocus();
+}
+
+void TOnderhoudGrossierprijzenForm::AnnulerenBitBtnClick()
+{
+    if (!m_bewerking.InModus())
+        return;
+    m_bewerking.Annuleer([this] { zetModus(false); });
+    toonNummer();
+    ZoekEdit->setFocus();
+}
+
+void TOnderhoudGrossierprijzenForm::VerwijderenBitBtnClick()
+{
+    if (m_bewerking.InModus())
+        return;
+    if (!heeftPrijzen()) {
+        informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+        return;
+    }
+    if (const auto weigering = bewerking::ProbeerSlot(*prijzen())) {
+        informatie(*weigering);
+        return;
+    }
+    if (!vraag(QStringLiteral("Wilt U de Grossierprijs verwijderen ?")))
+        return;
+    try {
+        prijzen()->deleteRecord();
+    } catch (const db::DbError &e) {
+        FoutMelding(DatabaseFoutTekst(e));
+    }
+    prijzen()->refresh();
+}
+
+void TOnderhoudGrossierprijzenForm::ZoekenBitBtnClick()
+{
+    if (m_bewerking.InModus())
+        return;
+    if (!heeftPrijzen()) {
+        informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
+        return;
+    }
+    zoekkeuze::Toon<TZoekenInkoopGrondstoffenForm>(this, prijzen());
+    ZoekEdit->setFocus();
+}
+
+void TOnderhoudGrossierprijzenForm::GroothandelZoekenSpeedButtonClick()
+{
+    if (m_bewerking.InModus())
+        return;
+    zoekkeuze::Toon<TZoekenGroothandelForm>(this, groothandels());
+    toonNummer();
+}
+
+void TOnderhoudGrossierprijzenForm::GrondstofZoekenSpeedButtonClick()
+{
+    if (!m_bewerking.InModus())
+        return;
+    QPointer<TZoekenGrondstofForm2> zoeken =
+        controls::createForm(controls::formVariable<TZoekenGrondstofForm2>, this);
+    dlg::execModal(zoeken);
+    if (!zoeken || !zoeken->Gekozen)
+        return;
+    // The raw material's own number is not taken over.
+    const TZoekenGrondstofForm2::Keuze k = *zoeken->Gekozen;
+    db::Table *p = prijzen();
+    p->fieldByName(QStringLiteral("Grstoms")).setAsString(k.omschrijving);
+    const std::pair<const char *, QVariant> getallen[] = {{"Grstpdroge", k.percentageDrogeStof},
+                                                          {"Grstgrmpe", k.gram},
+                                                          {"Grstgewicht", k.gram},
+                                                          {"Grstprspe", k.prijs}};
+    for (const auto &[naam, waarde] : getallen)
+        p->fieldByName(QString::fromLatin1(naam)).setValue(waarde);
+    GrstnrDBEdit->setFocus();
+}
+
+void TOnderhoudGrossierprijzenForm::AssortimentBitBtnClick()
+{
+    if (m_bewerking.InModus())
+        return;
+    struct FocusTerug {
+        QLineEdit *e;
+        ~FocusTerug() { e->setFocus(); }
+    } terug{ZoekEdit};
+    if (BerichtVenster(OpnemenTitel, QStringLiteral("Wilt u het Artikel opnemen in het assortiment?"),
+                       dlg::MB_YESNO | dlg::MB_ICONQUESTION) != dlg::IDYES)
+        return;
+    if (!heeftPrijzen()) {
+        BerichtVenster(OpnemenTitel, QStringLiteral("Er zijn geen Artikelen van deze groothandel ingevoerd"),
+                       dlg::MB_OK | dlg::MB_ICONINFORMATION);
+        return;
+    }
+    QString tekst;
+    if (!dlg::inputQuery(QStringLiteral("Opnemen in Assortiment"), QStringLiteral("Aantal :"), tekst))
+        return;
+    const inkoop::Aantal aantal = inkoop::LeesAantal(tekst);
+    if (!aantal.geldig) {
+        dlg::showMessage(QStringLiteral("Het aantal is fout ingevuld."));
+        return;
+    }
+    try {
+        inkoop::NeemInAssortiment(*HoofdDataModule->AssortimentTabel, *prijzen(),
+                                  groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger(),
+                                  aantal.waarde);
+    } catch (const db::DbError &) {
+        BerichtVenster(OpnemenTitel, QStringLiteral("Het Grondstof nummer komt al voor in het assortiment"),
+                       dlg::MB_OK | dlg::MB_ICONINFORMATION);
+    }
+}
+
+void TOnderhoudGrossierprijzenForm::AfsluitenBitBtnClick() { close(); }
+
+bool TOnderhoudGrossierprijzenForm::formCloseQuery()
+{
+    if (const auto weigering = m_bewerking.SluitWeigering()) {
+        BerichtVenster(QStringLiteral("Afsluiten"), *weigering, dlg::MB_OK | dlg::MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
+}
+
+void TOnderhoudGrossierprijzenForm::formClose()
+{
+    if (m_afgesloten)
+        return;
+    m_afgesloten = true;
+    for (db::Table *t : {groothandels(), prijzen(), HoofdDataModule->AssortimentTabel})
+        t->close();
+}
+
+bool TOnderhoudGrossierprijzenForm::formKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_bewerking.InModus()) {
+        if (key == Qt::Key_Escape) {
+            AnnulerenBitBtnClick();
+            return true;
+        }
+        return false;
+    }
+    switch (key) {
+    case Qt::Key_Up:
+        groothandels()->next();
+        return true;
+    case Qt::Key_Down:
+        groothandels()->prior();
+        return true;
+    case Qt::Key_Insert:
+        NieuwBitBtnClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (qobject_cast<QPushButton *>(focusWidget()))
+            return false;
+        WijzigenBitBtnClick();
+        return true;
+    case Qt::Key_Escape:
+        ZoekEdit->setFocus();
+        ZoekEdit->selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
