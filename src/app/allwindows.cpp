@@ -3,6 +3,7 @@
 #include "catalogue/vensterregistratie.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/vensterregistratie.h"
+#include "invoicing/vensterregistratie.h"
 #include "orders/vensterregistratie.h"
 
 namespace app {
@@ -13,6 +14,7 @@ void registerAllWindows()
     core::registerWindows();
     catalogue::registerWindows();
     orders::registerWindows();
+    invoicing::registerWindows();
 }
 
 } // namespace app

@@ -89,6 +89,32 @@ bool VoldoetAanSelectieCriteriaVoorWeekFaktuur(const FaktuurSelectie &s, int deb
     return VoldoetAanSelectieCriteria(s, debiteurNummer, orderNummer, aflever) && aflever > s.TotEnMet.addDays(-7);
 }
 
+QList<int> IngevoerdeOrders(db::Database &bedrijf, const FaktuurSelectie &s, const QString &kode)
+{
+    db::Table h(&bedrijf, S("ordhg.DB"));
+    h.setIndexName(S("OpStatusFaktuurDebOrder"));
+    h.open();
+    h.setRange({1, kode}, {1, kode});
+    QList<int> r;
+    for (h.first(); !h.eof(); h.next()) {
+        const int order = h.fieldByName(S("OrderNummer")).asInteger();
+        if (VoldoetAanSelectieCriteria(s, h.fieldByName(S("DebiteurNummer")).asInteger(), order,
+                                       h.fieldByName(S("AfleverDatum")).asDate()))
+            r << order;
+    }
+    return r;
+}
+
+bool OrdersInStatus(db::Database &bedrijf, int status)
+{
+    db::Table h(&bedrijf, S("ordhg.DB"));
+    h.setIndexName(S("OpStatusFaktuurDebiteur"));
+    h.open();
+    h.setRange({status}, {status});
+    h.first();
+    return !h.eof();
+}
+
 QString MemoStreep() { return QString(89, u'-'); }
 
 QStringList MemoKop(FaktuurSoort soort, int status)

@@ -16,6 +16,7 @@
 //   loop.LeegWerkTabel();
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,12 @@ bool VoldoetAanSelectieCriteria(const FaktuurSelectie &s, int debiteurNummer, in
 // The same, and delivered within the seven days up to the cutoff.
 bool VoldoetAanSelectieCriteriaVoorWeekFaktuur(const FaktuurSelectie &s, int debiteurNummer, int orderNummer,
                                                const QDate &aflever);
+
+// The orders of invoice code `kode` still in status 1 (delivery note or
+// order form not printed) within the selection, in index order.
+QList<int> IngevoerdeOrders(db::Database &bedrijf, const FaktuurSelectie &s, const QString &kode);
+// Whether any order header stands in `status`.
+bool OrdersInStatus(db::Database &bedrijf, int status);
 
 // Provisional numbers of concepts: taken from the company's last invoice
 // number by the first concept or copy of a run, then counting on across

@@ -1,0 +1,95 @@
+#pragma once
+// "Fakturering": where the periodic invoicing run starts. The user sets the
+// customer and order ranges, the cutoff and the invoice date, a run kind and
+// an invoice kind, and presses "Uitvoeren": the window checks the input,
+// warns about orders still in status 1, and runs each chosen invoice kind
+// (week, per order, per article) through the walks of FaktuurLoop, printing
+// each filled work table with its layout.
+//
+// Order entry drives the same window hidden for a cash order
+// (FaktureringsDienst, installed by InstalleerKontanteFakturering).
+
+#include "core/vensters/venster.h"
+#include "invoicing/faktuurloop.h"
+
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TOntwerpFaktuurForm;
+class TOntwerpVerzamelPerArtikelFaktuurForm;
+class TOntwerpVerzamelPerOrderFaktuurForm;
+class TOntwerpWeekFaktuurForm;
+
+namespace controls { class DatePair; }
+namespace invoicing { class BoekhoudKoppeling; }
+
+// "Uitvoer naar...": screen or printer for copies.
+class TUitvoerKeuzeForm : public controls::Form {
+    Q_OBJECT
+public:
+    explicit TUitvoerKeuzeForm(QWidget *owner = nullptr);
+    QRadioButton *SchermRadioButton;
+    QRadioButton *PrinterRadioButton;
+    QPushButton *OkButton;
+    bool NaarScherm = true;
+};
+
+class TFaktureringForm : public hfd::Venster<TFaktureringForm, controls::Form> {
+    Q_OBJECT
+public:
+    explicit TFaktureringForm(QWidget *owner = nullptr);
+    ~TFaktureringForm() override;
+
+    QLineEdit *DebiteurVanEdit;
+    QLineEdit *DebiteurTotEnMetEdit;
+    QLineEdit *OrdernummerVanEdit;
+    QLineEdit *OrdernummerTotEnMetEdit;
+    controls::DatePair *FakturerenTotEnMet;
+    controls::DatePair *Faktuurdatum;
+    QLineEdit *PeriodeEdit;
+    QLineEdit *WeekEdit;
+    QComboBox *SoortVerwerkingComboBox;
+    QComboBox *FaktuurtypeComboBox;
+    QCheckBox *OpschonenCheckBox;
+    QLabel *OpschonenLabel;
+    QLabel *LumConnectionLabel;
+    QPushButton *VerwerkenBitBtn;
+    QPushButton *AfsluitenBitBtn;
+    QLabel *ArtikelText;
+    QPlainTextEdit *ProcessMemo;
+    QProgressBar *ProgressBar;
+
+    std::unique_ptr<TOntwerpWeekFaktuurForm> OntwerpWeekFaktuurForm;
+    std::unique_ptr<TOntwerpVerzamelPerOrderFaktuurForm> OntwerpVerzamelPerOrderFaktuurForm;
+    std::unique_ptr<TOntwerpVerzamelPerArtikelFaktuurForm> OntwerpVerzamelPerArtikelFaktuurForm;
+
+    bool TekstRegelsAfdrukken = false;
+    QString VuilafvoerkostenPercentage = QStringLiteral("2,75");
+    bool BoekhoudKoppelingActief = false;
+    invoicing::ConceptTeller Concept;
+    bool AfdrukNaarScherm = true;
+
+    // The run ("Uitvoeren").
+    void VerwerkenBitBtnClick();
+
+private:
+    void SoortVerwerkingComboBoxChange();
+    void Regel(const QString &tekst);
+    void Afdrukken(invoicing::FaktuurSoort soort);
+    void KopieMaken(invoicing::FaktuurSoort soort, int status, bool naarScherm);
+    // Prints or shows the kind's filled work table; false with the reason.
+    bool Druk(invoicing::FaktuurSoort soort, bool naarScherm, QString *fout);
+    TOntwerpFaktuurForm &Ontwerp(invoicing::FaktuurSoort soort);
+
+    std::unique_ptr<invoicing::BoekhoudKoppeling> m_koppeling;
+    std::unique_ptr<invoicing::FaktuurLoop> m_loop;
+};

@@ -1,0 +1,281 @@
+// The invoicing window as a user drives it: its defaults, the week following
+// the cutoff, the refusals in order, the status-1 warning, a real print that
+// numbers and moves the orders and turns the run kind to "Kopieen", copies
+// and concepts that change nothing.
+
+#include "faktuurfixture.h"
+#include "windowsize.h"
+
+#include "invoicing/fakturering.h"
+#include "invoicing/vensterregistratie.h"
+#include "orders/faktureringsdienst.h"
+#include "platform/controls/datepair.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+class Fakturering : public VensterFixture<TFaktureringForm, FaktuurFixture> {
+protected:
+    void SetUp() override
+    {
+        VensterFixture::SetUp();
+        bedrijf("LaatsteFaktuurNummer", 500);
+        klant(7);
+        klant(8);
+    }
+
+    static void Order(int nummer, int klantNummer, const char *kode, int status = 2, QDate datum = QDate(2026, 12, 14))
+    {
+        db::Table h(HoofdDataModule->ZarnDatabase, S("ordhg.DB"));
+        voegToe(h, {{"OrderNummer", nummer}, {"DebiteurNummer", klantNummer}, {"AfleverDatum", datum},
+                    {"Status", status}, {"FaktuurKode", S(kode)}, {"KortingKeuze", "N"},
+                    {"LumDebiteurNaam", QStringLiteral("Klant %1").arg(klantNummer)}});
+        db::Table r(HoofdDataModule->ZarnDatabase, S("ordrg.DB"));
+        voegToe(r, {{"OrderNummer", nummer}, {"RegelNummer", 1}, {"ArtikelKode", 10}, {"Status", status},
+                    {"FaktuurNummer", 0}, {"Type", "N"}, {"BRCKode", "B"}, {"Aantal", 2.0}, {"Prijs", 1.5},
+                    {"BTW", "L"}, {"ArtikelOmschrijving", "Brood"}, {"DebiteurNummer", klantNummer}});
+    }
+    // "order:status:number" of each order's first line.
+    static QStringList Orders()
+    {
+        QStringList r;
+        db::Query q(HoofdDataModule->ZarnDatabase,
+                    S("SELECT h.OrderNummer AS o, h.Status AS s, l.FaktuurNummer AS f FROM ordhg h "
+                      "JOIN ordrg l ON l.OrderNummer = h.OrderNummer ORDER BY h.OrderNummer"));
+        for (q.open(); !q.eof(); q.next())
+            r << QStringLiteral("%1:%2:%3").arg(q.fieldByName(S("o")).asInteger()).arg(q.fieldByName(S("s")).asInteger())
+                     .arg(q.fieldByName(S("f")).asInteger());
+        return r;
+    }
+    int Afdrukken() const { return int(QDir(map).entryList({S("*.txt")}, QDir::Files).size()); }
+
+    // Types into a field as a user does: everything selected, then the text.
+    void Typ(const char *naam, const QString &tekst)
+    {
+        auto *e = control<QLineEdit>(naam);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, tekst);
+    }
+    void Kies(const char *naam, const QString &tekst)
+    {
+        auto *c = control<QComboBox>(naam);
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Home);
+        while (c->currentText() != tekst && c->currentIndex() < c->count() - 1)
+            QTest::keyClick(c, Qt::Key_Down);
+        ASSERT_EQ(c->currentText(), tekst);
+    }
+    void Uitvoeren() { click(form, "VerwerkenBitBtn"); }
+    QString Memo() { return control<QPlainTextEdit>("ProcessMemo")->toPlainText(); }
+};
+
+TEST_F(Fakturering, DefaultsAndTheWeekFollowingTheCutoff)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), S("Fakturering"));
+    EXPECT_EQ(control<QLineEdit>("DebiteurVanEdit")->text(), S("1"));
+    EXPECT_EQ(control<QLineEdit>("DebiteurTotEnMetEdit")->text(), S("999999"));
+    EXPECT_EQ(control<QLineEdit>("OrdernummerVanEdit")->text(), S("1"));
+    EXPECT_EQ(control<QLineEdit>("OrdernummerTotEnMetEdit")->text(), S("999999"));
+    const QDate gisteren = QDate::currentDate().addDays(-1);
+    EXPECT_EQ(control<QLineEdit>("FakturerenTotEnMetMaskEdit")->text(), gisteren.toString(S("dd-MM-yyyy")));
+    EXPECT_EQ(control<QLineEdit>("FaktuurdatumMaskEdit")->text(), QDate::currentDate().toString(S("dd-MM-yyyy")));
+    EXPECT_EQ(control<QLineEdit>("WeekEdit")->text(), QString::number(gisteren.weekNumber()));
+    EXPECT_EQ(control<QComboBox>("SoortVerwerkingComboBox")->currentText(), S("Concept bekijken"));
+    EXPECT_EQ(control<QComboBox>("FaktuurtypeComboBox")->currentText(), S("Alle fakturen"));
+    EXPECT_FALSE(control<QCheckBox>("OpschonenCheckBox")->isVisible());
+    EXPECT_FALSE(control<QLabel>("LumConnectionLabel")->isVisible());
+    EXPECT_EQ(form->focusWidget(), control("DebiteurVanEdit"));
+    EXPECT_TRUE(windowsize::fitsWhereItOpens(form));
+
+    Typ("FakturerenTotEnMetMaskEdit", S("03-01-2027"));
+    EXPECT_EQ(control<QLineEdit>("WeekEdit")->text(), S("53"));
+    EXPECT_EQ(control<QDateEdit>("FakturerenTotEnMetDateTimePicker")->date(), QDate(2027, 1, 3));
+    Typ("FakturerenTotEnMetMaskEdit", S("geen"));
+    EXPECT_EQ(control<QDateEdit>("FakturerenTotEnMetDateTimePicker")->date(), QDate::currentDate());
+
+    Kies("SoortVerwerkingComboBox", S("Opschonen"));
+    EXPECT_TRUE(control<QCheckBox>("OpschonenCheckBox")->isVisible());
+    EXPECT_TRUE(control<QLabel>("OpschonenLabel")->isVisible());
+    EXPECT_EQ(control<QLabel>("OpschonenLabel")->text(), S("Opschonen orders met faktuurkode '0-Geen faktuur.'"));
+    Kies("SoortVerwerkingComboBox", S("Kopieen verwerkte"));
+    EXPECT_FALSE(control<QCheckBox>("OpschonenCheckBox")->isVisible());
+}
+
+TEST_F(Fakturering, DateFieldCompletesTwoDigitYearsAndFollowsThePicker)
+{
+    open();
+    struct Geval { const char *getypt, *na; };
+    for (const Geval &g : {Geval{"31-12-99", "31-12-1999"}, Geval{"01-01-05", "01-01-2005"},
+                           Geval{"01-01-45", "01-01-45"}, Geval{"7-3-2026", "7-3-2026"}}) {
+        Typ("FaktuurdatumMaskEdit", S(g.getypt));
+        QTest::keyClick(control("FaktuurdatumMaskEdit"), Qt::Key_Tab);
+        EXPECT_EQ(control<QLineEdit>("FaktuurdatumMaskEdit")->text(), S(g.na)) << g.getypt;
+    }
+    EXPECT_EQ(control<QDateEdit>("FaktuurdatumDateTimePicker")->date(), QDate(2026, 3, 7));
+    control<QDateEdit>("FaktuurdatumDateTimePicker")->setDate(QDate(2026, 11, 9));  // picked
+    EXPECT_EQ(control<QLineEdit>("FaktuurdatumMaskEdit")->text(), S("09-11-2026"));
+    EXPECT_EQ(controls::DatePair::completeYear(S("31-12-99")), S("31-12-1999"));
+}
+
+TEST_F(Fakturering, RefusalsInOrder)
+{
+    open();
+    struct Geval { const char *veld, *tekst, *label; };
+    const Geval gevallen[] = {
+        {"FakturerenTotEnMetMaskEdit", "32-13-2026", "Faktureren t/m"},
+        {"DebiteurVanEdit", "a", "Klantnummer van"},
+        {"DebiteurTotEnMetEdit", "", "Klantnummer t/m"},
+        {"OrdernummerVanEdit", "1,5", "Ordernummer van"},
+        {"OrdernummerTotEnMetEdit", "x", "Ordernummer t/m"},
+    };
+    // All wrong at once: each press names the first, until it is put right.
+    for (const Geval &g : gevallen)
+        Typ(g.veld, S(g.tekst));
+    const char *goed[] = {"14-12-2026", "1", "999999", "1", "999999"};
+    for (size_t i = 0; i < std::size(gevallen); ++i) {
+        testenv::script().clear();
+        Uitvoeren();
+        ASSERT_EQ(texts(), QStringList({S("U heeft een onjuiste waarde ingevuld voor \"") + S(gevallen[i].label) + u'"'}));
+        EXPECT_EQ(QApplication::focusWidget(), control(gevallen[i].veld));
+        Typ(gevallen[i].veld, S(goed[i]));
+    }
+}
+
+TEST_F(Fakturering, SurchargeThatIsNoNumberIsRefusedBeforeAnythingChanges)
+{
+    ini("ALGEMEEN", "VUILAFVOERKOSTEN", S("twee"));
+    Order(1, 7, "2");
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    Kies("SoortVerwerkingComboBox", S("Afdrukken"));
+    Uitvoeren();
+    EXPECT_EQ(texts(), QStringList({S("Het percentage vuilafvoerkosten in VizAved.ini is geen getal: twee")}));
+    EXPECT_EQ(Orders(), QStringList({S("1:2:0")}));
+}
+
+TEST_F(Fakturering, StatusOneWarningAnsweredNoChangesNothing)
+{
+    Order(1, 7, "2", 1);
+    Order(2, 7, "2");
+    Order(3, 7, "0", 1);                         // no invoice: no warning
+    Order(4, 7, "2", 1, QDate(2026, 12, 16));    // after the cutoff
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    Kies("SoortVerwerkingComboBox", S("Afdrukken"));
+    testenv::script().answer(dlg::mrNo);
+    Uitvoeren();
+    EXPECT_EQ(texts(), QStringList({S("Er zijn orders voor deze selectie, waarvan nog geen aflever- of bestelbonnen zijn "
+                                      "afgedrukt!\rLet op: deze orders worden niet meegenomen op de faktuur! (zie "
+                                      "voortgang)\rWilt u doorgaan met het afdrukken van de fakturen !")}));
+    EXPECT_EQ(Memo(), S("Bezig met controleren van orders .............\n"
+                        "OrderNummer: 1---> status staat nog op \"ingevoerd\"!\n"
+                        "Einde controle orders ........................\n")
+                          + QString(89, u'-'));
+    EXPECT_EQ(Orders(), QStringList({S("1:1:0"), S("2:2:0"), S("3:1:0"), S("4:1:0")}));
+    EXPECT_EQ(Afdrukken(), 0);
+    EXPECT_EQ(control<QComboBox>("SoortVerwerkingComboBox")->currentText(), S("Afdrukken"));
+}
+
+TEST_F(Fakturering, PrintNumbersMovesAndASecondPressMakesCopies)
+{
+    Order(1, 7, "2");
+    Order(2, 8, "3");
+    Order(3, 8, "1", 2, QDate(2026, 12, 11));
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    Kies("SoortVerwerkingComboBox", S("Afdrukken"));
+    Uitvoeren();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Orders(), QStringList({S("1:3:502"), S("2:3:503"), S("3:3:501")}));
+    EXPECT_EQ(Afdrukken(), 3);
+    EXPECT_TRUE(laatsteAfdruk().join(u'\n').contains(S("FAKTUUR VOOR:")));
+    EXPECT_TRUE(Memo().contains(S("Opmaken faktuur -> 501\n") + QString(89, u'-') + S("\nAfdrukken v.d. weekfakturen")));
+    EXPECT_EQ(control<QComboBox>("SoortVerwerkingComboBox")->currentText(), S("Kopieen"));
+    for (const char *t : {"fkrwk", "fkrvrzpo", "fkrvrzpa"}) {
+        db::Table w(HoofdDataModule->ZarnDatabase, S(t));
+        w.open();
+        EXPECT_TRUE(w.isEmpty()) << t;
+    }
+
+    // Again: copies, to the printer as chosen.
+    testenv::script().onModal([](QWidget *w) {
+        auto *printer = w->findChild<QRadioButton *>(S("PrinterRadioButton"));
+        QTest::mouseClick(printer, Qt::LeftButton, {}, QPoint(4, printer->height() / 2));
+        QTest::mouseClick(w->findChild<QPushButton *>(S("OkButton")), Qt::LeftButton);
+        return dlg::mrOk;
+    });
+    Uitvoeren();
+    EXPECT_FALSE(form->AfdrukNaarScherm);
+    EXPECT_EQ(Afdrukken(), 6);
+    EXPECT_EQ(Orders(), QStringList({S("1:3:502"), S("2:3:503"), S("3:3:501")}));
+}
+
+TEST_F(Fakturering, ConceptChangesNothingAndShowsTheConceptTitle)
+{
+    Order(1, 7, "2");
+    Order(2, 8, "2");
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    Uitvoeren();
+    EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0")}));
+    EXPECT_EQ(Afdrukken(), 1);
+    const QString pagina = laatsteAfdruk().join(u'\n');
+    EXPECT_TRUE(pagina.contains(S("CONCEPT FAKTUUR VOOR:")));
+    EXPECT_TRUE(pagina.contains(S("501")));
+    EXPECT_TRUE(pagina.contains(S("502")));
+    EXPECT_TRUE(Memo().contains(S("Concept maken v.d. verzamelfakturen\nper klant per order")));
+    // The next run starts again from the company's counter.
+    Uitvoeren();
+    EXPECT_TRUE(laatsteAfdruk().join(u'\n').contains(S("501")));
+    EXPECT_EQ(form->Concept.Nummer, 502);
+}
+
+TEST_F(Fakturering, CashInvoicePrintsOneOrderWithoutShowingTheWindow)
+{
+    Order(1, 7, "2", 2, QDate(2026, 12, 18));
+    Order(2, 7, "2", 2, QDate(2026, 12, 18));
+    invoicing::registerWindows();
+    const auto terug = qScopeGuard([] { orders::InstalleerFakturering(nullptr); });
+    bool getoond = false;
+    QTimer wacht;
+    QObject::connect(&wacht, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            getoond = getoond || (qobject_cast<TFaktureringForm *>(w) && w->isVisible());
+    });
+    wacht.start(0);
+    orders::Fakturering().DrukKontanteFaktuurAf(2, QDate(2026, 12, 18), QDate(2026, 12, 16));
+    settle();
+    EXPECT_FALSE(getoond);
+    EXPECT_EQ(TFaktureringForm::Huidig(), nullptr);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:3:501")}));
+    EXPECT_EQ(Afdrukken(), 1);
+    EXPECT_TRUE(laatsteAfdruk().join(u'\n').contains(S("16-12-2026")));
+}
+
+TEST_F(Fakturering, ProcessingAndCleanUpAreNotThereYet)
+{
+    open();
+    Kies("SoortVerwerkingComboBox", S("Verwerken"));
+    Uitvoeren();
+    EXPECT_EQ(texts(), QStringList({S("\"Verwerken\" is in deze versie van het programma nog niet beschikbaar.")}));
+}
+
+} // namespace
