@@ -1,0 +1,410 @@
+#include "recipes/assortiment/assortiment.h"
+
+#include "catalogue/zoekkeuze.h"
+#include "core/algemeen/routines.h"
+#include "core/start/fouttekst.h"
+#include "core/start/hoofddatamodule.h"
+#include "platform/controls/dbcontrols.h"
+#include "platform/db/errors.h"
+#include "platform/dialogs/dialogs.h"
+#include "recipes/assortiment/assortimentzoeken.h"
+#include "recipes/groothandel/groothandelzoeken.h"
+#include "recipes/grossierprijzen/inkoopgrondstofzoeken.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+db::Table *groothandels() { return HoofdDataModule->GroothandelTabel; }
+db::Table *assortiment() { return HoofdDataModule->AssortimentTabel; }
+db::Table *prijzen() { return HoofdDataModule->InkoopGrondstoffenTabel; }
+
+QPushButton *knop(QWidget *parent, const char *naam, const QString &tekst, const QString &hint)
+{
+    auto *b = controls::named<QPushButton>(naam, tekst, parent);
+    b->setAutoDefault(false);
+    // A click does not leave ZoekEdit: the number typed there counts.
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setToolTip(hint);
+    return b;
+}
+
+controls::DBLabel *tekst(QWidget *parent, const char *naam, db::DataSource *bron, const char *veld)
+{
+    auto *l = controls::named<controls::DBLabel>(naam, parent);
+    l->setDataSource(bron);
+    l->setDataField(QString::fromLatin1(veld));
+    return l;
+}
+
+void informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK); }
+
+const QString GeenGegevens = QStringLiteral("Er zijn geen gegevens ingevoerd");
+
+} // namespace
+
+TOnderhoudAssortimentBestellingenForm::TOnderhoudAssortimentBestellingenForm(QWidget *owner)
+    : Venster(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_bewerking(assortiment())
+{
+    setWindowTitle(QStringLiteral("Onderhoud assortiment bestellingen"));
+    setKeyPreview(true);
+    m_bewerking.ZetSluitWeigering(QStringLiteral("U heeft het Record niet opgeslagen"));
+
+    auto *lay = new QVBoxLayout(this);
+    auto *kop = new QFormLayout;
+    auto *zoekRij = new QHBoxLayout;
+    ZoekEdit = controls::named<QLineEdit>("ZoekEdit", this);
+    ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
+    ZoekEdit->setMaxLength(9);
+    ZoekEdit->installEventFilter(this);
+    GroothandelZoekenSpeedButton = controls::named<QToolButton>("GroothandelZoekenSpeedButton", this);
+    GroothandelZoekenSpeedButton->setText(QStringLiteral("..."));
+    GroothandelZoekenSpeedButton->setToolTip(QStringLiteral("Zoek van Groothandel"));
+    GroothandelZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
+    GroothandelDBNavigator = controls::named<controls::DBNavigator>("GroothandelDBNavigator", this);
+    GroothandelDBNavigator->setDataSource(HoofdDataModule->GroothandelDS);
+    zoekRij->addWidget(ZoekEdit);
+    zoekRij->addWidget(GroothandelZoekenSpeedButton);
+    zoekRij->addStretch();
+    zoekRij->addWidget(GroothandelDBNavigator);
+    kop->addRow(QStringLiteral("Groothandel nummer"), zoekRij);
+    GroothandelNaamDBText = tekst(this, "GroothandelNaamDBText", HoofdDataModule->GroothandelDS, "Naam");
+    kop->addRow(QStringLiteral("Groothandel naam"), GroothandelNaamDBText);
+    GrondstofNummerDBText = tekst(this, "GrondstofNummerDBText", HoofdDataModule->AssortimentDS, "GrondstofNummer");
+    kop->addRow(QStringLiteral("Grondstofnummer"), GrondstofNummerDBText);
+    AssortimentOmschrijvingDBText =
+        tekst(this, "AssortimentOmschrijvingDBText", HoofdDataModule->AssortimentDS, "AssortimentOmschrijving");
+    kop->addRow(QStringLiteral("Omschrijving"), AssortimentOmschrijvingDBText);
+    lay->addLayout(kop);
+
+    AantalGroupBox = controls::named<QGroupBox>("AantalGroupBox", QStringLiteral("Aantal"), this);
+    auto *rooster = new QGridLayout(AantalGroupBox);
+    const auto aantalEdit = [this](const QString &veld) {
+        auto *e = new controls::DBEdit(AantalGroupBox);
+        e->setObjectName(veld + QStringLiteral("DBEdit"));
+        e->setDataSource(HoofdDataModule->AssortimentDS);
+        e->setDataField(veld);
+        e->setKeyFilter(controls::DBEdit::KeyFilter::NumberKeys);
+        e->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10);
+        return e;
+    };
+    rooster->addWidget(new QLabel(QStringLiteral("Standaard bestelling"), AantalGroupBox), 0, 0);
+    rooster->addWidget(aantalEdit(QStringLiteral("Aantal")), 0, 5);
+    rooster->addWidget(new QLabel(QStringLiteral("st"), AantalGroupBox), 0, 6);
+    for (int i = 1; i <= 5; ++i) {
+        rooster->addWidget(new QLabel(QStringLiteral("m.u.v. week"), AantalGroupBox), i, 0);
+        rooster->addWidget(aantalEdit(QStringLiteral("Muv%1a").arg(i)), i, 1);
+        rooster->addWidget(new QLabel(QStringLiteral("t/m"), AantalGroupBox), i, 2);
+        rooster->addWidget(aantalEdit(QStringLiteral("Muv%1b").arg(i)), i, 3);
+        rooster->addWidget(new QLabel(QStringLiteral("--------->"), AantalGroupBox), i, 4);
+        rooster->addWidget(aantalEdit(QStringLiteral("Muv%1aantal").arg(i)), i, 5);
+        rooster->addWidget(new QLabel(QStringLiteral("st"), AantalGroupBox), i, 6);
+    }
+    lay->addWidget(AantalGroupBox);
+    AssortimentDBNavigator = controls::named<controls::DBNavigator>("AssortimentDBNavigator", this);
+    AssortimentDBNavigator->setDataSource(HoofdDataModule->AssortimentDS);
+    lay->addWidget(AssortimentDBNavigator, 0, Qt::AlignLeft);
+
+    auto *knoppen = new QHBoxLayout;
+    ZoekenBitBtn = knop(this, "ZoekenBitBtn", QStringLiteral("  &Zoeken"), QString());
+    NieuwBitBtn = knop(this, "NieuwBitBtn", QStringLiteral("&Nieuw"), QStringLiteral("Record aan assortiment toevoegen"));
+    WijzigenBitBtn = knop(this, "WijzigenBitBtn", QStringLiteral("&Wijzigen"), QStringLiteral("Record uit assortiment wijzigen"));
+    VerwijderenBitBtn = knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"),
+                             QStringLiteral("Record verwijderen uit assortiment"));
+    OpslaanBitBtn = knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"), QStringLiteral("Record opslaan"));
+    AnnulerenBitBtn = knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"), QStringLiteral("Bewerking annuleren"));
+    AfsluitenBitBtn = knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"), QStringLiteral("Programma afsluiten"));
+    for (QPushButton *b :
+         {ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn, AfsluitenBitBtn})
+        knoppen->addWidget(b);
+    lay->addLayout(knoppen);
+
+    using F = TOnderhoudAssortimentBestellingenForm;
+    connect(ZoekenBitBtn, &QPushButton::clicked, this, &F::ZoekenBitBtnClick);
+    connect(NieuwBitBtn, &QPushButton::clicked, this, &F::NieuwBitBtnClick);
+    connect(WijzigenBitBtn, &QPushButton::clicked, this, &F::WijzigenBitBtnClick);
+    connect(VerwijderenBitBtn, &QPushButton::clicked, this, &F::VerwijderenBitBtnClick);
+    connect(OpslaanBitBtn, &QPushButton::clicked, this, &F::OpslaanBitBtnClick);
+    connect(AnnulerenBitBtn, &QPushButton::clicked, this, &F::AnnulerenBitBtnClick);
+    connect(AfsluitenBitBtn, &QPushButton::clicked, this, &F::AfsluitenBitBtnClick);
+    connect(GroothandelZoekenSpeedButton, &QToolButton::clicked, this, &F::GroothandelZoekenSpeedButtonClick);
+    connect(ZoekEdit, &QLineEdit::textEdited, this, &F::zoekTekstGewijzigd);
+    connect(HoofdDataModule->GroothandelDS, &db::DataSource::dataChanged, this, [this] { toonNummer(); });
+
+    // The lines of the current wholesaler, through its index.
+    if (!assortiment()->active())
+        assortiment()->setIndexName(QStringLiteral("OpGroothandel"));
+    for (db::Table *t : {assortiment(), groothandels(), prijzen()}) {
+        if (!t->active())
+            t->open();
+        t->refresh();
+    }
+    zetModus(false);
+    toonNummer();
+    adjustSize();
+    centreOnScreen();
+}
+
+TOnderhoudAssortimentBestellingenForm::~TOnderhoudAssortimentBestellingenForm() = default;
+
+controls::DBEdit *TOnderhoudAssortimentBestellingenForm::Veld(const QString &veld) const
+{
+    return findChild<controls::DBEdit *>(veld + QStringLiteral("DBEdit"));
+}
+
+void TOnderhoudAssortimentBestellingenForm::showEvent(QShowEvent *event)
+{
+    controls::Form::showEvent(event);
+    ZoekEdit->setFocus();
+}
+
+void TOnderhoudAssortimentBestellingenForm::toonNummer()
+{
+    // The number of the current line's wholesaler, empty without lines.
+    if (InvoegModus || ZoekEdit->hasFocus())
+        return;
+    ZoekEdit->setText(heeftRegels() ? QString::number(assortiment()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger())
+                                    : QString());
+}
+
+void TOnderhoudAssortimentBestellingenForm::zoekTekstGewijzigd(const QString &tekst)
+{
+    if (m_bewerking.InModus())
+        return;
+    assortiment()->refresh();
+    if (tekst.isEmpty())
+        return;
+    bool ok = false;
+    const qlonglong nummer = tekst.toLongLong(&ok);
+    if (!ok) {
+        ZoekEdit->clear();
+        return;
+    }
+    groothandels()->locate(QStringLiteral("GroothandelNummer"), nummer);
+}
+
+bool TOnderhoudAssortimentBestellingenForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving ZoekEdit shows the current wholesaler's number.
+    if (watched == ZoekEdit && event->type() == QEvent::FocusOut && !m_bewerking.InvoegModus() &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && groothandels()->active() &&
+        !groothandels()->isEmpty())
+        ZoekEdit->setText(QString::number(groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger()));
+    return controls::Form::eventFilter(watched, event);
+}
+
+bool TOnderhoudAssortimentBestellingenForm::zoekGroothandel()
+{
+    bool ok = false;
+    const qlonglong nummer = ZoekEdit->text().trimmed().toLongLong(&ok);
+    return ok && groothandels()->active() && groothandels()->locate(QStringLiteral("GroothandelNummer"), nummer);
+}
+
+bool TOnderhoudAssortimentBestellingenForm::heeftRegels() const
+{
+    return assortiment()->active() && !assortiment()->isEmpty();
+}
+
+void TOnderhoudAssortimentBestellingenForm::zetModus(bool inModus)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn,
+                                                      AfsluitenBitBtn, GroothandelZoekenSpeedButton,
+                                                      GroothandelDBNavigator, AssortimentDBNavigator})
+        w->setEnabled(!inModus);
+    for (QWidget *w : std::initializer_list<QWidget *>{OpslaanBitBtn, AnnulerenBitBtn, AantalGroupBox})
+        w->setEnabled(inModus);
+}
+
+void TOnderhoudAssortimentBestellingenForm::NieuwBitBtnClick()
+{
+    if (m_bewerking.InModus() || !zoekGroothandel())
+        return;
+    zoekkeuze::Toon<TZoekenInkoopGrondstoffenForm>(this, prijzen());
+    if (!prijzen()->active() || prijzen()->isEmpty())
+        return;
+    // The price record chosen (or current), read before the wholesaler is
+    // looked up again: that puts its prices back on their first.
+    const int grondstof = prijzen()->fieldByName(QStringLiteral("Grstnr")).asInteger();
+    const QString omschrijving = prijzen()->fieldByName(QStringLiteral("Grstoms")).asString();
+    if (!zoekGroothandel())
+        return;
+    const int groothandel = groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger();
+    // A raw material already in the assortment is opened for change.
+    if (assortiment()->locate(QStringLiteral("GrondstofNummer"), grondstof)) {
+        if (const auto weigering = m_bewerking.Wijzig([this] { zetModus(true); })) {
+            informatie(*weigering);
+            return;
+        }
+        m_bewerking.ZetModus(bewerking::Modus::Invoegen);
+    } else {
+        m_bewerking.Nieuw([this] { zetModus(true); });
+    }
+    assortiment()->fieldByName(QStringLiteral("GroothandelNummer")).setAsInteger(groothandel);
+    assortiment()->fieldByName(QStringLiteral("GrondstofNummer")).setAsInteger(grondstof);
+    assortiment()->fieldByName(QStringLiteral("AssortimentOmschrijving")).setAsString(omschrijving);
+    Veld(QStringLiteral("Aantal"))->setFocus();
+}
+
+void TOnderhoudAssortimentBestellingenForm::WijzigenBitBtnClick()
+{
+    if (m_bewerking.InModus())
+        return;
+    if (!heeftRegels()) {
+        dlg::messageDlg(QStringLiteral("Er zijn bij deze groothandel nog nog geen grondstoffen ingevoerd.\r\r"
+                                       "Als u bij deze groothandel een grondstof wilt invoeren\r"
+                                       "moet u deze toevoegen.\r\r"
+                                       "Het toevoegen van grondstoffen kunt u doen in het venster "
+                                       "\"Onderhoud grosierprijzen\".\r"
+                                       "U moet dan op de knop \"Assortiment\" klikken"),
+                        dlg::MsgType::Information, dlg::mbOK);
+        return;
+    }
+    if (const auto weigering = m_bewerking.Wijzig([this] { zetModus(true); })) {
+        informatie(*weigering);
+        return;
+    }
+    Veld(QStringLiteral("Aantal"))->setFocus();
+}
+
+void TOnderhoudAssortimentBestellingenForm::naarBladeren()
+{
+    zetModus(false);
+    ZoekEdit->setFocus();
+    assortiment()->refresh();
+    toonNummer();
+}
+
+void TOnderhoudAssortimentBestellingenForm::OpslaanBitBtnClick()
+{
+    if (!m_bewerking.InModus())
+        return;
+    for (controls::DBEdit *e : AantalGroupBox->findChildren<controls::DBEdit *>())
+        e->updateRecord();
+    try {
+        assortiment()->post();
+        m_bewerking.Opgeslagen();
+    } catch (const db::DbError &) {
+        informatie(QStringLiteral("Het Grondstof nummer komt al voor in het assortiment"));
+        m_bewerking.Annuleer();
+    }
+    naarBladeren();
+}
+
+void TOnderhoudAssortimentBestellingenForm::AnnulerenBitBtnClick()
+{
+    if (!m_bewerking.InModus())
+        return;
+    m_bewerking.Annuleer();
+    naarBladeren();
+}
+
+void TOnderhoudAssortimentBestellingenForm::VerwijderenBitBtnClick()
+{
+    if (m_bewerking.InModus())
+        return;
+    if (!heeftRegels()) {
+        informatie(GeenGegevens);
+        return;
+    }
+    if (const auto weigering = bewerking::ProbeerSlot(*assortiment())) {
+        informatie(*weigering);
+        return;
+    }
+    if (dlg::messageDlg(QStringLiteral("Wilt U de bestelling verwijderen ?"), dlg::MsgType::Information,
+                        dlg::mbYes | dlg::mbNo) != dlg::mrYes)
+        return;
+    try {
+        assortiment()->deleteRecord();
+    } catch (const db::DbError &e) {
+        FoutMelding(DatabaseFoutTekst(e));
+    }
+    assortiment()->refresh();
+    toonNummer();
+}
+
+void TOnderhoudAssortimentBestellingenForm::ZoekenBitBtnClick()
+{
+    if (m_bewerking.InModus())
+        return;
+    if (!heeftRegels()) {
+        informatie(GeenGegevens);
+        return;
+    }
+    zoekkeuze::Toon<TZoekenAssortimentForm>(this, assortiment());
+}
+
+void TOnderhoudAssortimentBestellingenForm::GroothandelZoekenSpeedButtonClick()
+{
+    if (m_bewerking.InModus())
+        return;
+    zoekkeuze::Toon<TZoekenGroothandelForm>(this, groothandels());
+    toonNummer();
+}
+
+void TOnderhoudAssortimentBestellingenForm::AfsluitenBitBtnClick() { close(); }
+
+bool TOnderhoudAssortimentBestellingenForm::formCloseQuery()
+{
+    if (const auto weigering = m_bewerking.SluitWeigering()) {
+        informatie(*weigering);
+        return false;
+    }
+    return true;
+}
+
+void TOnderhoudAssortimentBestellingenForm::formClose()
+{
+    if (m_afgesloten)
+        return;
+    m_afgesloten = true;
+    for (db::Table *t : {assortiment(), groothandels(), prijzen()})
+        t->close();
+}
+
+bool TOnderhoudAssortimentBestellingenForm::formKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_bewerking.InModus()) {
+        if (key == Qt::Key_Escape) {
+            AnnulerenBitBtnClick();
+            return true;
+        }
+        return false;
+    }
+    switch (key) {
+    case Qt::Key_F2:
+        if (focusWidget() == ZoekEdit)
+            GroothandelZoekenSpeedButtonClick();
+        else
+            ZoekenBitBtnClick();
+        return true;
+    case Qt::Key_Up:
+        assortiment()->next();
+        return true;
+    case Qt::Key_Down:
+        assortiment()->prior();
+        return true;
+    case Qt::Key_Insert:
+        NieuwBitBtnClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (qobject_cast<QPushButton *>(focusWidget()))
+            return false;
+        WijzigenBitBtnClick();
+        return true;
+    default:
+        return false;
+    }
+}
