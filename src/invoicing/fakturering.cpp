@@ -16,6 +16,7 @@
 #include "platform/format/format.h"
 #include "platform/settings/settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -265,7 +266,14 @@ bool TFaktureringForm::Druk(FaktuurSoort soort, bool naarScherm, QString *fout)
         OntwerpWeekFaktuurForm->ZetKolomTitels(m_loop->Selectie.TotEnMet);
     Open werk(&o.WerkTabel());
     if (naarScherm) {
+        // The user reads the preview with the normal cursor; the run's
+        // hourglass comes back when it is closed.
+        const bool zandloper = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        if (zandloper)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
         o.QuickRep.preview();
+        if (zandloper)
+            QApplication::restoreOverrideCursor();
         return true;
     }
     return o.QuickRep.print(fout);

@@ -164,17 +164,9 @@ int FaktuurLoop::Afdrukken(FaktuurSoort soort)
     w.soort = soort;
     w.afdrukken = true;
     w.nummers = std::make_unique<FaktuurNummers>(m_bedrijf, m_bedrijven, m_bedrijfsNummer);
-    m_bedrijf.startTransaction();
     try {
-        Vul(w);
-        m_bedrijf.commit();
+        VulInTransactie(w);
     } catch (...) {
-        if (m_bedrijf.inTransaction())
-            m_bedrijf.rollback();
-        if (m_werk) {
-            m_werk->close();
-            m_werk.reset();
-        }
         if (Memo)
             Memo(S("Afdrukken afgebroken: er is niets gewijzigd."));
         throw;
@@ -196,6 +188,12 @@ int FaktuurLoop::KopieMaken(FaktuurSoort soort, int status, ConceptTeller &telle
         teller.Bepaald = true;
     }
     // The rows go in in one transaction, for speed; no order is written.
+    VulInTransactie(w);
+    return w.rijen;
+}
+
+void FaktuurLoop::VulInTransactie(Walk &w)
+{
     m_bedrijf.startTransaction();
     try {
         Vul(w);
@@ -209,7 +207,6 @@ int FaktuurLoop::KopieMaken(FaktuurSoort soort, int status, ConceptTeller &telle
         }
         throw;
     }
-    return w.rijen;
 }
 
 void FaktuurLoop::Vul(Walk &w)

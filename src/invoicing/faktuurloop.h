@@ -107,6 +107,8 @@ public:
 
 private:
     struct Walk;
+    // Fills in one write transaction; on an error it is rolled back.
+    void VulInTransactie(Walk &w);
     void Vul(Walk &w);
 
     db::Database &m_bedrijf;
