@@ -4,6 +4,8 @@
 #include "platform/db/db.h"
 #include "platform/format/format.h"
 
+#include <QHash>
+
 namespace baklijst {
 
 Orderregel Orderregel::Van(db::Table &regels)
@@ -36,6 +38,27 @@ bool Produktiegroepen::Bevat(const QString &produktiegroep) const
     return groep.compare(Hoofdletters(totEnMet)) <= 0 || produktiegroep == OnbekendeGroep;
 }
 
+namespace {
+
+// An article as the booking reads it.
+struct ArtikelGegevens {
+    int bevatKode = 0;
+    double bevatAantal = 0;
+    QString groep;
+    QString omschrijving;
+};
+
+// The groups of an article group.
+struct Groepen {
+    QString produktiegroep;
+    QString agOmschrijving;
+    QString pgOmschrijving;
+};
+
+} // namespace
+
+// What is looked up is kept for the life of the booking: one build, which
+// runs in one transaction, so the tables do not change under it.
 struct OrderregelBoeking::Tabellen {
     explicit Tabellen(db::Database &zarn)
         : art(&zarn, QStringLiteral("art")), artgpn(&zarn, QStringLiteral("artgpn")),
@@ -49,6 +72,39 @@ struct OrderregelBoeking::Tabellen {
     db::Table art;
     db::Table artgpn;
     db::Table prdgpn;
+    QHash<int, std::optional<ArtikelGegevens>> artikelen;
+    QHash<QString, Groepen> groepen[2]; // without regard to case, exact
+
+    const std::optional<ArtikelGegevens> &Artikel(int kode)
+    {
+        auto it = artikelen.find(kode);
+        if (it != artikelen.end())
+            return *it;
+        std::optional<ArtikelGegevens> a;
+        if (art.findKey({kode}))
+            a = ArtikelGegevens{art.fieldByName(QStringLiteral("BevatKode")).asInteger(),
+                                art.fieldByName(QStringLiteral("BevatAantal")).asFloat(),
+                                art.fieldByName(QStringLiteral("Artikelgroepkode")).asString(),
+                                art.fieldByName(QStringLiteral("Omschrijving")).asString()};
+        return *artikelen.insert(kode, a);
+    }
+
+    const Groepen &Groep(const QString &artikelgroep, bool exact)
+    {
+        QHash<QString, Groepen> &bekend = groepen[exact ? 1 : 0];
+        auto it = bekend.find(artikelgroep);
+        if (it != bekend.end())
+            return *it;
+        const db::LocateOptions opties = exact ? db::LocateOptions(0) : db::LocateOptions(db::LocateCaseInsensitive);
+        Groepen g{OnbekendeGroep, OnbekendeArtikelgroep, OnbekendeProduktiegroep};
+        if (artgpn.locate(QStringLiteral("Kode"), artikelgroep, opties)) {
+            g.produktiegroep = artgpn.fieldByName(QStringLiteral("ProduktieGroepKode")).asString();
+            g.agOmschrijving = artgpn.fieldByName(QStringLiteral("Omschrijving")).asString();
+            if (prdgpn.locate(QStringLiteral("Kode"), g.produktiegroep, opties))
+                g.pgOmschrijving = prdgpn.fieldByName(QStringLiteral("Omschrijving")).asString();
+        }
+        return *bekend.insert(artikelgroep, g);
+    }
 };
 
 OrderregelBoeking::OrderregelBoeking(db::Database &zarn) : m_t(new Tabellen(zarn)) {}
@@ -57,19 +113,10 @@ OrderregelBoeking::~OrderregelBoeking() { delete m_t; }
 
 void OrderregelBoeking::ZetGroepen(Boeking &boeking, bool hoofdletterGevoelig)
 {
-    const db::LocateOptions opties = hoofdletterGevoelig ? db::LocateOptions(0) : db::LocateOptions(db::LocateCaseInsensitive);
-    if (!m_t->artgpn.locate(QStringLiteral("Kode"), boeking.artikelgroepKode, opties)) {
-        boeking.produktiegroepKode = OnbekendeGroep;
-        boeking.agOmschrijving = OnbekendeArtikelgroep;
-        boeking.pgOmschrijving = OnbekendeProduktiegroep;
-        return;
-    }
-    boeking.produktiegroepKode = m_t->artgpn.fieldByName(QStringLiteral("ProduktieGroepKode")).asString();
-    boeking.agOmschrijving = m_t->artgpn.fieldByName(QStringLiteral("Omschrijving")).asString();
-    if (m_t->prdgpn.locate(QStringLiteral("Kode"), boeking.produktiegroepKode, opties))
-        boeking.pgOmschrijving = m_t->prdgpn.fieldByName(QStringLiteral("Omschrijving")).asString();
-    else
-        boeking.pgOmschrijving = OnbekendeProduktiegroep;
+    const Groepen &g = m_t->Groep(boeking.artikelgroepKode, hoofdletterGevoelig);
+    boeking.produktiegroepKode = g.produktiegroep;
+    boeking.agOmschrijving = g.agOmschrijving;
+    boeking.pgOmschrijving = g.pgOmschrijving;
 }
 
 std::optional<Boeking> OrderregelBoeking::Boek(const Orderregel &regel, const Produktiegroepen &bereik)
@@ -84,15 +131,13 @@ std::optional<Boeking> OrderregelBoeking::Boek(const Orderregel &regel, const Pr
     b.aantal = regel.aantal;
     ZetGroepen(b, false);
 
-    db::Table &art = m_t->art;
-    if (art.findKey({regel.artikelKode})) {
-        const double bevatAantal = art.fieldByName(QStringLiteral("BevatAantal")).asFloat();
-        const int bevatKode = art.fieldByName(QStringLiteral("BevatKode")).asInteger();
-        if (bevatAantal > 0 && art.findKey({bevatKode})) {
-            const QString groep = art.fieldByName(QStringLiteral("Artikelgroepkode")).asString();
+    if (const std::optional<ArtikelGegevens> &a = m_t->Artikel(regel.artikelKode); a && a->bevatAantal > 0) {
+        const double bevatAantal = a->bevatAantal;
+        const int bevatKode = a->bevatKode;
+        if (const std::optional<ArtikelGegevens> &inhoud = m_t->Artikel(bevatKode)) {
             b.artikelKode = bevatKode;
-            b.artikelgroepKode = groep.isEmpty() ? OnbekendeGroep : groep;
-            b.artikelOmschrijving = art.fieldByName(QStringLiteral("Omschrijving")).asString();
+            b.artikelgroepKode = inhoud->groep.isEmpty() ? OnbekendeGroep : inhoud->groep;
+            b.artikelOmschrijving = inhoud->omschrijving;
             b.aantal = regel.aantal * bevatAantal;
             ZetGroepen(b, true);
         }

@@ -2,6 +2,8 @@
 
 #include "platform/db/db.h"
 
+#include <QHash>
+
 namespace drogestof {
 
 namespace {
@@ -77,6 +79,8 @@ std::optional<Grondstof> LeesGrondstof(db::Table &gsn, const QString &kode)
     return g;
 }
 
+// What is read is kept for the life of the calculation: one production-list
+// run, which runs in one transaction, so the tables do not change under it.
 struct GrondstofBerekening::Tabellen {
     explicit Tabellen(db::Database &zarn)
         : art(&zarn, QStringLiteral("art")), gsn(&zarn, QStringLiteral("gsn")), rec(&zarn, QStringLiteral("rec")),
@@ -92,6 +96,48 @@ struct GrondstofBerekening::Tabellen {
             t->open();
     }
     db::Table art, gsn, rec, recign, recp, recpign;
+    QHash<int, std::optional<Artikel>> artikelen;
+    QHash<QString, std::optional<Grondstof>> grondstoffen;
+    QHash<int, std::optional<std::vector<Regel>>> eigenRecepten;
+    QHash<QString, std::optional<std::vector<Regel>>> groepsRecepten;
+
+    std::optional<Artikel> ZoekArtikel(int kode)
+    {
+        auto it = artikelen.find(kode);
+        return it != artikelen.end() ? *it : *artikelen.insert(kode, LeesArtikel(art, kode));
+    }
+    std::optional<Grondstof> ZoekGrondstof(const QString &kode)
+    {
+        auto it = grondstoffen.find(kode);
+        return it != grondstoffen.end() ? *it : *grondstoffen.insert(kode, LeesGrondstof(gsn, kode));
+    }
+    // The article's own recipe; none when it has none.
+    const std::optional<std::vector<Regel>> &EigenRecept(int artikelKode)
+    {
+        auto it = eigenRecepten.find(artikelKode);
+        if (it != eigenRecepten.end())
+            return *it;
+        std::optional<std::vector<Regel>> r;
+        if (rec.findKey({artikelKode})) {
+            recign.setRange({artikelKode}, {artikelKode});
+            r = LeesRegels(recign);
+        }
+        return *eigenRecepten.insert(artikelKode, std::move(r));
+    }
+    // The recipe of the production group, found without regard to case.
+    const std::optional<std::vector<Regel>> &GroepsRecept(const QString &produktiegroep)
+    {
+        auto it = groepsRecepten.find(produktiegroep);
+        if (it != groepsRecepten.end())
+            return *it;
+        std::optional<std::vector<Regel>> r;
+        if (recp.locate(QStringLiteral("ProduktiegroepKode"), produktiegroep, db::LocateCaseInsensitive)) {
+            const QString groep = recp.fieldByName(QStringLiteral("ProduktiegroepKode")).asString();
+            recpign.setRange({groep}, {groep});
+            r = LeesRegels(recpign);
+        }
+        return *groepsRecepten.insert(produktiegroep, std::move(r));
+    }
 };
 
 GrondstofBerekening::GrondstofBerekening(db::Database &zarn, db::Table &bklgrdst, Melder melder)
@@ -117,7 +163,7 @@ void GrondstofBerekening::BerekenGrondstoffen(const QString &produktiegroep, int
     // The lines whose raw material exists; another clears the flag.
     const auto TelDrogeStof = [&](const std::vector<Regel> &lijst, bool meldOnbekend) {
         for (const Regel &r : lijst) {
-            if (const std::optional<Grondstof> g = LeesGrondstof(t.gsn, r.grondstofKode))
+            if (const std::optional<Grondstof> g = t.ZoekGrondstof(r.grondstofKode))
                 delen.push_back({r.verhouding, g->percentageDrogeStof});
             else if (meldOnbekend)
                 Meld(MeldingSoort::Informatie, GrondstofOnbekend(r.grondstofKode));
@@ -125,24 +171,22 @@ void GrondstofBerekening::BerekenGrondstoffen(const QString &produktiegroep, int
                 GrondstofBerekenen = false;
         }
     };
-    if (t.rec.findKey({artikelKode})) {
-        artikel = LeesArtikel(t.art, artikelKode);
+    if (const std::optional<std::vector<Regel>> &eigen = t.EigenRecept(artikelKode)) {
+        regels = *eigen;
+        artikel = t.ZoekArtikel(artikelKode);
         if (!artikel)
             return Meld(MeldingSoort::Informatie, ArtikelBestaatNiet(artikelKode));
         if (artikel->drogestof == 0)
             return Meld(MeldingSoort::Fout, DrogeStofNulProductielijst);
-        t.recign.setRange({artikelKode}, {artikelKode});
-        regels = LeesRegels(t.recign);
         // An unknown raw material is told when the line is booked below.
         TelDrogeStof(regels, false);
     } else {
-        if (!t.recp.locate(QStringLiteral("ProduktiegroepKode"), produktiegroep, db::LocateCaseInsensitive))
+        const std::optional<std::vector<Regel>> &groep = t.GroepsRecept(produktiegroep);
+        if (!groep)
             return Meld(MeldingSoort::Informatie, GeenRecept(artikelKode));
-        const QString groep = t.recp.fieldByName(QStringLiteral("ProduktiegroepKode")).asString();
-        t.recpign.setRange({groep}, {groep});
-        regels = LeesRegels(t.recpign);
+        regels = *groep;
         TelDrogeStof(regels, true);
-        artikel = LeesArtikel(t.art, artikelKode);
+        artikel = t.ZoekArtikel(artikelKode);
         if (!artikel)
             return Meld(MeldingSoort::Informatie, ArtikelBestaatNiet(artikelKode));
         if (artikel->drogestof == 0)
@@ -152,7 +196,7 @@ void GrondstofBerekening::BerekenGrondstoffen(const QString &produktiegroep, int
     if (!factor)
         return Meld(MeldingSoort::Informatie, ReceptZonderDrogeStof(artikelKode));
     for (const Regel &r : regels) {
-        const std::optional<Grondstof> g = LeesGrondstof(t.gsn, r.grondstofKode);
+        const std::optional<Grondstof> g = t.ZoekGrondstof(r.grondstofKode);
         if (!g) {
             Meld(MeldingSoort::Informatie, GrondstofOnbekend(r.grondstofKode));
             continue;

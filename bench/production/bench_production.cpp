@@ -1,0 +1,595 @@
+// The production list with its dough and the list per route for a busy day:
+// 300 customers, one order each, 5,000 lines over 200 articles (every tenth
+// a box of another), recipes of 6 lines (100 articles their own, the rest
+// their production group's). Each build runs through the program's rules
+// and as the same walk, look-ups and upserts written on the sqlite3 C API,
+// in turns, best of five; the ratios program / raw are printed.
+//
+//   bench_production [folder]      (default: a temporary folder)
+
+#include "bestof.h"
+#include "catalogusmap.h"
+#include "rawsqlite.h"
+#include "core/algemeen/rekenregels.h"
+#include "orders/ordertables.h"
+#include "platform/db/db.h"
+#include "platform/db/tableops.h"
+#include "platform/format/format.h"
+#include "production/baklijst/productielijst.h"
+#include "production/drogestof/schaling.h"
+#include "production/productiontables.h"
+#include "recipes/recipetables.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kKlanten = 300;
+constexpr int kRegels = 5000;
+constexpr int kArtikelen = 200;
+constexpr int kGroepen = 20;
+constexpr int kProduktiegroepen = 5;
+constexpr int kGrondstoffen = 40;
+const QDate kDag(2026, 12, 17);
+
+QString Groep(int i) { return QStringLiteral("G%1").arg(i % kGroepen, 2, 10, QLatin1Char('0')); }
+QString Produktiegroep(int i) { return QStringLiteral("P%1").arg(i % kProduktiegroepen); }
+QString Grondstof(int i) { return QStringLiteral("GS%1").arg(i % kGrondstoffen); }
+
+void MaakMap(const QString &map)
+{
+    bench::CatalogusMap m(map);
+    core::TableCatalog catalogus;
+    orders::registerOrderTables(catalogus);
+    recipes::registerRecipeTables(catalogus);
+    production::registerProductionTables(catalogus);
+    core::createMissingTables(m.database, catalogus, core::TableFolder::Company);
+    db::Database &d = m.database;
+    d.startTransaction();
+    bench::vul(d, QStringLiteral("prdgpn"), kProduktiegroepen, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("Kode")).setAsString(Produktiegroep(i));
+        t.fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Afdeling %1").arg(i));
+    });
+    bench::vul(d, QStringLiteral("artgpn"), kGroepen, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("Kode")).setAsString(Groep(i));
+        t.fieldByName(QStringLiteral("ProduktieGroepKode")).setAsString(Produktiegroep(i));
+        t.fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Groep %1").arg(i));
+    });
+    bench::vul(d, QStringLiteral("art"), kArtikelen, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("Kode")).setAsInteger(i);
+        t.fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Artikel %1").arg(i));
+        t.fieldByName(QStringLiteral("Type")).setAsString(QStringLiteral("N"));
+        t.fieldByName(QStringLiteral("Artikelgroepkode")).setAsString(Groep(i));
+        if (i % 10 == 0 && i < kArtikelen) {
+            t.fieldByName(QStringLiteral("BevatKode")).setAsInteger(i + 1);
+            t.fieldByName(QStringLiteral("BevatAantal")).setAsFloat(6);
+        }
+        t.fieldByName(QStringLiteral("Drogestof")).setAsInteger(30 + i % 20);
+        t.fieldByName(QStringLiteral("Gistverlies")).setAsFloat(2);
+        if (i % 2)
+            t.fieldByName(QStringLiteral("Afweegspeling")).setAsFloat(1);
+    });
+    bench::vul(d, QStringLiteral("gsn"), kGrondstoffen, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("Kode")).setAsString(Grondstof(i));
+        t.fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Grondstof %1").arg(i));
+        t.fieldByName(QStringLiteral("PercentageDrogeStof")).setAsFloat(i % 3 ? 85 : 0);
+        t.fieldByName(QStringLiteral("Gram")).setAsFloat(1000);
+        t.fieldByName(QStringLiteral("Prijs")).setAsFloat(0.5 + i % 7);
+    });
+    bench::vul(d, QStringLiteral("rec"), kArtikelen / 2, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("ArtikelKode")).setAsInteger(i);
+    });
+    bench::vul(d, QStringLiteral("recign"), kArtikelen / 2 * 6, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("ArtikelKode")).setAsInteger((i - 1) / 6 + 1);
+        t.fieldByName(QStringLiteral("VolgNr")).setAsInteger((i - 1) % 6 + 1);
+        t.fieldByName(QStringLiteral("GrondstofKode")).setAsString(Grondstof(i * 7));
+        t.fieldByName(QStringLiteral("Verhouding")).setAsFloat(10 + i % 90);
+    });
+    bench::vul(d, QStringLiteral("recp"), kProduktiegroepen, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("ProduktiegroepKode")).setAsString(Produktiegroep(i));
+    });
+    bench::vul(d, QStringLiteral("recpign"), kProduktiegroepen * 6, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("ProduktiegroepKode")).setAsString(Produktiegroep((i - 1) / 6 + 1));
+        t.fieldByName(QStringLiteral("VolgNr")).setAsInteger((i - 1) % 6 + 1);
+        t.fieldByName(QStringLiteral("GrondstofKode")).setAsString(Grondstof(i * 3));
+        t.fieldByName(QStringLiteral("Verhouding")).setAsFloat(20 + i % 50);
+    });
+    bench::vul(d, QStringLiteral("rts"), 10, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("Kode")).setAsInteger(i);
+        t.fieldByName(QStringLiteral("Omschrijving")).setAsString(QStringLiteral("Route %1").arg(i));
+    });
+    bench::vul(d, QStringLiteral("ordhg"), kKlanten, [](db::Table &t, int i) {
+        t.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(i);
+        t.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(i);
+        t.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(kDag);
+        t.fieldByName(QStringLiteral("Status")).setAsInteger(1 + i % 4);
+        t.fieldByName(QStringLiteral("ProduktieNummer")).setAsFloat(1);
+        // Every 30th on a route that does not exist.
+        t.fieldByName(QStringLiteral("RouteKode")).setAsInteger(i % 30 ? i % 10 + 1 : 99);
+    });
+    bench::vul(d, QStringLiteral("ordrg"), kRegels, [](db::Table &t, int i) {
+        const int order = (i - 1) % kKlanten + 1;
+        const int artikel = (i * 13) % kArtikelen + 1;
+        t.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(order);
+        t.fieldByName(QStringLiteral("RegelNummer")).setAsInteger((i - 1) / kKlanten + 1);
+        t.fieldByName(QStringLiteral("ArtikelKode")).setAsInteger(artikel);
+        t.fieldByName(QStringLiteral("Type")).setAsString(QStringLiteral("N"));
+        t.fieldByName(QStringLiteral("BRCKode")).setAsString(i % 50 ? QStringLiteral("B") : QStringLiteral("C"));
+        t.fieldByName(QStringLiteral("Aantal")).setAsFloat(1 + i % 12);
+        t.fieldByName(QStringLiteral("ArtikelOmschrijving")).setAsString(QStringLiteral("Artikel %1").arg(artikel));
+        t.fieldByName(QStringLiteral("ArtikelGroepKode")).setAsString(Groep(artikel));
+        if (i % 7 == 0)
+            t.fieldByName(QStringLiteral("Opmerking")).setAsString(QStringLiteral("gesneden"));
+    });
+    d.commit();
+}
+
+// ---- The raw side ----------------------------------------------------------
+
+struct Stmt {
+    sqlite3_stmt *s = nullptr;
+    Stmt(const bench::Raw &raw, const char *sql) : s(raw.prepare(sql)) {}
+    ~Stmt() { sqlite3_finalize(s); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    sqlite3_stmt *operator()()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return s;
+    }
+};
+
+void BindText(sqlite3_stmt *s, int i, const QByteArray &t)
+{
+    if (t.isEmpty())
+        sqlite3_bind_null(s, i);
+    else
+        sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+QByteArray Text(sqlite3_stmt *s, int i)
+{
+    const unsigned char *t = sqlite3_column_text(s, i);
+    return t ? QByteArray(reinterpret_cast<const char *>(t)) : QByteArray();
+}
+
+std::optional<double> Real(sqlite3_stmt *s, int i)
+{
+    if (sqlite3_column_type(s, i) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_column_double(s, i);
+}
+
+struct RawBoeking {
+    QByteArray pg, ag, oms, pgOms, agOms, opm;
+    int artikel = 0;
+    double aantal = 0;
+};
+
+// The walk of the list with its look-ups, the booking of each line handed
+// to `boek` with the header's route.
+struct RawLijst {
+    explicit RawLijst(const bench::Raw &r) : raw(r) {}
+    const bench::Raw &raw;
+    Stmt hoofden{raw, "SELECT OrderNummer, AfleverDatum, ProduktieNummer, RouteKode FROM ordhg ORDER BY OrderNummer"};
+    Stmt regels{raw, "SELECT Type, Aantal, BRCKode, ArtikelKode, ArtikelOmschrijving, ArtikelGroepKode, Opmerking "
+                     "FROM ordrg WHERE OrderNummer = ? ORDER BY RegelNummer, ArtikelKode"};
+    Stmt artgpnNocase{raw, "SELECT ProduktieGroepKode, Omschrijving FROM artgpn WHERE Kode = ? COLLATE NOCASE "
+                           "ORDER BY Kode LIMIT 1"};
+    Stmt artgpn{raw, "SELECT ProduktieGroepKode, Omschrijving FROM artgpn WHERE Kode = ? ORDER BY Kode LIMIT 1"};
+    Stmt prdgpnNocase{raw, "SELECT Omschrijving FROM prdgpn WHERE Kode = ? COLLATE NOCASE ORDER BY Kode LIMIT 1"};
+    Stmt prdgpn{raw, "SELECT Omschrijving FROM prdgpn WHERE Kode = ? ORDER BY Kode LIMIT 1"};
+    Stmt art{raw, "SELECT BevatKode, BevatAantal, Artikelgroepkode, Omschrijving FROM art WHERE Kode = ?"};
+
+    // Kept for the run, as the program keeps them.
+    struct G {
+        QByteArray pg, agOms, pgOms;
+    };
+    QHash<QByteArray, G> groepen[2];
+    struct A {
+        int bevat;
+        double maal;
+        QByteArray groep, oms;
+    };
+    QHash<int, std::optional<A>> artikelen;
+
+    const std::optional<A> &Artikel(int kode)
+    {
+        auto it = artikelen.find(kode);
+        if (it != artikelen.end())
+            return *it;
+        sqlite3_stmt *a = art();
+        sqlite3_bind_int(a, 1, kode);
+        std::optional<A> w;
+        if (sqlite3_step(a) == SQLITE_ROW)
+            w = A{sqlite3_column_int(a, 0), sqlite3_column_double(a, 1), Text(a, 2), Text(a, 3)};
+        return *artikelen.insert(kode, w);
+    }
+
+    void Groepen(RawBoeking &b, bool exact)
+    {
+        auto it = groepen[exact].find(b.ag);
+        if (it == groepen[exact].end()) {
+            RawBoeking z = b;
+            LeesGroepen(z, exact);
+            it = groepen[exact].insert(b.ag, G{z.pg, z.agOms, z.pgOms});
+        }
+        b.pg = it->pg;
+        b.agOms = it->agOms;
+        b.pgOms = it->pgOms;
+    }
+
+    void LeesGroepen(RawBoeking &b, bool exact)
+    {
+        sqlite3_stmt *g = exact ? artgpn() : artgpnNocase();
+        BindText(g, 1, b.ag);
+        if (sqlite3_step(g) != SQLITE_ROW) {
+            b.pg = "ONBKND";
+            b.agOms = "Onbekende artikelgroep";
+            b.pgOms = "Onbekende produktiegroep";
+            return;
+        }
+        b.pg = Text(g, 0);
+        b.agOms = Text(g, 1);
+        sqlite3_stmt *p = exact ? prdgpn() : prdgpnNocase();
+        BindText(p, 1, b.pg);
+        b.pgOms = sqlite3_step(p) == SQLITE_ROW ? Text(p, 0) : QByteArray("Onbekende produktiegroep");
+    }
+
+    template <class Neem, class Boek>
+    void Loop(Neem neem, Boek boek)
+    {
+        const QByteArray van = kDag.toString(Qt::ISODate).toUtf8();
+        sqlite3_stmt *h = hoofden();
+        while (sqlite3_step(h) == SQLITE_ROW) {
+            const QByteArray datum = Text(h, 1);
+            if (datum < van || datum > van || sqlite3_column_type(h, 2) == SQLITE_NULL ||
+                fmt::floatToStr(sqlite3_column_double(h, 2)) != QLatin1String("1"))
+                continue;
+            if (!neem(sqlite3_column_int(h, 3)))
+                continue;
+            sqlite3_stmt *r = regels();
+            sqlite3_bind_int(r, 1, sqlite3_column_int(h, 0));
+            while (sqlite3_step(r) == SQLITE_ROW) {
+                const QByteArray type = Text(r, 0);
+                const double aantal = sqlite3_column_double(r, 1);
+                if (type == "S" || type == "T" || aantal <= 0 || Text(r, 2) == "C")
+                    continue;
+                RawBoeking b{{}, Text(r, 5), Text(r, 4), {}, {}, Text(r, 6), sqlite3_column_int(r, 3), aantal};
+                Groepen(b, false);
+                if (const std::optional<A> &a = Artikel(b.artikel); a && a->maal > 0) {
+                    const int bevat = a->bevat;
+                    const double maal = a->maal;
+                    if (const std::optional<A> &c = Artikel(bevat)) {
+                        b.artikel = bevat;
+                        b.ag = c->groep.isEmpty() ? QByteArray("ONBKND") : c->groep;
+                        b.oms = c->oms;
+                        b.aantal = aantal * maal;
+                        Groepen(b, true);
+                    }
+                }
+                const QByteArray pg = Hoofdletters(QString::fromUtf8(b.pg)).toUtf8();
+                if (pg < "   " || (pg > "ZZZZZZZZ" && b.pg != "ONBKND"))
+                    continue;
+                boek(b);
+            }
+        }
+    }
+};
+
+// The dough of one booked line, as the rules compute it, on raw statements.
+struct RawDeeg {
+    explicit RawDeeg(const bench::Raw &r) : raw(r) {}
+    const bench::Raw &raw;
+    Stmt rec{raw, "SELECT 1 FROM rec WHERE ArtikelKode = ?"};
+    Stmt recign{raw, "SELECT GrondstofKode, Verhouding FROM recign WHERE ArtikelKode = ? ORDER BY VolgNr"};
+    Stmt recp{raw, "SELECT ProduktiegroepKode FROM recp WHERE ProduktiegroepKode = ? COLLATE NOCASE "
+                   "ORDER BY ProduktiegroepKode LIMIT 1"};
+    Stmt recpign{raw, "SELECT GrondstofKode, Verhouding FROM recpign WHERE ProduktiegroepKode = ? ORDER BY VolgNr"};
+    Stmt art{raw, "SELECT Drogestof, Gistverlies, Afweegspeling FROM art WHERE Kode = ?"};
+    Stmt gsn{raw, "SELECT Omschrijving, PercentageDrogeStof, Gram, Prijs FROM gsn WHERE Kode = ?"};
+    Stmt zoek{raw, "SELECT rowid, Aantal, SUMGrammenDeeg FROM Bklgrdst WHERE ProduktieGroepKode = ? COLLATE NOCASE "
+                   "AND GrondStofKode = ? COLLATE NOCASE ORDER BY ProduktieGroepKode, GrondStofKode LIMIT 1"};
+    Stmt wijzig{raw, "UPDATE Bklgrdst SET GrondstofOmschrijving = ?, PercentageDeeg = ?, GrammenDeeg = ?, "
+                     "PercentageDrogeStof = ?, GrammenDrogeStof = ?, Prijs = ?, Aantal = ?, SUMGrammenDeeg = ? "
+                     "WHERE rowid = ?"};
+    Stmt nieuw{raw, "INSERT INTO Bklgrdst (ProduktieGroepKode, GrondStofKode, GrondstofOmschrijving, PercentageDeeg, "
+                    "GrammenDeeg, PercentageDrogeStof, GrammenDrogeStof, Prijs, Aantal, SUMGrammenDeeg) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
+
+    using Lijst = std::vector<std::pair<QByteArray, double>>;
+    QHash<QByteArray, std::optional<drogestof::Grondstof>> grondstoffen;
+    QHash<int, std::optional<Lijst>> eigen;
+    QHash<QByteArray, std::optional<Lijst>> groep;
+    QHash<int, std::optional<drogestof::Artikel>> artikelen;
+
+    static Lijst LeesLijst(sqlite3_stmt *l)
+    {
+        Lijst uit;
+        while (sqlite3_step(l) == SQLITE_ROW)
+            uit.emplace_back(Text(l, 0), sqlite3_column_double(l, 1));
+        return uit;
+    }
+
+    const std::optional<Lijst> &Eigen(int artikelKode)
+    {
+        auto it = eigen.find(artikelKode);
+        if (it != eigen.end())
+            return *it;
+        std::optional<Lijst> w;
+        sqlite3_stmt *r = rec();
+        sqlite3_bind_int(r, 1, artikelKode);
+        if (sqlite3_step(r) == SQLITE_ROW) {
+            sqlite3_stmt *l = recign();
+            sqlite3_bind_int(l, 1, artikelKode);
+            w = LeesLijst(l);
+        }
+        return *eigen.insert(artikelKode, w);
+    }
+
+    const std::optional<Lijst> &Groep(const QByteArray &pg)
+    {
+        auto it = groep.find(pg);
+        if (it != groep.end())
+            return *it;
+        std::optional<Lijst> w;
+        sqlite3_stmt *p = recp();
+        BindText(p, 1, pg);
+        if (sqlite3_step(p) == SQLITE_ROW) {
+            sqlite3_stmt *l = recpign();
+            BindText(l, 1, Text(p, 0));
+            w = LeesLijst(l);
+        }
+        return *groep.insert(pg, w);
+    }
+
+    const std::optional<drogestof::Artikel> &Artikel(int kode)
+    {
+        auto it = artikelen.find(kode);
+        if (it != artikelen.end())
+            return *it;
+        std::optional<drogestof::Artikel> w;
+        sqlite3_stmt *a = art();
+        sqlite3_bind_int(a, 1, kode);
+        if (sqlite3_step(a) == SQLITE_ROW)
+            w = drogestof::Artikel{sqlite3_column_int(a, 0), Real(a, 1), Real(a, 2)};
+        return *artikelen.insert(kode, w);
+    }
+
+    std::optional<drogestof::Grondstof> Lees(const QByteArray &kode)
+    {
+        auto it = grondstoffen.find(kode);
+        if (it != grondstoffen.end())
+            return *it;
+        return *grondstoffen.insert(kode, LeesGrondstof(kode));
+    }
+
+    std::optional<drogestof::Grondstof> LeesGrondstof(const QByteArray &kode)
+    {
+        sqlite3_stmt *g = gsn();
+        BindText(g, 1, kode);
+        if (sqlite3_step(g) != SQLITE_ROW)
+            return std::nullopt;
+        return drogestof::Grondstof{QString::fromUtf8(Text(g, 0)), sqlite3_column_double(g, 1), Real(g, 2),
+                                    Real(g, 3)};
+    }
+
+    void Bereken(const QByteArray &pg, int artikelKode, double n)
+    {
+        const std::optional<Lijst> *recept = &Eigen(artikelKode);
+        if (!*recept)
+            recept = &Groep(pg);
+        if (!*recept)
+            return;
+        const Lijst lijst = **recept;
+        const std::optional<drogestof::Artikel> gevonden = Artikel(artikelKode);
+        if (!gevonden || gevonden->drogestof == 0)
+            return;
+        const drogestof::Artikel artikel = *gevonden;
+        std::vector<drogestof::Deel> delen;
+        for (const auto &[kode, verhouding] : lijst)
+            if (const auto g = Lees(kode))
+                delen.push_back({verhouding, g->percentageDrogeStof});
+        const auto f = drogestof::Factor(artikel, n, drogestof::NaVerliezen(drogestof::DrogeStof(delen), artikel));
+        if (!f)
+            return;
+        for (const auto &[kode, verhouding] : lijst) {
+            const auto g = Lees(kode);
+            if (!g)
+                continue;
+            const drogestof::Uitkomst u = drogestof::Schaal(verhouding, *f, *g);
+            const QByteArray oms = g->omschrijving.toUtf8();
+            sqlite3_stmt *z = zoek();
+            BindText(z, 1, pg);
+            BindText(z, 2, kode);
+            if (sqlite3_step(z) == SQLITE_ROW) {
+                sqlite3_stmt *w = wijzig();
+                BindText(w, 1, oms);
+                sqlite3_bind_double(w, 2, verhouding);
+                sqlite3_bind_int64(w, 3, u.grammenDeeg);
+                sqlite3_bind_double(w, 4, g->percentageDrogeStof);
+                sqlite3_bind_int64(w, 5, u.grammenDrogeStof);
+                sqlite3_bind_double(w, 6, u.prijs);
+                sqlite3_bind_double(w, 7, sqlite3_column_double(z, 1) + n);
+                sqlite3_bind_int64(w, 8, sqlite3_column_int64(z, 2) + u.grammenDeeg);
+                sqlite3_bind_int64(w, 9, sqlite3_column_int64(z, 0));
+                sqlite3_step(w);
+            } else {
+                sqlite3_stmt *w = nieuw();
+                BindText(w, 1, pg);
+                BindText(w, 2, kode);
+                BindText(w, 3, oms);
+                sqlite3_bind_double(w, 4, verhouding);
+                sqlite3_bind_int64(w, 5, u.grammenDeeg);
+                sqlite3_bind_double(w, 6, g->percentageDrogeStof);
+                sqlite3_bind_int64(w, 7, u.grammenDrogeStof);
+                sqlite3_bind_double(w, 8, u.prijs);
+                sqlite3_bind_double(w, 9, n);
+                sqlite3_bind_int64(w, 10, u.grammenDeeg);
+                sqlite3_step(w);
+            }
+        }
+    }
+};
+
+// An upsert of a booked line into baklst or TempTab.
+struct RawOptellen {
+    RawOptellen(const bench::Raw &r, bool route) : raw(r), perRoute(route) {}
+    const bench::Raw &raw;
+    bool perRoute;
+    Stmt zoekLijst{raw, "SELECT rowid, Aantal FROM baklst WHERE ProduktiegroepKode IS ? AND ArtikelgroepKode IS ? "
+                        "AND ArtikelKode = ? AND Opmerking IS ?"};
+    Stmt zoekRoute{raw, "SELECT rowid, Aantal FROM TempTab WHERE RouteKode = ? AND ProduktiegroepKode IS ? "
+                        "AND ArtikelgroepKode IS ? AND ArtikelKode = ? AND Opmerking IS ?"};
+    Stmt wijzigLijst{raw, "UPDATE baklst SET Aantal = ? WHERE rowid = ?"};
+    Stmt wijzigRoute{raw, "UPDATE TempTab SET Aantal = ? WHERE rowid = ?"};
+    Stmt nieuwLijst{raw, "INSERT INTO baklst (ProduktiegroepKode, ArtikelgroepKode, ArtikelKode, Opmerking, "
+                         "ArtikelOmschrijving, PgOmschrijving, AgOmschrijving, Aantal) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"};
+    Stmt nieuwRoute{raw, "INSERT INTO TempTab (ProduktiegroepKode, ArtikelgroepKode, ArtikelKode, Opmerking, "
+                         "ArtikelOmschrijving, PgOmschrijving, AgOmschrijving, Aantal, RouteKode, RouteOmschrijving) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
+
+    void TelOp(const RawBoeking &b, int route, const QByteArray &routeOms)
+    {
+        sqlite3_stmt *z = perRoute ? zoekRoute() : zoekLijst();
+        const int o = perRoute ? 1 : 0;
+        if (perRoute)
+            sqlite3_bind_int(z, 1, route);
+        BindText(z, 1 + o, b.pg);
+        BindText(z, 2 + o, b.ag);
+        sqlite3_bind_double(z, 3 + o, b.artikel);
+        BindText(z, 4 + o, b.opm);
+        if (sqlite3_step(z) == SQLITE_ROW) {
+            const double som = sqlite3_column_double(z, 1) + b.aantal;
+            sqlite3_stmt *w = perRoute ? wijzigRoute() : wijzigLijst();
+            sqlite3_bind_double(w, 1, perRoute ? som : fmt::roundAsWritten(som, 2, 10).value_or(0));
+            sqlite3_bind_int64(w, 2, sqlite3_column_int64(z, 0));
+            sqlite3_step(w);
+            return;
+        }
+        sqlite3_stmt *w = perRoute ? nieuwRoute() : nieuwLijst();
+        BindText(w, 1, b.pg);
+        BindText(w, 2, b.ag);
+        sqlite3_bind_double(w, 3, b.artikel);
+        BindText(w, 4, b.opm);
+        BindText(w, 5, b.oms);
+        BindText(w, 6, b.pgOms);
+        BindText(w, 7, b.agOms);
+        sqlite3_bind_double(w, 8, perRoute ? b.aantal : fmt::roundAsWritten(b.aantal, 2, 10).value_or(0));
+        if (perRoute) {
+            sqlite3_bind_int(w, 9, route);
+            BindText(w, 10, routeOms);
+        }
+        sqlite3_step(w);
+    }
+};
+
+void RawProductielijst(const bench::Raw &raw)
+{
+    sqlite3_exec(raw.h, "BEGIN IMMEDIATE; DELETE FROM baklst; DELETE FROM Bklgrdst;", nullptr, nullptr, nullptr);
+    {
+        RawLijst lijst(raw);
+        RawOptellen optellen(raw, false);
+        RawDeeg deeg(raw);
+        lijst.Loop([](int) { return true; },
+                   [&](const RawBoeking &b) {
+                       optellen.TelOp(b, 0, {});
+                       deeg.Bereken(b.pg, b.artikel, b.aantal);
+                   });
+    }
+    sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void RawPerRoute(const bench::Raw &raw, db::Database &zarn)
+{
+    // The table made anew as the program makes it (its DDL is no part of the walk).
+    db::recreateTable(zarn, production::TempTabDefinitie());
+    sqlite3_exec(raw.h, "BEGIN IMMEDIATE; DELETE FROM TempTab;", nullptr, nullptr, nullptr);
+    {
+        RawLijst lijst(raw);
+        RawOptellen optellen(raw, true);
+        Stmt rts(raw, "SELECT Omschrijving FROM rts WHERE Kode = ?");
+        int route = 0;
+        QByteArray routeOms;
+        lijst.Loop(
+            [&](int kode) {
+                sqlite3_stmt *s = rts();
+                sqlite3_bind_int(s, 1, kode);
+                if (sqlite3_step(s) != SQLITE_ROW)
+                    return false;
+                route = kode;
+                routeOms = Text(s, 0);
+                return true;
+            },
+            [&](const RawBoeking &b) { optellen.TelOp(b, route, routeOms); });
+    }
+    sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+int Rijen(db::Database &d, const char *tabel)
+{
+    db::Table t(&d, QString::fromLatin1(tabel));
+    t.open();
+    return t.recordCount();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir tijdelijk;
+    const QString map = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tijdelijk.path();
+    MaakMap(map);
+
+    db::Session sessie{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database zarn{&sessie, QStringLiteral("ZarnDatabase")};
+    zarn.setPath(map);
+    zarn.open();
+    bench::Raw raw(map);
+
+    const baklijst::Selectie selectie{kDag, kDag, QStringLiteral("1"),
+                                      {QStringLiteral("   "), QStringLiteral("zzzzzzzz")}};
+    db::Table baklst(&zarn, QStringLiteral("baklst"));
+    baklst.setExclusive(true);
+    baklst.open();
+    db::Table bklgrdst(&zarn, QStringLiteral("Bklgrdst"));
+    bklgrdst.setExclusive(true);
+    bklgrdst.open();
+
+    // Both sides fill the same tables; each run starts from empty ones.
+    const std::vector<double> lijst = bench::bestInTurns({
+        [&] { baklijst::BouwProductielijst(zarn, selectie, baklst, &bklgrdst); },
+        [&] { RawProductielijst(raw); },
+    });
+    // The same rows on both sides.
+    baklijst::BouwProductielijst(zarn, selectie, baklst, &bklgrdst);
+    const int lijstRijen = Rijen(zarn, "baklst");
+    const int deegRijen = Rijen(zarn, "Bklgrdst");
+    RawProductielijst(raw);
+    if (Rijen(zarn, "baklst") != lijstRijen || Rijen(zarn, "Bklgrdst") != deegRijen)
+        std::printf("raw and program differ: %d / %d rows\n", Rijen(zarn, "baklst"), Rijen(zarn, "Bklgrdst"));
+    const std::vector<double> route = bench::bestInTurns({
+        [&] { baklijst::BouwProductielijstPerRoute(zarn, selectie, {}); },
+        [&] { RawPerRoute(raw, zarn); },
+    });
+    const int routeRijen = Rijen(zarn, "TempTab");
+    baklijst::BouwProductielijstPerRoute(zarn, selectie, {});
+    if (Rijen(zarn, "TempTab") != routeRijen)
+        std::printf("raw and program differ: %d rows per route\n", Rijen(zarn, "TempTab"));
+
+    std::printf("production list with dough, %d lines: %.1f ms, raw %.1f ms, ratio %.2f (%d rows, %d dough rows)\n",
+                kRegels, lijst[0], lijst[1], lijst[0] / lijst[1], lijstRijen, deegRijen);
+    std::printf("production list per route, %d lines: %.1f ms, raw %.1f ms, ratio %.2f (%d rows)\n", kRegels,
+                route[0], route[1], route[0] / route[1], routeRijen);
+    return 0;
+}
