@@ -141,13 +141,16 @@ TOnderhoudDebiteurenForm::TOnderhoudDebiteurenForm(QWidget *owner)
         AanvDebTable->setIndexFieldNames(QStringLiteral("Debiteurnummer"));
         AanvDebTable->open();
     }
-    for (db::Table *t : {HoofdDataModule->RoutesTabel, HoofdDataModule->BedrijfsKonstantenTabel,
-                         HoofdDataModule->TitulatuurEnAanhefTabel}) {
-        if (!t->active())
-            t->open();
-        t->refresh();
-    }
-    HoofdDataModule->BedrijfsKonstantenTabel->locate(QStringLiteral("Nummer"), HuidigBedrijfsNummer);
+    // Routes, titles and the company record through cursors of its own: the
+    // data module's tables stay as other windows left them.
+    RoutesTabel = controls::named<db::Table>("RoutesTabel", zarn, klanten::RoutesTabelNaam, this);
+    TitelsTabel = controls::named<db::Table>("TitelsTabel", zarn, klanten::TitelsTabelNaam, this);
+    BedrijfTabel = controls::named<db::Table>("BedrijfTabel", HoofdDataModule->ZarnBedrijfDatabase,
+                                              klanten::BedrijfsTabelNaam, this);
+    BedrijfTabel->setIndexFieldNames(QStringLiteral("Nummer"));
+    for (db::Table *t : {RoutesTabel, TitelsTabel, BedrijfTabel})
+        t->open();
+    BedrijfTabel->locate(QStringLiteral("Nummer"), HuidigBedrijfsNummer);
 
     OnderhoudOpties o;
     o.numeriekeSleutel = true;
@@ -166,7 +169,7 @@ TOnderhoudDebiteurenForm::~TOnderhoudDebiteurenForm() = default;
 void TOnderhoudDebiteurenForm::bouw()
 {
     ZoekenBitBtn->setText(QStringLiteral("  &Zoeken"));
-    db::Table *bedrijf = HoofdDataModule->BedrijfsKonstantenTabel;
+    db::Table *bedrijf = BedrijfTabel;
     const auto selectieRij = [bedrijf](int i) {
         const QByteArray naam = QStringLiteral("DebiteurenSelectieVeld%1Edit").arg(i).toLatin1();
         // The company's caption of the field; it is not changed here.
@@ -463,7 +466,7 @@ void TOnderhoudDebiteurenForm::vulTitels()
     const QString kode = m_titelKode ? m_titelKode->text() : QString();
     const QString tekst = box->currentText();
     m_titels.clear();
-    db::Table *t = HoofdDataModule->TitulatuurEnAanhefTabel;
+    db::Table *t = TitelsTabel;
     if (t->active()) {
         t->disableControls();
         t->first();
@@ -524,7 +527,7 @@ void TOnderhoudDebiteurenForm::routeGewijzigd()
     QString omschrijving;
     bool ok = false;
     const int kode = t.toInt(&ok);
-    db::Table *routes = HoofdDataModule->RoutesTabel;
+    db::Table *routes = RoutesTabel;
     if (ok && routes->active())
         omschrijving = routes->lookup(QStringLiteral("Kode"), kode, QStringLiteral("Omschrijving")).toString();
     Veld<QLineEdit>("RouteOmschrijvingEdit")->setText(omschrijving);
@@ -554,7 +557,7 @@ void TOnderhoudDebiteurenForm::BijNieuw(bool /*sleutelBehouden*/)
     zetTekst(QStringLiteral("BTWPlichtig"), QStringLiteral("J"));
     zetTekst(QStringLiteral("CommissiePerc"), klanten::CommissieTekst(0));
     if (AanvdebAanwezig) {
-        db::Table *bedrijf = HoofdDataModule->BedrijfsKonstantenTabel;
+        db::Table *bedrijf = BedrijfTabel;
         Veld<QComboBox>("PrijslijstexclComboBox")
             ->setEditText(bedrijf->isEmpty() ? QString()
                                              : bedrijf->fieldByName(QStringLiteral("PrijsExclusiefBTWKeuze")).asString());
@@ -606,7 +609,7 @@ void TOnderhoudDebiteurenForm::OpslaanBitBtnClick()
     invoer.nieuw = InvoegModus;
     klanten::Fout fout = klanten::Fout::Geen;
     try {
-        fout = klanten::Controleer(invoer, *HoofdDataModule->RoutesTabel, *ZoekDebTabel);
+        fout = klanten::Controleer(invoer, *RoutesTabel, *ZoekDebTabel);
     } catch (const db::DbError &e) {
         FoutMelding(DatabaseFoutTekst(e));
         return;
@@ -724,10 +727,7 @@ void TOnderhoudDebiteurenForm::formClose()
 {
     m_gesloten = true;
     TOnderhoudForm::formClose();
-    ZoekDebTabel->close();
-    if (AanvDebTable)
-        AanvDebTable->close();
-    for (db::Table *t : {HoofdDataModule->RoutesTabel, HoofdDataModule->BedrijfsKonstantenTabel,
-                         HoofdDataModule->TitulatuurEnAanhefTabel})
-        t->close();
+    for (db::Table *t : {ZoekDebTabel, AanvDebTable, RoutesTabel, TitelsTabel, BedrijfTabel})
+        if (t)
+            t->close();
 }

@@ -52,6 +52,11 @@ public:
     db::Table *DebiteurenTabel = nullptr;
     db::Table *ZoekDebTabel = nullptr;
     db::Table *AanvDebTable = nullptr;
+    // Its own cursors on the routes, the titles and the company record; it
+    // never moves, closes or reopens the data module's.
+    db::Table *RoutesTabel = nullptr;
+    db::Table *TitelsTabel = nullptr;
+    db::Table *BedrijfTabel = nullptr;
     db::DataSource *DebiteurenDS = nullptr;
 
     QLineEdit *RouteKodeEdit = nullptr;

@@ -24,6 +24,9 @@ namespace klanten {
 
 inline const QString DebiteurenTabelNaam = QStringLiteral("debavl.DB");
 inline const QString AanvdebTabelNaam = QStringLiteral("Aanvdeb.db");
+inline const QString RoutesTabelNaam = QStringLiteral("rts.db");
+inline const QString TitelsTabelNaam = QStringLiteral("titaan.db");
+inline const QString BedrijfsTabelNaam = QStringLiteral("bdrksn.DB");
 
 // Aanvdeb is optional: a company folder without it keeps every customer on
 // the company's price-list choice.

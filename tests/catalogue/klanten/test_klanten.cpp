@@ -2,7 +2,8 @@
 // defaults, the coupled fields, every choice box, the checks of a save in
 // their order, the invoice and title boxes, a record another PC holds, a
 // number another PC takes meanwhile, Aanvdeb in one transaction with the
-// customer, and the hand-over to order entry.
+// customer, the hand-over to order entry, and the data module's tables left
+// as the window found them.
 
 #include "catalogusfixture.h"
 #include "onderhoudkit.h"
@@ -10,6 +11,7 @@
 
 #include "catalogue/klanten/klanten.h"
 #include "catalogue/klanten/klantregels.h"
+#include "catalogue/routes/routes.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/choicebox.h"
 #include "platform/db/errors.h"
@@ -786,6 +788,54 @@ TEST_F(Klanten, DeletingAsksAndGoesToTheFirstCustomer)
     testenv::script().clear();
     klik(form->VerwijderenBitBtn);
     EXPECT_EQ(teksten(), QStringList{QStringLiteral("Er zijn geen gegevens ingevoerd")});
+}
+
+TEST_F(Klanten, ClosingLeavesTheDataModulesTablesAsItFoundThem)
+{
+    klant(1, "Jansen", {{"RouteKode", 5}, {"TitulatuurEnAanhefKode", "3"}});
+    db::Table &routes = *HoofdDataModule->RoutesTabel;
+    db::Table &titels = *HoofdDataModule->TitulatuurEnAanhefTabel;
+    db::Table &bedrijven = *HoofdDataModule->BedrijfsKonstantenTabel;
+    // Another window left them open, on a record of its own, one of them filtered.
+    for (db::Table *t : {&routes, &titels, &bedrijven})
+        if (!t->active())
+            t->open();
+    routes.setFilter(QStringLiteral("Kode < 5"));
+    routes.setFiltered(true);
+    ASSERT_TRUE(routes.locate(QStringLiteral("Kode"), 2));
+    ASSERT_TRUE(titels.locate(QStringLiteral("Kode"), QStringLiteral("1")));
+    ASSERT_FALSE(bedrijven.isEmpty());
+    bedrijven.last();
+    const QVariant bedrijf = bedrijven.fieldByName(QStringLiteral("Nummer")).value();
+
+    open();
+    EXPECT_EQ(edit("RouteOmschrijvingEdit")->text(), QStringLiteral("NOORDOOST"));
+    EXPECT_EQ(edit("TitulatuurOmschrijvingEdit")->text(), QStringLiteral("Lieve familie"));
+    klik(form->WijzigenBitBtn);
+    typ("RouteKodeEdit", QStringLiteral("1"));
+    opslaan();
+    EXPECT_EQ(opgeslagen(1, "RouteKode").toInt(), 1);
+    klik(form->AfsluitenBitBtn);
+    settle();
+    ASSERT_FALSE(form && form->isVisible());
+
+    for (db::Table *t : {&routes, &titels, &bedrijven})
+        EXPECT_TRUE(t->active()) << t->objectName().toStdString();
+    EXPECT_TRUE(routes.filtered());
+    EXPECT_EQ(routes.fieldByName(QStringLiteral("Kode")).asInteger(), 2);
+    EXPECT_EQ(titels.fieldByName(QStringLiteral("Kode")).asString(), QStringLiteral("1"));
+    EXPECT_EQ(bedrijven.fieldByName(QStringLiteral("Nummer")).value(), bedrijf);
+
+    // The next window on the routes finds them where the other one left them.
+    QPointer<TOnderhoudRoutesForm> routesVenster = new TOnderhoudRoutesForm;
+    routesVenster->show();
+    settle();
+    EXPECT_EQ(routesVenster->ZoekEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(routesVenster->findChild<QLineEdit *>(QStringLiteral("RoutesOmschrijvingDBEdit"))->text(),
+              QStringLiteral("OOST"));
+    dlg::done(routesVenster, dlg::mrCancel);
+    settle();
+    routes.setFiltered(false);
 }
 
 // --- Aanvdeb -------------------------------------------------------------------
