@@ -270,6 +270,26 @@ TEST_F(Fakturering, CashInvoicePrintsOneOrderWithoutShowingTheWindow)
     EXPECT_TRUE(laatsteAfdruk().join(u'\n').contains(S("16-12-2026")));
 }
 
+TEST_F(Fakturering, PrintThatFailsAfterTheCommitLeavesTheInvoicesNumbered)
+{
+    Order(1, 7, "2");
+    // The printer's folder is a file: the print job cannot be written.
+    const QString geenMap = QDir(map).filePath(S("printer"));
+    QFile f(geenMap);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(geenMap));
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    Kies("SoortVerwerkingComboBox", S("Afdrukken"));
+    Uitvoeren();
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith(S("De fakturen zijn genummerd, maar het afdrukken is mislukt: "))) << texts()[0].toStdString();
+    EXPECT_TRUE(texts()[0].endsWith(S("\rDruk ze af met \"Kopieen\"."))) << texts()[0].toStdString();
+    EXPECT_EQ(Orders(), QStringList({S("1:3:501")}));
+    EXPECT_EQ(control<QComboBox>("SoortVerwerkingComboBox")->currentText(), S("Kopieen"));
+}
+
 TEST_F(Fakturering, ProcessingAndCleanUpAreNotThereYet)
 {
     open();
