@@ -66,7 +66,8 @@ TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : Venster(owner
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     THoofddatamodule *dm = HoofdDataModule;
-    if (!dm->ArtikelGroepenTabel->active())
+    m_groepenGeopend = !dm->ArtikelGroepenTabel->active();
+    if (m_groepenGeopend)
         dm->ArtikelGroepenTabel->open();
     m_btw = prijsregel::LeesBTWInstellingen(*dm->ZarnBedrijfDatabase, HuidigBedrijfsNummer);
 
@@ -354,5 +355,7 @@ void TOnderhoudArtikelenForm::showEvent(QShowEvent *event)
 void TOnderhoudArtikelenForm::formClose()
 {
     TOnderhoudForm::formClose();
-    HoofdDataModule->ArtikelGroepenTabel->close();
+    // Shared: closed only when this window opened it.
+    if (m_groepenGeopend)
+        HoofdDataModule->ArtikelGroepenTabel->close();
 }

@@ -60,6 +60,7 @@ TOnderhoudSorteringenForm::TOnderhoudSorteringenForm(QWidget *owner) : Venster(o
     o.enterNaarVolgendVeld = true;
     o.navigatorNaam = QStringLiteral("SorteringenDBNavigator");
     ZetOnderhoud(dm->SorteringenTabel, kKode, o);
+    m_artikelenGeopend = !dm->ArtikelTabel->active();
     for (db::Table *t : {dm->SorteringenIngredientenTabel, dm->ArtikelTabel}) {
         if (!t->active())
             t->open();
@@ -508,6 +509,8 @@ void TOnderhoudSorteringenForm::formClose()
 {
     TOnderhoudForm::formClose();
     regels().close();
-    HoofdDataModule->ArtikelTabel->close();
+    // Shared: closed only when this window opened it.
+    if (m_artikelenGeopend)
+        HoofdDataModule->ArtikelTabel->close();
     m_artikel->close();
 }

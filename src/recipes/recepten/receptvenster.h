@@ -151,4 +151,6 @@ private:
     // accepted: "&Annuleren" deletes it again.
     std::optional<QVariant> m_opgeslagenNieuw;
     bool m_gecentreerd = false;
+    // The data module's raw materials were closed and this window opened them.
+    bool m_grondstoffenGeopend = false;
 };

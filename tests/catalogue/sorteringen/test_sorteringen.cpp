@@ -581,4 +581,23 @@ TEST_F(Sorteringen, ClosingInAModeIsRefused)
     EXPECT_FALSE(HoofdDataModule->SorteringenIngredientenTabel->active());
 }
 
+TEST_F(Sorteringen, ClosingLeavesTheSharedTableAsItFoundIt)
+{
+    db::Table &gedeeld = *HoofdDataModule->ArtikelTabel;
+    for (const bool alOpen : {true, false}) {
+        SCOPED_TRACE(alOpen ? "open before" : "closed before");
+        // Another window may have it open; this one closes only what it opened.
+        if (alOpen && !gedeeld.active())
+            gedeeld.open();
+        if (!alOpen && gedeeld.active())
+            gedeeld.close();
+        openEnFocus();
+        EXPECT_TRUE(gedeeld.active());
+        druk("AfsluitenBitBtn");
+        settle();
+        EXPECT_FALSE(form);
+        EXPECT_EQ(gedeeld.active(), alOpen);
+    }
+}
+
 } // namespace

@@ -584,4 +584,23 @@ TEST_F(Recepten, TheSearchListsTheRecipesByTheArticlesDescriptionAndChoosesOne)
     QTest::keyClick(form->ZoekEdit, Qt::Key_F2);
 }
 
+TEST_F(Recepten, ClosingLeavesTheSharedTableAsItFoundIt)
+{
+    db::Table &gedeeld = *HoofdDataModule->GrondstoffenTabel;
+    for (const bool alOpen : {true, false}) {
+        SCOPED_TRACE(alOpen ? "open before" : "closed before");
+        // Another window may have it open; this one closes only what it opened.
+        if (alOpen && !gedeeld.active())
+            gedeeld.open();
+        if (!alOpen && gedeeld.active())
+            gedeeld.close();
+        openEnFocus();
+        EXPECT_TRUE(gedeeld.active());
+        druk("AfsluitenBitBtn");
+        settle();
+        EXPECT_FALSE(form);
+        EXPECT_EQ(gedeeld.active(), alOpen);
+    }
+}
+
 } // namespace
