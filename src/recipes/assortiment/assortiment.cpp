@@ -8,6 +8,7 @@
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 #include "recipes/assortiment/assortimentzoeken.h"
+#include "recipes/groothandel/groothandelkop.h"
 #include "recipes/groothandel/groothandelzoeken.h"
 #include "recipes/grossierprijzen/inkoopgrondstofzoeken.h"
 
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,16 +29,6 @@ namespace {
 db::Table *groothandels() { return HoofdDataModule->GroothandelTabel; }
 db::Table *assortiment() { return HoofdDataModule->AssortimentTabel; }
 db::Table *prijzen() { return HoofdDataModule->InkoopGrondstoffenTabel; }
-
-QPushButton *knop(QWidget *parent, const char *naam, const QString &tekst, const QString &hint)
-{
-    auto *b = controls::named<QPushButton>(naam, tekst, parent);
-    b->setAutoDefault(false);
-    // A click does not leave ZoekEdit: the number typed there counts.
-    b->setFocusPolicy(Qt::TabFocus);
-    b->setToolTip(hint);
-    return b;
-}
 
 controls::DBLabel *tekst(QWidget *parent, const char *naam, db::DataSource *bron, const char *veld)
 {
@@ -64,9 +54,7 @@ TOnderhoudAssortimentBestellingenForm::TOnderhoudAssortimentBestellingenForm(QWi
     auto *lay = new QVBoxLayout(this);
     auto *kop = new QFormLayout;
     auto *zoekRij = new QHBoxLayout;
-    ZoekEdit = controls::named<QLineEdit>("ZoekEdit", this);
-    ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
-    ZoekEdit->setMaxLength(9);
+    ZoekEdit = groothandelkop::MaakZoekEdit(this);
     ZoekEdit->installEventFilter(this);
     GroothandelZoekenSpeedButton = controls::named<QToolButton>("GroothandelZoekenSpeedButton", this);
     GroothandelZoekenSpeedButton->setText(QStringLiteral("..."));
@@ -117,14 +105,14 @@ TOnderhoudAssortimentBestellingenForm::TOnderhoudAssortimentBestellingenForm(QWi
     lay->addWidget(AssortimentDBNavigator, 0, Qt::AlignLeft);
 
     auto *knoppen = new QHBoxLayout;
-    ZoekenBitBtn = knop(this, "ZoekenBitBtn", QStringLiteral("  &Zoeken"), QString());
-    NieuwBitBtn = knop(this, "NieuwBitBtn", QStringLiteral("&Nieuw"), QStringLiteral("Record aan assortiment toevoegen"));
-    WijzigenBitBtn = knop(this, "WijzigenBitBtn", QStringLiteral("&Wijzigen"), QStringLiteral("Record uit assortiment wijzigen"));
-    VerwijderenBitBtn = knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"),
+    ZoekenBitBtn = groothandelkop::Knop(this, "ZoekenBitBtn", QStringLiteral("  &Zoeken"), QString());
+    NieuwBitBtn = groothandelkop::Knop(this, "NieuwBitBtn", QStringLiteral("&Nieuw"), QStringLiteral("Record aan assortiment toevoegen"));
+    WijzigenBitBtn = groothandelkop::Knop(this, "WijzigenBitBtn", QStringLiteral("&Wijzigen"), QStringLiteral("Record uit assortiment wijzigen"));
+    VerwijderenBitBtn = groothandelkop::Knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"),
                              QStringLiteral("Record verwijderen uit assortiment"));
-    OpslaanBitBtn = knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"), QStringLiteral("Record opslaan"));
-    AnnulerenBitBtn = knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"), QStringLiteral("Bewerking annuleren"));
-    AfsluitenBitBtn = knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"), QStringLiteral("Programma afsluiten"));
+    OpslaanBitBtn = groothandelkop::Knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"), QStringLiteral("Record opslaan"));
+    AnnulerenBitBtn = groothandelkop::Knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"), QStringLiteral("Bewerking annuleren"));
+    AfsluitenBitBtn = groothandelkop::Knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"), QStringLiteral("Programma afsluiten"));
     for (QPushButton *b :
          {ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn, AfsluitenBitBtn})
         knoppen->addWidget(b);
@@ -145,11 +133,7 @@ TOnderhoudAssortimentBestellingenForm::TOnderhoudAssortimentBestellingenForm(QWi
     // The lines of the current wholesaler, through its index.
     if (!assortiment()->active())
         assortiment()->setIndexName(QStringLiteral("OpGroothandel"));
-    for (db::Table *t : {assortiment(), groothandels(), prijzen()}) {
-        if (!t->active())
-            t->open();
-        t->refresh();
-    }
+    groothandelkop::OpenTabellen({assortiment(), groothandels(), prijzen()});
     zetModus(false);
     toonNummer();
     adjustSize();
@@ -183,15 +167,7 @@ void TOnderhoudAssortimentBestellingenForm::zoekTekstGewijzigd(const QString &te
     if (m_bewerking.InModus())
         return;
     assortiment()->refresh();
-    if (tekst.isEmpty())
-        return;
-    bool ok = false;
-    const qlonglong nummer = tekst.toLongLong(&ok);
-    if (!ok) {
-        ZoekEdit->clear();
-        return;
-    }
-    groothandels()->locate(QStringLiteral("GroothandelNummer"), nummer);
+    groothandelkop::VolgGetypteNummer(ZoekEdit, tekst);
 }
 
 bool TOnderhoudAssortimentBestellingenForm::eventFilter(QObject *watched, QEvent *event)
@@ -206,9 +182,7 @@ bool TOnderhoudAssortimentBestellingenForm::eventFilter(QObject *watched, QEvent
 
 bool TOnderhoudAssortimentBestellingenForm::zoekGroothandel()
 {
-    bool ok = false;
-    const qlonglong nummer = ZoekEdit->text().trimmed().toLongLong(&ok);
-    return ok && groothandels()->active() && groothandels()->locate(QStringLiteral("GroothandelNummer"), nummer);
+    return groothandelkop::ZoekGroothandel(ZoekEdit->text());
 }
 
 bool TOnderhoudAssortimentBestellingenForm::heeftRegels() const
@@ -368,8 +342,7 @@ void TOnderhoudAssortimentBestellingenForm::formClose()
     if (m_afgesloten)
         return;
     m_afgesloten = true;
-    for (db::Table *t : {assortiment(), groothandels(), prijzen()})
-        t->close();
+    groothandelkop::SluitTabellen({assortiment(), groothandels(), prijzen()});
 }
 
 bool TOnderhoudAssortimentBestellingenForm::formKeyDown(QKeyEvent *event)

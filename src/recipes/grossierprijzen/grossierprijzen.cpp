@@ -7,6 +7,7 @@
 #include "platform/controls/dbcontrols.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
+#include "recipes/groothandel/groothandelkop.h"
 #include "recipes/groothandel/groothandelzoeken.h"
 #include "recipes/grossierprijzen/grondstofzoeken2.h"
 #include "recipes/grossierprijzen/inkoopgrondstofzoeken.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,17 +28,6 @@ db::Table *groothandels() { return HoofdDataModule->GroothandelTabel; }
 db::Table *prijzen() { return HoofdDataModule->InkoopGrondstoffenTabel; }
 
 const QString OpnemenTitel = QStringLiteral("Opnemen in assortiment");
-
-QPushButton *knop(QWidget *parent, const char *naam, const QString &tekst, const QString &hint = {})
-{
-    auto *b = controls::named<QPushButton>(naam, tekst, parent);
-    b->setAutoDefault(false);
-    // A click does not leave ZoekEdit: the number typed there counts.
-    b->setFocusPolicy(Qt::TabFocus);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
 
 controls::DBEdit *veld(QWidget *parent, const char *naam, const char *veldNaam, bool getal)
 {
@@ -70,9 +59,7 @@ TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
     auto *groothandel = controls::named<QGroupBox>("GroothandelGroupBox", QStringLiteral("Groothandel gegevens"), this);
     auto *gLay = new QFormLayout(groothandel);
     auto *zoekRij = new QHBoxLayout;
-    ZoekEdit = controls::named<QLineEdit>("ZoekEdit", groothandel);
-    ZoekEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
-    ZoekEdit->setMaxLength(9);
+    ZoekEdit = groothandelkop::MaakZoekEdit(groothandel);
     GroothandelZoekenSpeedButton = controls::named<QToolButton>("GroothandelZoekenSpeedButton", groothandel);
     GroothandelZoekenSpeedButton->setText(QStringLiteral("..."));
     GroothandelZoekenSpeedButton->setToolTip(QStringLiteral("Zoek van Groothandel"));
@@ -118,14 +105,14 @@ TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
     lay->addWidget(InkoopGrondstoffenDBNavigator, 0, Qt::AlignLeft);
 
     auto *knoppen = new QHBoxLayout;
-    ZoekenBitBtn = knop(this, "ZoekenBitBtn", QStringLiteral("  &Zoeken"));
-    NieuwBitBtn = knop(this, "NieuwBitBtn", QStringLiteral("&Nieuw"));
-    WijzigenBitBtn = knop(this, "WijzigenBitBtn", QStringLiteral("&Wijzigen"));
-    VerwijderenBitBtn = knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
-    OpslaanBitBtn = knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"));
-    AnnulerenBitBtn = knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    AssortimentBitBtn = knop(this, "AssortimentBitBtn", QStringLiteral("&Assortiment"), OpnemenTitel);
-    AfsluitenBitBtn = knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
+    ZoekenBitBtn = groothandelkop::Knop(this, "ZoekenBitBtn", QStringLiteral("  &Zoeken"));
+    NieuwBitBtn = groothandelkop::Knop(this, "NieuwBitBtn", QStringLiteral("&Nieuw"));
+    WijzigenBitBtn = groothandelkop::Knop(this, "WijzigenBitBtn", QStringLiteral("&Wijzigen"));
+    VerwijderenBitBtn = groothandelkop::Knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
+    OpslaanBitBtn = groothandelkop::Knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"));
+    AnnulerenBitBtn = groothandelkop::Knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"));
+    AssortimentBitBtn = groothandelkop::Knop(this, "AssortimentBitBtn", QStringLiteral("&Assortiment"), OpnemenTitel);
+    AfsluitenBitBtn = groothandelkop::Knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
     for (QPushButton *b : {ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn,
                            AssortimentBitBtn, AfsluitenBitBtn})
         knoppen->addWidget(b);
@@ -146,11 +133,7 @@ TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
     connect(ZoekEdit, &QLineEdit::textEdited, this, &TOnderhoudGrossierprijzenForm::zoekTekstGewijzigd);
     connect(HoofdDataModule->GroothandelDS, &db::DataSource::dataChanged, this, [this] { toonNummer(); });
 
-    for (db::Table *t : {groothandels(), prijzen(), HoofdDataModule->AssortimentTabel}) {
-        if (!t->active())
-            t->open();
-        t->refresh();
-    }
+    groothandelkop::OpenTabellen({groothandels(), prijzen(), HoofdDataModule->AssortimentTabel});
     zetModus(false);
     toonNummer();
     adjustSize();
@@ -179,22 +162,13 @@ void TOnderhoudGrossierprijzenForm::toonNummer()
 
 void TOnderhoudGrossierprijzenForm::zoekTekstGewijzigd(const QString &tekst)
 {
-    if (m_bewerking.InModus() || tekst.isEmpty())
-        return;
-    bool ok = false;
-    const qlonglong nummer = tekst.toLongLong(&ok);
-    if (!ok) {
-        ZoekEdit->clear();
-        return;
-    }
-    groothandels()->locate(QStringLiteral("GroothandelNummer"), nummer);
+    if (!m_bewerking.InModus())
+        groothandelkop::VolgGetypteNummer(ZoekEdit, tekst);
 }
 
 bool TOnderhoudGrossierprijzenForm::zoekGroothandel()
 {
-    bool ok = false;
-    const qlonglong nummer = ZoekEdit->text().trimmed().toLongLong(&ok);
-    return ok && groothandels()->active() && groothandels()->locate(QStringLiteral("GroothandelNummer"), nummer);
+    return groothandelkop::ZoekGroothandel(ZoekEdit->text());
 }
 
 bool TOnderhoudGrossierprijzenForm::heeftPrijzen() const { return prijzen()->active() && !prijzen()->isEmpty(); }
@@ -392,8 +366,7 @@ void TOnderhoudGrossierprijzenForm::formClose()
     if (m_afgesloten)
         return;
     m_afgesloten = true;
-    for (db::Table *t : {groothandels(), prijzen(), HoofdDataModule->AssortimentTabel})
-        t->close();
+    groothandelkop::SluitTabellen({groothandels(), prijzen(), HoofdDataModule->AssortimentTabel});
 }
 
 bool TOnderhoudGrossierprijzenForm::formKeyDown(QKeyEvent *event)
