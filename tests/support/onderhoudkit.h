@@ -4,10 +4,13 @@
 //  - browsing(form) / inMode(form): the enabled controls as the user sees
 //    them in either state, for any window on TOnderhoudForm;
 //  - OtherPc: another PC, a real second process, that holds a record of a
-//    table in edit mode while the test drives the window.
+//    table in edit mode while the test drives the window;
+//  - closingLeavesSharedTable: a data module table the window reads is left
+//    as the window found it.
 
 #include "core/vensters/onderhoud.h"
 #include "peer.h"
+#include "platform/db/db.h"
 #include "platform/db/registrylocks.h"
 #include "platform/db/session.h"
 
@@ -15,6 +18,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace onderhoudkit {
 
@@ -115,6 +120,26 @@ private:
 inline QString inUseBy(const QString &gebruiker)
 {
     return QStringLiteral("Scherm is in gebruik door: ") + gebruiker + QStringLiteral(".\rProbeer het later nog eens");
+}
+
+// A table of the data module that the window opens when it is closed:
+// after the window closed (`sluit`, as its own button closes it) the table is
+// still open when another window had it open, and closed again when the
+// window opened it itself.
+inline void closingLeavesSharedTable(db::Table &gedeeld, const std::function<void()> &open,
+                                     const std::function<void()> &sluit)
+{
+    for (const bool alOpen : {true, false}) {
+        SCOPED_TRACE(alOpen ? "open before" : "closed before");
+        if (alOpen && !gedeeld.active())
+            gedeeld.open();
+        if (!alOpen && gedeeld.active())
+            gedeeld.close();
+        open();
+        EXPECT_TRUE(gedeeld.active());
+        sluit();
+        EXPECT_EQ(gedeeld.active(), alOpen);
+    }
 }
 
 } // namespace onderhoudkit

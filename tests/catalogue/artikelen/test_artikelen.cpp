@@ -596,21 +596,11 @@ TEST_F(Artikelen, TheMenuCommandOpensTheWindow)
 
 TEST_F(Artikelen, ClosingLeavesTheSharedTableAsItFoundIt)
 {
-    db::Table &gedeeld = *HoofdDataModule->ArtikelGroepenTabel;
-    for (const bool alOpen : {true, false}) {
-        SCOPED_TRACE(alOpen ? "open before" : "closed before");
-        // Another window may have it open; this one closes only what it opened.
-        if (alOpen && !gedeeld.active())
-            gedeeld.open();
-        if (!alOpen && gedeeld.active())
-            gedeeld.close();
-        openEnFocus();
-        EXPECT_TRUE(gedeeld.active());
+    onderhoudkit::closingLeavesSharedTable(*HoofdDataModule->ArtikelGroepenTabel, [this] { openEnFocus(); }, [this] {
         druk("AfsluitenBitBtn");
         settle();
         EXPECT_FALSE(form);
-        EXPECT_EQ(gedeeld.active(), alOpen);
-    }
+    });
 }
 
 } // namespace

@@ -586,21 +586,11 @@ TEST_F(Recepten, TheSearchListsTheRecipesByTheArticlesDescriptionAndChoosesOne)
 
 TEST_F(Recepten, ClosingLeavesTheSharedTableAsItFoundIt)
 {
-    db::Table &gedeeld = *HoofdDataModule->GrondstoffenTabel;
-    for (const bool alOpen : {true, false}) {
-        SCOPED_TRACE(alOpen ? "open before" : "closed before");
-        // Another window may have it open; this one closes only what it opened.
-        if (alOpen && !gedeeld.active())
-            gedeeld.open();
-        if (!alOpen && gedeeld.active())
-            gedeeld.close();
-        openEnFocus();
-        EXPECT_TRUE(gedeeld.active());
+    onderhoudkit::closingLeavesSharedTable(*HoofdDataModule->GrondstoffenTabel, [this] { openEnFocus(); }, [this] {
         druk("AfsluitenBitBtn");
         settle();
         EXPECT_FALSE(form);
-        EXPECT_EQ(gedeeld.active(), alOpen);
-    }
+    });
 }
 
 } // namespace
