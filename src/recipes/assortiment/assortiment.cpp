@@ -133,7 +133,7 @@ TOnderhoudAssortimentBestellingenForm::TOnderhoudAssortimentBestellingenForm(QWi
     // The lines of the current wholesaler, through its index.
     if (!assortiment()->active())
         assortiment()->setIndexName(QStringLiteral("OpGroothandel"));
-    groothandelkop::OpenTabellen({assortiment(), groothandels(), prijzen()});
+    m_geopend = groothandelkop::OpenTabellen({assortiment(), groothandels(), prijzen()});
     zetModus(false);
     toonNummer();
     adjustSize();
@@ -342,7 +342,7 @@ void TOnderhoudAssortimentBestellingenForm::formClose()
     if (m_afgesloten)
         return;
     m_afgesloten = true;
-    groothandelkop::SluitTabellen({assortiment(), groothandels(), prijzen()});
+    groothandelkop::SluitTabellen(m_geopend);
 }
 
 bool TOnderhoudAssortimentBestellingenForm::formKeyDown(QKeyEvent *event)

@@ -9,11 +9,17 @@
 #include "core/vensters/venster.h"
 #include "platform/controls/form.h"
 
+#include <QList>
+#include <QPointer>
+
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace db {
+class Table;
+}
 namespace controls {
 class DBEdit;
 class DBLabel;
@@ -76,4 +82,6 @@ private:
 
     bewerking::Bewerking m_bewerking;
     bool m_afgesloten = false;
+    // The data module's tables this window opened (and closes).
+    QList<QPointer<db::Table>> m_geopend;
 };

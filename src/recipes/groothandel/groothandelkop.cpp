@@ -49,19 +49,24 @@ void VolgGetypteNummer(QLineEdit *zoekEdit, const QString &tekst)
     HoofdDataModule->GroothandelTabel->locate(QStringLiteral("GroothandelNummer"), nummer);
 }
 
-void OpenTabellen(std::initializer_list<db::Table *> tabellen)
+QList<QPointer<db::Table>> OpenTabellen(std::initializer_list<db::Table *> tabellen)
 {
+    QList<QPointer<db::Table>> geopend;
     for (db::Table *t : tabellen) {
-        if (!t->active())
+        if (!t->active()) {
             t->open();
+            geopend << t;
+        }
         t->refresh();
     }
+    return geopend;
 }
 
-void SluitTabellen(std::initializer_list<db::Table *> tabellen)
+void SluitTabellen(const QList<QPointer<db::Table>> &geopend)
 {
-    for (db::Table *t : tabellen)
-        t->close();
+    for (const QPointer<db::Table> &t : geopend)
+        if (t)
+            t->close();
 }
 
 } // namespace groothandelkop

@@ -3,6 +3,8 @@
 // assortment): the number field ZoekEdit that chooses the wholesaler, their
 // buttons, and opening and closing the data module's tables they show.
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <initializer_list>
@@ -28,7 +30,10 @@ bool ZoekGroothandel(const QString &tekst);
 // A typed number moves GroothandelTabel to that wholesaler; a text that is
 // no number is cleared.
 void VolgGetypteNummer(QLineEdit *zoekEdit, const QString &tekst);
-void OpenTabellen(std::initializer_list<db::Table *> tabellen);
-void SluitTabellen(std::initializer_list<db::Table *> tabellen);
+// Opens the tables that are closed and refreshes all; gives the ones it
+// opened, which are the only ones the window closes again (another window
+// may be showing the others).
+QList<QPointer<db::Table>> OpenTabellen(std::initializer_list<db::Table *> tabellen);
+void SluitTabellen(const QList<QPointer<db::Table>> &geopend);
 
 } // namespace groothandelkop

@@ -133,7 +133,7 @@ TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
     connect(ZoekEdit, &QLineEdit::textEdited, this, &TOnderhoudGrossierprijzenForm::zoekTekstGewijzigd);
     connect(HoofdDataModule->GroothandelDS, &db::DataSource::dataChanged, this, [this] { toonNummer(); });
 
-    groothandelkop::OpenTabellen({groothandels(), prijzen(), HoofdDataModule->AssortimentTabel});
+    m_geopend = groothandelkop::OpenTabellen({groothandels(), prijzen(), HoofdDataModule->AssortimentTabel});
     zetModus(false);
     toonNummer();
     adjustSize();
@@ -366,7 +366,7 @@ void TOnderhoudGrossierprijzenForm::formClose()
     if (m_afgesloten)
         return;
     m_afgesloten = true;
-    groothandelkop::SluitTabellen({groothandels(), prijzen(), HoofdDataModule->AssortimentTabel});
+    groothandelkop::SluitTabellen(m_geopend);
 }
 
 bool TOnderhoudGrossierprijzenForm::formKeyDown(QKeyEvent *event)
