@@ -193,9 +193,7 @@ TEST_F(OrderTables, AnExistingCompanyGetsTheSearchIndexesThroughTheTableUpdate)
         db::Table t(&bedrijf, nieuw.name);
         t.setIndexName(QString::fromLatin1(g.volgorde));
         t.open();
-        QStringList waarden;
-        for (t.first(); !t.eof(); t.next())
-            waarden << t.fieldByName(QString::fromLatin1(g.veld)).asString();
+        const QStringList waarden = tablefixture::kolom(t, QString::fromLatin1(g.veld));
         EXPECT_EQ(waarden, (QStringList{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")}));
     }
 }

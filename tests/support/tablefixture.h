@@ -69,6 +69,16 @@ struct FreshFolder {
     }
 };
 
+// The values of one field over every record of a table or query, first to
+// last.
+inline QStringList kolom(db::Dataset &d, const QString &veld)
+{
+    QStringList uit;
+    for (d.first(); !d.eof(); d.next())
+        uit << d.fieldByName(veld).asString();
+    return uit;
+}
+
 // Appends one row; a refused post is cancelled and its error passed on.
 inline void addRow(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> values)
 {

@@ -275,14 +275,7 @@ protected:
         return zoeken;
     }
     QLineEdit *edit() const { return zoeken->findChild<QLineEdit *>(QStringLiteral("RouteOmschrijvingEdit")); }
-    QStringList lijst() const
-    {
-        QStringList rijen;
-        db::Query &q = *zoeken->ZoekQuery;
-        for (q.first(); !q.eof(); q.next())
-            rijen << q.fieldByName(QStringLiteral("Omschrijving")).asString();
-        return rijen;
-    }
+    QStringList lijst() const { return tablefixture::kolom(*zoeken->ZoekQuery, QStringLiteral("Omschrijving")); }
 };
 
 TEST_F(RouteZoeken, TypingNarrowsToTheDescriptionsThatBeginWithTheTextTakenLiterally)

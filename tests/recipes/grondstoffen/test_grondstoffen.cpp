@@ -273,14 +273,7 @@ protected:
         return zoeken;
     }
     QLineEdit *edit() const { return zoeken->findChild<QLineEdit *>(QStringLiteral("GrondstofOmschrijvingEdit")); }
-    QStringList lijst() const
-    {
-        QStringList rijen;
-        db::Query &q = *zoeken->ZoekQuery;
-        for (q.first(); !q.eof(); q.next())
-            rijen << q.fieldByName(QStringLiteral("Omschrijving")).asString();
-        return rijen;
-    }
+    QStringList lijst() const { return tablefixture::kolom(*zoeken->ZoekQuery, QStringLiteral("Omschrijving")); }
     QString kode() const { return gsn().fieldByName(QStringLiteral("Kode")).asString(); }
 };
 

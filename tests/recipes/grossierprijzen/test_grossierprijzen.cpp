@@ -312,12 +312,7 @@ TEST_F(Grossierprijzen, TheRawMaterialSearchOfAWholesalerListsOnlyTheWholeDescri
         if (!z)
             return int(dlg::mrCancel);
         EXPECT_EQ(z->windowTitle(), QStringLiteral("Zoeken van Grondstoffen"));
-        const auto rijen = [z] {
-            QStringList uit;
-            for (z->ZoekQuery->first(); !z->ZoekQuery->eof(); z->ZoekQuery->next())
-                uit << z->ZoekQuery->fieldByName(QStringLiteral("Grstoms")).asString();
-            return uit;
-        };
+        const auto rijen = [z] { return tablefixture::kolom(*z->ZoekQuery, QStringLiteral("Grstoms")); };
         const struct {
             const char *getypt;
             QStringList lijst;

@@ -188,8 +188,7 @@ TEST_F(GroepRecepten, TheSearchNarrowsByDescriptionAndWritesItsChoiceBack)
         EXPECT_EQ(v->windowTitle(), QStringLiteral("Een recept per produktiegroep zoeken"));
         QTest::keyClicks(v->ReceptOmschrijvingEdit, QStringLiteral("br"));
         db::Dataset &q = *v->ReceptPerProduktiegroepQuery;
-        for (q.first(); !q.eof(); q.next())
-            gezien << q.fieldByName(QStringLiteral("Omschrijving")).asString();
+        gezien << tablefixture::kolom(q, QStringLiteral("Omschrijving"));
         q.first();
         QTest::keyClick(v->ReceptOmschrijvingEdit, Qt::Key_Down);
         QTest::mouseClick(v->SelecterenBitBtn, Qt::LeftButton);

@@ -558,8 +558,7 @@ TEST_F(Recepten, TheSearchListsTheRecipesByTheArticlesDescriptionAndChoosesOne)
         QTest::keyClicks(v->ReceptOmschrijvingEdit, QStringLiteral("br"));
         EXPECT_EQ(v->ReceptOmschrijvingEdit->text(), QStringLiteral("BR"));
         db::Dataset &q = *HoofdDataModule->ReceptZoekenQuery;
-        for (q.first(); !q.eof(); q.next())
-            gezien << q.fieldByName(QStringLiteral("Omschrijving")).asString();
+        gezien << tablefixture::kolom(q, QStringLiteral("Omschrijving"));
         q.first();
         QTest::keyClick(v->ReceptOmschrijvingEdit, Qt::Key_Down);
         QTest::keyClick(v->ReceptOmschrijvingEdit, Qt::Key_Return);
