@@ -6,6 +6,7 @@
 #include "catalogue/zoeklijst.h"
 #include "platform/controls/datasetmodel.h"
 #include "platform/controls/dbgrid.h"
+#include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QPushButton>
@@ -43,6 +44,25 @@ inline void AfsluitenKiestNiets(TZoekLijstForm *venster, QPushButton *afsluiten,
     EXPECT_FALSE(venster->Geselecteerd) << "a closed search chooses nothing more";
     EXPECT_EQ(venster->modalResult(), dlg::mrCancel);
     EXPECT_EQ(plek(), voor);
+}
+
+// The script's answer for a discount search opened from its window: the list
+// is not counted and "&Afsluiten" chooses nothing, the window's rows staying on
+// the customer they showed.
+template <class Zoeken>
+std::function<int(QWidget *)> KortingZoekenZonderKeuze(db::Table *rijen)
+{
+    return [rijen](QWidget *w) {
+        auto *z = qobject_cast<Zoeken *>(w);
+        EXPECT_TRUE(z);
+        if (!z)
+            return int(dlg::mrCancel);
+        LijstTeltNiet(z->Grid);
+        AfsluitenKiestNiets(z, z->AfsluitenBitBtn, z->SelecterenBitBtn, [rijen] {
+            return QVariant(rijen->fieldByName(QStringLiteral("DebiteurNummer")).asInteger());
+        });
+        return int(dlg::mrNone);
+    };
 }
 
 } // namespace zoeklijstkit

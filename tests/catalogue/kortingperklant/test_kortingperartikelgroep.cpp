@@ -317,18 +317,7 @@ TEST_F(KortingPerArtikelgroep, TheSearchClosedWithoutAChoiceLeavesTheDiscountSho
     korting(12, "GEB", 2);
     open();
     const QStringList voor = getoond();
-    testenv::script().onModal([&](QWidget *w) {
-        auto *z = qobject_cast<TZoekenKortingPerKlantPerArtikelgroepForm *>(w);
-        EXPECT_TRUE(z);
-        if (!z)
-            return int(dlg::mrCancel);
-        db::Table *rijen = HoofdDataModule->DebiteurenKortingPerArtikelgroepTabel;
-        zoeklijstkit::LijstTeltNiet(z->Grid);
-        zoeklijstkit::AfsluitenKiestNiets(z, z->AfsluitenBitBtn, z->SelecterenBitBtn, [rijen] {
-            return QVariant(rijen->fieldByName(QStringLiteral("DebiteurNummer")).asInteger());
-        });
-        return int(dlg::mrNone);
-    });
+    testenv::script().onModal(zoeklijstkit::KortingZoekenZonderKeuze<TZoekenKortingPerKlantPerArtikelgroepForm>(HoofdDataModule->DebiteurenKortingPerArtikelgroepTabel));
     klik(form->ZoekenBitBtn);
     settle();
     EXPECT_EQ(getoond(), voor);

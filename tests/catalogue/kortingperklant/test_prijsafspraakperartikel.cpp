@@ -321,18 +321,7 @@ TEST_F(PrijsafspraakPerArtikel, TheSearchClosedWithoutAChoiceLeavesTheAgreementS
     afspraak(12, 2, 2.0, QVariant());
     open();
     const QStringList voor = getoond();
-    testenv::script().onModal([&](QWidget *w) {
-        auto *z = qobject_cast<TZoekenKortingPerKlantPerArtikelForm *>(w);
-        EXPECT_TRUE(z);
-        if (!z)
-            return int(dlg::mrCancel);
-        db::Table *rijen = HoofdDataModule->DebiteurenKortingPerArtikelTabel;
-        zoeklijstkit::LijstTeltNiet(z->Grid);
-        zoeklijstkit::AfsluitenKiestNiets(z, z->AfsluitenBitBtn, z->SelecterenBitBtn, [rijen] {
-            return QVariant(rijen->fieldByName(QStringLiteral("DebiteurNummer")).asInteger());
-        });
-        return int(dlg::mrNone);
-    });
+    testenv::script().onModal(zoeklijstkit::KortingZoekenZonderKeuze<TZoekenKortingPerKlantPerArtikelForm>(HoofdDataModule->DebiteurenKortingPerArtikelTabel));
     klik(form->ZoekenBitBtn);
     settle();
     EXPECT_EQ(getoond(), voor);
