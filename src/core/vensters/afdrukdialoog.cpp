@@ -1,10 +1,17 @@
 #include "core/vensters/afdrukdialoog.h"
 
 #include "core/algemeen/routines.h"
+#include "platform/controls/choicebox.h"
+#include "platform/controls/datepair.h"
+#include "platform/controls/numberkeys.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/cursor.h"
 #include "platform/report/report.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +42,10 @@ bool IsGeenGeheelGetal(const QLineEdit *edit)
     edit->text().trimmed().toInt(&ok);
     return !ok;
 }
+
+bool IsGeenDatum(const controls::DatePair *datum) { return !datum->date().isValid(); }
+
+bool JaNeeKeuze::ja() const { return Ja->isChecked(); }
 
 void MeldLegeSelectie(const QString &titel)
 {
@@ -104,19 +115,126 @@ TAfdrukDialoog::TAfdrukDialoog(const QString &caption, QWidget *parent)
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TAfdrukDialoog::AfsluitenBitBtnClick);
 }
 
+QLineEdit *TAfdrukDialoog::maakInvoer(const QString &objectName, const QString &tekst, int maxLength)
+{
+    auto *e = new QLineEdit(tekst, SelectiePanel);
+    e->setObjectName(objectName);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
 QLineEdit *TAfdrukDialoog::voegInvoerToe(const QString &objectName, const QString &label, const QString &tekst,
                                         int maxLength)
 {
     const int row = m_selectie->rowCount();
     auto *l = new QLabel(label, SelectiePanel);
-    auto *e = new QLineEdit(tekst, SelectiePanel);
-    e->setObjectName(objectName);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
+    QLineEdit *e = maakInvoer(objectName, tekst, maxLength);
     l->setBuddy(e);
     m_selectie->addWidget(l, row, 0);
     m_selectie->addWidget(e, row, 1);
     return e;
+}
+
+Bereik TAfdrukDialoog::voegBereikToe(const QString &vanNaam, const QString &totNaam, const QString &label,
+                                     const QString &totLabel, const QString &van, const QString &tot,
+                                     bool geheleGetallen, int totMaxLength)
+{
+    const int row = m_selectie->rowCount();
+    Bereik b;
+    b.Van = maakInvoer(vanNaam, van, 0);
+    b.TotEnMet = maakInvoer(totNaam, tot, totMaxLength);
+    if (geheleGetallen) {
+        controls::DigitKeyFilter::install(b.Van);
+        controls::DigitKeyFilter::install(b.TotEnMet);
+    }
+    auto *l = new QLabel(label, SelectiePanel);
+    l->setBuddy(b.Van);
+    auto *t = new QLabel(totLabel, SelectiePanel);
+    t->setBuddy(b.TotEnMet);
+    m_selectie->addWidget(l, row, 0);
+    m_selectie->addWidget(b.Van, row, 1);
+    m_selectie->addWidget(t, row, 2);
+    m_selectie->addWidget(b.TotEnMet, row, 3);
+    return b;
+}
+
+QLineEdit *TAfdrukDialoog::voegGeheelGetalToe(const QString &objectName, const QString &label, const QString &tekst,
+                                             int maxLength)
+{
+    QLineEdit *e = voegInvoerToe(objectName, label, tekst, maxLength);
+    controls::DigitKeyFilter::install(e);
+    return e;
+}
+
+QLineEdit *TAfdrukDialoog::voegGetalToe(const QString &objectName, const QString &label, const QString &tekst)
+{
+    QLineEdit *e = voegInvoerToe(objectName, label, tekst);
+    controls::NumberKeyFilter::install(e);
+    return e;
+}
+
+controls::DatePair *TAfdrukDialoog::voegDatumToe(const QString &tekstNaam, const QString &kiezerNaam,
+                                                 const QString &label, const QDate &datum,
+                                                 const QString &dagLabelNaam)
+{
+    const int row = m_selectie->rowCount();
+    auto *d = new controls::DatePair(tekstNaam, kiezerNaam, SelectiePanel, dagLabelNaam);
+    d->setDate(datum);
+    auto *l = new QLabel(label, SelectiePanel);
+    l->setBuddy(d->Text);
+    m_selectie->addWidget(l, row, 0);
+    m_selectie->addWidget(d->Text, row, 1);
+    m_selectie->addWidget(d->Picker, row, 2, 1, d->DayLabel ? 1 : 2);
+    if (d->DayLabel)
+        m_selectie->addWidget(d->DayLabel, row, 3);
+    return d;
+}
+
+controls::ChoiceBox *TAfdrukDialoog::voegKeuzeToe(const QString &objectName, const QString &label,
+                                                 const QString &letter)
+{
+    const int row = m_selectie->rowCount();
+    auto *k = new controls::ChoiceBox(SelectiePanel);
+    k->setObjectName(objectName);
+    k->setEditText(letter);
+    auto *l = new QLabel(label, SelectiePanel);
+    l->setBuddy(k);
+    m_selectie->addWidget(l, row, 0);
+    m_selectie->addWidget(k, row, 1);
+    return k;
+}
+
+JaNeeKeuze TAfdrukDialoog::voegJaNeeToe(const QString &jaNaam, const QString &neeNaam, const QString &vraag, bool ja)
+{
+    const int row = m_selectie->rowCount();
+    auto *paar = new QWidget(SelectiePanel);
+    auto *h = new QHBoxLayout(paar);
+    h->setContentsMargins(0, 0, 0, 0);
+    JaNeeKeuze k;
+    k.Ja = controls::named<QRadioButton>(jaNaam.toLatin1().constData(), QStringLiteral("Ja"), paar);
+    k.Nee = controls::named<QRadioButton>(neeNaam.toLatin1().constData(), QStringLiteral("Nee"), paar);
+    // A group of its own, apart from "Naar printer" / "Naar scherm".
+    auto *groep = new QButtonGroup(paar);
+    groep->addButton(k.Ja);
+    groep->addButton(k.Nee);
+    (ja ? k.Ja : k.Nee)->setChecked(true);
+    h->addWidget(k.Ja);
+    h->addWidget(k.Nee);
+    h->addStretch();
+    m_selectie->addWidget(new QLabel(vraag, SelectiePanel), row, 0);
+    m_selectie->addWidget(paar, row, 1, 1, 3);
+    return k;
+}
+
+QCheckBox *TAfdrukDialoog::voegVinkToe(const QString &objectName, const QString &tekst, bool aan)
+{
+    const int row = m_selectie->rowCount();
+    auto *v = new QCheckBox(tekst, SelectiePanel);
+    v->setObjectName(objectName);
+    v->setChecked(aan);
+    m_selectie->addWidget(v, row, 0, 1, 4);
+    return v;
 }
 
 bool TAfdrukDialoog::naarScherm() const { return SchermRadioButton->isChecked(); }

@@ -14,12 +14,19 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
+class QDate;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
+
+namespace controls {
+class ChoiceBox;
+class DatePair;
+} // namespace controls
 
 namespace report {
 class Cursor;
@@ -41,6 +48,8 @@ bool ControleerInvoer(const QList<InvoerControle> &controles);
 // Blanks are text: several dialogs start with a range of blanks.
 bool IsLeeg(const QLineEdit *edit);
 bool IsGeenGeheelGetal(const QLineEdit *edit);
+// The date field's text is no date.
+bool IsGeenDatum(const controls::DatePair *datum);
 
 // "De door u opgegeven selectie is leeg." as an information box.
 void MeldLegeSelectie(const QString &titel = QStringLiteral("Afdrukken"));
@@ -67,9 +76,23 @@ private:
     std::vector<std::function<void()>> m_acties;
 };
 
+// A range of two edits on one row ("Ordernummer van" [1] "t/m" [99999999]).
+struct Bereik {
+    QLineEdit *Van = nullptr;
+    QLineEdit *TotEnMet = nullptr;
+};
+
+// A "Ja" / "Nee" radio pair on one row.
+struct JaNeeKeuze {
+    QRadioButton *Ja = nullptr;
+    QRadioButton *Nee = nullptr;
+    bool ja() const;
+};
+
 // The frame of a selection dialog. A dialog adds its inputs to
-// selectieLayout() and does its work in Uitvoeren(); it frees itself when
-// closed.
+// selectieLayout() (or row by row with the voeg...Toe pieces) and does its
+// work in Uitvoeren(); it frees itself when closed. The production print
+// dialogs are made of these pieces only (see docs/vensters.md).
 class TAfdrukDialoog : public controls::Form {
     Q_OBJECT
 public:
@@ -86,6 +109,28 @@ public:
     // A labelled edit on the next row of the selection panel.
     QLineEdit *voegInvoerToe(const QString &objectName, const QString &label, const QString &tekst,
                              int maxLength = 0);
+    // A range on the next row; with `geheleGetallen` both edits take only
+    // digits and backspace (customer, order and article bounds).
+    Bereik voegBereikToe(const QString &vanNaam, const QString &totNaam, const QString &label,
+                         const QString &totLabel, const QString &van, const QString &tot, bool geheleGetallen,
+                         int totMaxLength = 0);
+    // A whole-number edit on the next row (a batch or production number):
+    // digits and backspace only.
+    QLineEdit *voegGeheelGetalToe(const QString &objectName, const QString &label, const QString &tekst,
+                                  int maxLength = 0);
+    // A number edit on the next row: "." typed becomes ",".
+    QLineEdit *voegGetalToe(const QString &objectName, const QString &label, const QString &tekst);
+    // A date field with its picker on the next row, holding `datum`; a
+    // non-empty `dagLabelNaam` adds the weekday label after the picker.
+    controls::DatePair *voegDatumToe(const QString &tekstNaam, const QString &kiezerNaam, const QString &label,
+                                     const QDate &datum, const QString &dagLabelNaam = {});
+    // A J/N box on the next row holding `letter` (first letter kept in
+    // capitals, double click J <-> N, any other letter refused on leaving).
+    controls::ChoiceBox *voegKeuzeToe(const QString &objectName, const QString &label, const QString &letter);
+    // "Ja" / "Nee" on the next row under a question; `ja` chooses "Ja".
+    JaNeeKeuze voegJaNeeToe(const QString &jaNaam, const QString &neeNaam, const QString &vraag, bool ja);
+    // A check box on the next row.
+    QCheckBox *voegVinkToe(const QString &objectName, const QString &tekst, bool aan = false);
     bool naarScherm() const;
 
     void UitvoerenBitBtnClick();
@@ -95,5 +140,6 @@ protected:
     virtual void Uitvoeren() = 0;
 
 private:
+    QLineEdit *maakInvoer(const QString &objectName, const QString &tekst, int maxLength);
     QGridLayout *m_selectie;
 };

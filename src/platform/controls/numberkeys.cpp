@@ -82,4 +82,24 @@ bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+bool isDigitKey(QChar typed) { return typed == QChar(8) || (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')); }
+
+DigitKeyFilter::DigitKeyFilter(QObject *target) : QObject(target) { target->installEventFilter(this); }
+
+DigitKeyFilter *DigitKeyFilter::install(QObject *target) { return new DigitKeyFilter(target); }
+
+bool DigitKeyFilter::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QChar ch = typed.at(0);
+    if (ch.unicode() < 32 && ch != QChar(8))
+        return false;
+    return !isDigitKey(ch);
+}
+
 } // namespace controls

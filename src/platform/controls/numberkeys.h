@@ -42,4 +42,18 @@ private:
     bool m_sending = false;
 };
 
+// The keys of a whole-number field (a customer or order bound): a typed
+// digit or backspace goes in, every other typed character is dropped. Keys
+// without a character (arrows, Delete, Tab, shortcuts) pass as usual.
+bool isDigitKey(QChar typed);
+class DigitKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit DigitKeyFilter(QObject *target);
+    static DigitKeyFilter *install(QObject *target);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
 } // namespace controls

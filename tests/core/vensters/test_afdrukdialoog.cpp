@@ -4,12 +4,18 @@
 
 #include "core/vensters/afdrukdialoog.h"
 
+#include "platform/controls/choicebox.h"
+#include "platform/controls/datepair.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/printsystem.h"
 #include "platform/report/report.h"
 #include "testenv.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -203,4 +209,201 @@ TEST(AfdrukDialoog, HerstelTakesBackInReverseOrder)
         h.bijAfloop([&] { done << "filter"; });
     }
     EXPECT_EQ(done, QStringList({"filter", "bereik"}));
+}
+
+namespace {
+
+// A dialog of the production documents, built from the shared pieces only.
+class ProductieDialoog : public TAfdrukDialoog {
+public:
+    controls::DatePair *Afleverdatum;
+    Bereik Order;
+    QLineEdit *Batch;
+    QLineEdit *Gewicht;
+    controls::ChoiceBox *Compressie;
+    JaNeeKeuze Afgewerkt;
+    QCheckBox *Verwerkt;
+
+    ProductieDialoog() : TAfdrukDialoog(QStringLiteral("Productie"))
+    {
+        Afleverdatum = voegDatumToe(QStringLiteral("AfleverdatumEdit"), QStringLiteral("AfleverDateTimePicker"),
+                                    QStringLiteral("Afleverdatum"), QDate(2026, 12, 17), QStringLiteral("Daglabel"));
+        Order = voegBereikToe(QStringLiteral("OrdernummerVanEdit"), QStringLiteral("OrdernummerTotEnMetEdit"),
+                              QStringLiteral("Ordernummer van"), QStringLiteral("t/m"), QStringLiteral("1"),
+                              QStringLiteral("99999999"), true, 8);
+        Batch = voegGeheelGetalToe(QStringLiteral("ProduktieNummerEdit"), QStringLiteral("Evt. batch"),
+                                   QStringLiteral("1"));
+        Gewicht = voegGetalToe(QStringLiteral("GewichtEdit"), QStringLiteral("Gewicht"), QString());
+        Compressie = voegKeuzeToe(QStringLiteral("CompressieComboBox"), QStringLiteral("Gecomprimeerd afdrukken ?"),
+                                  QStringLiteral("N"));
+        Afgewerkt = voegJaNeeToe(QStringLiteral("InclusiefAfgewerkteJaRadioButton"),
+                                 QStringLiteral("InclusiefAfgewerkteNeeRadioButton"),
+                                 QStringLiteral("Inclusief afgewerkte bonnen ?"), false);
+        Verwerkt = voegVinkToe(QStringLiteral("InclVerwerkteCheckBox"), QStringLiteral("Inclusief reeds verwerkte bonnen ?"));
+    }
+
+protected:
+    void Uitvoeren() override
+    {
+        ControleerInvoer({
+            {[&] { return IsGeenGeheelGetal(Order.Van); }, QStringLiteral("van"), Order.Van},
+            {[&] { return IsGeenGeheelGetal(Order.TotEnMet); }, QStringLiteral("tot"), Order.TotEnMet},
+            {[&] { return IsGeenDatum(Afleverdatum); }, QStringLiteral("datum"), Afleverdatum->Text},
+        });
+    }
+};
+
+template <class W>
+W *kind(QWidget &w, const char *naam)
+{
+    W *c = w.findChild<W *>(QString::fromLatin1(naam));
+    EXPECT_NE(c, nullptr) << naam;
+    return c;
+}
+
+} // namespace
+
+TEST(ProductieAfdrukDialoog, ThePiecesCarryTheirNamesCaptionsAndDefaults)
+{
+    ProductieDialoog d;
+    EXPECT_EQ(kind<QLineEdit>(d, "AfleverdatumEdit")->text(), "17-12-2026");
+    EXPECT_EQ(kind<QDateEdit>(d, "AfleverDateTimePicker")->date(), QDate(2026, 12, 17));
+    EXPECT_EQ(kind<QLabel>(d, "Daglabel")->text(), "donderdag");
+    EXPECT_EQ(kind<QLineEdit>(d, "OrdernummerVanEdit")->text(), "1");
+    EXPECT_EQ(kind<QLineEdit>(d, "OrdernummerTotEnMetEdit")->text(), "99999999");
+    EXPECT_EQ(d.Order.TotEnMet->maxLength(), 8);
+    EXPECT_EQ(kind<controls::ChoiceBox>(d, "CompressieComboBox")->currentText(), "N");
+    EXPECT_EQ(kind<QRadioButton>(d, "InclusiefAfgewerkteJaRadioButton")->text(), "Ja");
+    EXPECT_EQ(kind<QRadioButton>(d, "InclusiefAfgewerkteNeeRadioButton")->text(), "Nee");
+    EXPECT_FALSE(d.Afgewerkt.ja());
+    EXPECT_TRUE(d.PrinterRadioButton->isChecked()) << "the pair of its own leaves printer/screen alone";
+    EXPECT_EQ(kind<QCheckBox>(d, "InclVerwerkteCheckBox")->text(), "Inclusief reeds verwerkte bonnen ?");
+    EXPECT_FALSE(d.Verwerkt->isChecked());
+    QStringList labels;
+    for (QLabel *l : d.SelectiePanel->findChildren<QLabel *>())
+        labels << l->text();
+    for (const char *t : {"Afleverdatum", "Ordernummer van", "t/m", "Evt. batch", "Gecomprimeerd afdrukken ?",
+                          "Inclusief afgewerkte bonnen ?"})
+        EXPECT_TRUE(labels.contains(QString::fromLatin1(t))) << t;
+}
+
+TEST(ProductieAfdrukDialoog, ChoosingJaOrNeeLeavesPrinterOrScreenAsItWas)
+{
+    ProductieDialoog d;
+    d.show();
+    QTest::mouseClick(d.SchermRadioButton, Qt::LeftButton);
+    QTest::mouseClick(d.Afgewerkt.Ja, Qt::LeftButton);
+    EXPECT_TRUE(d.Afgewerkt.ja());
+    EXPECT_TRUE(d.SchermRadioButton->isChecked());
+    QTest::mouseClick(d.Afgewerkt.Nee, Qt::LeftButton);
+    EXPECT_FALSE(d.Afgewerkt.ja());
+    EXPECT_TRUE(d.SchermRadioButton->isChecked());
+}
+
+TEST(ProductieAfdrukDialoog, LeavingTheDateCompletesATwoDigitYear)
+{
+    const struct {
+        const char *getypt;
+        const char *na;
+        const char *dag;
+    } cases[] = {
+        {"31-12-99", "31-12-1999", "vrijdag"},
+        {"01-01-05", "01-01-2005", "zaterdag"},
+        {"31-12-2005", "31-12-2005", "zaterdag"},
+        {"15-06-85", "15-06-85", "zaterdag"},    // neither "9" nor "0": as typed
+        {"1-2-03", "1-2-2003", "zaterdag"},      // a short day and month: the year completed all the same
+        {"32-12-2005", "32-12-2005", ""},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        ProductieDialoog d;
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QLineEdit *e = d.Afleverdatum->Text;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, QString::fromLatin1(c.getypt));
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.na)) << c.getypt;
+        EXPECT_EQ(d.Afleverdatum->DayLabel->text(), QString::fromLatin1(c.dag)) << c.getypt;
+    }
+}
+
+TEST(ProductieAfdrukDialoog, APickedDateIsWrittenIntoTheText)
+{
+    ProductieDialoog d;
+    d.Afleverdatum->Picker->setDate(QDate(2027, 1, 4));
+    EXPECT_EQ(d.Afleverdatum->Text->text(), "04-01-2027");
+    EXPECT_EQ(d.Afleverdatum->DayLabel->text(), "maandag");
+    d.Afleverdatum->Text->setText(QStringLiteral("geen datum"));
+    EXPECT_EQ(d.Afleverdatum->Picker->date(), QDate::currentDate());
+    EXPECT_EQ(d.Afleverdatum->DayLabel->text(), "");
+}
+
+TEST(ProductieAfdrukDialoog, BoundsTakeDigitsOnlyAndNumbersACommaForAPoint)
+{
+    ProductieDialoog d;
+    d.show();
+    for (QLineEdit *e : {d.Order.Van, d.Order.TotEnMet, d.Batch}) {
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("1a2.3-4 5"));
+        EXPECT_EQ(e->text(), "12345") << e->objectName().toStdString();
+    }
+    QTest::keyClicks(d.Gewicht, QStringLiteral("1.5"));
+    EXPECT_EQ(d.Gewicht->text(), "1,5");
+}
+
+TEST(ProductieAfdrukDialoog, TheJNBoxKeepsOneCapitalTogglesAndRefusesOtherLetters)
+{
+    ProductieDialoog d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    controls::ChoiceBox *k = d.Compressie;
+    k->setFocus();
+    k->lineEdit()->selectAll();
+    QTest::keyClicks(k->lineEdit(), QStringLiteral("ja"));
+    EXPECT_EQ(k->currentText(), "J");
+    QTest::mouseDClick(k->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(k->currentText(), "N");
+    QTest::mouseDClick(k->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(k->currentText(), "J");
+    k->lineEdit()->selectAll();
+    QTest::keyClicks(k->lineEdit(), QStringLiteral("x"));
+    testenv::script().clear();
+    QTest::keyClick(k->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(testenv::script().texts(),
+              QStringList{QStringLiteral("Ongeldige keuze, probeer opnieuw (\"J\" of \"N\" s.v.p.)!")});
+    EXPECT_TRUE(d.focusWidget() == k || d.focusWidget() == k->lineEdit()) << "the focus goes back to the box";
+}
+
+TEST(ProductieAfdrukDialoog, BoundTooLargeForAWholeNumberAndNoDateAreRefused)
+{
+    const struct {
+        const char *van;
+        const char *tot;
+        const char *datum;
+        const char *melding;
+        const char *focus;
+    } cases[] = {
+        {"99999999999", "5", "17-12-2026", "van", "OrdernummerVanEdit"},
+        {"2147483648", "5", "17-12-2026", "van", "OrdernummerVanEdit"},
+        {"1", "5", "31-02-2026", "datum", "AfleverdatumEdit"},
+        {"1", "5", "", "datum", "AfleverdatumEdit"},
+    };
+    for (const auto &c : cases) {
+        testenv::script().clear();
+        ProductieDialoog d;
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.Order.Van->setText(QString::fromLatin1(c.van));
+        d.Order.TotEnMet->setText(QString::fromLatin1(c.tot));
+        d.Afleverdatum->setText(QString::fromLatin1(c.datum));
+        QTest::mouseClick(d.UitvoerenBitBtn, Qt::LeftButton);
+        EXPECT_EQ(testenv::script().texts(), QStringList{QString::fromLatin1(c.melding)}) << c.van << c.tot << c.datum;
+        EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(), QString::fromLatin1(c.focus));
+    }
 }

@@ -63,3 +63,31 @@ TEST(NumberKeys, ASeparatorReplacingTheSelectionIsAllowed)
 }
 
 } // namespace
+
+TEST(DigitKeys, OnlyDigitsAndBackspaceGoIn)
+{
+    const struct {
+        const char *typed;
+        const char *result;
+    } cases[] = {
+        {"123", "123"}, {"12.5", "125"}, {"1,5", "15"}, {"-7", "7"}, {" 8 ", "8"}, {"a1b2", "12"}, {"+0", "0"},
+    };
+    for (const auto &c : cases) {
+        QLineEdit e;
+        controls::DigitKeyFilter::install(&e);
+        QTest::keyClicks(&e, QString::fromLatin1(c.typed));
+        EXPECT_EQ(e.text(), QString::fromLatin1(c.result)) << c.typed;
+    }
+}
+
+TEST(DigitKeys, EditingKeysPass)
+{
+    QLineEdit e;
+    controls::DigitKeyFilter::install(&e);
+    QTest::keyClicks(&e, QStringLiteral("4567"));
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QTest::keyClick(&e, Qt::Key_Home);
+    QTest::keyClick(&e, Qt::Key_Delete);
+    QTest::keyClicks(&e, QStringLiteral("9"));
+    EXPECT_EQ(e.text(), QStringLiteral("956"));
+}
