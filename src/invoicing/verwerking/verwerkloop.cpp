@@ -1,0 +1,530 @@
+#include "invoicing/verwerking/verwerkloop.h"
+
+#include "invoicing/faktuurregels.h"
+#include "platform/db/db.h"
+
+#include <QHash>
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace invoicing {
+
+namespace {
+
+QString S(const char *t) { return QString::fromLatin1(t); }
+
+QStringList Titel(FaktuurSoort soort, const QString &begin)
+{
+    switch (soort) {
+    case FaktuurSoort::Week: return {begin + S(" v.d. weekfakturen")};
+    case FaktuurSoort::PerOrder: return {begin + S(" v.d. verzamelfakturen"), S("per klant per order")};
+    case FaktuurSoort::PerArtikel: return {begin + S(" v.d. verzamelfakturen"), S("per klant per artikel")};
+    }
+    return {};
+}
+
+// A header of the view, read before the walk changes or deletes it.
+struct Kop {
+    int OrderNummer = 0;
+    int DebiteurNummer = 0;
+    QDate AfleverDatum;
+    bool Gekozen = false;
+};
+
+std::optional<double> Waarde(const db::Field &f)
+{
+    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
+}
+
+using StatistiekSleutel = std::tuple<int, QString, QDate>;
+
+// A statistics or registerTabel row touched by the walk: read once, summed in
+// memory in posting order, written when the walk is done.
+struct StatistiekRij {
+    bool Bestond = false;
+    QString DebiteurNaam;
+    double Aantal = 0, Bedrag = 0;
+};
+struct RegisterRij {
+    bool Bestond = false;
+    RegisterBoeking Som;
+};
+
+} // namespace
+
+QStringList VerwerkenSlot(FaktuurSoort soort)
+{
+    return QStringList{S("Einde"), MemoStreep()} + Titel(soort, S("Verwerken")) + QStringList{S(" "), S(" ")};
+}
+
+QStringList OpschonenSlot(FaktuurSoort soort)
+{
+    return QStringList{MemoStreep()} + Titel(soort, S("Opschonen")) + QStringList{S(" "), S(" ")};
+}
+
+QStringList OpschonenGeenFakturenSlot()
+{
+    return {MemoStreep(), S("Opschonen v.d. orders"), S("met faktuurkode = 0"), S(" "), S(" ")};
+}
+
+// The tables and sums of one routine.
+struct VerwerkLoop::Walk {
+    VerwerkLoop &loop;
+    db::Database &bedrijf;
+    db::Table koppen{&bedrijf, S("ordhg.DB")};
+    db::Table regels{&bedrijf, S("ordrg.DB")};
+    std::unique_ptr<db::Table> debiteuren, klokKlanten, statistiek, registerTabel;
+    QHash<int, BoekKlant> klanten;
+    std::map<StatistiekSleutel, StatistiekRij> statistiekRijen;
+    std::vector<StatistiekSleutel> statistiekVolgorde;
+    std::map<int, RegisterRij> registerRijen;
+    std::vector<int> registerVolgorde;
+    LumRekeningen rekeningen;
+
+    Walk(VerwerkLoop &l) : loop(l), bedrijf(l.m_bedrijf)
+    {
+        koppen.setIndexFieldNames(S("OrderNummer"));
+        koppen.open();
+        regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
+        regels.open();
+    }
+
+    // The company constants the postings read.
+    void LeesKonstanten(bool lum)
+    {
+        db::Table b(&loop.m_bedrijven, S("bdrksn"));
+        b.setIndexFieldNames(S("Nummer"));
+        b.open();
+        if (!b.findKey({loop.m_bedrijfsNummer}))
+            throw db::DbError(db::ErrorKind::General,
+                              S("Bedrijf %1 staat niet in de bedrijfskonstanten.").arg(loop.m_bedrijfsNummer));
+        PrijsKonstanten &p = loop.Instellingen.Prijs;
+        p.PrijsExclusiefBTWKeuze = b.fieldByName(S("PrijsExclusiefBTWKeuze")).asString();
+        p.BTWHoog = b.fieldByName(S("BTWHoog")).asFloat();
+        p.BTWLaag = b.fieldByName(S("BTWLaag")).asFloat();
+        if (lum) {
+            rekeningen.GBNummerKas = b.fieldByName(S("GBNummerKas")).asInteger();
+            rekeningen.GBNummerBTWHoog = b.fieldByName(S("GBNummerBTWHoog")).asInteger();
+            rekeningen.GBNummerBTWLaag = b.fieldByName(S("GBNummerBTWLaag")).asInteger();
+        }
+    }
+
+    // The headers of the view in index order, each marked whether it is
+    // selected: those of the statuses with invoice code `kode`, or, with
+    // `kodeTelt`, with any code it accepts. `inView` gets their number.
+    std::vector<Kop> Lees(const char *index, std::initializer_list<int> statussen, const QString &kode,
+                          const std::function<bool(const QString &)> &kodeTelt, bool week, int *inView = nullptr)
+    {
+        db::Table h(&bedrijf, S("ordhg.DB"));
+        h.setIndexName(S(index));
+        h.open();
+        db::Field &nr = h.fieldByName(S("OrderNummer"));
+        db::Field &deb = h.fieldByName(S("DebiteurNummer"));
+        db::Field &afl = h.fieldByName(S("AfleverDatum"));
+        db::Field &fk = h.fieldByName(S("FaktuurKode"));
+        std::vector<Kop> r;
+        int gezien = 0;
+        for (int status : statussen) {
+            if (kodeTelt)
+                h.setRange({status}, {status});
+            else
+                h.setRange({status, kode}, {status, kode});
+            for (h.first(); !h.eof(); h.next()) {
+                if (kodeTelt && !kodeTelt(fk.asString()))
+                    continue;
+                ++gezien;
+                Kop k{nr.asInteger(), deb.asInteger(), afl.asDate()};
+                // Not selected: its place in the view still counts.
+                k.Gekozen = week
+                    ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(loop.Selectie, k.DebiteurNummer, k.OrderNummer,
+                                                                k.AfleverDatum)
+                    : VoldoetAanSelectieCriteria(loop.Selectie, k.DebiteurNummer, k.OrderNummer, k.AfleverDatum);
+                r.push_back(k);
+            }
+        }
+        if (inView)
+            *inView = gezien;
+        return r;
+    }
+
+    bool ZoekKop(int order)
+    {
+        if (!koppen.findKey({order}))
+            throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
+        return true;
+    }
+
+    // The order as the postings read it; its lines set to `status` on the
+    // way when it is not 0.
+    BoekOrder LeesOrder(int order, int status)
+    {
+        ZoekKop(order);
+        BoekOrder o;
+        auto tekst = [&](const char *veld) { return koppen.fieldByName(S(veld)).asString(); };
+        o.OrderNummer = order;
+        o.DebiteurNummer = koppen.fieldByName(S("DebiteurNummer")).asInteger();
+        o.OrderDatum = koppen.fieldByName(S("OrderDatum")).asDate();
+        o.AfleverDatum = koppen.fieldByName(S("AfleverDatum")).asDate();
+        o.KortingKeuze = tekst("KortingKeuze");
+        o.LumDebiteurNaam = tekst("LumDebiteurNaam");
+        o.LumDebiteurAdres = tekst("LumDebiteurAdres");
+        o.LumDebiteurPostcode = tekst("LumDebiteurPostcode");
+        o.LumDebiteurWoonplaats = tekst("LumDebiteurWoonplaats");
+
+        regels.setRange({order}, {order});
+        db::Field &rNummer = regels.fieldByName(S("RegelNummer"));
+        db::Field &rType = regels.fieldByName(S("Type"));
+        db::Field &rOpmerking = regels.fieldByName(S("Opmerking"));
+        db::Field &rGroep = regels.fieldByName(S("ArtikelGroepKode"));
+        db::Field &rBTW = regels.fieldByName(S("BTW"));
+        db::Field &rBRC = regels.fieldByName(S("BRCKode"));
+        db::Field &rAantal = regels.fieldByName(S("Aantal"));
+        db::Field &rPrijs = regels.fieldByName(S("Prijs"));
+        db::Field &rKorting = regels.fieldByName(S("Korting"));
+        db::Field &rFaktuur = regels.fieldByName(S("FaktuurNummer"));
+        db::Field &rRekening = regels.fieldByName(S("RekeningNrOmzet"));
+        db::Field &rStatus = regels.fieldByName(S("Status"));
+        for (regels.first(); !regels.eof(); regels.next()) {
+            BoekRegel r;
+            r.RegelNummer = rNummer.asInteger();
+            r.Type = rType.asString();
+            r.Opmerking = rOpmerking.asString();
+            r.ArtikelGroepKode = rGroep.asString();
+            r.BTW = rBTW.asString();
+            r.BRCKode = rBRC.asString();
+            r.Aantal = rAantal.asFloat();
+            r.Prijs = rPrijs.asFloat();
+            r.Korting = Waarde(rKorting);
+            r.FaktuurNummer = rFaktuur.asInteger();
+            if (!rRekening.isNull())
+                r.RekeningNrOmzet = rRekening.asInteger();
+            o.Regels.push_back(std::move(r));
+            if (status != 0) {
+                regels.edit();
+                rStatus.setAsInteger(status);
+                regels.post();
+            }
+        }
+        return o;
+    }
+
+    // The invoice number of the order's first line as the memo shows it:
+    // empty for an order without lines.
+    static QString EersteFaktuurNummer(const BoekOrder &o)
+    {
+        return o.Regels.empty() ? QString() : QString::number(o.Regels.front().FaktuurNummer);
+    }
+
+    void ZetKopStatus(int order, int status)
+    {
+        ZoekKop(order);
+        koppen.edit();
+        koppen.fieldByName(S("Status")).setAsInteger(status);
+        koppen.post();
+    }
+
+    void Verwijder(int order)
+    {
+        regels.setRange({order}, {order});
+        regels.first();
+        while (!regels.eof())
+            regels.deleteRecord();
+        ZoekKop(order);
+        koppen.deleteRecord();
+    }
+
+    const BoekKlant &Klant(int nummer)
+    {
+        auto it = klanten.constFind(nummer);
+        if (it != klanten.constEnd())
+            return *it;
+        if (!debiteuren && bedrijf.tableExists(S("debavl.DB"))) {
+            debiteuren = std::make_unique<db::Table>(&bedrijf, S("debavl.DB"));
+            debiteuren->setIndexFieldNames(S("DebiteurNummer"));
+            debiteuren->open();
+        }
+        if (!klokKlanten && bedrijf.tableExists(S("Commis.db"))) {
+            klokKlanten = std::make_unique<db::Table>(&bedrijf, S("Commis.db"));
+            klokKlanten->open();
+        }
+        BoekKlant k;
+        if (debiteuren) {
+            const FaktuurKlant f = LeesFaktuurKlant(*debiteuren, nummer);
+            k.Gevonden = f.Gevonden;
+            k.Totalen = f.Totalen;
+            if (f.Gevonden)
+                k.DebiteurNaam = debiteuren->fieldByName(S("DebiteurNaam")).asString();
+        }
+        k.Totalen.Fust = klokKlanten ? KlokKlantFust(*klokKlanten, nummer) : S("N");
+        return *klanten.insert(nummer, k);
+    }
+
+    void VoegtoeAanOmzetStatistieken(const BoekOrder &o)
+    {
+        const BoekKlant &klant = Klant(o.DebiteurNummer);
+        for (const StatistiekBoeking &b : OmzetStatistiekBoekingen(o, klant, loop.Instellingen)) {
+            const StatistiekSleutel sleutel{o.DebiteurNummer, b.ArtikelgroepKode, b.Datum};
+            auto it = statistiekRijen.find(sleutel);
+            if (it == statistiekRijen.end()) {
+                StatistiekRij r;
+                if (!statistiek) {
+                    statistiek = std::make_unique<db::Table>(&bedrijf, S("omzstat.db"));
+                    statistiek->setIndexFieldNames(S("DebiteurNummer;ArtikelgroepKode;Datum"));
+                    statistiek->open();
+                }
+                if (statistiek->findKey({double(o.DebiteurNummer), b.ArtikelgroepKode, b.Datum})) {
+                    r.Bestond = true;
+                    r.Aantal = statistiek->fieldByName(S("Aantal")).asFloat();
+                    r.Bedrag = statistiek->fieldByName(S("Bedrag")).asFloat();
+                } else {
+                    r.DebiteurNaam = klant.DebiteurNaam;
+                }
+                it = statistiekRijen.emplace(sleutel, r).first;
+                statistiekVolgorde.push_back(sleutel);
+            }
+            it->second.Aantal += b.Aantal;
+            it->second.Bedrag += b.Bedrag;
+        }
+    }
+
+    void VoegtoeAanFaktuurregister(const BoekOrder &o)
+    {
+        // An order without lines has no invoice number.
+        if (o.Regels.empty())
+            return;
+        const RegisterBoeking b = FaktuurregisterBoeking(o, Klant(o.DebiteurNummer), loop.Instellingen);
+        auto it = registerRijen.find(b.FaktuurNummer);
+        if (it == registerRijen.end()) {
+            RegisterRij r;
+            if (!registerTabel) {
+                registerTabel = std::make_unique<db::Table>(&bedrijf, S("ftrrgr.DB"));
+                registerTabel->setIndexFieldNames(S("FaktuurNummer"));
+                registerTabel->open();
+            }
+            if (registerTabel->findKey({b.FaktuurNummer})) {
+                r.Bestond = true;
+                for (auto [veld, som] : {std::pair{"BedragNetto", &r.Som.Netto}, {"BedragKorting", &r.Som.Korting},
+                                         {"BedragBTWHoog", &r.Som.BTWHoog}, {"BedragBTWLaag", &r.Som.BTWLaag},
+                                         {"BedragBruto", &r.Som.Bruto}})
+                    *som = registerTabel->fieldByName(S(veld)).asFloat();
+            } else {
+                r.Som = b;
+                r.Som.Netto = r.Som.Korting = r.Som.BTWHoog = r.Som.BTWLaag = r.Som.Bruto = 0;
+            }
+            it = registerRijen.emplace(b.FaktuurNummer, r).first;
+            registerVolgorde.push_back(b.FaktuurNummer);
+        }
+        RegisterBoeking &s = it->second.Som;
+        s.Netto += b.Netto;
+        s.Korting += b.Korting;
+        s.BTWHoog += b.BTWHoog;
+        s.BTWLaag += b.BTWLaag;
+        s.Bruto += b.Bruto;
+    }
+
+    // The order's customer row (Volgnr 0) and journal postings (1, 2, ...)
+    // into the outbox.
+    void VoegtoeAanLum(const BoekOrder &o)
+    {
+        if (o.Regels.empty())
+            return;
+        const LumBoeking b = LumBoekingen(o, Klant(o.DebiteurNummer), loop.Instellingen, rekeningen);
+        const QString datum = b.FaktDatum.toString(Qt::ISODate);
+        const int periode = b.FaktDatum.month(), jaar = b.FaktDatum.year();
+        bedrijf.execSql(S("INSERT INTO fkrlum (Faktnr, OrderNummer, Volgnr, Soort, Debnr, FaktDatum, periode, jaar, "
+                          "Naam, Adres, PostKode, Woonplaats, BedrExclBtw, BTWH, BTWL, BedrInclBtw) "
+                          "VALUES (?, ?, 0, 'D', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {b.Faktnr, o.OrderNummer, o.DebiteurNummer, datum, periode, jaar,
+                         Tekst(o.LumDebiteurNaam, 40), Tekst(o.LumDebiteurAdres, 40), Tekst(o.LumDebiteurPostcode, 7),
+                         Tekst(o.LumDebiteurWoonplaats, 40), b.BedrExclBtw, b.BTWH, b.BTWL, b.BedrInclBtw});
+        int volgnr = 0;
+        for (const JournaalBoeking &j : b.Journaal)
+            bedrijf.execSql(S("INSERT INTO fkrlum (Faktnr, OrderNummer, Volgnr, Soort, Debnr, FaktDatum, periode, "
+                              "jaar, rekeningnummer, Omschrijving, Type, Bedrag) "
+                              "VALUES (?, ?, ?, 'G', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {b.Faktnr, o.OrderNummer, ++volgnr, o.DebiteurNummer, datum, periode, jaar,
+                             j.Rekeningnummer, j.Omschrijving, j.Type, j.Bedrag});
+    }
+
+    // Empty text is stored as null; longer text is cut to the field.
+    static QVariant Tekst(const QString &t, int lengte)
+    {
+        return t.isEmpty() ? QVariant() : QVariant(t.left(lengte));
+    }
+
+    void SchrijfSommen()
+    {
+        for (const StatistiekSleutel &sleutel : statistiekVolgorde) {
+            const StatistiekRij &r = statistiekRijen.at(sleutel);
+            db::Table &t = *statistiek;
+            if (r.Bestond) {
+                t.findKey({double(std::get<0>(sleutel)), std::get<1>(sleutel), std::get<2>(sleutel)});
+                t.edit();
+            } else {
+                t.insert();
+                t.fieldByName(S("DebiteurNummer")).setAsFloat(std::get<0>(sleutel));
+                t.fieldByName(S("ArtikelgroepKode")).setAsString(std::get<1>(sleutel));
+                t.fieldByName(S("Datum")).setAsDate(std::get<2>(sleutel));
+                t.fieldByName(S("DebiteurNaam")).setAsString(r.DebiteurNaam);
+            }
+            t.fieldByName(S("Aantal")).setAsFloat(r.Aantal);
+            t.fieldByName(S("Bedrag")).setAsFloat(r.Bedrag);
+            t.post();
+        }
+        for (int nummer : registerVolgorde) {
+            const RegisterRij &r = registerRijen.at(nummer);
+            db::Table &t = *registerTabel;
+            if (r.Bestond) {
+                t.findKey({nummer});
+                t.edit();
+            } else {
+                t.insert();
+                t.fieldByName(S("FaktuurNummer")).setAsInteger(nummer);
+                t.fieldByName(S("DebiteurNummer")).setAsInteger(r.Som.DebiteurNummer);
+                t.fieldByName(S("DebiteurNaam")).setAsString(r.Som.DebiteurNaam);
+                t.fieldByName(S("FaktuurDatum")).setAsDate(r.Som.Datum);
+            }
+            t.fieldByName(S("BedragNetto")).setAsFloat(r.Som.Netto);
+            t.fieldByName(S("BedragKorting")).setAsFloat(r.Som.Korting);
+            t.fieldByName(S("BedragBTWHoog")).setAsFloat(r.Som.BTWHoog);
+            t.fieldByName(S("BedragBTWLaag")).setAsFloat(r.Som.BTWLaag);
+            t.fieldByName(S("BedragBruto")).setAsFloat(r.Som.Bruto);
+            t.post();
+        }
+    }
+
+    void Memo(const QString &r) const
+    {
+        if (loop.Memo)
+            loop.Memo(r);
+    }
+    void Memo(const QStringList &r) const
+    {
+        for (const QString &l : r)
+            Memo(l);
+    }
+};
+
+VerwerkLoop::VerwerkLoop(db::Database &bedrijf, db::Database &bedrijven, int bedrijfsNummer)
+    : m_bedrijf(bedrijf), m_bedrijven(bedrijven), m_bedrijfsNummer(bedrijfsNummer)
+{
+}
+
+int VerwerkLoop::InTransactie(const QString &naam, const std::function<int()> &werk)
+{
+    m_bedrijf.startTransaction();
+    try {
+        const int n = werk();
+        m_bedrijf.commit();
+        return n;
+    } catch (...) {
+        if (m_bedrijf.inTransaction())
+            m_bedrijf.rollback();
+        if (Memo)
+            Memo(naam + S(" afgebroken: er is niets gewijzigd."));
+        throw;
+    }
+}
+
+int VerwerkLoop::Verwerken(FaktuurSoort soort)
+{
+    if (LumActief && !Instellingen.Faktuurdatum.isValid())
+        throw db::DbError(db::ErrorKind::InvalidValue, S("De faktuurdatum is geen datum."));
+    return InTransactie(S("Verwerken"), [&] {
+        Walk w(*this);
+        w.LeesKonstanten(LumActief);
+        const std::vector<Kop> koppen =
+            w.Lees(soort == FaktuurSoort::PerOrder ? "OpStatusFaktuurDebOrder" : "OpStatusFaktuurDebiteur", {3},
+                   FaktuurKode(soort), {}, soort == FaktuurSoort::Week);
+        int verwerkt = 0;
+        for (const Kop &k : koppen) {
+            if (!k.Gekozen)
+                continue;
+            const BoekOrder o = w.LeesOrder(k.OrderNummer, 4);
+            ++verwerkt;
+            w.Memo(S("Verwerken faktuur -> ") + Walk::EersteFaktuurNummer(o));
+            w.VoegtoeAanOmzetStatistieken(o);
+            if (LumActief)
+                w.VoegtoeAanLum(o);
+            w.VoegtoeAanFaktuurregister(o);
+            w.ZetKopStatus(k.OrderNummer, 4);
+            if (NaOrder)
+                NaOrder(k.OrderNummer);
+        }
+        w.SchrijfSommen();
+        if (verwerkt > 0)
+            w.Memo(VerwerkenSlot(soort));
+        return verwerkt;
+    });
+}
+
+int VerwerkLoop::Opschonen(FaktuurSoort soort)
+{
+    return InTransactie(S("Opschonen"), [&] {
+        Walk w(*this);
+        const std::vector<Kop> koppen =
+            w.Lees(soort == FaktuurSoort::PerOrder ? "OpStatusFaktuurDebOrder" : "OpStatusFaktuurDebiteur", {4, 9},
+                   FaktuurKode(soort), {}, false);
+        int verwijderd = 0;
+        for (const Kop &k : koppen) {
+            if (!k.Gekozen)
+                continue;
+            w.regels.setRange({k.OrderNummer}, {k.OrderNummer});
+            w.regels.first();
+            const QString nummer = w.regels.eof() ? QString() : w.regels.fieldByName(S("FaktuurNummer")).asString();
+            w.Memo(S("Opschonen faktuur -> ") + nummer);
+            w.Verwijder(k.OrderNummer);
+            ++verwijderd;
+            if (NaOrder)
+                NaOrder(k.OrderNummer);
+        }
+        if (verwijderd > 0)
+            w.Memo(OpschonenSlot(soort));
+        return verwijderd;
+    });
+}
+
+int VerwerkLoop::OpschonenGeenFakturen()
+{
+    int maximum = 0;
+    const int n = InTransactie(S("Opschonen"), [&] {
+        Walk w(*this);
+        w.LeesKonstanten(false);
+        // Code "0" or blank, however the blank was written.
+        const auto geenFaktuur = [](const QString &kode) {
+            const QString k = kode.trimmed();
+            return k.isEmpty() || k == QLatin1String("0");
+        };
+        const std::vector<Kop> koppen = w.Lees("OpStatusFaktuurDebOrder", {3, 9}, {}, geenFaktuur, false, &maximum);
+        int positie = 0;
+        if (Voortgang)
+            Voortgang(0, maximum);
+        int verwijderd = 0;
+        for (const Kop &k : koppen) {
+            if (k.Gekozen) {
+                const BoekOrder o = w.LeesOrder(k.OrderNummer, 0);
+                w.Memo(S("Opschonen en verwerken van order -> ")
+                       + (o.Regels.empty() ? QString() : QString::number(o.OrderNummer)));
+                w.VoegtoeAanOmzetStatistieken(o);
+                w.Verwijder(k.OrderNummer);
+                ++verwijderd;
+                if (NaOrder)
+                    NaOrder(k.OrderNummer);
+            }
+            if (Voortgang)
+                Voortgang(++positie, maximum);
+        }
+        w.SchrijfSommen();
+        if (verwijderd > 0)
+            w.Memo(OpschonenGeenFakturenSlot());
+        return verwijderd;
+    });
+    if (Voortgang)
+        Voortgang(0, maximum);
+    return n;
+}
+
+} // namespace invoicing
