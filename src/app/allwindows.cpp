@@ -5,6 +5,7 @@
 #include "core/vensterregistratie.h"
 #include "invoicing/vensterregistratie.h"
 #include "orders/vensterregistratie.h"
+#include "recipes/vensterregistratie.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void registerAllWindows()
     catalogue::registerWindows();
     orders::registerWindows();
     invoicing::registerWindows();
+    recipes::registerWindows();
 }
 
 } // namespace app

@@ -7,6 +7,19 @@
 
 namespace inkoop {
 
+void InTransactie(db::Database &database, const std::function<void()> &stappen)
+{
+    database.startTransaction();
+    try {
+        stappen();
+        database.commit();
+    } catch (...) {
+        if (database.inTransaction())
+            database.rollback();
+        throw;
+    }
+}
+
 int HoogsteNummer(db::Database &database, const QString &tabel, const QString &veld)
 {
     db::Query q(&database, QStringLiteral("SELECT MAX(%1) AS Hoogste FROM %2").arg(veld, tabel));
@@ -21,16 +34,10 @@ void SlaOpMetVolgnummer(db::Database &database, db::Table &tabel, const QString 
         tabel.post();
         return;
     }
-    database.startTransaction();
-    try {
+    InTransactie(database, [&] {
         tabel.fieldByName(volgnummerVeld).setAsInteger(HoogsteNummer(database, naam, volgnummerVeld) + 1);
         tabel.post();
-        database.commit();
-    } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
-        throw;
-    }
+    });
 }
 
 Aantal LeesAantal(const QString &tekst)

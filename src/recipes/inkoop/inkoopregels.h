@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 class Database;
 class Dataset;
@@ -14,6 +16,9 @@ class Table;
 } // namespace db
 
 namespace inkoop {
+
+// All of `stappen` in one transaction of `database`, or (it throws) none.
+void InTransactie(db::Database &database, const std::function<void()> &stappen);
 
 // The highest value of a number field of a table, 0 for an empty table.
 int HoogsteNummer(db::Database &database, const QString &tabel, const QString &veld);
