@@ -24,6 +24,20 @@ std::unique_ptr<db::Table> regelsVan(db::Database &database, int groothandel)
     return t;
 }
 
+// Every field of a line but its sequence number.
+const QString RegelVelden = QStringLiteral("BestOrderNr, BestGrndNr, BestOrderRef, BestTekst, BestGrMemo, BestGrhNr, "
+                                           "BestDat, BestLevDat, BestAant1, BestAant2, BestAant3, BestNu");
+
+// A text as the table stores it: cut to its field's size, empty as null.
+QVariant opgeslagen(db::Database &database, const QString &veld, const QString &tekst)
+{
+    if (tekst.isEmpty())
+        return {};
+    const db::TableDef def = database.tableDef(Regels);
+    const db::FieldDef *f = def.field(veld);
+    return f && f->size > 0 ? tekst.left(f->size) : tekst;
+}
+
 void vulRegel(db::Dataset &regel, const LopendeBestelling &b, int volgNr, int grondstof, const QString &omschrijving,
               double aantal)
 {
@@ -77,35 +91,29 @@ std::optional<int> LeesGeheelAantal(const QString &tekst)
 
 void NieuweBestelling(db::Database &database, const LopendeBestelling &bestelling, bool standaardAssortiment)
 {
+    // Whole sets at once: a wholesaler's order is moved and refilled by
+    // three statements, whatever its length.
     InTransactie(database, [&] {
-        const auto regels = regelsVan(database, bestelling.groothandel);
-        db::Table historie(&database, Historie);
-        historie.open();
-        int volgNr = HoogsteNummer(database, Historie, VolgNr);
-        const QStringList velden = regels->fieldNames();
-        regels->first();
-        while (!regels->eof()) {
-            historie.append();
-            for (const QString &veld : velden)
-                historie.fieldByName(veld).setValue(regels->fieldByName(veld).value());
-            historie.fieldByName(VolgNr).setAsInteger(++volgNr);
-            historie.post();
-            regels->deleteRecord();
-        }
+        database.execSql(QStringLiteral("INSERT INTO bsltot (BestVolgNr, %1) "
+                                        "SELECT (SELECT COALESCE(MAX(BestVolgNr), 0) FROM bsltot) "
+                                        "+ ROW_NUMBER() OVER (ORDER BY BestVolgNr), %1 FROM bsl WHERE BestGrhNr = ?")
+                             .arg(RegelVelden),
+                         {bestelling.groothandel});
+        database.execSql(QStringLiteral("DELETE FROM bsl WHERE BestGrhNr = ?"), {bestelling.groothandel});
         if (!standaardAssortiment)
             return;
-        db::Table assortiment(&database, QStringLiteral("ass"));
-        assortiment.setIndexName(QStringLiteral("OpGroothandel"));
-        assortiment.open();
-        assortiment.setRange({bestelling.groothandel}, {bestelling.groothandel});
-        int nieuwNr = HoogsteNummer(database, Regels, VolgNr);
-        for (assortiment.first(); !assortiment.eof(); assortiment.next()) {
-            regels->append();
-            vulRegel(*regels, bestelling, ++nieuwNr, assortiment.fieldByName(QStringLiteral("GrondstofNummer")).asInteger(),
-                     assortiment.fieldByName(QStringLiteral("AssortimentOmschrijving")).asString(),
-                     assortiment.fieldByName(QStringLiteral("Aantal")).asFloat());
-            regels->post();
-        }
+        // In the order of the assortment's index on the wholesaler (then
+        // the order the lines were made in).
+        database.execSql(QStringLiteral("INSERT INTO bsl (BestVolgNr, BestOrderNr, BestGrndNr, BestOrderRef, BestTekst, "
+                                        "BestGrMemo, BestGrhNr, BestDat, BestLevDat, BestNu) "
+                                        "SELECT (SELECT COALESCE(MAX(BestVolgNr), 0) FROM bsl) "
+                                        "+ ROW_NUMBER() OVER (ORDER BY rowid), ?, GrondstofNummer, ?, ?, "
+                                        "AssortimentOmschrijving, ?, ?, ?, Aantal FROM ass WHERE GroothandelNummer = ? "
+                                        "ORDER BY rowid"),
+                         {bestelling.orderNummer, opgeslagen(database, QStringLiteral("BestOrderRef"), bestelling.referentie),
+                          opgeslagen(database, QStringLiteral("BestTekst"), bestelling.tekst), bestelling.groothandel,
+                          bestelling.bestelDatum.toString(Qt::ISODate), bestelling.leverDatum.toString(Qt::ISODate),
+                          bestelling.groothandel});
     });
 }
 
