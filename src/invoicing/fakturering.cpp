@@ -9,6 +9,8 @@
 #include "invoicing/faktuurperartikel.h"
 #include "invoicing/faktuurperorder.h"
 #include "invoicing/faktuurregels.h"
+#include "invoicing/verwerking/lumoverboeking.h"
+#include "invoicing/verwerking/verwerkloop.h"
 #include "invoicing/weekfaktuur.h"
 #include "platform/controls/datepair.h"
 #include "platform/db/db.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -225,6 +228,18 @@ TFaktureringForm::TFaktureringForm(QWidget *owner) : Venster(owner)
     m_loop = std::make_unique<invoicing::FaktuurLoop>(*HoofdDataModule->ZarnDatabase,
                                                       *HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer);
     m_loop->Memo = [this](const QString &r) { Regel(r); };
+    m_verwerk = std::make_unique<invoicing::VerwerkLoop>(*HoofdDataModule->ZarnDatabase,
+                                                         *HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer);
+    m_verwerk->Memo = [this](const QString &r) { Regel(r); };
+    m_verwerk->Voortgang = [this](int positie, int maximum) {
+        ProgressBar->setRange(0, std::max(maximum, 1));
+        ProgressBar->setValue(positie);
+        // The bar moves during the walk; the user's clicks wait for its end.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    // Orders processed before a failure or a kill may still wait for the
+    // bookkeeping program.
+    OverboekenNaarLum();
     AfdrukNaarScherm = true;
     Concept.Bepaald = false;
     adjustSize();
@@ -312,6 +327,48 @@ void TFaktureringForm::KopieMaken(FaktuurSoort soort, int status, bool naarScher
     m_loop->LeegWerkTabel();
 }
 
+void TFaktureringForm::Verwerken(FaktuurSoort soort)
+{
+    try {
+        m_verwerk->Verwerken(soort);
+    } catch (const db::DbError &e) {
+        dlg::messageDlg(e.message(), dlg::MsgType::Error, dlg::mbOK);
+        throw;
+    }
+}
+
+void TFaktureringForm::Opschonen(FaktuurSoort soort)
+{
+    try {
+        m_verwerk->Opschonen(soort);
+    } catch (const db::DbError &e) {
+        dlg::messageDlg(e.message(), dlg::MsgType::Error, dlg::mbOK);
+        throw;
+    }
+}
+
+void TFaktureringForm::OpschonenGeenFakturen()
+{
+    try {
+        m_verwerk->OpschonenGeenFakturen();
+    } catch (const db::DbError &e) {
+        ProgressBar->setValue(0);
+        dlg::messageDlg(e.message(), dlg::MsgType::Error, dlg::mbOK);
+        throw;
+    }
+}
+
+void TFaktureringForm::OverboekenNaarLum()
+{
+    if (!BoekhoudKoppelingActief)
+        return;
+    try {
+        invoicing::OverboekenNaarLum(*HoofdDataModule->ZarnDatabase, *m_koppeling->LumDataBase());
+    } catch (const db::DbError &e) {
+        Regel(invoicing::OverboekenMisluktTekst(e.message()));
+    }
+}
+
 void TFaktureringForm::VerwerkenBitBtnClick()
 {
     dlg::WaitCursor wacht;
@@ -342,16 +399,23 @@ void TFaktureringForm::VerwerkenBitBtnClick()
     }
     s.WeekNummer = WeekEdit->text().toInt();
     bool getal = true;
-    invoicing::LeesVuilafvoerkosten(VuilafvoerkostenPercentage, &getal);
+    const std::optional<double> vak = invoicing::LeesVuilafvoerkosten(VuilafvoerkostenPercentage, &getal);
     if (!getal) {
         dlg::messageDlg(S("Het percentage vuilafvoerkosten in VizAved.ini is geen getal: ") + VuilafvoerkostenPercentage,
                         dlg::MsgType::Error, dlg::mbOK);
         return;
     }
+    const QString soort = SoortVerwerkingComboBox->currentText();
+    // The transfer's rows carry the invoice date: it must be one.
+    if (soort == SoortenVerwerking[3] && BoekhoudKoppelingActief && !Faktuurdatum->date().isValid())
+        return fout(Faktuurdatum->Text, S("Faktuurdatum"));
     m_loop->Selectie = s;
+    m_verwerk->Selectie = s;
+    m_verwerk->Instellingen.Faktuurdatum = Faktuurdatum->date();
+    m_verwerk->Instellingen.VuilafvoerkostenPercentage = vak;
+    m_verwerk->LumActief = BoekhoudKoppelingActief;
 
     db::Database &zarn = *HoofdDataModule->ZarnDatabase;
-    const QString soort = SoortVerwerkingComboBox->currentText();
     const QString type = FaktuurtypeComboBox->currentText();
     const bool week = type == Faktuurtypen[0] || type == Faktuurtypen[2];
     const bool verzamel = type == Faktuurtypen[1] || type == Faktuurtypen[2];
@@ -416,10 +480,24 @@ void TFaktureringForm::VerwerkenBitBtnClick()
                 for (FaktuurSoort k : soorten)
                     KopieMaken(k, status, AfdrukNaarScherm);
             }
-        } else if (soort == SoortenVerwerking[3] || soort == SoortenVerwerking[4]) {
-            // Processing and clean-up come with their own walks.
-            dlg::messageDlg(S("\"") + soort + S("\" is in deze versie van het programma nog niet beschikbaar."),
-                            dlg::MsgType::Information, dlg::mbOK);
+        } else if (soort == SoortenVerwerking[3]) {
+            // What the kinds committed goes to the bookkeeping program, also
+            // when a later kind failed.
+            try {
+                if (invoicing::OrdersInStatus(zarn, 3))
+                    for (FaktuurSoort k : soorten)
+                        Verwerken(k);
+            } catch (const db::DbError &) {
+                OverboekenNaarLum();
+                throw;
+            }
+            OverboekenNaarLum();
+        } else if (soort == SoortenVerwerking[4]) {
+            if (invoicing::OrdersInStatus(zarn, 4))
+                for (FaktuurSoort k : soorten)
+                    Opschonen(k);
+            if (OpschonenCheckBox->isChecked() && !OpschonenCheckBox->isHidden())
+                OpschonenGeenFakturen();
         }
     } catch (const db::DbError &) {
         // Shown where it happened; the memo says what stands.

@@ -4,7 +4,8 @@
 // an invoice kind, and presses "Uitvoeren": the window checks the input,
 // warns about orders still in status 1, and runs each chosen invoice kind
 // (week, per order, per article) through the walks of FaktuurLoop, printing
-// each filled work table with its layout.
+// each filled work table with its layout, or processes and cleans up the
+// printed invoices through VerwerkLoop.
 //
 // Order entry drives the same window hidden for a cash order
 // (FaktureringsDienst, installed by InstalleerKontanteFakturering).
@@ -30,7 +31,10 @@ class TOntwerpVerzamelPerOrderFaktuurForm;
 class TOntwerpWeekFaktuurForm;
 
 namespace controls { class DatePair; }
-namespace invoicing { class BoekhoudKoppeling; }
+namespace invoicing {
+class BoekhoudKoppeling;
+class VerwerkLoop;
+} // namespace invoicing
 
 // "Uitvoer naar...": screen or printer for copies.
 class TUitvoerKeuzeForm : public controls::Form {
@@ -89,7 +93,16 @@ private:
     // Prints or shows the kind's filled work table; false with the reason.
     bool Druk(invoicing::FaktuurSoort soort, bool naarScherm, QString *fout);
     TOntwerpFaktuurForm &Ontwerp(invoicing::FaktuurSoort soort);
+    // Processing and clean-up of one kind; a database error is shown and
+    // passed on.
+    void Verwerken(invoicing::FaktuurSoort soort);
+    void Opschonen(invoicing::FaktuurSoort soort);
+    void OpschonenGeenFakturen();
+    // Hands the processed orders waiting in the outbox to the bookkeeping
+    // program while the link is active; a failure is told in the memo.
+    void OverboekenNaarLum();
 
     std::unique_ptr<invoicing::BoekhoudKoppeling> m_koppeling;
     std::unique_ptr<invoicing::FaktuurLoop> m_loop;
+    std::unique_ptr<invoicing::VerwerkLoop> m_verwerk;
 };

@@ -3,7 +3,7 @@
 // numbers and moves the orders and turns the run kind to "Kopieen", copies
 // and concepts that change nothing.
 
-#include "faktuurfixture.h"
+#include "faktureringfixture.h"
 #include "windowsize.h"
 
 #include "invoicing/fakturering.h"
@@ -28,62 +28,7 @@ namespace {
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-class Fakturering : public VensterFixture<TFaktureringForm, FaktuurFixture> {
-protected:
-    void SetUp() override
-    {
-        VensterFixture::SetUp();
-        bedrijf("LaatsteFaktuurNummer", 500);
-        klant(7);
-        klant(8);
-    }
-
-    static void Order(int nummer, int klantNummer, const char *kode, int status = 2, QDate datum = QDate(2026, 12, 14))
-    {
-        db::Table h(HoofdDataModule->ZarnDatabase, S("ordhg.DB"));
-        voegToe(h, {{"OrderNummer", nummer}, {"DebiteurNummer", klantNummer}, {"AfleverDatum", datum},
-                    {"Status", status}, {"FaktuurKode", S(kode)}, {"KortingKeuze", "N"},
-                    {"LumDebiteurNaam", QStringLiteral("Klant %1").arg(klantNummer)}});
-        db::Table r(HoofdDataModule->ZarnDatabase, S("ordrg.DB"));
-        voegToe(r, {{"OrderNummer", nummer}, {"RegelNummer", 1}, {"ArtikelKode", 10}, {"Status", status},
-                    {"FaktuurNummer", 0}, {"Type", "N"}, {"BRCKode", "B"}, {"Aantal", 2.0}, {"Prijs", 1.5},
-                    {"BTW", "L"}, {"ArtikelOmschrijving", "Brood"}, {"DebiteurNummer", klantNummer}});
-    }
-    // "order:status:number" of each order's first line.
-    static QStringList Orders()
-    {
-        QStringList r;
-        db::Query q(HoofdDataModule->ZarnDatabase,
-                    S("SELECT h.OrderNummer AS o, h.Status AS s, l.FaktuurNummer AS f FROM ordhg h "
-                      "JOIN ordrg l ON l.OrderNummer = h.OrderNummer ORDER BY h.OrderNummer"));
-        for (q.open(); !q.eof(); q.next())
-            r << QStringLiteral("%1:%2:%3").arg(q.fieldByName(S("o")).asInteger()).arg(q.fieldByName(S("s")).asInteger())
-                     .arg(q.fieldByName(S("f")).asInteger());
-        return r;
-    }
-    int Afdrukken() const { return int(QDir(map).entryList({S("*.txt")}, QDir::Files).size()); }
-
-    // Types into a field as a user does: everything selected, then the text.
-    void Typ(const char *naam, const QString &tekst)
-    {
-        auto *e = control<QLineEdit>(naam);
-        e->setFocus();
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, tekst);
-    }
-    void Kies(const char *naam, const QString &tekst)
-    {
-        auto *c = control<QComboBox>(naam);
-        c->setFocus();
-        QTest::keyClick(c, Qt::Key_Home);
-        while (c->currentText() != tekst && c->currentIndex() < c->count() - 1)
-            QTest::keyClick(c, Qt::Key_Down);
-        ASSERT_EQ(c->currentText(), tekst);
-    }
-    void Uitvoeren() { click(form, "VerwerkenBitBtn"); }
-    QString Memo() { return control<QPlainTextEdit>("ProcessMemo")->toPlainText(); }
-};
+class Fakturering : public FaktureringFixture {};
 
 TEST_F(Fakturering, DefaultsAndTheWeekFollowingTheCutoff)
 {
@@ -288,14 +233,6 @@ TEST_F(Fakturering, PrintThatFailsAfterTheCommitLeavesTheInvoicesNumbered)
     EXPECT_TRUE(texts()[0].endsWith(S("\rDruk ze af met \"Kopieen\"."))) << texts()[0].toStdString();
     EXPECT_EQ(Orders(), QStringList({S("1:3:501")}));
     EXPECT_EQ(control<QComboBox>("SoortVerwerkingComboBox")->currentText(), S("Kopieen"));
-}
-
-TEST_F(Fakturering, ProcessingAndCleanUpAreNotThereYet)
-{
-    open();
-    Kies("SoortVerwerkingComboBox", S("Verwerken"));
-    Uitvoeren();
-    EXPECT_EQ(texts(), QStringList({S("\"Verwerken\" is in deze versie van het programma nog niet beschikbaar.")}));
 }
 
 } // namespace
