@@ -79,7 +79,10 @@ void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld
         NieuwBitBtn->hide();
         VerwijderenBitBtn->hide();
     }
-    if (!tabel->active())
+    // A table another window has open (one of the data module's) stays
+    // open when this window closes.
+    m_tabelGeopend = !tabel->active();
+    if (m_tabelGeopend)
         tabel->open();
     tabel->refresh();
     // Every move to another record shows its key.
@@ -387,7 +390,7 @@ bool TOnderhoudForm::formCloseQuery()
 
 void TOnderhoudForm::formClose()
 {
-    if (m_tabel && !m_afgesloten)
+    if (m_tabel && m_tabelGeopend && !m_afgesloten)
         m_tabel->close();
     m_afgesloten = true;
 }

@@ -21,9 +21,10 @@
 //   }
 //   bool Controleer() override { ... "U moet een omschrijving invullen!" ... }
 //
-// The rows are described in onderhoudrijen.h. The table is opened and
-// refreshed by ZetOnderhoud and closed by "&Afsluiten" (or when the window
-// closes).
+// The rows are described in onderhoudrijen.h. The table is opened (when it
+// is closed) and refreshed by ZetOnderhoud; when the window closes it is
+// closed again only if ZetOnderhoud opened it, so a data module table that
+// another window has open stays open.
 
 #include "core/algemeen/bewerking.h"
 #include "core/vensters/onderhoudrijen.h"
@@ -260,6 +261,7 @@ private:
     QPointer<QWidget> m_navigator;
     QList<QPointer<QWidget>> m_panels;
     bool m_afgesloten = false;
+    bool m_tabelGeopend = false;
     bool m_typend = false;
     bool m_getoond = false;
     QPointer<db::DataSource> m_bron;

@@ -146,4 +146,13 @@ TEST_F(Mailingkonstanten, AnEmptyCompanyListHasNothingToChange)
     EXPECT_TRUE(browsing(form));
 }
 
+TEST_F(Mailingkonstanten, ClosingLeavesTheSharedTableAsItFoundIt)
+{
+    onderhoudkit::closingLeavesSharedTable(tabel(), [this] { open(); }, [this] {
+        click(form, "AfsluitenBitBtn");
+        settle();
+        EXPECT_FALSE(form);
+    });
+}
+
 } // namespace

@@ -378,4 +378,13 @@ TEST_F(RouteZoeken, F2InTheRouteWindowOpensTheSearchAndTheWindowFollowsTheChoice
     EXPECT_EQ(omschrijving()->text(), QStringLiteral("ZUID"));
 }
 
+TEST_F(Routes, ClosingLeavesTheSharedTableAsItFoundIt)
+{
+    onderhoudkit::closingLeavesSharedTable(routes(), [this] { open(); }, [this] {
+        QTest::mouseClick(form->AfsluitenBitBtn, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(form);
+    });
+}
+
 } // namespace

@@ -581,13 +581,17 @@ TEST_F(Sorteringen, ClosingInAModeIsRefused)
     EXPECT_FALSE(HoofdDataModule->SorteringenIngredientenTabel->active());
 }
 
-TEST_F(Sorteringen, ClosingLeavesTheSharedTableAsItFoundIt)
+TEST_F(Sorteringen, ClosingLeavesTheSharedTablesAsItFoundThem)
 {
-    onderhoudkit::closingLeavesSharedTable(*HoofdDataModule->ArtikelTabel, [this] { openEnFocus(); }, [this] {
-        druk("AfsluitenBitBtn");
-        settle();
-        EXPECT_FALSE(form);
-    });
+    // The articles it reads and the sortings it maintains.
+    for (db::Table *gedeeld : {HoofdDataModule->ArtikelTabel, HoofdDataModule->SorteringenTabel}) {
+        SCOPED_TRACE(gedeeld->objectName().toStdString());
+        onderhoudkit::closingLeavesSharedTable(*gedeeld, [this] { openEnFocus(); }, [this] {
+            druk("AfsluitenBitBtn");
+            settle();
+            EXPECT_FALSE(form);
+        });
+    }
 }
 
 } // namespace

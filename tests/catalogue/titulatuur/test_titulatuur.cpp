@@ -212,4 +212,13 @@ TEST_F(Titulatuur, ARowThatAnotherPcHoldsIsNotChanged)
     EXPECT_EQ(testenv::script().texts(), QStringList{onderhoudkit::inUseBy(QStringLiteral("piet"))});
 }
 
+TEST_F(Titulatuur, ClosingLeavesTheSharedTableAsItFoundIt)
+{
+    onderhoudkit::closingLeavesSharedTable(titels(), [this] { open(); }, [this] {
+        QTest::mouseClick(form->AfsluitenBitBtn, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(form);
+    });
+}
+
 } // namespace

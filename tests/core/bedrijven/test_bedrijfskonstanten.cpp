@@ -3,6 +3,7 @@
 // company with its folder and the refusal to delete the open one.
 
 #include "bedrijffixture.h"
+#include "onderhoudkit.h"
 
 #include "core/bedrijven/bedrijfskonstanten.h"
 #include "platform/db/registrylocks.h"
@@ -544,6 +545,17 @@ TEST_F(OndBdrKn, OpensCentredAndTheHeaderShowsTheNewNumber)
     click(form, "AnnulerenBitBtn");
     EXPECT_EQ(c<controls::DBLabel>("DBText1")->text(), QStringLiteral("1"));
     EXPECT_EQ(tabel().recordCount(), 1);
+}
+
+// The company list stays open for a window that had it open.
+TEST_F(OndBdrKn, ClosingLeavesTheSharedTableAsItFoundIt)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    onderhoudkit::closingLeavesSharedTable(tabel(), [this] { open(); }, [this] {
+        click(form, "AfsluitenBitBtn");
+        settle();
+        EXPECT_FALSE(form);
+    });
 }
 
 } // namespace

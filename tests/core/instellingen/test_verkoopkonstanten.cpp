@@ -4,6 +4,7 @@
 // the J/N boxes and the positions with their messages.
 
 #include "bedrijffixture.h"
+#include "onderhoudkit.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
@@ -553,6 +554,16 @@ TEST_F(OndVrkKn, ALetterThatSlipsPastTheKeysIsRefusedOnSaving)
     EXPECT_TRUE(control<controls::ChoiceBox>("TekstregelComboBox")->hasFocus());
     EXPECT_TRUE(form->WijzigModus);
     EXPECT_FALSE(QFile::exists(ini));
+}
+
+TEST_F(OndVrkKn, ClosingLeavesTheSharedTableAsItFoundIt)
+{
+    twoCompanies();
+    onderhoudkit::closingLeavesSharedTable(tabel(), [this] { open(); }, [this] {
+        click(form, "AfsluitenBitBtn");
+        settle();
+        EXPECT_FALSE(form);
+    });
 }
 
 } // namespace
