@@ -5,6 +5,7 @@
 
 #include "catalogusfixture.h"
 #include "onderhoudkit.h"
+#include "zoeklijstkit.h"
 
 #include "catalogue/groepen/subgroepen.h"
 #include "catalogue/groepen/subgroepzoeken.h"
@@ -215,6 +216,22 @@ TEST_F(Subgroepen, TheSearchSetsGeselecteerdOnlyForAChoice)
         EXPECT_EQ(geselecteerd, kiezen);
         EXPECT_EQ(groepen().fieldByName(QStringLiteral("Kode")).asString(), kiezen ? QStringLiteral("WIT") : QStringLiteral("TAART"));
     }
+    groepen().close();
+}
+
+TEST_F(Subgroepen, TheSearchsAfsluitenChoosesNothingAndItsListIsNotCounted)
+{
+    groepen().open();
+    groepen().first();
+    QPointer<TZoekenArtikelGroepForm> zoeken = new TZoekenArtikelGroepForm;
+    zoeken->show();
+    settle();
+    QTest::keyClicks(zoeken->findChild<QLineEdit *>(QStringLiteral("OmschrijvingEdit")), QStringLiteral("wit"));
+    zoeklijstkit::LijstTeltNiet(zoeken->Grid);
+    zoeklijstkit::AfsluitenKiestNiets(zoeken, zoeken->SluitenBitBtn, zoeken->SelecterenBitBtn, [] {
+        return QVariant(groepen().fieldByName(QStringLiteral("Kode")).asString());
+    });
+    settle();
     groepen().close();
 }
 

@@ -7,6 +7,7 @@
 #include "onderhoudkit.h"
 #include "opdrachtkit.h"
 #include "receptfixture.h"
+#include "zoeklijstkit.h"
 
 #include "platform/db/errors.h"
 #include "recipes/grondstoffen/grondstoffen.h"
@@ -348,6 +349,16 @@ TEST_F(GrondstofZoeken, F2InTheWindowOpensTheSearchAndTheWindowShowsTheChoice)
     });
     QTest::keyClick(form->ZoekEdit, Qt::Key_F2);
     EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("MEEL")) << "closing chooses nothing";
+}
+
+TEST_F(GrondstofZoeken, AfsluitenChoosesNothingAndTheListIsNotCounted)
+{
+    openZoeken();
+    QTest::keyClicks(edit(), QStringLiteral("su"));
+    zoeklijstkit::LijstTeltNiet(zoeken->Grid);
+    zoeklijstkit::AfsluitenKiestNiets(zoeken, zoeken->SluitenBitBtn, zoeken->SelecterenBitBtn,
+                                      [this] { return QVariant(kode()); });
+    EXPECT_FALSE(zoeken && zoeken->GrondstofGekozen());
 }
 
 } // namespace
