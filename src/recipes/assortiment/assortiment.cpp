@@ -9,7 +9,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "recipes/assortiment/assortimentzoeken.h"
 #include "recipes/groothandel/groothandelkop.h"
-#include "recipes/groothandel/groothandelzoeken.h"
 #include "recipes/grossierprijzen/inkoopgrondstofzoeken.h"
 
 #include <QFocusEvent>
@@ -45,30 +44,14 @@ const QString GeenGegevens = QStringLiteral("Er zijn geen gegevens ingevoerd");
 } // namespace
 
 TOnderhoudAssortimentBestellingenForm::TOnderhoudAssortimentBestellingenForm(QWidget *owner)
-    : Venster(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_bewerking(assortiment())
+    : Venster(owner, assortiment(), QStringLiteral("U heeft het Record niet opgeslagen"))
 {
     setWindowTitle(QStringLiteral("Onderhoud assortiment bestellingen"));
-    setKeyPreview(true);
-    m_bewerking.ZetSluitWeigering(QStringLiteral("U heeft het Record niet opgeslagen"));
 
     auto *lay = new QVBoxLayout(this);
     auto *kop = new QFormLayout;
-    auto *zoekRij = new QHBoxLayout;
-    ZoekEdit = groothandelkop::MaakZoekEdit(this);
+    MaakZoekKop(this, kop, QStringLiteral("Groothandel nummer"), QStringLiteral("Groothandel naam"));
     ZoekEdit->installEventFilter(this);
-    GroothandelZoekenSpeedButton = controls::named<QToolButton>("GroothandelZoekenSpeedButton", this);
-    GroothandelZoekenSpeedButton->setText(QStringLiteral("..."));
-    GroothandelZoekenSpeedButton->setToolTip(QStringLiteral("Zoek van Groothandel"));
-    GroothandelZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
-    GroothandelDBNavigator = controls::named<controls::DBNavigator>("GroothandelDBNavigator", this);
-    GroothandelDBNavigator->setDataSource(HoofdDataModule->GroothandelDS);
-    zoekRij->addWidget(ZoekEdit);
-    zoekRij->addWidget(GroothandelZoekenSpeedButton);
-    zoekRij->addStretch();
-    zoekRij->addWidget(GroothandelDBNavigator);
-    kop->addRow(QStringLiteral("Groothandel nummer"), zoekRij);
-    GroothandelNaamDBText = tekst(this, "GroothandelNaamDBText", HoofdDataModule->GroothandelDS, "Naam");
-    kop->addRow(QStringLiteral("Groothandel naam"), GroothandelNaamDBText);
     GrondstofNummerDBText = tekst(this, "GrondstofNummerDBText", HoofdDataModule->AssortimentDS, "GrondstofNummer");
     kop->addRow(QStringLiteral("Grondstofnummer"), GrondstofNummerDBText);
     AssortimentOmschrijvingDBText =
@@ -126,16 +109,15 @@ TOnderhoudAssortimentBestellingenForm::TOnderhoudAssortimentBestellingenForm(QWi
     connect(OpslaanBitBtn, &QPushButton::clicked, this, &F::OpslaanBitBtnClick);
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, &F::AnnulerenBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &F::AfsluitenBitBtnClick);
-    connect(GroothandelZoekenSpeedButton, &QToolButton::clicked, this, &F::GroothandelZoekenSpeedButtonClick);
-    connect(ZoekEdit, &QLineEdit::textEdited, this, &F::zoekTekstGewijzigd);
-    connect(HoofdDataModule->GroothandelDS, &db::DataSource::dataChanged, this, [this] { toonNummer(); });
 
     // The lines of the current wholesaler, through its index.
     if (!assortiment()->active())
         assortiment()->setIndexName(QStringLiteral("OpGroothandel"));
-    m_geopend = groothandelkop::OpenTabellen({assortiment(), groothandels(), prijzen()});
-    zetModus(false);
-    toonNummer();
+    OpenTabellen({assortiment(), groothandels(), prijzen()});
+    ZetModusKnoppen({ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, AfsluitenBitBtn,
+                     GroothandelZoekenSpeedButton, GroothandelDBNavigator, AssortimentDBNavigator},
+                    {OpslaanBitBtn, AnnulerenBitBtn, AantalGroupBox});
+    ToonNummer();
     adjustSize();
     centreOnScreen();
 }
@@ -153,7 +135,7 @@ void TOnderhoudAssortimentBestellingenForm::showEvent(QShowEvent *event)
     ZoekEdit->setFocus();
 }
 
-void TOnderhoudAssortimentBestellingenForm::toonNummer()
+void TOnderhoudAssortimentBestellingenForm::ToonNummer()
 {
     // The number of the current line's wholesaler, empty without lines.
     if (InvoegModus || ZoekEdit->hasFocus())
@@ -162,27 +144,22 @@ void TOnderhoudAssortimentBestellingenForm::toonNummer()
                                     : QString());
 }
 
-void TOnderhoudAssortimentBestellingenForm::zoekTekstGewijzigd(const QString &tekst)
+void TOnderhoudAssortimentBestellingenForm::ZoekTekstGewijzigd(const QString &tekst)
 {
-    if (m_bewerking.InModus())
+    if (Bewerking().InModus())
         return;
     assortiment()->refresh();
-    groothandelkop::VolgGetypteNummer(ZoekEdit, tekst);
+    TGroothandelVenster::ZoekTekstGewijzigd(tekst);
 }
 
 bool TOnderhoudAssortimentBestellingenForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving ZoekEdit shows the current wholesaler's number.
-    if (watched == ZoekEdit && event->type() == QEvent::FocusOut && !m_bewerking.InvoegModus() &&
+    if (watched == ZoekEdit && event->type() == QEvent::FocusOut && !Bewerking().InvoegModus() &&
         static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && groothandels()->active() &&
         !groothandels()->isEmpty())
         ZoekEdit->setText(QString::number(groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger()));
     return controls::Form::eventFilter(watched, event);
-}
-
-bool TOnderhoudAssortimentBestellingenForm::zoekGroothandel()
-{
-    return groothandelkop::ZoekGroothandel(ZoekEdit->text());
 }
 
 bool TOnderhoudAssortimentBestellingenForm::heeftRegels() const
@@ -190,19 +167,9 @@ bool TOnderhoudAssortimentBestellingenForm::heeftRegels() const
     return assortiment()->active() && !assortiment()->isEmpty();
 }
 
-void TOnderhoudAssortimentBestellingenForm::zetModus(bool inModus)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn,
-                                                      AfsluitenBitBtn, GroothandelZoekenSpeedButton,
-                                                      GroothandelDBNavigator, AssortimentDBNavigator})
-        w->setEnabled(!inModus);
-    for (QWidget *w : std::initializer_list<QWidget *>{OpslaanBitBtn, AnnulerenBitBtn, AantalGroupBox})
-        w->setEnabled(inModus);
-}
-
 void TOnderhoudAssortimentBestellingenForm::NieuwBitBtnClick()
 {
-    if (m_bewerking.InModus() || !zoekGroothandel())
+    if (Bewerking().InModus() || !ZoekGroothandel())
         return;
     zoekkeuze::Toon<TZoekenInkoopGrondstoffenForm>(this, prijzen());
     if (!prijzen()->active() || prijzen()->isEmpty())
@@ -211,18 +178,18 @@ void TOnderhoudAssortimentBestellingenForm::NieuwBitBtnClick()
     // looked up again: that puts its prices back on their first.
     const int grondstof = prijzen()->fieldByName(QStringLiteral("Grstnr")).asInteger();
     const QString omschrijving = prijzen()->fieldByName(QStringLiteral("Grstoms")).asString();
-    if (!zoekGroothandel())
+    if (!ZoekGroothandel())
         return;
     const int groothandel = groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger();
     // A raw material already in the assortment is opened for change.
     if (assortiment()->locate(QStringLiteral("GrondstofNummer"), grondstof)) {
-        if (const auto weigering = m_bewerking.Wijzig([this] { zetModus(true); })) {
+        if (const auto weigering = Bewerking().Wijzig([this] { ZetModus(true); })) {
             informatie(*weigering);
             return;
         }
-        m_bewerking.ZetModus(bewerking::Modus::Invoegen);
+        Bewerking().ZetModus(bewerking::Modus::Invoegen);
     } else {
-        m_bewerking.Nieuw([this] { zetModus(true); });
+        Bewerking().Nieuw([this] { ZetModus(true); });
     }
     assortiment()->fieldByName(QStringLiteral("GroothandelNummer")).setAsInteger(groothandel);
     assortiment()->fieldByName(QStringLiteral("GrondstofNummer")).setAsInteger(grondstof);
@@ -232,7 +199,7 @@ void TOnderhoudAssortimentBestellingenForm::NieuwBitBtnClick()
 
 void TOnderhoudAssortimentBestellingenForm::WijzigenBitBtnClick()
 {
-    if (m_bewerking.InModus())
+    if (Bewerking().InModus())
         return;
     if (!heeftRegels()) {
         dlg::messageDlg(QStringLiteral("Er zijn bij deze groothandel nog nog geen grondstoffen ingevoerd.\r\r"
@@ -244,7 +211,7 @@ void TOnderhoudAssortimentBestellingenForm::WijzigenBitBtnClick()
                         dlg::MsgType::Information, dlg::mbOK);
         return;
     }
-    if (const auto weigering = m_bewerking.Wijzig([this] { zetModus(true); })) {
+    if (const auto weigering = Bewerking().Wijzig([this] { ZetModus(true); })) {
         informatie(*weigering);
         return;
     }
@@ -253,39 +220,39 @@ void TOnderhoudAssortimentBestellingenForm::WijzigenBitBtnClick()
 
 void TOnderhoudAssortimentBestellingenForm::naarBladeren()
 {
-    zetModus(false);
+    ZetModus(false);
     ZoekEdit->setFocus();
     assortiment()->refresh();
-    toonNummer();
+    ToonNummer();
 }
 
 void TOnderhoudAssortimentBestellingenForm::OpslaanBitBtnClick()
 {
-    if (!m_bewerking.InModus())
+    if (!Bewerking().InModus())
         return;
     for (controls::DBEdit *e : AantalGroupBox->findChildren<controls::DBEdit *>())
         e->updateRecord();
     try {
         assortiment()->post();
-        m_bewerking.Opgeslagen();
+        Bewerking().Opgeslagen();
     } catch (const db::DbError &) {
         informatie(QStringLiteral("Het Grondstof nummer komt al voor in het assortiment"));
-        m_bewerking.Annuleer();
+        Bewerking().Annuleer();
     }
     naarBladeren();
 }
 
 void TOnderhoudAssortimentBestellingenForm::AnnulerenBitBtnClick()
 {
-    if (!m_bewerking.InModus())
+    if (!Bewerking().InModus())
         return;
-    m_bewerking.Annuleer();
+    Bewerking().Annuleer();
     naarBladeren();
 }
 
 void TOnderhoudAssortimentBestellingenForm::VerwijderenBitBtnClick()
 {
-    if (m_bewerking.InModus())
+    if (Bewerking().InModus())
         return;
     if (!heeftRegels()) {
         informatie(GeenGegevens);
@@ -304,12 +271,12 @@ void TOnderhoudAssortimentBestellingenForm::VerwijderenBitBtnClick()
         FoutMelding(DatabaseFoutTekst(e));
     }
     assortiment()->refresh();
-    toonNummer();
+    ToonNummer();
 }
 
 void TOnderhoudAssortimentBestellingenForm::ZoekenBitBtnClick()
 {
-    if (m_bewerking.InModus())
+    if (Bewerking().InModus())
         return;
     if (!heeftRegels()) {
         informatie(GeenGegevens);
@@ -318,44 +285,11 @@ void TOnderhoudAssortimentBestellingenForm::ZoekenBitBtnClick()
     zoekkeuze::Toon<TZoekenAssortimentForm>(this, assortiment());
 }
 
-void TOnderhoudAssortimentBestellingenForm::GroothandelZoekenSpeedButtonClick()
-{
-    if (m_bewerking.InModus())
-        return;
-    zoekkeuze::Toon<TZoekenGroothandelForm>(this, groothandels());
-    toonNummer();
-}
-
 void TOnderhoudAssortimentBestellingenForm::AfsluitenBitBtnClick() { close(); }
 
-bool TOnderhoudAssortimentBestellingenForm::formCloseQuery()
+bool TOnderhoudAssortimentBestellingenForm::VerwerkToets(QKeyEvent *event)
 {
-    if (const auto weigering = m_bewerking.SluitWeigering()) {
-        informatie(*weigering);
-        return false;
-    }
-    return true;
-}
-
-void TOnderhoudAssortimentBestellingenForm::formClose()
-{
-    if (m_afgesloten)
-        return;
-    m_afgesloten = true;
-    groothandelkop::SluitTabellen(m_geopend);
-}
-
-bool TOnderhoudAssortimentBestellingenForm::formKeyDown(QKeyEvent *event)
-{
-    const int key = event->key();
-    if (m_bewerking.InModus()) {
-        if (key == Qt::Key_Escape) {
-            AnnulerenBitBtnClick();
-            return true;
-        }
-        return false;
-    }
-    switch (key) {
+    switch (event->key()) {
     case Qt::Key_F2:
         if (focusWidget() == ZoekEdit)
             GroothandelZoekenSpeedButtonClick();

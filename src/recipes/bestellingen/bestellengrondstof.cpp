@@ -7,6 +7,7 @@
 #include "platform/controls/dbgrid.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
+#include "recipes/groothandel/groothandelkop.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,18 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *knop(QWidget *parent, const char *naam, const QString &tekst, const QString &hint)
-{
-    auto *b = controls::named<QPushButton>(naam, tekst, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(hint);
-    return b;
-}
-
-} // namespace
 
 TBestellenGrondstofForm::TBestellenGrondstofForm(QWidget *owner, const inkoop::LopendeBestelling &bestelling,
                                                  const QString &groothandelNaam)
@@ -69,8 +58,8 @@ TBestellenGrondstofForm::TBestellenGrondstofForm(QWidget *owner, const inkoop::L
     auto *knoppen = new QHBoxLayout;
     knoppen->addWidget(GrondstoffenDBNavigator);
     knoppen->addStretch();
-    BestellenBitBtn = knop(this, "BestellenBitBtn", QStringLiteral("&Bestellen"), QStringLiteral("Bestelling invoeren "));
-    SluitenBitBtn = knop(this, "SluitenBitBtn", QStringLiteral("&Sluiten"), QStringLiteral("Programma beeindigen"));
+    BestellenBitBtn = groothandelkop::Knop(this, "BestellenBitBtn", QStringLiteral("&Bestellen"), QStringLiteral("Bestelling invoeren "));
+    SluitenBitBtn = groothandelkop::Knop(this, "SluitenBitBtn", QStringLiteral("&Sluiten"), QStringLiteral("Programma beeindigen"));
     knoppen->addWidget(BestellenBitBtn);
     knoppen->addWidget(SluitenBitBtn);
     lay->addLayout(knoppen);

@@ -57,14 +57,13 @@ private:
 } // namespace
 
 TInvoerenBestellingenForm::TInvoerenBestellingenForm(QWidget *owner)
-    : Venster(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : Venster(owner, nullptr, QStringLiteral("U heeft het Record niet opgeslagen"))
 {
     setWindowTitle(QStringLiteral("Invoeren van  Bestellingen"));
-    m_bewerking.ZetSluitWeigering(QStringLiteral("U heeft het Record niet opgeslagen"));
     m_rapport = std::make_unique<TOntwerpBestellingenForm>();
 
     // The current wholesaler's lines, through his index.
-    m_geopend = groothandelkop::OpenTabellen({groothandels()});
+    OpenTabellen({groothandels()});
     m_regels = std::make_unique<db::Table>(HoofdDataModule->ZarnDatabase, QStringLiteral("bsl"));
     m_regels->setObjectName(QStringLiteral("BestelRegelsTabel"));
     m_regels->setIndexName(QStringLiteral("bestelgrthnd"));
@@ -72,21 +71,19 @@ TInvoerenBestellingenForm::TInvoerenBestellingenForm(QWidget *owner)
     m_regels->setMasterFields(QStringLiteral("GroothandelNummer"));
     m_regels->open();
     m_regelsDS = std::make_unique<db::DataSource>(m_regels.get());
-    m_bewerking.ZetTabel(m_regels.get());
+    Bewerking().ZetTabel(m_regels.get());
 
     auto *lay = new QVBoxLayout(this);
     auto *boven = new QHBoxLayout;
     auto *groothandel = controls::named<QGroupBox>("GroothandelGroupBox", QStringLiteral("Groothandel"), this);
     auto *gLay = new QFormLayout(groothandel);
-    NaamDBText = tekst(groothandel, "NaamDBText", HoofdDataModule->GroothandelDS, "Naam");
+    MaakGroothandelNaam(groothandel);
     KlantNummerDBText = tekst(groothandel, "KlantNummerDBText", HoofdDataModule->GroothandelDS, "KlantNummer");
     FaxnummerDBText = tekst(groothandel, "FaxnummerDBText", HoofdDataModule->GroothandelDS, "Faxnummer");
-    gLay->addRow(QStringLiteral("Groothandel"), NaamDBText);
+    gLay->addRow(QStringLiteral("Groothandel"), GroothandelNaamDBText);
     gLay->addRow(QStringLiteral("Klant nr."), KlantNummerDBText);
     gLay->addRow(QStringLiteral("Fax nr."), FaxnummerDBText);
-    GroothandelDBNavigator = controls::named<controls::DBNavigator>("GroothandelDBNavigator", groothandel);
-    GroothandelDBNavigator->setDataSource(HoofdDataModule->GroothandelDS);
-    gLay->addRow(GroothandelDBNavigator);
+    gLay->addRow(MaakGroothandelNavigator(groothandel));
     boven->addWidget(groothandel, 1);
 
     auto *algemeen = controls::named<QGroupBox>("AlgemeenGroupBox", QStringLiteral("Algemeen"), this);
@@ -178,11 +175,6 @@ TInvoerenBestellingenForm::TInvoerenBestellingenForm(QWidget *owner)
 
 TInvoerenBestellingenForm::~TInvoerenBestellingenForm() = default;
 
-int TInvoerenBestellingenForm::groothandel() const
-{
-    return groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger();
-}
-
 bool TInvoerenBestellingenForm::heeftRegels() const { return m_regels->active() && !m_regels->isEmpty(); }
 
 bool TInvoerenBestellingenForm::bestellingAanwezig()
@@ -215,13 +207,13 @@ void TInvoerenBestellingenForm::NieuwBitBtnClick()
     }
     if (!vraag(QStringLiteral("Wilt u een nieuwe bestelling aanmaken?")))
         return;
-    TijdensOpdracht modus(m_bewerking);
+    TijdensOpdracht modus(Bewerking());
     const QDate vandaag = QDate::currentDate();
     TBestAlgForm algemeen(this, vandaag, vandaag.addDays(1));
     if (dlg::execModal(&algemeen) != dlg::mrOk)
         return;
     inkoop::LopendeBestelling b;
-    b.groothandel = groothandel();
+    b.groothandel = GroothandelNummer();
     b.bestelDatum = bestelling::LeesDatum(algemeen.BestDatEdit->text());
     b.leverDatum = bestelling::LeesDatum(algemeen.LevDatEdit->text());
     bool nummerOk = false;
@@ -256,7 +248,7 @@ void TInvoerenBestellingenForm::InvoerenBitBtnClick()
 {
     if (!bestellingAanwezig())
         return;
-    TijdensOpdracht modus(m_bewerking);
+    TijdensOpdracht modus(Bewerking());
     LopendeBestelling = inkoop::UitRegel(*m_regels);
     voerRegelsIn();
 }
@@ -267,7 +259,7 @@ void TInvoerenBestellingenForm::WijzigenBitBtnClick()
         informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
         return;
     }
-    TijdensOpdracht modus(m_bewerking);
+    TijdensOpdracht modus(Bewerking());
     QString tekst;
     if (!dlg::inputQuery(QStringLiteral("Bestelling"), QStringLiteral("Nieuwe Aantal :"), tekst))
         return;
@@ -307,7 +299,7 @@ void TInvoerenBestellingenForm::VerwijderNulBitBtnClick()
     if (!vraag(QStringLiteral("Wilt de order regel die nul zijn verwijderen")))
         return;
     try {
-        inkoop::VerwijderNul(zarn(), groothandel());
+        inkoop::VerwijderNul(zarn(), GroothandelNummer());
     } catch (const db::DbError &e) {
         FoutMelding(DatabaseFoutTekst(e));
     }
@@ -321,7 +313,7 @@ void TInvoerenBestellingenForm::VerwijderBestellingBitBtnClick()
     if (!vraag(QStringLiteral("Weet U zeker dat U de bestelling wilt verwijderen"), dlg::MsgType::Information))
         return;
     try {
-        inkoop::VerwijderBestelling(zarn(), groothandel());
+        inkoop::VerwijderBestelling(zarn(), GroothandelNummer());
     } catch (const db::DbError &e) {
         FoutMelding(DatabaseFoutTekst(e));
     }
@@ -332,7 +324,7 @@ void TInvoerenBestellingenForm::DatumWijzigenBitBtnClick()
 {
     if (!bestellingAanwezig())
         return;
-    TijdensOpdracht modus(m_bewerking);
+    TijdensOpdracht modus(Bewerking());
     TWijzigenDatumForm datums(this);
     datums.WBestDatEdit->setText(bestelling::DatumTekst(m_regels->fieldByName(QStringLiteral("BestDat")).asDate()));
     datums.WLevDatEdit->setText(bestelling::DatumTekst(m_regels->fieldByName(QStringLiteral("BestLevDat")).asDate()));
@@ -346,7 +338,7 @@ void TInvoerenBestellingenForm::DatumWijzigenBitBtnClick()
     LopendeBestelling.bestelDatum = bestelDatum;
     LopendeBestelling.leverDatum = leverDatum;
     try {
-        inkoop::ZetDatums(zarn(), groothandel(), bestelDatum, leverDatum);
+        inkoop::ZetDatums(zarn(), GroothandelNummer(), bestelDatum, leverDatum);
     } catch (const db::DbError &e) {
         FoutMelding(DatabaseFoutTekst(e));
     }
@@ -357,13 +349,13 @@ void TInvoerenBestellingenForm::OrderRefWijzigenBitBtnClick()
 {
     if (!bestellingAanwezig())
         return;
-    TijdensOpdracht modus(m_bewerking);
+    TijdensOpdracht modus(Bewerking());
     TWijzigenReferentieTextForm referentie(this);
     dlg::execModal(&referentie);
     LopendeBestelling.referentie = referentie.RefEdit->text();
     LopendeBestelling.tekst = referentie.OmsEdit->text();
     try {
-        inkoop::ZetReferentie(zarn(), groothandel(), LopendeBestelling.referentie, LopendeBestelling.tekst);
+        inkoop::ZetReferentie(zarn(), GroothandelNummer(), LopendeBestelling.referentie, LopendeBestelling.tekst);
     } catch (const db::DbError &e) {
         FoutMelding(DatabaseFoutTekst(e));
     }
@@ -377,7 +369,7 @@ void TInvoerenBestellingenForm::PrintFaxBitBtnClick()
     // A cancelled printer dialog prints nothing.
     if (!dlg::printerSetup(this))
         return;
-    m_rapport->ZetGroothandel(groothandel());
+    m_rapport->ZetGroothandel(GroothandelNummer());
     QString fout;
     if (!m_rapport->Afdrukken(&fout) && !fout.isEmpty())
         FoutMelding(fout);
@@ -388,27 +380,15 @@ void TInvoerenBestellingenForm::BekijkBitBtnClick()
 {
     if (!bestellingAanwezig())
         return;
-    m_rapport->ZetGroothandel(groothandel());
+    m_rapport->ZetGroothandel(GroothandelNummer());
     m_rapport->Bekijken();
     m_rapport->ZetGroothandel(0);
 }
 
 void TInvoerenBestellingenForm::SluitenBitBtnClick() { close(); }
 
-bool TInvoerenBestellingenForm::formCloseQuery()
-{
-    if (const auto weigering = m_bewerking.SluitWeigering()) {
-        informatie(*weigering);
-        return false;
-    }
-    return true;
-}
-
 void TInvoerenBestellingenForm::formClose()
 {
-    if (m_afgesloten)
-        return;
-    m_afgesloten = true;
     m_regels->close();
-    groothandelkop::SluitTabellen(m_geopend);
+    TGroothandelVenster::formClose();
 }

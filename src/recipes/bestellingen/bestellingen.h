@@ -3,15 +3,12 @@
 // (the lines of bsl), made anew from his standard assortment or line by
 // line, changed, printed or faxed and previewed. The rules of the lines
 // are inkoop's (bestelregels); while a command that changes lines runs the
-// editing unit is in its mode, so the window does not close under it.
+// editing unit of the base (TGroothandelVenster) is in its mode, so the
+// window does not close under it.
 
-#include "core/algemeen/bewerking.h"
 #include "core/vensters/venster.h"
-#include "platform/controls/form.h"
+#include "recipes/groothandel/groothandelvenster.h"
 #include "recipes/inkoop/bestelregels.h"
-
-#include <QList>
-#include <QPointer>
 
 #include <memory>
 
@@ -28,23 +25,20 @@ class DBLabel;
 class DBNavigator;
 } // namespace controls
 
-class TInvoerenBestellingenForm : public hfd::Venster<TInvoerenBestellingenForm, controls::Form> {
+class TInvoerenBestellingenForm : public hfd::Venster<TInvoerenBestellingenForm, TGroothandelVenster> {
     Q_OBJECT
 public:
     explicit TInvoerenBestellingenForm(QWidget *owner = nullptr);
     ~TInvoerenBestellingenForm() override;
 
-    bewerking::Bewerking &Bewerking() { return m_bewerking; }
     // The lines of the current wholesaler, and the report of his order.
     db::Table *BestelRegelsTabel() const { return m_regels.get(); }
     TOntwerpBestellingenForm *OntwerpBestellingenForm() const { return m_rapport.get(); }
     // The order being filled, as the last command left it.
     inkoop::LopendeBestelling LopendeBestelling;
 
-    controls::DBLabel *NaamDBText = nullptr;
     controls::DBLabel *KlantNummerDBText = nullptr;
     controls::DBLabel *FaxnummerDBText = nullptr;
-    controls::DBNavigator *GroothandelDBNavigator = nullptr;
     controls::DBLabel *BestDatDBText = nullptr;
     controls::DBLabel *BestLevDatDBText = nullptr;
     controls::DBLabel *BestOrderRefDBText = nullptr;
@@ -76,11 +70,9 @@ public:
     void SluitenBitBtnClick();
 
 protected:
-    bool formCloseQuery() override;
     void formClose() override;
 
 private:
-    int groothandel() const;
     bool heeftRegels() const;
     // False, after saying so, when the wholesaler has no order.
     bool bestellingAanwezig();
@@ -89,11 +81,7 @@ private:
     // The lines read again, the grid on the first.
     void naarEersteRegel();
 
-    bewerking::Bewerking m_bewerking;
     std::unique_ptr<db::Table> m_regels;
     std::unique_ptr<db::DataSource> m_regelsDS;
     std::unique_ptr<TOntwerpBestellingenForm> m_rapport;
-    bool m_afgesloten = false;
-    // The data module's tables this window opened (and closes).
-    QList<QPointer<db::Table>> m_geopend;
 };

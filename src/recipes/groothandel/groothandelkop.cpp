@@ -49,24 +49,4 @@ void VolgGetypteNummer(QLineEdit *zoekEdit, const QString &tekst)
     HoofdDataModule->GroothandelTabel->locate(QStringLiteral("GroothandelNummer"), nummer);
 }
 
-QList<QPointer<db::Table>> OpenTabellen(std::initializer_list<db::Table *> tabellen)
-{
-    QList<QPointer<db::Table>> geopend;
-    for (db::Table *t : tabellen) {
-        if (!t->active()) {
-            t->open();
-            geopend << t;
-        }
-        t->refresh();
-    }
-    return geopend;
-}
-
-void SluitTabellen(const QList<QPointer<db::Table>> &geopend)
-{
-    for (const QPointer<db::Table> &t : geopend)
-        if (t)
-            t->close();
-}
-
 } // namespace groothandelkop

@@ -1,21 +1,13 @@
 #pragma once
-// What the windows over a wholesaler's records share (its prices, its
-// assortment): the number field ZoekEdit that chooses the wholesaler, their
-// buttons, and opening and closing the data module's tables they show.
+// The pieces of the windows over a wholesaler's records (his prices, his
+// assortment, his purchase order): the number field ZoekEdit that chooses
+// the wholesaler and their buttons. The windows' base is TGroothandelVenster.
 
-#include <QList>
-#include <QPointer>
 #include <QString>
-
-#include <initializer_list>
 
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-namespace db {
-class Table;
-}
 
 namespace groothandelkop {
 
@@ -30,10 +22,4 @@ bool ZoekGroothandel(const QString &tekst);
 // A typed number moves GroothandelTabel to that wholesaler; a text that is
 // no number is cleared.
 void VolgGetypteNummer(QLineEdit *zoekEdit, const QString &tekst);
-// Opens the tables that are closed and refreshes all; gives the ones it
-// opened, which are the only ones the window closes again (another window
-// may be showing the others).
-QList<QPointer<db::Table>> OpenTabellen(std::initializer_list<db::Table *> tabellen);
-void SluitTabellen(const QList<QPointer<db::Table>> &geopend);
-
 } // namespace groothandelkop

@@ -8,7 +8,6 @@
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 #include "recipes/groothandel/groothandelkop.h"
-#include "recipes/groothandel/groothandelzoeken.h"
 #include "recipes/grossierprijzen/grondstofzoeken2.h"
 #include "recipes/grossierprijzen/inkoopgrondstofzoeken.h"
 #include "recipes/inkoop/inkoopregels.h"
@@ -49,32 +48,13 @@ void informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Inf
 } // namespace
 
 TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
-    : Venster(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_bewerking(prijzen())
+    : Venster(owner, prijzen(), QStringLiteral("U heeft het Record niet opgeslagen!"))
 {
     setWindowTitle(QStringLiteral("Onderhoud grossierprijzen"));
-    setKeyPreview(true);
-    m_bewerking.ZetSluitWeigering(QStringLiteral("U heeft het Record niet opgeslagen!"));
 
     auto *lay = new QVBoxLayout(this);
     auto *groothandel = controls::named<QGroupBox>("GroothandelGroupBox", QStringLiteral("Groothandel gegevens"), this);
-    auto *gLay = new QFormLayout(groothandel);
-    auto *zoekRij = new QHBoxLayout;
-    ZoekEdit = groothandelkop::MaakZoekEdit(groothandel);
-    GroothandelZoekenSpeedButton = controls::named<QToolButton>("GroothandelZoekenSpeedButton", groothandel);
-    GroothandelZoekenSpeedButton->setText(QStringLiteral("..."));
-    GroothandelZoekenSpeedButton->setToolTip(QStringLiteral("Zoek van Groothandel"));
-    GroothandelZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
-    GroothandelDBNavigator = controls::named<controls::DBNavigator>("GroothandelDBNavigator", groothandel);
-    GroothandelDBNavigator->setDataSource(HoofdDataModule->GroothandelDS);
-    zoekRij->addWidget(ZoekEdit);
-    zoekRij->addWidget(GroothandelZoekenSpeedButton);
-    zoekRij->addStretch();
-    zoekRij->addWidget(GroothandelDBNavigator);
-    gLay->addRow(QStringLiteral("Groothandel nr."), zoekRij);
-    GroothandelNaamDBText = controls::named<controls::DBLabel>("GroothandelNaamDBText", groothandel);
-    GroothandelNaamDBText->setDataSource(HoofdDataModule->GroothandelDS);
-    GroothandelNaamDBText->setDataField(QStringLiteral("Naam"));
-    gLay->addRow(QStringLiteral("Naam"), GroothandelNaamDBText);
+    MaakZoekKop(groothandel, new QFormLayout(groothandel), QStringLiteral("Groothandel nr."), QStringLiteral("Naam"));
     lay->addWidget(groothandel);
 
     GrondstofGroupBox = controls::named<QGroupBox>("GrondstofGroupBox", QStringLiteral("Grondstof gegevens"), this);
@@ -126,16 +106,14 @@ TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
     connect(AnnulerenBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::AnnulerenBitBtnClick);
     connect(AssortimentBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::AssortimentBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, &TOnderhoudGrossierprijzenForm::AfsluitenBitBtnClick);
-    connect(GroothandelZoekenSpeedButton, &QToolButton::clicked, this,
-            &TOnderhoudGrossierprijzenForm::GroothandelZoekenSpeedButtonClick);
     connect(GrondstofZoekenSpeedButton, &QToolButton::clicked, this,
             &TOnderhoudGrossierprijzenForm::GrondstofZoekenSpeedButtonClick);
-    connect(ZoekEdit, &QLineEdit::textEdited, this, &TOnderhoudGrossierprijzenForm::zoekTekstGewijzigd);
-    connect(HoofdDataModule->GroothandelDS, &db::DataSource::dataChanged, this, [this] { toonNummer(); });
 
-    m_geopend = groothandelkop::OpenTabellen({groothandels(), prijzen(), HoofdDataModule->AssortimentTabel});
-    zetModus(false);
-    toonNummer();
+    OpenTabellen({groothandels(), prijzen(), HoofdDataModule->AssortimentTabel});
+    ZetModusKnoppen({ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, AssortimentBitBtn, AfsluitenBitBtn,
+                     GroothandelZoekenSpeedButton, GroothandelDBNavigator, InkoopGrondstoffenDBNavigator},
+                    {OpslaanBitBtn, AnnulerenBitBtn, GrondstofGroupBox});
+    ToonNummer();
     adjustSize();
     centreOnScreen();
 }
@@ -149,44 +127,23 @@ void TOnderhoudGrossierprijzenForm::showEvent(QShowEvent *event)
     ZoekEdit->selectAll();
 }
 
-void TOnderhoudGrossierprijzenForm::toonNummer()
+void TOnderhoudGrossierprijzenForm::ToonNummer()
 {
     if (InvoegModus || !groothandels()->active())
         return;
     const QString nummer = groothandels()->isEmpty()
                                ? QString()
-                               : QString::number(groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger());
+                               : QString::number(GroothandelNummer());
     if (ZoekEdit->text() != nummer && !ZoekEdit->hasFocus())
         ZoekEdit->setText(nummer);
 }
 
-void TOnderhoudGrossierprijzenForm::zoekTekstGewijzigd(const QString &tekst)
-{
-    if (!m_bewerking.InModus())
-        groothandelkop::VolgGetypteNummer(ZoekEdit, tekst);
-}
-
-bool TOnderhoudGrossierprijzenForm::zoekGroothandel()
-{
-    return groothandelkop::ZoekGroothandel(ZoekEdit->text());
-}
-
 bool TOnderhoudGrossierprijzenForm::heeftPrijzen() const { return prijzen()->active() && !prijzen()->isEmpty(); }
-
-void TOnderhoudGrossierprijzenForm::zetModus(bool inModus)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn,
-                                                      AssortimentBitBtn, AfsluitenBitBtn, GroothandelZoekenSpeedButton,
-                                                      GroothandelDBNavigator, InkoopGrondstoffenDBNavigator})
-        w->setEnabled(!inModus);
-    for (QWidget *w : std::initializer_list<QWidget *>{OpslaanBitBtn, AnnulerenBitBtn, GrondstofGroupBox})
-        w->setEnabled(inModus);
-}
 
 void TOnderhoudGrossierprijzenForm::startNieuw()
 {
-    const int groothandel = groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger();
-    m_bewerking.Nieuw([this] { zetModus(true); });
+    const int groothandel = GroothandelNummer();
+    Bewerking().Nieuw([this] { ZetModus(true); });
     // The sequence number is drawn when the record is stored.
     prijzen()->fieldByName(QStringLiteral("Grstgrhnd")).setAsInteger(groothandel);
     GrstnrDBEdit->setFocus();
@@ -194,14 +151,14 @@ void TOnderhoudGrossierprijzenForm::startNieuw()
 
 void TOnderhoudGrossierprijzenForm::NieuwBitBtnClick()
 {
-    if (m_bewerking.InModus() || !zoekGroothandel())
+    if (Bewerking().InModus() || !ZoekGroothandel())
         return;
     startNieuw();
 }
 
 void TOnderhoudGrossierprijzenForm::WijzigenBitBtnClick()
 {
-    if (m_bewerking.InModus() || !zoekGroothandel())
+    if (Bewerking().InModus() || !ZoekGroothandel())
         return;
     if (!heeftPrijzen()) {
         if (vraag(QStringLiteral("Voor deze groothandel zijn nog geen grondstofprijzen ingevoerd.\r\r"
@@ -209,7 +166,7 @@ void TOnderhoudGrossierprijzenForm::WijzigenBitBtnClick()
             startNieuw();
         return;
     }
-    if (const auto weigering = m_bewerking.Wijzig([this] { zetModus(true); })) {
+    if (const auto weigering = Bewerking().Wijzig([this] { ZetModus(true); })) {
         informatie(*weigering);
         return;
     }
@@ -218,7 +175,7 @@ void TOnderhoudGrossierprijzenForm::WijzigenBitBtnClick()
 
 void TOnderhoudGrossierprijzenForm::OpslaanBitBtnClick()
 {
-    if (!m_bewerking.InModus())
+    if (!Bewerking().InModus())
         return;
     GrstnrDBEdit->updateRecord();
     for (controls::DBEdit *e : {GrstomsDBEdit, GrstpdrogeDBEdit, GrstgrmpeDBEdit, GrstgewichtDBEdit, GrstprspeDBEdit})
@@ -237,24 +194,24 @@ void TOnderhoudGrossierprijzenForm::OpslaanBitBtnClick()
         GrstnrDBEdit->setFocus();
         return;
     }
-    m_bewerking.Opgeslagen();
-    zetModus(false);
-    toonNummer();
+    Bewerking().Opgeslagen();
+    ZetModus(false);
+    ToonNummer();
     ZoekEdit->setFocus();
 }
 
 void TOnderhoudGrossierprijzenForm::AnnulerenBitBtnClick()
 {
-    if (!m_bewerking.InModus())
+    if (!Bewerking().InModus())
         return;
-    m_bewerking.Annuleer([this] { zetModus(false); });
-    toonNummer();
+    Bewerking().Annuleer([this] { ZetModus(false); });
+    ToonNummer();
     ZoekEdit->setFocus();
 }
 
 void TOnderhoudGrossierprijzenForm::VerwijderenBitBtnClick()
 {
-    if (m_bewerking.InModus())
+    if (Bewerking().InModus())
         return;
     if (!heeftPrijzen()) {
         informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
@@ -276,7 +233,7 @@ void TOnderhoudGrossierprijzenForm::VerwijderenBitBtnClick()
 
 void TOnderhoudGrossierprijzenForm::ZoekenBitBtnClick()
 {
-    if (m_bewerking.InModus())
+    if (Bewerking().InModus())
         return;
     if (!heeftPrijzen()) {
         informatie(QStringLiteral("Er zijn geen gegevens ingevoerd"));
@@ -286,17 +243,9 @@ void TOnderhoudGrossierprijzenForm::ZoekenBitBtnClick()
     ZoekEdit->setFocus();
 }
 
-void TOnderhoudGrossierprijzenForm::GroothandelZoekenSpeedButtonClick()
-{
-    if (m_bewerking.InModus())
-        return;
-    zoekkeuze::Toon<TZoekenGroothandelForm>(this, groothandels());
-    toonNummer();
-}
-
 void TOnderhoudGrossierprijzenForm::GrondstofZoekenSpeedButtonClick()
 {
-    if (!m_bewerking.InModus())
+    if (!Bewerking().InModus())
         return;
     QPointer<TZoekenGrondstofForm2> zoeken =
         controls::createForm(controls::formVariable<TZoekenGrondstofForm2>, this);
@@ -318,7 +267,7 @@ void TOnderhoudGrossierprijzenForm::GrondstofZoekenSpeedButtonClick()
 
 void TOnderhoudGrossierprijzenForm::AssortimentBitBtnClick()
 {
-    if (m_bewerking.InModus())
+    if (Bewerking().InModus())
         return;
     struct FocusTerug {
         QLineEdit *e;
@@ -342,7 +291,7 @@ void TOnderhoudGrossierprijzenForm::AssortimentBitBtnClick()
     }
     try {
         inkoop::NeemInAssortiment(*HoofdDataModule->AssortimentTabel, *prijzen(),
-                                  groothandels()->fieldByName(QStringLiteral("GroothandelNummer")).asInteger(),
+                                  GroothandelNummer(),
                                   aantal.waarde);
     } catch (const db::DbError &) {
         BerichtVenster(OpnemenTitel, QStringLiteral("Het Grondstof nummer komt al voor in het assortiment"),
@@ -352,34 +301,14 @@ void TOnderhoudGrossierprijzenForm::AssortimentBitBtnClick()
 
 void TOnderhoudGrossierprijzenForm::AfsluitenBitBtnClick() { close(); }
 
-bool TOnderhoudGrossierprijzenForm::formCloseQuery()
+void TOnderhoudGrossierprijzenForm::MeldSluitWeigering(const QString &tekst)
 {
-    if (const auto weigering = m_bewerking.SluitWeigering()) {
-        BerichtVenster(QStringLiteral("Afsluiten"), *weigering, dlg::MB_OK | dlg::MB_ICONINFORMATION);
-        return false;
-    }
-    return true;
+    BerichtVenster(QStringLiteral("Afsluiten"), tekst, dlg::MB_OK | dlg::MB_ICONINFORMATION);
 }
 
-void TOnderhoudGrossierprijzenForm::formClose()
+bool TOnderhoudGrossierprijzenForm::VerwerkToets(QKeyEvent *event)
 {
-    if (m_afgesloten)
-        return;
-    m_afgesloten = true;
-    groothandelkop::SluitTabellen(m_geopend);
-}
-
-bool TOnderhoudGrossierprijzenForm::formKeyDown(QKeyEvent *event)
-{
-    const int key = event->key();
-    if (m_bewerking.InModus()) {
-        if (key == Qt::Key_Escape) {
-            AnnulerenBitBtnClick();
-            return true;
-        }
-        return false;
-    }
-    switch (key) {
+    switch (event->key()) {
     case Qt::Key_Up:
         groothandels()->next();
         return true;

@@ -5,7 +5,7 @@
 // own fields, deleting, closing in a mode, and the search by description.
 
 #include "opdrachtkit.h"
-#include "receptfixture.h"
+#include "groothandelfixture.h"
 
 #include "platform/controls/dbcontrols.h"
 #include "recipes/assortiment/assortiment.h"
@@ -19,37 +19,16 @@
 
 namespace {
 
-class Assortiment : public ReceptVensterFixture<TOnderhoudAssortimentBestellingenForm> {
+class Assortiment : public GroothandelVensterFixture<TOnderhoudAssortimentBestellingenForm> {
 protected:
     void SetUp() override
     {
-        VensterFixture::SetUp();
-        voegToe(*HoofdDataModule->GroothandelTabel, {{"GroothandelNummer", 1}, {"Naam", "Molen"}});
-        voegToe(*HoofdDataModule->GroothandelTabel, {{"GroothandelNummer", 2}, {"Naam", "Leeg"}});
-        prijs(1, 10, "BLOEM");
-        prijs(2, 11, "GIST");
-        regel(10, 1, "BLOEM", 4);
-    }
-    void TearDown() override
-    {
-        if (form && form->Bewerking().InModus())
-            QTest::mouseClick(form->AnnulerenBitBtn, Qt::LeftButton);
-        VensterFixture::TearDown();
-    }
-    static void prijs(int volgnr, int grstnr, const char *oms)
-    {
-        db::Table t(HoofdDataModule->ZarnDatabase, QStringLiteral("inkgsn"));
-        t.open();
-        tablefixture::addRow(t, {{"Grstvolgnr", volgnr}, {"Grstnr", grstnr}, {"Grstgrhnd", 1}, {"Grstoms", oms}});
-    }
-    static void regel(int grondstof, int groothandel, const char *oms, double aantal)
-    {
-        db::Table t(HoofdDataModule->ZarnDatabase, QStringLiteral("ass"));
-        t.open();
-        tablefixture::addRow(t, {{"GrondstofNummer", grondstof},
-                                 {"GroothandelNummer", groothandel},
-                                 {"AssortimentOmschrijving", oms},
-                                 {"Aantal", aantal}});
+        GroothandelVensterFixture::SetUp();
+        groothandel(1, "Molen");
+        groothandel(2, "Leeg");
+        prijs(1, 10, 1, "BLOEM");
+        prijs(2, 11, 1, "GIST");
+        assortiment(10, 1, "BLOEM", 4);
     }
     static QVariant opgeslagen(int grondstof, int groothandel, const char *veld)
     {
@@ -64,20 +43,6 @@ protected:
         t.open();
         return t.recordCount();
     }
-    void zoek(const QString &nummer)
-    {
-        form->ZoekEdit->setFocus();
-        form->ZoekEdit->selectAll();
-        QTest::keyClick(form->ZoekEdit, Qt::Key_Delete);
-        QTest::keyClicks(form->ZoekEdit, nummer);
-    }
-    void typ(QLineEdit *e, const QString &t)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, t);
-    }
-    void klik(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     // The raw-material search of the wholesaler chooses the one described so.
     void kiesGrondstof(const char *omschrijving)
     {
@@ -193,22 +158,16 @@ TEST_F(Assortiment, DeletingAsksAndClosingInAModeIsRefused)
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Er zijn geen gegevens ingevoerd"),
                                     QStringLiteral("Er zijn geen gegevens ingevoerd")}));
 
-    regel(11, 1, "GIST", 1);
+    assortiment(11, 1, "GIST", 1);
     zoek(QStringLiteral("1"));
     QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
     ASSERT_TRUE(form->WijzigModus);
-    testenv::script().clear();
-    form->close();
-    settle();
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("U heeft het Record niet opgeslagen")});
-    EXPECT_TRUE(form->isVisible());
-    QTest::keyClick(form->Veld(QStringLiteral("Aantal")), Qt::Key_Escape);
-    EXPECT_FALSE(form->Bewerking().InModus());
+    SluitenInModusGeweigerd(form->Veld(QStringLiteral("Aantal")), QStringLiteral("U heeft het Record niet opgeslagen"));
 }
 
 TEST_F(Assortiment, TheSearchListsTheLinesThatBeginWithTheTypedText)
 {
-    regel(11, 1, "GIST", 1);
+    assortiment(11, 1, "GIST", 1);
     open();
     bool gezien = false;
     testenv::script().onModal([&](QWidget *w) {

@@ -7,7 +7,7 @@
 // nothing, and the report of one wholesaler and of all of them.
 
 #include "opdrachtkit.h"
-#include "receptfixture.h"
+#include "groothandelfixture.h"
 
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -29,19 +29,19 @@ namespace {
 const QDate Besteld(2026, 12, 14);
 const QDate Geleverd(2026, 12, 15);
 
-class Bestellingen : public ReceptVensterFixture<TInvoerenBestellingenForm> {
+class Bestellingen : public GroothandelVensterFixture<TInvoerenBestellingenForm> {
 protected:
     QString map;
 
     void SetUp() override
     {
-        VensterFixture::SetUp();
+        GroothandelVensterFixture::SetUp();
         map = testenv::freshDir(QStringLiteral("afdrukken"));
         qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(map));
         bedrijfsAdres();
-        groothandel(1, "Molen", 77, "030-111");
-        groothandel(2, "Zuivel", 88, "030-222");
-        groothandel(3, "Leeg", 99, "");
+        groothandelMet(1, "Molen", 77, "030-111");
+        groothandelMet(2, "Zuivel", 88, "030-222");
+        groothandelMet(3, "Leeg", 99, "");
         prijs(1, 10, 1, "BLOEM");
         prijs(2, 11, 1, "BOTER");
         prijs(3, inkoop::VrijeTekstGrondstof, 1, "VRIJE TEKST");
@@ -57,11 +57,11 @@ protected:
     }
     void TearDown() override
     {
-        VensterFixture::TearDown();
+        GroothandelVensterFixture::TearDown();
         qunsetenv("FACTURERING_RAPPORT_MAP");
     }
 
-    static void groothandel(int nummer, const char *naam, int klant, const char *fax)
+    static void groothandelMet(int nummer, const char *naam, int klant, const char *fax)
     {
         voegToe(*HoofdDataModule->GroothandelTabel, {{"GroothandelNummer", nummer},
                                                      {"Naam", naam},
@@ -85,23 +85,6 @@ protected:
         t.fieldByName(QStringLiteral("FaxNummer")).setAsString(QStringLiteral("030-124"));
         t.post();
         t.close();
-    }
-    static void voeg(const char *tabel, std::initializer_list<std::pair<const char *, QVariant>> waarden)
-    {
-        db::Table t(HoofdDataModule->ZarnDatabase, QString::fromLatin1(tabel));
-        t.open();
-        tablefixture::addRow(t, waarden);
-    }
-    static void prijs(int volgnr, int grstnr, int groothandel, const char *oms)
-    {
-        voeg("inkgsn", {{"Grstvolgnr", volgnr}, {"Grstnr", grstnr}, {"Grstgrhnd", groothandel}, {"Grstoms", oms}});
-    }
-    static void assortiment(int grondstof, int groothandel, const char *oms, double aantal)
-    {
-        voeg("ass", {{"GrondstofNummer", grondstof},
-                     {"GroothandelNummer", groothandel},
-                     {"AssortimentOmschrijving", oms},
-                     {"Aantal", aantal}});
     }
     static void regel(const char *tabel, int volgnr, int order, int grondstof, int groothandel, const char *memo,
                       double aantal)
@@ -157,7 +140,6 @@ protected:
         }
         return uit;
     }
-    void klik(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     void naarGroothandel(int nummer)
     {
         while (HoofdDataModule->GroothandelTabel->fieldByName(QStringLiteral("GroothandelNummer")).asInteger() < nummer)
@@ -194,7 +176,7 @@ TEST_F(Bestellingen, OpensFromItsCommandOnTheFirstWholesalerAndFits800x600)
     ASSERT_NO_FATAL_FAILURE(openViaOpdracht(form, "BestellenOnderhoudBestellingenMIClick"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Invoeren van  Bestellingen"));
     EXPECT_TRUE(Past800x600(form));
-    EXPECT_EQ(form->NaamDBText->text(), QStringLiteral("Molen"));
+    EXPECT_EQ(form->GroothandelNaamDBText->text(), QStringLiteral("Molen"));
     EXPECT_EQ(form->KlantNummerDBText->text(), QStringLiteral("77"));
     EXPECT_EQ(form->FaxnummerDBText->text(), QStringLiteral("030-111"));
     EXPECT_EQ(form->BestDatDBText->text(), QStringLiteral("14-12-2026"));

@@ -6,7 +6,7 @@
 // the search in a wholesaler's raw materials by the whole description.
 
 #include "opdrachtkit.h"
-#include "receptfixture.h"
+#include "groothandelfixture.h"
 
 #include "platform/controls/dbcontrols.h"
 #include "recipes/grossierprijzen/grondstofzoeken2.h"
@@ -21,11 +21,11 @@
 
 namespace {
 
-class Grossierprijzen : public ReceptVensterFixture<TOnderhoudGrossierprijzenForm> {
+class Grossierprijzen : public GroothandelVensterFixture<TOnderhoudGrossierprijzenForm> {
 protected:
     void SetUp() override
     {
-        VensterFixture::SetUp();
+        GroothandelVensterFixture::SetUp();
         groothandel(1, "Molen");
         groothandel(2, "Zuivel");
         groothandel(5, "Leeg");
@@ -33,26 +33,6 @@ protected:
         prijs(9, 11, 1, "BLOEM", 3.0);
         prijs(6, 20, 2, "ROOM", 1.2);
         grondstof("MEEL", "Tarwebloem", 86.0, 25000.0, 12.0);
-    }
-    void TearDown() override
-    {
-        if (form && form->Bewerking().InModus())
-            QTest::mouseClick(form->AnnulerenBitBtn, Qt::LeftButton);
-        VensterFixture::TearDown();
-    }
-    static void groothandel(int nummer, const char *naam)
-    {
-        voegToe(*HoofdDataModule->GroothandelTabel, {{"GroothandelNummer", nummer}, {"Naam", naam}});
-    }
-    static void prijs(int volgnr, int grstnr, int groothandel, const char *oms, double prijsPerEenheid)
-    {
-        db::Table t(HoofdDataModule->ZarnDatabase, QStringLiteral("inkgsn"));
-        t.open();
-        tablefixture::addRow(t, {{"Grstvolgnr", volgnr},
-                                 {"Grstnr", grstnr},
-                                 {"Grstgrhnd", groothandel},
-                                 {"Grstoms", oms},
-                                 {"Grstprspe", prijsPerEenheid}});
     }
     static QVariant opgeslagen(int grstnr, int groothandel, const char *veld)
     {
@@ -69,20 +49,6 @@ protected:
             n += t.fieldByName(QStringLiteral("GroothandelNummer")).asInteger() == groothandel;
         return n;
     }
-    void zoek(const QString &nummer)
-    {
-        form->ZoekEdit->setFocus();
-        form->ZoekEdit->selectAll();
-        QTest::keyClick(form->ZoekEdit, Qt::Key_Delete);
-        QTest::keyClicks(form->ZoekEdit, nummer);
-    }
-    void typ(QLineEdit *e, const QString &t)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, t);
-    }
-    void klik(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     bool bladerend() const
     {
         return !form->Bewerking().InModus() && form->NieuwBitBtn->isEnabled() && form->AssortimentBitBtn->isEnabled() &&
@@ -294,11 +260,7 @@ TEST_F(Grossierprijzen, ClosingInAModeIsRefused)
 {
     open();
     klik(form->NieuwBitBtn);
-    form->close();
-    settle();
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("U heeft het Record niet opgeslagen!")});
-    EXPECT_TRUE(form->isVisible());
-    QTest::keyClick(form->GrstnrDBEdit, Qt::Key_Escape);
+    SluitenInModusGeweigerd(form->GrstnrDBEdit, QStringLiteral("U heeft het Record niet opgeslagen!"));
     EXPECT_TRUE(bladerend());
 }
 
