@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 db::Table *groothandels() { return HoofdDataModule->GroothandelTabel; }
@@ -175,6 +177,17 @@ TInvoerenBestellingenForm::TInvoerenBestellingenForm(QWidget *owner)
 
 TInvoerenBestellingenForm::~TInvoerenBestellingenForm() = default;
 
+bool TInvoerenBestellingenForm::schrijf(const std::function<void()> &stap)
+{
+    try {
+        stap();
+        return true;
+    } catch (const db::DbError &e) {
+        FoutMelding(DatabaseFoutTekst(e));
+        return false;
+    }
+}
+
 bool TInvoerenBestellingenForm::heeftRegels() const { return m_regels->active() && !m_regels->isEmpty(); }
 
 bool TInvoerenBestellingenForm::bestellingAanwezig()
@@ -231,10 +244,7 @@ void TInvoerenBestellingenForm::NieuwBitBtnClick()
     }
     LopendeBestelling = b;
     const bool standaard = vraag(QStringLiteral("Wilt u het standaard assortiment bestellen"));
-    try {
-        inkoop::NieuweBestelling(zarn(), b, standaard);
-    } catch (const db::DbError &e) {
-        FoutMelding(DatabaseFoutTekst(e));
+    if (!schrijf([&] { inkoop::NieuweBestelling(zarn(), b, standaard); })) {
         naarEersteRegel();
         return;
     }
@@ -287,22 +297,14 @@ void TInvoerenBestellingenForm::VerwijderRegelBitBtnClick()
     }
     if (!vraag(QStringLiteral("Wilt u deze order-regel verwijderen?")))
         return;
-    try {
-        m_regels->deleteRecord();
-    } catch (const db::DbError &e) {
-        FoutMelding(DatabaseFoutTekst(e));
-    }
+    schrijf([&] { m_regels->deleteRecord(); });
 }
 
 void TInvoerenBestellingenForm::VerwijderNulBitBtnClick()
 {
     if (!vraag(QStringLiteral("Wilt de order regel die nul zijn verwijderen")))
         return;
-    try {
-        inkoop::VerwijderNul(zarn(), GroothandelNummer());
-    } catch (const db::DbError &e) {
-        FoutMelding(DatabaseFoutTekst(e));
-    }
+    schrijf([&] { inkoop::VerwijderNul(zarn(), GroothandelNummer()); });
     naarEersteRegel();
 }
 
@@ -312,11 +314,7 @@ void TInvoerenBestellingenForm::VerwijderBestellingBitBtnClick()
         return;
     if (!vraag(QStringLiteral("Weet U zeker dat U de bestelling wilt verwijderen"), dlg::MsgType::Information))
         return;
-    try {
-        inkoop::VerwijderBestelling(zarn(), GroothandelNummer());
-    } catch (const db::DbError &e) {
-        FoutMelding(DatabaseFoutTekst(e));
-    }
+    schrijf([&] { inkoop::VerwijderBestelling(zarn(), GroothandelNummer()); });
     naarEersteRegel();
 }
 
@@ -337,11 +335,7 @@ void TInvoerenBestellingenForm::DatumWijzigenBitBtnClick()
     }
     LopendeBestelling.bestelDatum = bestelDatum;
     LopendeBestelling.leverDatum = leverDatum;
-    try {
-        inkoop::ZetDatums(zarn(), GroothandelNummer(), bestelDatum, leverDatum);
-    } catch (const db::DbError &e) {
-        FoutMelding(DatabaseFoutTekst(e));
-    }
+    schrijf([&] { inkoop::ZetDatums(zarn(), GroothandelNummer(), bestelDatum, leverDatum); });
     naarEersteRegel();
 }
 
@@ -354,11 +348,7 @@ void TInvoerenBestellingenForm::OrderRefWijzigenBitBtnClick()
     dlg::execModal(&referentie);
     LopendeBestelling.referentie = referentie.RefEdit->text();
     LopendeBestelling.tekst = referentie.OmsEdit->text();
-    try {
-        inkoop::ZetReferentie(zarn(), GroothandelNummer(), LopendeBestelling.referentie, LopendeBestelling.tekst);
-    } catch (const db::DbError &e) {
-        FoutMelding(DatabaseFoutTekst(e));
-    }
+    schrijf([&] { inkoop::ZetReferentie(zarn(), GroothandelNummer(), LopendeBestelling.referentie, LopendeBestelling.tekst); });
     naarEersteRegel();
 }
 

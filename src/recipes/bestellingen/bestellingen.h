@@ -10,6 +10,7 @@
 #include "recipes/groothandel/groothandelvenster.h"
 #include "recipes/inkoop/bestelregels.h"
 
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -74,6 +75,8 @@ protected:
 
 private:
     bool heeftRegels() const;
+    // A write of the lines; false, after showing the database's words, when it failed.
+    bool schrijf(const std::function<void()> &stap);
     // False, after saying so, when the wholesaler has no order.
     bool bestellingAanwezig();
     // The line dialog for the order in LopendeBestelling.
