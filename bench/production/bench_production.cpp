@@ -180,9 +180,13 @@ struct RawBoeking {
 struct RawLijst {
     explicit RawLijst(const bench::Raw &r) : raw(r) {}
     const bench::Raw &raw;
-    Stmt hoofden{raw, "SELECT OrderNummer, AfleverDatum, ProduktieNummer, RouteKode FROM ordhg ORDER BY OrderNummer"};
-    Stmt regels{raw, "SELECT Type, Aantal, BRCKode, ArtikelKode, ArtikelOmschrijving, ArtikelGroepKode, Opmerking "
-                     "FROM ordrg WHERE OrderNummer = ? ORDER BY RegelNummer, ArtikelKode"};
+    // Headers and lines in one statement, as the program walks them.
+    Stmt regels{raw, "SELECT ordhg.OrderNummer, ordhg.AfleverDatum, ordhg.ProduktieNummer, ordhg.RouteKode, "
+                     "ordrg.Type, ordrg.Aantal, ordrg.BRCKode, ordrg.ArtikelKode, ordrg.ArtikelOmschrijving, "
+                     "ordrg.ArtikelGroepKode, ordrg.Opmerking FROM ordhg "
+                     "JOIN ordrg ON ordrg.OrderNummer = ordhg.OrderNummer "
+                     "WHERE ordhg.AfleverDatum BETWEEN ? AND ? "
+                     "ORDER BY ordhg.OrderNummer, ordrg.RegelNummer, ordrg.ArtikelKode"};
     Stmt artgpnNocase{raw, "SELECT ProduktieGroepKode, Omschrijving FROM artgpn WHERE Kode = ? COLLATE NOCASE "
                            "ORDER BY Kode LIMIT 1"};
     Stmt artgpn{raw, "SELECT ProduktieGroepKode, Omschrijving FROM artgpn WHERE Kode = ? ORDER BY Kode LIMIT 1"};
@@ -249,39 +253,42 @@ struct RawLijst {
     void Loop(Neem neem, Boek boek)
     {
         const QByteArray van = kDag.toString(Qt::ISODate).toUtf8();
-        sqlite3_stmt *h = hoofden();
-        while (sqlite3_step(h) == SQLITE_ROW) {
-            const QByteArray datum = Text(h, 1);
-            if (datum < van || datum > van || sqlite3_column_type(h, 2) == SQLITE_NULL ||
-                fmt::floatToStr(sqlite3_column_double(h, 2)) != QLatin1String("1"))
-                continue;
-            if (!neem(sqlite3_column_int(h, 3)))
-                continue;
-            sqlite3_stmt *r = regels();
-            sqlite3_bind_int(r, 1, sqlite3_column_int(h, 0));
-            while (sqlite3_step(r) == SQLITE_ROW) {
-                const QByteArray type = Text(r, 0);
-                const double aantal = sqlite3_column_double(r, 1);
-                if (type == "S" || type == "T" || aantal <= 0 || Text(r, 2) == "C")
-                    continue;
-                RawBoeking b{{}, Text(r, 5), Text(r, 4), {}, {}, Text(r, 6), sqlite3_column_int(r, 3), aantal};
-                Groepen(b, false);
-                if (const std::optional<A> &a = Artikel(b.artikel); a && a->maal > 0) {
-                    const int bevat = a->bevat;
-                    const double maal = a->maal;
-                    if (const std::optional<A> &c = Artikel(bevat)) {
-                        b.artikel = bevat;
-                        b.ag = c->groep.isEmpty() ? QByteArray("ONBKND") : c->groep;
-                        b.oms = c->oms;
-                        b.aantal = aantal * maal;
-                        Groepen(b, true);
-                    }
-                }
-                const QByteArray pg = Hoofdletters(QString::fromUtf8(b.pg)).toUtf8();
-                if (pg < "   " || (pg > "ZZZZZZZZ" && b.pg != "ONBKND"))
-                    continue;
-                boek(b);
+        sqlite3_stmt *r = regels();
+        BindText(r, 1, van);
+        BindText(r, 2, van);
+        int order = -1;
+        bool genomen = false;
+        while (sqlite3_step(r) == SQLITE_ROW) {
+            if (sqlite3_column_int(r, 0) != order) {
+                order = sqlite3_column_int(r, 0);
+                const QByteArray datum = Text(r, 1);
+                genomen = datum >= van && datum <= van && sqlite3_column_type(r, 2) != SQLITE_NULL &&
+                          fmt::floatToStr(sqlite3_column_double(r, 2)) == QLatin1String("1") &&
+                          neem(sqlite3_column_int(r, 3));
             }
+            if (!genomen)
+                continue;
+            const QByteArray type = Text(r, 4);
+            const double aantal = sqlite3_column_double(r, 5);
+            if (type == "S" || type == "T" || aantal <= 0 || Text(r, 6) == "C")
+                continue;
+            RawBoeking b{{}, Text(r, 9), Text(r, 8), {}, {}, Text(r, 10), sqlite3_column_int(r, 7), aantal};
+            Groepen(b, false);
+            if (const std::optional<A> &a = Artikel(b.artikel); a && a->maal > 0) {
+                const int bevat = a->bevat;
+                const double maal = a->maal;
+                if (const std::optional<A> &c = Artikel(bevat)) {
+                    b.artikel = bevat;
+                    b.ag = c->groep.isEmpty() ? QByteArray("ONBKND") : c->groep;
+                    b.oms = c->oms;
+                    b.aantal = aantal * maal;
+                    Groepen(b, true);
+                }
+            }
+            const QByteArray pg = Hoofdletters(QString::fromUtf8(b.pg)).toUtf8();
+            if (pg < "   " || (pg > "ZZZZZZZZ" && b.pg != "ONBKND"))
+                continue;
+            boek(b);
         }
     }
 };
@@ -520,6 +527,13 @@ void RawPerRoute(const bench::Raw &raw, db::Database &zarn)
         Stmt rts(raw, "SELECT Omschrijving FROM rts WHERE Kode = ?");
         int route = 0;
         QByteArray routeOms;
+        struct RouteRij {
+            RawBoeking b;
+            int route;
+            QByteArray oms;
+        };
+        std::vector<RouteRij> rijen;
+        QHash<QByteArray, qsizetype> index;
         lijst.Loop(
             [&](int kode) {
                 sqlite3_stmt *s = rts();
@@ -530,7 +544,20 @@ void RawPerRoute(const bench::Raw &raw, db::Database &zarn)
                 routeOms = Text(s, 0);
                 return true;
             },
-            [&](const RawBoeking &b) { optellen.TelOp(b, route, routeOms); });
+            [&](const RawBoeking &b) {
+                // Summed in memory and each row written once, as the program does.
+                QByteArray sleutel = QByteArray::number(route) + '\x1f' + b.pg + '\x1f' + b.ag + '\x1f' +
+                                     QByteArray::number(b.artikel) + '\x1f' + b.opm;
+                const auto gevonden = index.constFind(sleutel);
+                if (gevonden != index.constEnd()) {
+                    rijen[*gevonden].b.aantal += b.aantal;
+                    return;
+                }
+                index.insert(sleutel, qsizetype(rijen.size()));
+                rijen.push_back({b, route, routeOms});
+            });
+        for (const RouteRij &r : rijen)
+            optellen.TelOp(r.b, r.route, r.oms);
     }
     sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
 }

@@ -8,7 +8,7 @@
 
 namespace baklijst {
 
-Orderregel Orderregel::Van(db::Table &regels)
+Orderregel Orderregel::Van(db::Dataset &regels)
 {
     Orderregel r;
     r.type = regels.fieldByName(QStringLiteral("Type")).asString();

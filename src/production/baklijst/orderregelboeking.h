@@ -11,6 +11,7 @@
 
 namespace db {
 class Database;
+class Dataset;
 class Table;
 } // namespace db
 
@@ -31,8 +32,8 @@ struct Orderregel {
     QString artikelGroepKode;
     QString opmerking;
 
-    // The current line of an order-line table.
-    static Orderregel Van(db::Table &regels);
+    // The current line of an order-line table or query.
+    static Orderregel Van(db::Dataset &regels);
 };
 
 // Sortings and text lines are made through their components or not at all,
