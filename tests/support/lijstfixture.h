@@ -22,6 +22,30 @@
 
 #include <functional>
 
+// The text of every job captured in the folder, oldest first; the clock in
+// the first line of each page reads "<tijd>" and "<datum>".
+inline QStringList GevangenAfdrukken(const QString &map)
+{
+    QStringList uit;
+    const QStringList namen = QDir(map).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    for (const QString &n : namen) {
+        QFile f(QDir(map).filePath(n));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QStringList paginas = QString::fromUtf8(f.readAll()).split(u'\f');
+        for (QString &p : paginas) {
+            QStringList regels = p.split(u'\n');
+            if (!regels.isEmpty()) {
+                regels[0].replace(QRegularExpression(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})?")), QStringLiteral("<tijd>"));
+                regels[0].replace(QRegularExpression(QStringLiteral("\\d{1,2}-\\d{1,2}-\\d{4}")), QStringLiteral("<datum>"));
+            }
+            p = regels.join(u'\n');
+        }
+        uit << paginas.join(u'\f');
+    }
+    return uit;
+}
+
 template<class W>
 class LijstFixture : public CatalogusVensterFixture<W> {
 protected:
@@ -63,27 +87,7 @@ protected:
 
     // The text of every list printed so far, oldest first; the clock in the
     // first line of each page reads "<tijd>" and "<datum>".
-    QStringList afdrukken() const
-    {
-        QStringList uit;
-        const QStringList namen = QDir(map).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-        for (const QString &n : namen) {
-            QFile f(QDir(map).filePath(n));
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            QStringList paginas = QString::fromUtf8(f.readAll()).split(u'\f');
-            for (QString &p : paginas) {
-                QStringList regels = p.split(u'\n');
-                if (!regels.isEmpty()) {
-                    regels[0].replace(QRegularExpression(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})?")), QStringLiteral("<tijd>"));
-                    regels[0].replace(QRegularExpression(QStringLiteral("\\d{1,2}-\\d{1,2}-\\d{4}")), QStringLiteral("<datum>"));
-                }
-                p = regels.join(u'\n');
-            }
-            uit << paginas.join(u'\f');
-        }
-        return uit;
-    }
+    QStringList afdrukken() const { return GevangenAfdrukken(map); }
     QString laatste() const
     {
         const QStringList a = afdrukken();

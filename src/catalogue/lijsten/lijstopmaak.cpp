@@ -58,7 +58,7 @@ LijstOntwerp::LijstOntwerp(const OntwerpOpties &opties) : m_opties(opties)
         db::Table *bedrijven = m_opties.bedrijven ? m_opties.bedrijven : HoofdDataModule->BedrijfsKonstantenTabel;
         m_bedrijfsNaam = BedrijfsNaam(*bedrijven, HuidigBedrijfsNummer);
         RapportPrinterInstellen(r, QStringLiteral("DiversenPrinter"));
-        return true;
+        return VoorAfdruk();
     });
 }
 

@@ -85,6 +85,9 @@ public:
     static constexpr double Breedte = 190;
 
 protected:
+    // The start of a run, after the company's name and the printer are
+    // read: a list that builds its rows does it here; false cancels the run.
+    virtual bool VoorAfdruk() { return true; }
     // The column titles at the foot of the page header (or in the band
     // given) and the fields in the detail band.
     void Kolommen(const QList<Kolom> &kolommen, report::Band *titelBand = nullptr);
