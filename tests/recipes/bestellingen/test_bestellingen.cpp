@@ -422,6 +422,10 @@ TEST_F(Bestellingen, ACancelledPrinterDialogPrintsNothing)
 TEST_F(Bestellingen, TheOrderOfTheWholesalerIsPreviewedOnAPageOfItsOwn)
 {
     open();
+    const report::Report &r = form->OntwerpBestellingenForm()->QuickRep;
+    EXPECT_EQ(r.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(r.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(r.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(25, 10, 10, 25));
     klik(form->BekijkBitBtn);
     ASSERT_EQ(afdrukken().size(), 1);
     EXPECT_EQ(afdrukken().first(), QStringLiteral("Bestelling\n"
@@ -456,6 +460,14 @@ TEST_F(Bestellingen, TheMainWindowsCommandPreviewsTheOrdersOfAllWholesalers)
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Ordernummer:\t7")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Voor:\tZuivel")));
     EXPECT_TRUE(paginas[1].endsWith(QStringLiteral("20\tROOM\t6")));
+
+    // Without lines nothing is printed.
+    db::Table bsl(HoofdDataModule->ZarnDatabase, QStringLiteral("bsl"));
+    bsl.open();
+    while (!bsl.isEmpty())
+        bsl.deleteRecord();
+    BestellenAfdrukkenBestellingen();
+    EXPECT_EQ(afdrukken().size(), 1);
 }
 
 } // namespace
