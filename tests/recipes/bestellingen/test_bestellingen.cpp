@@ -15,6 +15,7 @@
 #include "recipes/bestellingen/bestellingdialogen.h"
 #include "recipes/bestellingen/bestellingen.h"
 #include "recipes/bestellingen/bestellingenrapport.h"
+#include "recipes/bestellingen/selecteerdatum.h"
 #include "recipes/inkoop/bestelregels.h"
 #include "recipes/vensterregistratie.h"
 
@@ -326,23 +327,38 @@ TEST_F(Bestellingen, ChangingTheDatesRewritesEveryLineOfTheWholesaler)
 {
     open();
     klik(form->BestellingenDBNavigator->button(controls::DBNavigator::Last));
+    // Each date field opens the picker on its date: a year on, a month on.
     testenv::script().onModal([&](QWidget *w) {
         auto *d = qobject_cast<TWijzigenDatumForm *>(w);
         if (!d)
             return int(dlg::mrCancel);
         EXPECT_EQ(d->WBestDatEdit->text(), QStringLiteral("14-12-26"));
         EXPECT_EQ(d->WLevDatEdit->text(), QStringLiteral("15-12-26"));
-        d->WBestDatEdit->setText(QStringLiteral("04-01-27"));
-        d->WLevDatEdit->setText(QStringLiteral("06-01-27"));
+        for (QLineEdit *veld : {d->WBestDatEdit, d->WLevDatEdit}) {
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            veld->setFocus(Qt::MouseFocusReason);
+            settle();
+        }
         QTest::mouseClick(d->OKBitBtn, Qt::LeftButton);
         return int(dlg::mrOk);
     });
+    for (const char *knop : {"VolgendJaarBitBtn", "VolgendeMaandBitBtn"})
+        testenv::script().onModal([knop](QWidget *w) {
+            auto *p = qobject_cast<TSelecteerDatumForm *>(w);
+            EXPECT_TRUE(p) << knop;
+            if (!p)
+                return int(dlg::mrCancel);
+            QTest::mouseClick(p->findChild<QPushButton *>(QString::fromLatin1(knop)), Qt::LeftButton);
+            QTest::mouseClick(p->OKBitBtn, Qt::LeftButton);
+            return int(dlg::mrOk);
+        });
     klik(form->DatumWijzigenBitBtn);
-    EXPECT_EQ(veld(1, "BestDat"), QStringList({"04-01-2027", "04-01-2027", "04-01-2027"}));
-    EXPECT_EQ(veld(1, "BestLevDat"), QStringList({"06-01-2027", "06-01-2027", "06-01-2027"}));
+    EXPECT_EQ(veld(1, "BestDat"), QStringList({"14-12-2027", "14-12-2027", "14-12-2027"}));
+    EXPECT_EQ(veld(1, "BestLevDat"), QStringList({"15-01-2027", "15-01-2027", "15-01-2027"}));
     EXPECT_EQ(veld(2, "BestDat"), QStringList({"14-12-2026"}));
-    EXPECT_EQ(form->BestDatDBText->text(), QStringLiteral("04-01-2027"));
-    EXPECT_EQ(form->LopendeBestelling.leverDatum, QDate(2027, 1, 6));
+    EXPECT_EQ(form->BestDatDBText->text(), QStringLiteral("14-12-2027"));
+    EXPECT_EQ(form->LopendeBestelling.leverDatum, QDate(2027, 1, 15));
 }
 
 TEST_F(Bestellingen, ChangingTheReferenceRewritesEveryLineWhicheverIsCurrent)
