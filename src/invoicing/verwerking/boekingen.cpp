@@ -84,8 +84,17 @@ LumBoeking LumBoekingen(const BoekOrder &order, const BoekKlant &klant, const Bo
     auto boek = [&](const QString &rekening, double bedrag, const char *type,
                     const QString &omschrijving = OmschrijvingFakturering) {
         // A zero amount neither makes nor changes a row.
-        if (bedrag != 0)
-            b.Journaal.push_back({rekening, omschrijving, QString::fromLatin1(type), bedrag});
+        if (bedrag == 0)
+            return;
+        // Postings to one account add up in one row, which keeps the type
+        // and description of the first.
+        for (JournaalBoeking &j : b.Journaal) {
+            if (j.Rekeningnummer == rekening) {
+                j.Bedrag += bedrag;
+                return;
+            }
+        }
+        b.Journaal.push_back({rekening, omschrijving, QString::fromLatin1(type), bedrag});
     };
     for (const BoekRegel &regel : order.Regels) {
         if (!Telt(regel))

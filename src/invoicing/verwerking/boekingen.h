@@ -123,8 +123,10 @@ struct JournaalBoeking {
 };
 // The order's share of the transfer: its customer row's amounts and its
 // journal postings in posting order (the turnover per counted line, then
-// cash, VAT high, VAT low, surcharge, commission), zero amounts left out.
-// The date must be valid.
+// cash, VAT high, VAT low, surcharge, commission), zero amounts left out and
+// the postings to one account summed into the first of them, as they add up
+// in the journal row of the account and date. A sum of 0 stays: its parts
+// make the row. The date must be valid.
 struct LumBoeking {
     int Faktnr = 0;
     QDate FaktDatum;

@@ -1,9 +1,14 @@
 #include "invoicing/verwerking/lumoverboeking.h"
 
+#include "invoicing/verwerking/schrijfopdracht.h"
 #include "platform/db/db.h"
 
 #include <QDate>
+#include <QPair>
+#include <QSet>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace invoicing {
@@ -12,115 +17,175 @@ namespace {
 
 QString S(const char *t) { return QString::fromLatin1(t); }
 
-struct UitRij {
-    int Volgnr = 0;
-    QString Soort;
+using Order = QPair<int, int>; // invoice number, order number
+
+// The orders of the outbox the ledger already holds: those of its invoice
+// numbers (numbers only grow, so this reads the recent part of the ledger).
+QSet<Order> InGrootboek(db::Database &bedrijf, db::Database &lum)
+{
+    db::Query grenzen(&bedrijf, S("SELECT MIN(Faktnr), MAX(Faktnr) FROM fkrlum"));
+    grenzen.open();
+    QSet<Order> r;
+    db::Query q(&lum, S("SELECT Faktnr, OrderNummer FROM DoorbFkt WHERE Faktnr BETWEEN :van AND :tot"));
+    q.paramByName(S("van")).setAsInteger(grenzen.field(0).asInteger());
+    q.paramByName(S("tot")).setAsInteger(grenzen.field(1).asInteger());
+    for (q.open(); !q.eof(); q.next())
+        r.insert({q.field(0).asInteger(), q.field(1).asInteger()});
+    return r;
+}
+
+// An invoice's customer row: the fields of its first order, the amounts
+// summed over the orders transferred.
+struct Klant {
     int Debnr = 0;
     QDate FaktDatum;
     int periode = 0, jaar = 0;
     QString Naam, Adres, PostKode, Woonplaats;
     double BedrExclBtw = 0, BTWH = 0, BTWL = 0, BedrInclBtw = 0;
-    QString rekeningnummer, Omschrijving, Type;
+};
+
+// A journal row: the type and description of its first posting, the
+// amounts summed.
+struct Journaal {
+    QString Omschrijving, Type;
     double Bedrag = 0;
 };
+using JournaalSleutel = std::tuple<QString, QDate, int, int>; // account, date, period, year
 
-struct UitOrder {
-    int Faktnr = 0, OrderNummer = 0;
-    std::vector<UitRij> Rijen;
+// What the orders to transfer add, summed per row they go to, in the order
+// the rows were first met; and the orders.
+struct Overboeking {
+    std::map<int, Klant> klanten;
+    std::vector<int> klantVolgorde;
+    std::map<JournaalSleutel, Journaal> journaal;
+    std::vector<JournaalSleutel> journaalVolgorde;
+    std::vector<Order> orders;
+    QSet<Order> gezien;
+
+    void Order_(const Order &o)
+    {
+        if (!gezien.contains(o)) {
+            gezien.insert(o);
+            orders.push_back(o);
+        }
+    }
+
+    void LeesKlanten(db::Database &bedrijf, const QSet<Order> &al)
+    {
+        db::Query q(&bedrijf, S("SELECT Faktnr, OrderNummer, Debnr, FaktDatum, periode, jaar, Naam, Adres, PostKode, "
+                                "Woonplaats, BedrExclBtw, BTWH, BTWL, BedrInclBtw FROM fkrlum WHERE Soort = 'D' "
+                                "ORDER BY Faktnr, OrderNummer"));
+        for (q.open(); !q.eof(); q.next()) {
+            const Order o{q.field(0).asInteger(), q.field(1).asInteger()};
+            if (al.contains(o))
+                continue;
+            Order_(o);
+            const double bruto = q.field(13).asFloat();
+            // An invoice that nets to 0 makes no row and changes none.
+            if (bruto == 0)
+                continue;
+            auto it = klanten.find(o.first);
+            if (it == klanten.end()) {
+                Klant k;
+                k.Debnr = q.field(2).asInteger();
+                k.FaktDatum = q.field(3).asDate();
+                k.periode = q.field(4).asInteger();
+                k.jaar = q.field(5).asInteger();
+                k.Naam = q.field(6).asString();
+                k.Adres = q.field(7).asString();
+                k.PostKode = q.field(8).asString();
+                k.Woonplaats = q.field(9).asString();
+                it = klanten.emplace(o.first, k).first;
+                klantVolgorde.push_back(o.first);
+            }
+            it->second.BedrExclBtw += q.field(10).asFloat();
+            it->second.BTWH += q.field(11).asFloat();
+            it->second.BTWL += q.field(12).asFloat();
+            it->second.BedrInclBtw += bruto;
+        }
+    }
+
+    // The outbox holds only postings that make or change a row.
+    void LeesJournaal(db::Database &bedrijf, const QSet<Order> &al)
+    {
+        db::Query q(&bedrijf, S("SELECT Faktnr, OrderNummer, rekeningnummer, FaktDatum, periode, jaar, Bedrag, "
+                                "Omschrijving, Type FROM fkrlum WHERE Soort = 'G' ORDER BY Faktnr, OrderNummer, Volgnr"));
+        for (q.open(); !q.eof(); q.next()) {
+            const Order o{q.field(0).asInteger(), q.field(1).asInteger()};
+            if (al.contains(o))
+                continue;
+            Order_(o);
+            const JournaalSleutel k{q.field(2).asString(), q.field(3).asDate(), q.field(4).asInteger(),
+                                    q.field(5).asInteger()};
+            auto it = journaal.find(k);
+            if (it == journaal.end()) {
+                it = journaal.emplace(k, Journaal{q.field(7).asString(), q.field(8).asString(), 0}).first;
+                journaalVolgorde.push_back(k);
+            }
+            it->second.Bedrag += q.field(6).asFloat();
+        }
+    }
 };
 
-std::vector<UitOrder> LeesUitvoer(db::Database &bedrijf)
+void Klantrij(db::Table &deb, int faktnr, const Klant &k)
 {
-    std::vector<UitOrder> r;
-    db::Table t(&bedrijf, S("fkrlum"));
-    t.setIndexFieldNames(S("Faktnr;OrderNummer;Volgnr"));
-    t.open();
-    auto f = [&](const char *naam) -> db::Field & { return t.fieldByName(S(naam)); };
-    for (t.first(); !t.eof(); t.next()) {
-        const int faktnr = f("Faktnr").asInteger(), order = f("OrderNummer").asInteger();
-        if (r.empty() || r.back().Faktnr != faktnr || r.back().OrderNummer != order)
-            r.push_back({faktnr, order, {}});
-        UitRij u;
-        u.Volgnr = f("Volgnr").asInteger();
-        u.Soort = f("Soort").asString();
-        u.Debnr = f("Debnr").asInteger();
-        u.FaktDatum = f("FaktDatum").asDate();
-        u.periode = f("periode").asInteger();
-        u.jaar = f("jaar").asInteger();
-        u.Naam = f("Naam").asString();
-        u.Adres = f("Adres").asString();
-        u.PostKode = f("PostKode").asString();
-        u.Woonplaats = f("Woonplaats").asString();
-        u.BedrExclBtw = f("BedrExclBtw").asFloat();
-        u.BTWH = f("BTWH").asFloat();
-        u.BTWL = f("BTWL").asFloat();
-        u.BedrInclBtw = f("BedrInclBtw").asFloat();
-        u.rekeningnummer = f("rekeningnummer").asString();
-        u.Omschrijving = f("Omschrijving").asString();
-        u.Type = f("Type").asString();
-        u.Bedrag = f("Bedrag").asFloat();
-        r.back().Rijen.push_back(std::move(u));
-    }
-    return r;
-}
-
-void Klantrij(db::Table &deb, const UitOrder &o, const UitRij &u)
-{
-    // An invoice that nets to 0 makes no row and changes none.
-    if (u.BedrInclBtw == 0)
-        return;
     auto f = [&](const char *naam) -> db::Field & { return deb.fieldByName(S(naam)); };
-    if (deb.findKey({o.Faktnr})) {
+    if (deb.findKey({faktnr})) {
         deb.edit();
-        f("BedrExclBtw").setAsFloat(f("BedrExclBtw").asFloat() + u.BedrExclBtw);
-        f("BTWH").setAsFloat(f("BTWH").asFloat() + u.BTWH);
-        f("BTWL").setAsFloat(f("BTWL").asFloat() + u.BTWL);
-        f("BedrInclBtw").setAsFloat(f("BedrInclBtw").asFloat() + u.BedrInclBtw);
-        f("BedrVreemdeVal").setAsFloat(f("BedrVreemdeVal").asFloat() + u.BedrInclBtw);
+        f("BedrExclBtw").setAsFloat(f("BedrExclBtw").asFloat() + k.BedrExclBtw);
+        f("BTWH").setAsFloat(f("BTWH").asFloat() + k.BTWH);
+        f("BTWL").setAsFloat(f("BTWL").asFloat() + k.BTWL);
+        f("BedrInclBtw").setAsFloat(f("BedrInclBtw").asFloat() + k.BedrInclBtw);
+        f("BedrVreemdeVal").setAsFloat(f("BedrVreemdeVal").asFloat() + k.BedrInclBtw);
     } else {
         deb.insert();
-        f("Faktnr").setAsInteger(o.Faktnr);
-        f("Debnr").setAsInteger(u.Debnr);
-        f("FaktDatum").setAsDate(u.FaktDatum);
-        f("periode").setAsInteger(u.periode);
-        f("jaar").setAsInteger(u.jaar);
-        f("Naam").setAsString(u.Naam);
-        f("Adres").setAsString(u.Adres);
-        f("PostKode").setAsString(u.PostKode);
-        f("Woonplaats").setAsString(u.Woonplaats);
-        f("BedrExclBtw").setAsFloat(u.BedrExclBtw);
-        f("BTWH").setAsFloat(u.BTWH);
-        f("BTWL").setAsFloat(u.BTWL);
-        f("BedrInclBtw").setAsFloat(u.BedrInclBtw);
-        f("BedrVreemdeVal").setAsFloat(u.BedrInclBtw);
+        f("Faktnr").setAsInteger(faktnr);
+        f("Debnr").setAsInteger(k.Debnr);
+        f("FaktDatum").setAsDate(k.FaktDatum);
+        f("periode").setAsInteger(k.periode);
+        f("jaar").setAsInteger(k.jaar);
+        f("Naam").setAsString(k.Naam);
+        f("Adres").setAsString(k.Adres);
+        f("PostKode").setAsString(k.PostKode);
+        f("Woonplaats").setAsString(k.Woonplaats);
+        f("BedrExclBtw").setAsFloat(k.BedrExclBtw);
+        f("BTWH").setAsFloat(k.BTWH);
+        f("BTWL").setAsFloat(k.BTWL);
+        f("BedrInclBtw").setAsFloat(k.BedrInclBtw);
+        f("BedrVreemdeVal").setAsFloat(k.BedrInclBtw);
     }
     deb.post();
 }
 
-void Journaalrij(db::Table &gbr, const UitRij &u)
+void Journaalrij(db::Table &gbr, const JournaalSleutel &k, const Journaal &j)
 {
-    if (u.Bedrag == 0)
-        return;
+    const auto &[rekening, datum, periode, jaar] = k;
     auto f = [&](const char *naam) -> db::Field & { return gbr.fieldByName(S(naam)); };
-    if (gbr.findKey({u.rekeningnummer, u.FaktDatum, u.periode, u.jaar})) {
+    if (gbr.findKey({rekening, datum, periode, jaar})) {
         gbr.edit();
-        f("Bedrag").setAsFloat(f("Bedrag").asFloat() + u.Bedrag);
-        f("BedragV").setAsFloat(f("BedragV").asFloat() + u.Bedrag);
+        f("Bedrag").setAsFloat(f("Bedrag").asFloat() + j.Bedrag);
+        f("BedragV").setAsFloat(f("BedragV").asFloat() + j.Bedrag);
     } else {
         gbr.insert();
-        f("rekeningnummer").setAsString(u.rekeningnummer);
-        f("FaktDatum").setAsDate(u.FaktDatum);
-        f("periode").setAsInteger(u.periode);
-        f("Boekjaar").setAsInteger(u.jaar);
+        f("rekeningnummer").setAsString(rekening);
+        f("FaktDatum").setAsDate(datum);
+        f("periode").setAsInteger(periode);
+        f("Boekjaar").setAsInteger(jaar);
         f("Volgnr").setAsInteger(1);
-        f("Omschrijving").setAsString(u.Omschrijving);
+        f("Omschrijving").setAsString(j.Omschrijving);
         f("Dagboekkode").setAsInteger(60);
         f("Dagboeksoort").setAsString(S("Fakt"));
-        f("Bedrag").setAsFloat(u.Bedrag);
-        f("BedragV").setAsFloat(u.Bedrag);
-        f("Type").setAsString(u.Type);
+        f("Bedrag").setAsFloat(j.Bedrag);
+        f("BedragV").setAsFloat(j.Bedrag);
+        f("Type").setAsString(j.Type);
     }
     gbr.post();
+}
+
+void Terug(db::Database &d)
+{
+    if (d.inTransaction())
+        d.rollback();
 }
 
 } // namespace
@@ -133,60 +198,53 @@ QString OverboekenMisluktTekst(const QString &reden)
 
 int OverboekenNaarLum(db::Database &bedrijf, db::Database &lum, const std::function<void()> &naLumCommit)
 {
-    const std::vector<UitOrder> uitvoer = LeesUitvoer(bedrijf);
-    if (uitvoer.empty())
-        return 0;
-
-    int toegevoegd = 0;
-    lum.startTransaction();
-    try {
-        db::Table grootboek(&lum, S("DoorbFkt"));
-        grootboek.setIndexFieldNames(S("Faktnr;OrderNummer"));
-        grootboek.open();
-        db::Table deb(&lum, S("DoorbDeb.db"));
-        deb.setIndexFieldNames(S("Faktnr"));
-        deb.open();
-        db::Table gbr(&lum, S("DoorbGbr.db"));
-        gbr.setIndexFieldNames(S("rekeningnummer;FaktDatum;periode;Boekjaar"));
-        gbr.open();
-        for (const UitOrder &o : uitvoer) {
-            // Read inside the write transaction: a second workstation
-            // transferring at the same time waits, then finds these.
-            if (grootboek.findKey({o.Faktnr, o.OrderNummer}))
-                continue;
-            for (const UitRij &u : o.Rijen) {
-                if (u.Soort == QLatin1String("D"))
-                    Klantrij(deb, o, u);
-                else
-                    Journaalrij(gbr, u);
-            }
-            grootboek.insert();
-            grootboek.fieldByName(S("Faktnr")).setAsInteger(o.Faktnr);
-            grootboek.fieldByName(S("OrderNummer")).setAsInteger(o.OrderNummer);
-            grootboek.post();
-            ++toegevoegd;
-        }
-        lum.commit();
-    } catch (...) {
-        if (lum.inTransaction())
-            lum.rollback();
-        throw;
+    {
+        db::Query leeg(&bedrijf, S("SELECT 1 FROM fkrlum LIMIT 1"));
+        leeg.open();
+        if (leeg.eof())
+            return 0;
     }
-    if (naLumCommit)
-        naLumCommit();
-
-    // Every order read is in the ledger now.
+    // The company's write transaction keeps the outbox as read until it is
+    // cleared: no workstation processes meanwhile.
     bedrijf.startTransaction();
     try {
-        for (const UitOrder &o : uitvoer)
-            bedrijf.execSql(S("DELETE FROM fkrlum WHERE Faktnr = ? AND OrderNummer = ?"), {o.Faktnr, o.OrderNummer});
+        Overboeking o;
+        lum.startTransaction();
+        try {
+            // Read inside the bookkeeping write transaction: a second
+            // workstation transferring at the same time waits, then finds
+            // these.
+            const QSet<Order> al = InGrootboek(bedrijf, lum);
+            o.LeesKlanten(bedrijf, al);
+            o.LeesJournaal(bedrijf, al);
+            SchrijfOpdracht grootboek(lum, S("DoorbFkt"), S("INSERT INTO DoorbFkt (Faktnr, OrderNummer) VALUES (?, ?)"));
+            for (const Order &order : o.orders)
+                grootboek({order.first, order.second});
+            db::Table deb(&lum, S("DoorbDeb.db"));
+            deb.setIndexFieldNames(S("Faktnr"));
+            deb.open();
+            for (int faktnr : o.klantVolgorde)
+                Klantrij(deb, faktnr, o.klanten.at(faktnr));
+            db::Table gbr(&lum, S("DoorbGbr.db"));
+            gbr.setIndexFieldNames(S("rekeningnummer;FaktDatum;periode;Boekjaar"));
+            gbr.open();
+            for (const JournaalSleutel &k : o.journaalVolgorde)
+                Journaalrij(gbr, k, o.journaal.at(k));
+            lum.commit();
+        } catch (...) {
+            Terug(lum);
+            throw;
+        }
+        if (naLumCommit)
+            naLumCommit();
+        // Every order of the outbox is in the ledger now.
+        bedrijf.execSql(S("DELETE FROM fkrlum"));
         bedrijf.commit();
+        return int(o.orders.size());
     } catch (...) {
-        if (bedrijf.inTransaction())
-            bedrijf.rollback();
+        Terug(bedrijf);
         throw;
     }
-    return toegevoegd;
 }
 
 } // namespace invoicing

@@ -3,8 +3,10 @@
 // the bookkeeping folder: every outbox order not yet in the ledger DoorbFkt
 // adds its customer row to DoorbDeb (when its gross amount is not 0) and its
 // journal postings to DoorbGbr, and gets its ledger row, all in one
-// transaction of the bookkeeping database. Only then are the outbox rows
-// of the orders the ledger holds cleared, in a transaction of the company's.
+// transaction of the bookkeeping database; the rows are summed per row they
+// go to first. Only after that commit is the outbox cleared. The company's
+// write transaction is held throughout, so the outbox cannot grow between
+// the read and the clearing.
 //
 // The two databases cannot commit together; the ledger makes the transfer
 // safe to repeat after a failure or a kill at any point: an order is added

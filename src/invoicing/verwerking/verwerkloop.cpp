@@ -1,6 +1,7 @@
 #include "invoicing/verwerking/verwerkloop.h"
 
 #include "invoicing/faktuurregels.h"
+#include "invoicing/verwerking/schrijfopdracht.h"
 #include "platform/db/db.h"
 
 #include <QHash>
@@ -83,6 +84,16 @@ struct VerwerkLoop::Walk {
     std::map<int, RegisterRij> registerRijen;
     std::vector<int> registerVolgorde;
     LumRekeningen rekeningen;
+    SchrijfOpdracht regelStatus{bedrijf, S("ordrg"), S("UPDATE ordrg SET Status = ? WHERE OrderNummer = ?")};
+    SchrijfOpdracht regelsWeg{bedrijf, S("ordrg"), S("DELETE FROM ordrg WHERE OrderNummer = ?")};
+    SchrijfOpdracht uitKlant{bedrijf, S("fkrlum"),
+                             S("INSERT INTO fkrlum (Faktnr, OrderNummer, Volgnr, Soort, Debnr, FaktDatum, periode, "
+                               "jaar, Naam, Adres, PostKode, Woonplaats, BedrExclBtw, BTWH, BTWL, BedrInclBtw) "
+                               "VALUES (?, ?, 0, 'D', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")};
+    SchrijfOpdracht uitJournaal{bedrijf, S("fkrlum"),
+                                S("INSERT INTO fkrlum (Faktnr, OrderNummer, Volgnr, Soort, Debnr, FaktDatum, periode, "
+                                  "jaar, rekeningnummer, Omschrijving, Type, Bedrag) "
+                                  "VALUES (?, ?, ?, 'G', ?, ?, ?, ?, ?, ?, ?, ?)")};
 
     Walk(VerwerkLoop &l) : loop(l), bedrijf(l.m_bedrijf)
     {
@@ -186,7 +197,6 @@ struct VerwerkLoop::Walk {
         db::Field &rKorting = regels.fieldByName(S("Korting"));
         db::Field &rFaktuur = regels.fieldByName(S("FaktuurNummer"));
         db::Field &rRekening = regels.fieldByName(S("RekeningNrOmzet"));
-        db::Field &rStatus = regels.fieldByName(S("Status"));
         for (regels.first(); !regels.eof(); regels.next()) {
             BoekRegel r;
             r.RegelNummer = rNummer.asInteger();
@@ -202,12 +212,11 @@ struct VerwerkLoop::Walk {
             if (!rRekening.isNull())
                 r.RekeningNrOmzet = rRekening.asInteger();
             o.Regels.push_back(std::move(r));
-            if (status != 0) {
-                regels.edit();
-                rStatus.setAsInteger(status);
-                regels.post();
-            }
         }
+        // The header is edited through its table, which refuses an order
+        // another user holds; its lines follow in one statement.
+        if (status != 0 && !o.Regels.empty())
+            regelStatus({status, order});
         return o;
     }
 
@@ -226,14 +235,13 @@ struct VerwerkLoop::Walk {
         koppen.post();
     }
 
+    // The header through its table (refused when another user holds the
+    // order), then its lines.
     void Verwijder(int order)
     {
-        regels.setRange({order}, {order});
-        regels.first();
-        while (!regels.eof())
-            regels.deleteRecord();
         ZoekKop(order);
         koppen.deleteRecord();
+        regelsWeg({order});
     }
 
     const BoekKlant &Klant(int nummer)
@@ -334,19 +342,13 @@ struct VerwerkLoop::Walk {
         const LumBoeking b = LumBoekingen(o, Klant(o.DebiteurNummer), loop.Instellingen, rekeningen);
         const QString datum = b.FaktDatum.toString(Qt::ISODate);
         const int periode = b.FaktDatum.month(), jaar = b.FaktDatum.year();
-        bedrijf.execSql(S("INSERT INTO fkrlum (Faktnr, OrderNummer, Volgnr, Soort, Debnr, FaktDatum, periode, jaar, "
-                          "Naam, Adres, PostKode, Woonplaats, BedrExclBtw, BTWH, BTWL, BedrInclBtw) "
-                          "VALUES (?, ?, 0, 'D', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {b.Faktnr, o.OrderNummer, o.DebiteurNummer, datum, periode, jaar,
-                         Tekst(o.LumDebiteurNaam, 40), Tekst(o.LumDebiteurAdres, 40), Tekst(o.LumDebiteurPostcode, 7),
-                         Tekst(o.LumDebiteurWoonplaats, 40), b.BedrExclBtw, b.BTWH, b.BTWL, b.BedrInclBtw});
+        uitKlant({b.Faktnr, o.OrderNummer, o.DebiteurNummer, datum, periode, jaar, Tekst(o.LumDebiteurNaam, 40),
+                  Tekst(o.LumDebiteurAdres, 40), Tekst(o.LumDebiteurPostcode, 7), Tekst(o.LumDebiteurWoonplaats, 40),
+                  b.BedrExclBtw, b.BTWH, b.BTWL, b.BedrInclBtw});
         int volgnr = 0;
         for (const JournaalBoeking &j : b.Journaal)
-            bedrijf.execSql(S("INSERT INTO fkrlum (Faktnr, OrderNummer, Volgnr, Soort, Debnr, FaktDatum, periode, "
-                              "jaar, rekeningnummer, Omschrijving, Type, Bedrag) "
-                              "VALUES (?, ?, ?, 'G', ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {b.Faktnr, o.OrderNummer, ++volgnr, o.DebiteurNummer, datum, periode, jaar,
-                             j.Rekeningnummer, j.Omschrijving, j.Type, j.Bedrag});
+            uitJournaal({b.Faktnr, o.OrderNummer, ++volgnr, o.DebiteurNummer, datum, periode, jaar, j.Rekeningnummer,
+                         j.Omschrijving, j.Type, j.Bedrag});
     }
 
     // Empty text is stored as null; longer text is cut to the field.
