@@ -152,6 +152,9 @@ Bereik TAfdrukDialoog::voegBereikToe(const QString &vanNaam, const QString &totN
     l->setBuddy(b.Van);
     auto *t = new QLabel(totLabel, SelectiePanel);
     t->setBuddy(b.TotEnMet);
+    // Both edits of a range equally wide.
+    m_selectie->setColumnStretch(1, 1);
+    m_selectie->setColumnStretch(3, 1);
     m_selectie->addWidget(l, row, 0);
     m_selectie->addWidget(b.Van, row, 1);
     m_selectie->addWidget(t, row, 2);
@@ -179,15 +182,24 @@ controls::DatePair *TAfdrukDialoog::voegDatumToe(const QString &tekstNaam, const
                                                  const QString &dagLabelNaam)
 {
     const int row = m_selectie->rowCount();
-    auto *d = new controls::DatePair(tekstNaam, kiezerNaam, SelectiePanel, dagLabelNaam);
+    // Picker and weekday share the columns of a range's "t/m" and its edit,
+    // so the panel is no wider than the widest of the two.
+    auto *rest = new QWidget(SelectiePanel);
+    auto *h = new QHBoxLayout(rest);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *d = new controls::DatePair(tekstNaam, kiezerNaam, rest, dagLabelNaam);
+    d->Text->setParent(SelectiePanel);
+    d->Text->setMinimumWidth(d->Text->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     d->setDate(datum);
     auto *l = new QLabel(label, SelectiePanel);
     l->setBuddy(d->Text);
+    h->addWidget(d->Picker);
+    if (d->DayLabel)
+        h->addWidget(d->DayLabel);
+    h->addStretch();
     m_selectie->addWidget(l, row, 0);
     m_selectie->addWidget(d->Text, row, 1);
-    m_selectie->addWidget(d->Picker, row, 2, 1, d->DayLabel ? 1 : 2);
-    if (d->DayLabel)
-        m_selectie->addWidget(d->DayLabel, row, 3);
+    m_selectie->addWidget(rest, row, 2, 1, 2);
     return d;
 }
 

@@ -532,6 +532,10 @@ void Report::run(bool incremental)
     m_lastProgress = -1;
     for (Element *e : elements())
         e->resetTotal();
+    for (auto &g : m_groups) {
+        g->m_page = 0;
+        g->m_pageKeyRead = false;
+    }
 
     Cursor *c = m_cursor;
     bool empty = true;
@@ -747,6 +751,16 @@ void Report::startPage()
     m_bodyOnPage = false;
     m_y = m_layout.margins(QPageLayout::Millimeter).top();
     m_inPageBand = true;
+    for (auto &g : m_groups) {
+        const QVariant key = g->key();
+        if (!g->m_pageKeyRead || key != g->m_pageKey) {
+            g->m_page = 1;
+            g->m_pageKey = key;
+            g->m_pageKeyRead = true;
+        } else {
+            ++g->m_page;
+        }
+    }
     if (m_pageNo > 1 || firstPageHeader)
         printBand(band(BandType::PageHeader));
     if (m_pageNo == 1)

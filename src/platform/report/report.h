@@ -199,8 +199,17 @@ public:
     Band *footer() const { return m_footer; }
     Band *addFooter(const QString &name, double height);
     QVariant key() const { return m_key ? m_key() : QVariant(); }
+    // The page within the group's key (an invoice's or an order's own page
+    // count): 1 on the first page of a key -- its page header, printed
+    // before the group header is reached, already counts it -- and one up on
+    // every further page while the key stays.
+    int pageNumber() const { return m_page; }
 
 private:
+    friend class Report;
+    int m_page = 0;
+    QVariant m_pageKey;
+    bool m_pageKeyRead = false;
     Band *m_header;
     Band *m_footer = nullptr;
     std::function<QVariant()> m_key;

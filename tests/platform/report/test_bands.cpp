@@ -376,3 +376,31 @@ TEST(ReportBands, SubDetailPrintsTheLinesOfEachMasterRow)
     r.prepare();
     EXPECT_EQ(r.text(), "Order 1\nbrood\nbol\n2\nOrder 2\nOrder 3\ntaart\n1");
 }
+
+TEST(ReportBands, PageWithinAGroupCountsFromOneForEachKey)
+{
+    // Order 1 fills two pages, order 2 one: the page header counts 1, 2, 1
+    // while the report's page number goes on.
+    QList<QVariantList> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QVariantList{1, i};
+    rows << QVariantList{2, 0};
+    ListCursor data({QStringLiteral("Order"), QStringLiteral("Regel")}, rows);
+    Report r;
+    r.setDataSet(&data);
+    r.setPageSize(QPageSize::A6);
+    Group *order = r.addGroup(QStringLiteral("O"), QStringLiteral("Order"), 0);
+    order->header()->setForceNewPage(true);
+    Band *kop = r.addBand(BandType::PageHeader, QStringLiteral("Kop"), 5);
+    kop->addExpression("blad", [order] { return order->pageNumber(); }, at(0))->setCaption("BLADNR ");
+    kop->addSysData("pagina", SysData::PageNumber, at(60), "Pagina ");
+    r.addBand(BandType::Detail, QStringLiteral("D"), 5)->addField("r", "Regel", at(0));
+    r.prepare();
+    QStringList koppen;
+    for (const Page &p : r.pages())
+        koppen << p.bands.first().text();
+    ASSERT_EQ(r.pageCount(), 3);
+    EXPECT_EQ(koppen, QStringList({"BLADNR 1\tPagina 1", "BLADNR 2\tPagina 2", "BLADNR 1\tPagina 3"}));
+    r.prepare();
+    EXPECT_EQ(r.pages().first().bands.first().text(), "BLADNR 1\tPagina 1") << "a second run starts again";
+}

@@ -74,18 +74,23 @@ struct Regel {
     QVariant opmerking = QVariant();
 };
 
-inline void Voeg(db::Database &zarn, const char *tabel, const QVariantList &waarden)
+inline void Voeg(db::Database &zarn, const char *tabel, const QStringList &velden, const QVariantList &waarden)
 {
     QStringList vragen;
     for (qsizetype i = 0; i < waarden.size(); ++i)
         vragen << QStringLiteral("?");
-    zarn.execSql(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QString::fromLatin1(tabel), vragen.join(',')),
+    zarn.execSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(QString::fromLatin1(tabel), velden.join(u','), vragen.join(u',')),
                  waarden);
 }
 
 inline void Voeg(db::Database &zarn, const Order &o)
 {
     Voeg(zarn, "ordhg",
+         {"OrderNummer", "DebiteurNummer", "AfleverDatum", "Status", "FaktuurKode", "KortingKeuze", "AfleverBonKeuze",
+          "BestelBonKeuze", "PrijsOpABKeuze", "AfhalenOfBrengenKeuze", "Tijd", "ProduktieNummer", "RouteKode",
+          "ZarnDebiteurNaam", "ZarnDebiteurNaam2", "ZarnDebiteurAdres", "ZarnDebiteurPostcode",
+          "ZarnDebiteurWoonplaats"},
          {o.nummer, o.klant, o.datum.toString(Qt::ISODate), o.status, o.faktuurKode, o.kortingKeuze, o.afleverBon,
           o.bestelBon, o.prijsOpAB, o.afhalen, o.tijd, o.produktie, o.route, o.naam, o.naam2, o.adres, o.postcode,
           o.plaats});
@@ -94,6 +99,8 @@ inline void Voeg(db::Database &zarn, const Order &o)
 inline void Voeg(db::Database &zarn, const Regel &r)
 {
     Voeg(zarn, "ordrg",
+         {"OrderNummer", "RegelNummer", "ArtikelKode", "Status", "Type", "BRCKode", "Aantal", "Prijs", "Korting",
+          "BTW", "ArtikelOmschrijving", "ArtikelEenheid", "Opmerking"},
          {r.order, r.regel, r.artikel, r.status, r.type, r.brc, r.aantal, r.prijs, r.korting, r.btw, r.omschrijving,
           r.eenheid, r.opmerking});
 }
