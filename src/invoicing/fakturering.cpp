@@ -297,12 +297,7 @@ bool TFaktureringForm::Druk(FaktuurSoort soort, bool naarScherm, QString *fout)
 void TFaktureringForm::Afdrukken(FaktuurSoort soort)
 {
     int rijen = 0;
-    try {
-        rijen = m_loop->Afdrukken(soort);
-    } catch (const db::DbError &e) {
-        dlg::messageDlg(e.message(), dlg::MsgType::Error, dlg::mbOK);
-        throw;
-    }
+    MetFoutmelding([&] { rijen = m_loop->Afdrukken(soort); });
     if (rijen > 0) {
         for (const QString &r : invoicing::MemoKop(soort, 0))
             Regel(r);
@@ -327,30 +322,10 @@ void TFaktureringForm::KopieMaken(FaktuurSoort soort, int status, bool naarScher
     m_loop->LeegWerkTabel();
 }
 
-void TFaktureringForm::Verwerken(FaktuurSoort soort)
+void TFaktureringForm::MetFoutmelding(const std::function<void()> &routine)
 {
     try {
-        m_verwerk->Verwerken(soort);
-    } catch (const db::DbError &e) {
-        dlg::messageDlg(e.message(), dlg::MsgType::Error, dlg::mbOK);
-        throw;
-    }
-}
-
-void TFaktureringForm::Opschonen(FaktuurSoort soort)
-{
-    try {
-        m_verwerk->Opschonen(soort);
-    } catch (const db::DbError &e) {
-        dlg::messageDlg(e.message(), dlg::MsgType::Error, dlg::mbOK);
-        throw;
-    }
-}
-
-void TFaktureringForm::OpschonenGeenFakturen()
-{
-    try {
-        m_verwerk->OpschonenGeenFakturen();
+        routine();
     } catch (const db::DbError &e) {
         ProgressBar->setValue(0);
         dlg::messageDlg(e.message(), dlg::MsgType::Error, dlg::mbOK);
@@ -486,7 +461,7 @@ void TFaktureringForm::VerwerkenBitBtnClick()
             try {
                 if (invoicing::OrdersInStatus(zarn, 3))
                     for (FaktuurSoort k : soorten)
-                        Verwerken(k);
+                        MetFoutmelding([&] { m_verwerk->Verwerken(k); });
             } catch (const db::DbError &) {
                 OverboekenNaarLum();
                 throw;
@@ -495,9 +470,9 @@ void TFaktureringForm::VerwerkenBitBtnClick()
         } else if (soort == SoortenVerwerking[4]) {
             if (invoicing::OrdersInStatus(zarn, 4))
                 for (FaktuurSoort k : soorten)
-                    Opschonen(k);
+                    MetFoutmelding([&] { m_verwerk->Opschonen(k); });
             if (OpschonenCheckBox->isChecked() && !OpschonenCheckBox->isHidden())
-                OpschonenGeenFakturen();
+                MetFoutmelding([&] { m_verwerk->OpschonenGeenFakturen(); });
         }
     } catch (const db::DbError &) {
         // Shown where it happened; the memo says what stands.

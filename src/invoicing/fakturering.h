@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -93,11 +94,9 @@ private:
     // Prints or shows the kind's filled work table; false with the reason.
     bool Druk(invoicing::FaktuurSoort soort, bool naarScherm, QString *fout);
     TOntwerpFaktuurForm &Ontwerp(invoicing::FaktuurSoort soort);
-    // Processing and clean-up of one kind; a database error is shown and
-    // passed on.
-    void Verwerken(invoicing::FaktuurSoort soort);
-    void Opschonen(invoicing::FaktuurSoort soort);
-    void OpschonenGeenFakturen();
+    // Runs a walk (print, processing, clean-up); a database error is shown
+    // and passed on.
+    void MetFoutmelding(const std::function<void()> &routine);
     // Hands the processed orders waiting in the outbox to the bookkeeping
     // program while the link is active; a failure is told in the memo.
     void OverboekenNaarLum();

@@ -67,7 +67,13 @@ protected:
     {
         auto *c = control<QComboBox>(naam);
         c->setFocus();
-        QTest::keyClick(c, Qt::Key_Home);
+        // Up to the first item (Home would move the cursor of an editable box's text).
+        while (c->currentIndex() > 0) {
+            const int was = c->currentIndex();
+            QTest::keyClick(c, Qt::Key_Up);
+            if (c->currentIndex() == was)
+                break;
+        }
         while (c->currentText() != tekst && c->currentIndex() < c->count() - 1)
             QTest::keyClick(c, Qt::Key_Down);
         ASSERT_EQ(c->currentText(), tekst);

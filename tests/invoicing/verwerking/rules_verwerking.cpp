@@ -414,16 +414,19 @@ public:
     void TestBody() override {}
 };
 
+// What an undisturbed run leaves with the same orders in a second company.
+QStringList OngestoordElders()
+{
+    Ander ander;
+    ander.SetUp();
+    const QStringList r = ander.Ongestoord();
+    ander.TearDown();
+    return r;
+}
+
 TEST_F(Storing, AFailureInsideAKindLeavesNothingAndTheRetryPostsOnce)
 {
-    QStringList verwacht;
-    {
-        // The same orders in a second company, undisturbed.
-        Ander ander;
-        ander.SetUp();
-        verwacht = ander.Ongestoord();
-        ander.TearDown();
-    }
+    const QStringList verwacht = OngestoordElders();
     const QStringList voor = Alles();
     loop->NaOrder = [](int order) {
         if (order == 2)
@@ -470,13 +473,7 @@ TEST_F(Storing, AFailingBookkeepingTransactionAddsNothingAndKeepsTheOutbox)
 
 TEST_F(Storing, KilledInsideAKindBetweenTheCommitsOrAfterTheBookkeepingCommit)
 {
-    QStringList verwacht;
-    {
-        Ander ander;
-        ander.SetUp();
-        verwacht = ander.Ongestoord();
-        ander.TearDown();
-    }
+    const QStringList verwacht = OngestoordElders();
     const QStringList voor = Alles();
     // Inside the kind: nothing.
     Peer("binnen", "halfway");

@@ -53,13 +53,11 @@ protected:
         bedrijf("GBNummerBTWHoog", 1510);
         bedrijf("GBNummerBTWLaag", 1520);
     }
-    QStringList Lum(const QString &sql)
+    // Every row of a query as "a|b|c", on the company or the bookkeeping folder.
+    static QStringList Rijen(db::Database *d, const QString &sql)
     {
-        db::Database d(HoofdDataModule->ZarnSession, S("LumLezen"));
-        d.setPath(lumMap);
-        d.open();
         QStringList r;
-        db::Query q(&d, sql);
+        db::Query q(d, sql);
         for (q.open(); !q.eof(); q.next()) {
             QStringList v;
             for (int i = 0; i < q.fieldCount(); ++i)
@@ -68,17 +66,13 @@ protected:
         }
         return r;
     }
-    static QStringList Rijen(const QString &sql)
+    static QStringList Rijen(const QString &sql) { return Rijen(HoofdDataModule->ZarnDatabase, sql); }
+    QStringList Lum(const QString &sql)
     {
-        QStringList r;
-        db::Query q(HoofdDataModule->ZarnDatabase, sql);
-        for (q.open(); !q.eof(); q.next()) {
-            QStringList v;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                v << q.field(i).asString();
-            r << v.join(u'|');
-        }
-        return r;
+        db::Database d(HoofdDataModule->ZarnSession, S("LumLezen"));
+        d.setPath(lumMap);
+        d.open();
+        return Rijen(&d, sql);
     }
     QStringList MemoRegels() { return Memo().split(u'\n'); }
     void Verwerken()
