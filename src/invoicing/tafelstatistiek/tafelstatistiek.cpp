@@ -13,12 +13,10 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 using tafelstatistiek::Rij;
 
@@ -138,45 +136,24 @@ TAfdrukkenTafelStatistiekForm::TAfdrukkenTafelStatistiekForm(QWidget *owner)
 {
     PrinterRadioButton->setText(QStringLiteral("Printer"));
     SchermRadioButton->setText(QStringLiteral("Beeldscherm"));
-    QGridLayout *g = selectieLayout();
-    const auto label = [this](const char *t) { return new QLabel(QString::fromUtf8(t), SelectiePanel); };
-    AfleverdatumVan = new controls::DatePair(QStringLiteral("AfleverdatumVanEdit"),
-                                             QStringLiteral("AfleverVanDateTimePicker"), SelectiePanel);
-    AfleverdatumTotEnMet = new controls::DatePair(QStringLiteral("AfleverdatumTotEnMetEdit"),
-                                                  QStringLiteral("AfleverTotEnMetDateTimePicker"), SelectiePanel);
-    // Each bound on a row of its own: the pickers show the long date.
-    g->addWidget(label("Afleverdatum"), 0, 0);
-    g->addWidget(label("vanaf"), 0, 1);
-    g->addWidget(AfleverdatumVan->Text, 0, 2);
-    g->addWidget(AfleverdatumVan->Picker, 0, 3);
-    g->addWidget(label("t/m"), 1, 1);
-    g->addWidget(AfleverdatumTotEnMet->Text, 1, 2);
-    g->addWidget(AfleverdatumTotEnMet->Picker, 1, 3);
-
-    const auto cijfers = [this](const char *naam, const char *tekst) {
-        auto *e = new QLineEdit(QString::fromLatin1(tekst), SelectiePanel);
-        e->setObjectName(QString::fromLatin1(naam));
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-        return e;
-    };
-    TafelNrVanEdit = cijfers("TafelNrVanEdit", "0");
-    TafelNrTotEnMetEdit = cijfers("TafelNrTotEnMetEdit", "99");
-    g->addWidget(label("Tafelnummer"), 2, 0);
-    g->addWidget(label("vanaf"), 2, 1);
-    g->addWidget(TafelNrVanEdit, 2, 2);
-    g->addWidget(label("t/m"), 3, 1);
-    g->addWidget(TafelNrTotEnMetEdit, 3, 2);
-
-    FactorEdit = new QLineEdit(SelectiePanel);
-    FactorEdit->setObjectName(QStringLiteral("FactorEdit"));
+    const QDate gisteren = QDate::currentDate().addDays(-1);
+    AfleverdatumVan = voegDatumToe(QStringLiteral("AfleverdatumVanEdit"), QStringLiteral("AfleverVanDateTimePicker"),
+                                   QStringLiteral("Afleverdatum vanaf"), gisteren);
+    AfleverdatumTotEnMet =
+        voegDatumToe(QStringLiteral("AfleverdatumTotEnMetEdit"), QStringLiteral("AfleverTotEnMetDateTimePicker"),
+                     QStringLiteral("t/m"), gisteren);
+    const Bereik tafels = voegBereikToe(QStringLiteral("TafelNrVanEdit"), QStringLiteral("TafelNrTotEnMetEdit"),
+                                        QStringLiteral("Tafelnummer vanaf"), QStringLiteral("t/m"), QStringLiteral("0"),
+                                        QStringLiteral("99"), true);
+    TafelNrVanEdit = tafels.Van;
+    TafelNrTotEnMetEdit = tafels.TotEnMet;
+    FactorEdit = voegInvoerToe(QStringLiteral("FactorEdit"), QStringLiteral("Factor"), QString());
     controls::NumberKeyFilter::install(FactorEdit, controls::NumberKeyRules{false, -1, true});
-    g->addWidget(label("Factor"), 4, 0);
-    g->addWidget(FactorEdit, 4, 2);
 
     VoortgangProgressBar = new QProgressBar(SelectiePanel);
     VoortgangProgressBar->setObjectName(QStringLiteral("VoortgangProgressBar"));
     VoortgangProgressBar->setValue(0);
-    g->addWidget(VoortgangProgressBar, 5, 0, 1, 4);
+    selectieLayout()->addWidget(VoortgangProgressBar, selectieLayout()->rowCount(), 0, 1, 4);
 
     setTabOrder(AfleverdatumVan->Text, AfleverdatumTotEnMet->Text);
     setTabOrder(AfleverdatumTotEnMet->Text, TafelNrVanEdit);
@@ -186,9 +163,6 @@ TAfdrukkenTafelStatistiekForm::TAfdrukkenTafelStatistiekForm(QWidget *owner)
     Factor = tafelstatistiek::FactorUitInstelling(settings::IniFile(vizaved::bestand())
                                                       .readString(tafelstatistiek::Sectie, tafelstatistiek::Sleutel,
                                                                   QStringLiteral("0,21")));
-    const QDate gisteren = QDate::currentDate().addDays(-1);
-    AfleverdatumVan->setDate(gisteren);
-    AfleverdatumTotEnMet->setDate(gisteren);
     FactorEdit->setText(tafelstatistiek::FactorTekst(Factor));
     OntwerpTafelStatistiekQuickRep = std::make_unique<TOntwerpTafelStatistiekQuickRep>();
     AfleverdatumVan->Text->setFocus();

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,12 +24,6 @@
 namespace {
 
 const QString DatumNietJuist = QStringLiteral("Datum niet juist");
-
-// Table numbers: one or two digits, nothing else.
-void alleenCijfers(QLineEdit *e)
-{
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-}
 
 bool binnenVenster(const QEvent *event)
 {
@@ -70,7 +63,7 @@ TOnderhoudUrenForm::TOnderhoudUrenForm(QWidget *owner)
         TafelEdit[n]->setObjectName(QStringLiteral("Tafel") + nr + QStringLiteral("Edit"));
         TafelEdit[n]->setMaxLength(2);
         TafelEdit[n]->setMaximumWidth(smal);
-        alleenCijfers(TafelEdit[n]);
+        controls::DigitKeyFilter::install(TafelEdit[n]);
         OmschrEdit[n] = new QLineEdit(this);
         OmschrEdit[n]->setObjectName(QStringLiteral("Omschr") + nr + QStringLiteral("Edit"));
         OmschrEdit[n]->setMaxLength(40);

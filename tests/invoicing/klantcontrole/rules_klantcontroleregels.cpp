@@ -3,6 +3,8 @@
 // case, the writes in one transaction, and a customer the bookkeeping table
 // refuses named instead of dropped silently.
 
+#include "debprsrijen.h"
+
 #include "core/tabellen/tabelcatalogus.h"
 #include "invoicing/invoicetables.h"
 #include "invoicing/klantcontrole/klantcontroleregels.h"
@@ -57,20 +59,7 @@ protected:
                                    "VALUES (?, 'Oud', 'Oude weg 1', ?, ?, 'OUD', 'OUD', '0')"),
                     {nummer, postcode, plaats});
     }
-    // "number|name|address|postcode|town|search codes|telephone" of each bookkeeping customer.
-    QStringList Debprs()
-    {
-        QStringList r;
-        db::Query q(&lum, QStringLiteral("SELECT * FROM Debprs ORDER BY DebiteurNummer"));
-        for (q.open(); !q.eof(); q.next()) {
-            QStringList v;
-            for (const char *f : {"DebiteurNummer", "Naam1", "Adres1", "PostKode", "Woonplaats", "Zoekveld1",
-                                  "Zoekveld2", "DebiteurTelefoonnummer"})
-                v << q.fieldByName(QLatin1String(f)).asString();
-            r << v.join(u'|');
-        }
-        return r;
-    }
+    QStringList Debprs() { return DebprsRijen(lum); }
     klantcontrole::Uitkomst controleer(bool bijwerken)
     {
         return klantcontrole::ControleerKlanten(debavl, debprs, bijwerken);

@@ -3,6 +3,7 @@
 // report, the bookkeeping customers written or left alone, and the customers
 // that could not be written named at the end.
 
+#include "debprsrijen.h"
 #include "faktuurfixture.h"
 #include "opdrachtkit.h"
 #include "windowsize.h"
@@ -71,16 +72,7 @@ protected:
         db::Database d(&s, S("Lum"));
         d.setPath(LumMap());
         d.open();
-        QStringList r;
-        db::Query q(&d, S("SELECT * FROM Debprs ORDER BY DebiteurNummer"));
-        for (q.open(); !q.eof(); q.next()) {
-            QStringList v;
-            for (const char *f : {"DebiteurNummer", "Naam1", "Adres1", "PostKode", "Woonplaats", "Zoekveld1",
-                                  "Zoekveld2", "DebiteurTelefoonnummer"})
-                v << q.fieldByName(QLatin1String(f)).asString();
-            r << v.join(u'|');
-        }
-        return r;
+        return DebprsRijen(d);
     }
     int Afdrukken() const { return int(QDir(map).entryList({S("*.txt")}, QDir::Files).size()); }
     // The printed rows of the list (the lines that begin with a number).

@@ -2,14 +2,11 @@
 // with their signs, table 0 for a line without table, text lines left out,
 // the hours joined in, and the figures of the report.
 
-#include "core/tabellen/tabelcatalogus.h"
-#include "invoicing/invoicetables.h"
+#include "../uren/urenmap.h"
+
 #include "invoicing/tafelstatistiek/tafelstatistiekregels.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
-
-#include <QTemporaryDir>
-#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -22,16 +19,11 @@ using namespace db::fields;
 
 const QDate Dag(2026, 4, 1);
 
-class TafelStatistiekRegels : public ::testing::Test {
+class TafelStatistiekRegels : public UrenMap {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(map.isValid());
-        zarn.setPath(map.path());
-        zarn.open();
-        core::TableCatalog catalogus;
-        invoicing::registerInvoiceTables(catalogus);
-        zarn.createTable(*catalogus.table(QStringLiteral("Uren.DB")));
+        UrenMap::SetUp();
         // The order-line fields the statistics read.
         zarn.createTable(table("ordrg",
                                {integer("OrderNummer"), integer("RegelNummer"), integer("ArtikelKode"),
@@ -49,19 +41,12 @@ protected:
                      {m_regel, datum.toString(Qt::ISODate), QString::fromLatin1(type), QString::fromLatin1(brc),
                       aantal, prijs, tafel});
     }
-    void uren(const QDate &datum, int tafel, const QVariant &u)
-    {
-        zarn.execSql(QStringLiteral("INSERT INTO Uren (Datum, TafelNr, Beheerder, Uren) VALUES (?, ?, 'Jan', ?)"),
-                     {datum.toString(Qt::ISODate), tafel, u});
-    }
+    void uren(const QDate &datum, int tafel, const QVariant &u) { urenRij(datum, tafel, QStringLiteral("Jan"), u); }
     QList<Rij> maak(int van = 0, int tot = 99, const QDate &begin = Dag, const QDate &eind = Dag)
     {
         return tafelstatistiek::MaakTafelStatistiek(zarn, {begin, eind, van, tot});
     }
 
-    QTemporaryDir map;
-    db::Session sessie{std::make_unique<db::MemoryAliasConfig>()};
-    db::Database zarn{&sessie, QStringLiteral("ZarnDatabase")};
     int m_regel = 0;
 };
 

@@ -4,13 +4,12 @@
 // number, keeping rows it did not show and leaving the date unchanged on
 // any failure, also when its process is killed halfway.
 
-#include "core/tabellen/tabelcatalogus.h"
-#include "invoicing/invoicetables.h"
+#include "urenmap.h"
+
 #include "invoicing/uren/urenregels.h"
 #include "platform/db/db.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,24 +24,15 @@ using Soort = uren::Uitkomst::Soort;
 
 const QDate Dag(2026, 4, 1);
 
-class UrenRegels : public ::testing::Test {
+class UrenRegels : public UrenMap {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(map.isValid());
-        zarn.setPath(map.path());
-        zarn.open();
-        core::TableCatalog catalogus;
-        invoicing::registerInvoiceTables(catalogus);
-        zarn.createTable(*catalogus.table(QStringLiteral("Uren.DB")));
+        UrenMap::SetUp();
         urenTabel.open();
     }
 
-    void rij(const QDate &datum, int tafel, const QString &beheerder, double u)
-    {
-        zarn.execSql(QStringLiteral("INSERT INTO Uren (Datum, TafelNr, Beheerder, Uren) VALUES (?, ?, ?, ?)"),
-                     {datum.toString(Qt::ISODate), tafel, beheerder, u});
-    }
+    void rij(const QDate &datum, int tafel, const QString &beheerder, double u) { urenRij(datum, tafel, beheerder, u); }
     QList<UrenRij> rijen(const QDate &datum = Dag) { return uren::LeesDatum(urenTabel, datum); }
     static QList<Regel> regels(std::initializer_list<Regel> r)
     {
@@ -52,9 +42,6 @@ protected:
         return l;
     }
 
-    QTemporaryDir map;
-    db::Session sessie{std::make_unique<db::MemoryAliasConfig>()};
-    db::Database zarn{&sessie, QStringLiteral("ZarnDatabase")};
     db::Table urenTabel{&zarn, QStringLiteral("Uren.DB")};
 };
 
