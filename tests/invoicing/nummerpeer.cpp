@@ -13,6 +13,8 @@
 //              killed before the company list follows.
 //   invoicing_nummerpeer <company folder> <list folder> <company> <mode> [n]
 
+#include "peerstappen.h"
+
 #include "invoicing/faktuurloop.h"
 #include "invoicing/faktuurnummers.h"
 #include "platform/db/db.h"
@@ -21,22 +23,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <string>
 
 namespace {
-
-void Toon(const char *tekst)
-{
-    std::printf("%s\n", tekst);
-    std::fflush(stdout);
-}
-
-void Wacht()
-{
-    std::string regel;
-    std::getline(std::cin, regel);
-}
 
 int TrekMetFaktuur(db::Database &bedrijf, invoicing::FaktuurNummers &nummers)
 {

@@ -11,6 +11,8 @@
 //             outbox is cleared (prints "transferred").
 //   invoicing_verwerkpeer <company folder> <list folder> <bookkeeping folder> <mode>
 
+#include "../peerstappen.h"
+
 #include "invoicing/verwerking/lumoverboeking.h"
 #include "invoicing/verwerking/verwerkloop.h"
 #include "platform/db/db.h"
@@ -19,24 +21,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <string>
-
-namespace {
-
-void Toon(const char *tekst)
-{
-    std::printf("%s\n", tekst);
-    std::fflush(stdout);
-}
-
-void Wacht()
-{
-    std::string regel;
-    std::getline(std::cin, regel);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
