@@ -1,17 +1,13 @@
 #include "production/bonnen/afleverbon.h"
 
-#include "core/algemeen/routines.h"
-#include "core/bedrijven/huidigbedrijf.h"
 #include "core/instellingen/printerkeuze.h"
-#include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/datepair.h"
 #include "platform/db/db.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/format/format.h"
 #include "platform/report/datasetcursor.h"
+#include "production/bonnen/bonafdruk.h"
 #include "production/bonnen/bonregels.h"
-#include "production/bonnen/bonstatus.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -313,27 +309,19 @@ TAfdrukkenAfleverbonForm2::TAfdrukkenAfleverbonForm2(QWidget *owner)
 
 void TAfdrukkenAfleverbonForm2::Uitvoeren()
 {
-    if (!ControleerInvoer({
-            {[this] { return IsLeeg(OrdernummerVanEdit); },
-             S("U heeft niet opgegeven vanaf welk ordernummer\ru wilt afdrukken."), OrdernummerVanEdit},
-            {[this] { return IsLeeg(OrdernummerTotEnMetEdit); },
-             S("U heeft niet opgegeven tot en met welk ordernummer\ru wilt afdrukken."), OrdernummerTotEnMetEdit},
-            {[this] { return IsGeenGeheelGetal(OrdernummerVanEdit); },
-             S("De waarde vanaf welk ordernummer\ru wilt afdrukken is onjuist."), OrdernummerVanEdit},
-            {[this] { return IsGeenGeheelGetal(OrdernummerTotEnMetEdit); },
-             S("De waarde tot en met welk ordernummer\ru wilt afdrukken is onjuist."), OrdernummerTotEnMetEdit},
-            {[this] { return IsLeeg(KlantNummerVanEdit); },
-             S("U heeft niet opgegeven vanaf welk klantnummer\ru wilt afdrukken."), KlantNummerVanEdit},
-            {[this] { return IsLeeg(KlantNummerTotEnMetEdit); },
-             S("U heeft niet opgegeven tot en met welk klantnummer\ru wilt afdrukken."), KlantNummerTotEnMetEdit},
-            {[this] { return IsGeenGeheelGetal(KlantNummerVanEdit); },
-             S("De waarde vanaf welk klantnummer\ru wilt afdrukken is onjuist."), KlantNummerVanEdit},
-            {[this] { return IsGeenGeheelGetal(KlantNummerTotEnMetEdit); },
-             S("De waarde tot en met welk klantnummer\ru wilt afdrukken is onjuist."), KlantNummerTotEnMetEdit},
-            {[this] { return IsGeenDatum(Afleverdatum); },
-             S("De door u opgegeven afleverdatum is onjuist.\rHet formaat is DD-MM-YYYY (b.v. 31-12-2000)."),
-             AfleverdatumEdit},
-        }))
+    QList<InvoerControle> controles = bonnen::OrderBereikControles(OrdernummerVanEdit, OrdernummerTotEnMetEdit);
+    controles << InvoerControle{[this] { return IsLeeg(KlantNummerVanEdit); },
+                                S("U heeft niet opgegeven vanaf welk klantnummer\ru wilt afdrukken."), KlantNummerVanEdit}
+              << InvoerControle{[this] { return IsLeeg(KlantNummerTotEnMetEdit); },
+                                S("U heeft niet opgegeven tot en met welk klantnummer\ru wilt afdrukken."),
+                                KlantNummerTotEnMetEdit}
+              << InvoerControle{[this] { return IsGeenGeheelGetal(KlantNummerVanEdit); },
+                                S("De waarde vanaf welk klantnummer\ru wilt afdrukken is onjuist."), KlantNummerVanEdit}
+              << InvoerControle{[this] { return IsGeenGeheelGetal(KlantNummerTotEnMetEdit); },
+                                S("De waarde tot en met welk klantnummer\ru wilt afdrukken is onjuist."),
+                                KlantNummerTotEnMetEdit}
+              << bonnen::AfleverdatumControle(Afleverdatum);
+    if (!ControleerInvoer(controles))
         return;
 
     auto getal = [](const QLineEdit *e) { return e->text().trimmed().toInt(); };
@@ -344,26 +332,9 @@ void TAfdrukkenAfleverbonForm2::Uitvoeren()
     s.klantVan = getal(KlantNummerVanEdit);
     s.klantTotEnMet = getal(KlantNummerTotEnMetEdit);
     s.statussen = bonnen::BonStatussen(InclusiefAfgewerkte.ja(), InclVerwerkteCheckBox->isChecked());
-
-    db::Database &zarn = *HoofdDataModule->ZarnDatabase;
-    QList<int> gedrukt;
-    {
-        // Views of its own for each run: nothing stays open or filtered.
-        const std::unique_ptr<db::Query> hoofden = bonnen::BonHoofden(zarn, s);
-        if (hoofden->eof()) {
-            BerichtVenster(S("Afdrukken"), S("Voor deze selectie zijn er geen afleverbonnen!!!"),
-                           dlg::MB_OK | dlg::MB_ICONINFORMATION);
-            return;
-        }
-        gedrukt = bonnen::OrderNummers(*hoofden);
-        TAfleverbonQuickRep2 bon(zarn, *hoofden,
-                                 bonnen::LeesBonBedrijf(*HoofdDataModule->ZarnBedrijfDatabase, HuidigBedrijfsNummer));
-        if (!AfdrukkenOfTonen(bon.QuickRep, naarScherm()))
-            return;
-    }
-    try {
-        bonnen::ZetStatusNaBonAfdruk(zarn, gedrukt);
-    } catch (const std::exception &e) {
-        FoutMelding(exceptionMessage(e));
-    }
+    bonnen::DrukBonnen(s, S("Voor deze selectie zijn er geen afleverbonnen!!!"),
+                       [this](db::Query &hoofden, const bonnen::BonBedrijf &bedrijf) {
+                           TAfleverbonQuickRep2 bon(*HoofdDataModule->ZarnDatabase, hoofden, bedrijf);
+                           return AfdrukkenOfTonen(bon.QuickRep, naarScherm());
+                       });
 }

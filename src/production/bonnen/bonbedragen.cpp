@@ -1,5 +1,7 @@
 #include "production/bonnen/bonbedragen.h"
 
+#include "platform/format/format.h"
+
 namespace bonnen {
 
 namespace {
@@ -43,6 +45,14 @@ void BonTotalen::Tel(double bedrag, const QString &opmerking)
     if (!gemerkt)
         Bloemen += bedrag;
 }
+
+namespace {
+double VierDecimalen(double waarde) { return fmt::roundAsWritten(waarde, 4).value_or(waarde); }
+} // namespace
+
+void BestelbonTotaal::Tel(double prijs, double aantal) { Totaal = VierDecimalen(Totaal + VierDecimalen(prijs * aantal)); }
+
+double BestelbonTotaal::BTW(double btwLaag) const { return VierDecimalen(Totaal * btwLaag / (100 + btwLaag)); }
 
 bool BonTotalen::CategorieenTonen() const { return Bloemen != Totaal; }
 

@@ -45,4 +45,13 @@ struct BonTotalen {
     bool CategorieenTonen() const;
 };
 
+// The running total of an order form: Prijs x Aantal of each line as
+// stored (no VAT out, no discount), kept to four decimals.
+struct BestelbonTotaal {
+    double Totaal = 0;
+    void Tel(double prijs, double aantal);
+    // The VAT in the total at the low rate (the form states no other).
+    double BTW(double btwLaag) const;
+};
+
 } // namespace bonnen

@@ -95,3 +95,17 @@ TEST(BonBedragen, TotalsPerRemarkMarker)
 }
 
 } // namespace
+
+TEST(BestelbonTotaal, PricesAsStoredAndTheLowRateVat)
+{
+    bonnen::BestelbonTotaal t;
+    t.Tel(1.25, 2);
+    t.Tel(0.50, 1);
+    EXPECT_DOUBLE_EQ(t.Totaal, 3.00);
+    bonnen::BestelbonTotaal btw;
+    btw.Tel(10.60, 1);
+    EXPECT_DOUBLE_EQ(btw.BTW(6), 0.60);
+    bonnen::BestelbonTotaal vier;
+    vier.Tel(0.33335, 3);   // kept to four decimals
+    EXPECT_DOUBLE_EQ(vier.Totaal, 1.0001);
+}
