@@ -1,6 +1,7 @@
 #include "production/productiontables.h"
 
 #include "core/tabellen/tabelcatalogus.h"
+#include "platform/db/db.h"
 #include "platform/db/tableops.h"
 
 namespace production {
@@ -78,6 +79,27 @@ db::TableDef TempTabDefinitie()
                                 real("Aantal"),
                             },
                             QStringLiteral("RouteKode;ProduktiegroepKode;ArtikelgroepKode;ArtikelKode;Opmerking"));
+}
+
+void VulInEenTransactie(db::Database &zarn, const QStringList &werktabellen, const std::function<void()> &vul)
+{
+    zarn.startTransaction();
+    try {
+        for (const QString &t : werktabellen)
+            db::emptyTable(zarn, t);
+        vul();
+        zarn.commit();
+    } catch (...) {
+        if (zarn.inTransaction())
+            zarn.rollback();
+        try {
+            for (const QString &t : werktabellen)
+                db::emptyTable(zarn, t);
+        } catch (const db::DbError &) {
+            // What failed first is what the user is told.
+        }
+        throw;
+    }
 }
 
 void registerProductionTables(core::TableCatalog &catalog)

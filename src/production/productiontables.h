@@ -4,7 +4,12 @@
 
 #include "platform/db/schema.h"
 
+#include <QStringList>
+
+#include <functional>
+
 namespace core { class TableCatalog; }
+namespace db { class Database; }
 
 namespace production {
 
@@ -16,5 +21,10 @@ void registerProductionTables(core::TableCatalog &catalog);
 // one row per route, production group, article group, article and remark
 // (the primary index "Werkindex").
 db::TableDef TempTabDefinitie();
+
+// Work tables filled in one transaction: emptied, filled by `vul` and
+// committed together. On any failure the transaction is rolled back, the
+// tables are left empty and the error is passed on.
+void VulInEenTransactie(db::Database &zarn, const QStringList &werktabellen, const std::function<void()> &vul);
 
 } // namespace production

@@ -64,29 +64,6 @@ void LoopOrders(db::Database &zarn, const Selectie &selectie, const std::functio
     }
 }
 
-// The work tables written in one transaction; on failure rolled back and
-// left empty.
-void InEenTransactie(db::Database &zarn, const QStringList &werktabellen, const std::function<void()> &bouw)
-{
-    zarn.startTransaction();
-    try {
-        for (const QString &t : werktabellen)
-            db::emptyTable(zarn, t);
-        bouw();
-        zarn.commit();
-    } catch (...) {
-        if (zarn.inTransaction())
-            zarn.rollback();
-        try {
-            for (const QString &t : werktabellen)
-                db::emptyTable(zarn, t);
-        } catch (const db::DbError &) {
-            // What failed first is what the user is told.
-        }
-        throw;
-    }
-}
-
 } // namespace
 
 bool BouwProductielijst(db::Database &zarn, const Selectie &selectie, db::Table &baklst, db::Table *bklgrdst,
@@ -96,7 +73,7 @@ bool BouwProductielijst(db::Database &zarn, const Selectie &selectie, db::Table 
     if (bklgrdst)
         werktabellen << bklgrdst->tableName();
     bool grondstofBerekenen = bklgrdst != nullptr;
-    InEenTransactie(zarn, werktabellen, [&] {
+    production::VulInEenTransactie(zarn, werktabellen, [&] {
         std::optional<drogestof::GrondstofBerekening> grondstoffen;
         if (bklgrdst)
             grondstoffen.emplace(zarn, *bklgrdst, melder);
@@ -170,7 +147,7 @@ void BouwProductielijstPerRoute(db::Database &zarn, const Selectie &selectie, co
     db::Table rts(&zarn, QStringLiteral("rts"));
     rts.setIndexFieldNames(QStringLiteral("Kode"));
     Route route;
-    InEenTransactie(zarn, {QStringLiteral("TempTab")}, [&] {
+    production::VulInEenTransactie(zarn, {QStringLiteral("TempTab")}, [&] {
         tempTab.open();
         rts.open();
         RouteRijen rijen;
