@@ -57,6 +57,8 @@ TOnderhoudUrenForm::TOnderhoudUrenForm(QWidget *owner)
     rijen->addWidget(new QLabel(QStringLiteral("Uren"), this), 0, 2, Qt::AlignRight);
     const int smal = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 14;
     const int uren = fontMetrics().horizontalAdvance(QStringLiteral("0.000.000,00")) + 14;
+    // Room for a name and the caption in the title bar.
+    const int beheerder = fontMetrics().averageCharWidth() * 30;
     for (int n = 0; n < uren::AantalRegels; ++n) {
         const QString nr = QString::number(n + 1);
         TafelEdit[n] = new QLineEdit(this);
@@ -67,6 +69,7 @@ TOnderhoudUrenForm::TOnderhoudUrenForm(QWidget *owner)
         OmschrEdit[n] = new QLineEdit(this);
         OmschrEdit[n]->setObjectName(QStringLiteral("Omschr") + nr + QStringLiteral("Edit"));
         OmschrEdit[n]->setMaxLength(40);
+        OmschrEdit[n]->setMinimumWidth(beheerder);
         UrenEdit[n] = new TAlignEdit(this);
         UrenEdit[n]->setObjectName(QStringLiteral("Uren") + nr + QStringLiteral("Edit"));
         UrenEdit[n]->setAlignment(Qt::AlignRight);
