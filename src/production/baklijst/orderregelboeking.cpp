@@ -123,6 +123,14 @@ std::optional<Boeking> OrderregelBoeking::Boek(const Orderregel &regel, const Pr
 {
     if (!TeltMee(regel))
         return std::nullopt;
+    Boeking b = Als(regel);
+    if (!bereik.Bevat(b.produktiegroepKode))
+        return std::nullopt;
+    return b;
+}
+
+Boeking OrderregelBoeking::Als(const Orderregel &regel)
+{
     Boeking b;
     b.artikelKode = regel.artikelKode;
     b.artikelgroepKode = regel.artikelGroepKode;
@@ -142,8 +150,6 @@ std::optional<Boeking> OrderregelBoeking::Boek(const Orderregel &regel, const Pr
             ZetGroepen(b, true);
         }
     }
-    if (!bereik.Bevat(b.produktiegroepKode))
-        return std::nullopt;
     return b;
 }
 

@@ -79,6 +79,8 @@ public:
     // pieces of an existing article `BevatKode` is booked as that many of
     // that one, under its groups looked up exactly (one level deep).
     std::optional<Boeking> Boek(const Orderregel &regel, const Produktiegroepen &bereik);
+    // The line as booked, whether it counts or not and whatever its group.
+    Boeking Als(const Orderregel &regel);
 
 private:
     void ZetGroepen(Boeking &boeking, bool hoofdletterGevoelig);
