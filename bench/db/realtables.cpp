@@ -6,6 +6,7 @@
 //
 //   BENCH_LINES=n   order lines instead of 3,000,000 (a quick run)
 //   BENCH_ORDERS=n  order headers instead of 300,000
+//   BENCH_PREFIX_ROUNDS=n  only the engine's search keystrokes, n rounds
 
 #include "realtables.h"
 
@@ -247,6 +248,18 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     "SELECT Kode, Omschrijving FROM art WHERE Omschrijving >= ?1 COLLATE NOCASE AND Omschrijving < ?2 COLLATE NOCASE"
                     " ORDER BY Omschrijving COLLATE NOCASE, rowid LIMIT 25"));
                 qint64 se = 0, sr = 0;
+                // BENCH_PREFIX_ROUNDS=n: the engine's keystrokes alone, n rounds (for a profiler).
+                if (const int rounds = envOr("BENCH_PREFIX_ROUNDS", 0); rounds > 0) {
+                    for (int r = 0; r < rounds; ++r)
+                        for (const QString &s : toetsen) {
+                            t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
+                            t.setFiltered(true);
+                            int k = 0;
+                            for (t.first(); !t.eof() && k < 25; t.next(), ++k)
+                                se += t.fieldByName(QStringLiteral("Kode")).asInteger();
+                        }
+                    continue;
+                }
                 const auto tm = bench::bestInTurns({[&] {
                                                         se = 0;
                                                         for (const QString &s : toetsen) {

@@ -52,31 +52,22 @@ void KeysetCursor::syncUsed()
     for (const OrderColumn &c : m_order)
         if (c.field >= 0)
             read[size_t(c.field)] = 1;
-    // A null in place of a field left out keeps every cell where it was.
+    // Only the fields read are selected (each column read costs SQLite a
+    // call, also a constant null); the block puts them in their places.
     QStringList cols{m_conn.rowIdColumn()};
-    m_absent.clear();
+    m_map.read.clear();
+    m_map.absent.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
         if (read[size_t(i)]) {
             cols << m_conn.quoteIdentifier(m_fields[i].name);
+            m_map.read.push_back(i);
         } else {
-            cols << QStringLiteral("NULL");
-            m_absent.push_back(i);
+            m_map.absent.push_back(i);
         }
     }
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
     m_keySql.clear();
     dropStream();
-}
-
-void KeysetCursor::markAbsent(Block &b, int from) const
-{
-    if (m_absent.empty())
-        return;
-    for (int r = from; r < b.size(); ++r) {
-        backend::Cell *c = b.cells.data() + size_t(r) * size_t(b.cols);
-        for (int i : m_absent)
-            c[i].kind = backend::Cell::Absent;
-    }
 }
 
 void KeysetCursor::completeCurrent()
@@ -479,9 +470,7 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
     try {
         while (got < limit && m_stream.st) {
             const int want = limit - got;
-            const int before = out.size();
-            const int read = out.append(*m_stream.st, want);
-            markAbsent(out, before);
+            const int read = out.append(*m_stream.st, want, narrow());
             got += read;
             if (read == want)
                 break;
@@ -512,10 +501,7 @@ int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, i
         for (const QVariant &v : c.values)
             st.bind(i++, v);
         st.bindInt64(i, limit - got);
-        const int before = out.size();
-        got += out.append(st, limit - got);
-        if (!every)
-            markAbsent(out, before);
+        got += out.append(st, limit - got, every ? nullptr : narrow());
         st.reset();
         if (got >= limit)
             break;
@@ -591,16 +577,12 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
         st.bind(i++, v);
     for (size_t j = 0; j < n; ++j)
         st.bind(i++, keys[j]);
-    if (!st.step()) {
-        st.reset();
-        return false;
-    }
     m_spare.clear();
     m_spare.cols = int(m_fields.size());
-    m_spare.ids.push_back(st.columnInt64(0));
-    st.readCells(1, m_spare.cols, m_spare.room(1), m_spare.bytes);
+    const int got = m_spare.append(st, 1, narrow());
     st.reset();
-    markAbsent(m_spare, 0);
+    if (got == 0)
+        return false;
     dropStream();
     std::swap(m_block, m_spare);
     m_single.reset();
@@ -611,21 +593,33 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
     return true;
 }
 
-int Block::append(backend::Statement &st, int limit)
+int Block::append(backend::Statement &st, int limit, const ColumnMap *map)
 {
     // Room for all rows at once, so no row grows the vectors; what is not
     // read is cut off again, also when a read fails.
     const size_t at = ids.size();
     ids.resize(at + size_t(limit));
     backend::Cell *c = room(at + size_t(limit)) + at * size_t(cols);
+    const int k = map ? int(map->read.size()) : cols;
+    if (map && narrow.size() < size_t(limit) * size_t(k))
+        narrow.resize(size_t(limit) * size_t(k));
     int read = 0;
     try {
-        read = st.readRows(limit, cols, ids.data() + at, c, bytes);
+        read = st.readRows(limit, k, ids.data() + at, map ? narrow.data() : c, bytes);
     } catch (...) {
         ids.resize(at);
         throw;
     }
     ids.resize(at + size_t(read));
+    if (map) {
+        const backend::Cell *from = narrow.data();
+        for (int r = 0; r < read; ++r, c += cols, from += k) {
+            for (int j = 0; j < k; ++j)
+                c[map->read[size_t(j)]] = from[j];
+            for (int a : map->absent)
+                c[a].kind = backend::Cell::Absent;
+        }
+    }
     return read;
 }
 
@@ -644,6 +638,37 @@ void KeysetCursor::takeBuffers(KeysetCursor &from)
     }
     from.m_pos = -1;
     m_pos = -1;
+}
+
+bool KeysetCursor::rebase(const std::vector<OrderColumn> &order, const QString &fromSql, Condition &base)
+{
+    const QString from = fromSql.isEmpty() ? m_conn.quoteIdentifier(m_table) : fromSql;
+    if (from != m_from || base.sql != m_base.sql || base.hasValued != m_base.hasValued ||
+        base.valuedSql != m_base.valuedSql)
+        return false;
+    // m_order ends with the row id, which order may leave out.
+    const size_t n = !order.empty() && order.back().field == -1 ? order.size() : order.size() + 1;
+    if (n != m_order.size())
+        return false;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i].field != m_order[i].field || order[i].nocase != m_order[i].nocase || order[i].desc != m_order[i].desc)
+            return false;
+    const Publish publishing{this};
+    dropStream();
+    m_base.values = std::move(base.values);
+    m_base.valuedValues = std::move(base.valuedValues);
+    m_block.clear();
+    m_spare.clear();
+    m_single.reset();
+    ++m_gen;
+    m_pos = -1;
+    m_run = 1;
+    m_fill = 0;
+    m_lastForward = true;
+    m_count = -1;
+    m_readTxn = 0;
+    m_seen = stamp();
+    return true;
 }
 
 void KeysetCursor::sawOwnWrite()
@@ -747,11 +772,23 @@ bool KeysetCursor::first()
     m_run = 1;
     m_lastForward = true;
     freshRead();
-    m_db.othersChanged();
+    const bool others = m_db.othersChanged();
+    // The first block as read by the last first(), with nothing written
+    // since by anyone, is what reading it again would give (a filter set
+    // and then first() called, as windows do).
+    if (!others && m_firstStamp == stamp() && m_firstGen == m_gen && !m_single && m_block.size() == m_firstSize &&
+        (!m_used || m_used->gen == m_usedGen)) {
+        m_seen = stamp();
+        m_pos = m_block.empty() ? -1 : 0;
+        return m_pos >= 0;
+    }
     m_seen = stamp();
+    m_firstStamp = m_seen;
     // A first block of a few rows: a grid page or a search keystroke needs
     // no more, and a walk goes on in growing blocks.
     fetchBlock(nullptr, false, true, std::min(m_blockSize, kReadAhead), true);
+    m_firstGen = m_gen;
+    m_firstSize = m_block.size();
     m_pos = m_block.empty() ? -1 : 0;
     return m_pos >= 0;
 }

@@ -64,6 +64,14 @@ private:
     }
 };
 
+// Which fields a block's statements select, in their order after the row
+// id, and which they leave out (empty: every field, in field order).
+struct ColumnMap
+{
+    std::vector<int> read;
+    std::vector<int> absent;
+};
+
 // Rows of a block as stored cells, converted to typed values only for the
 // record a caller looks at.
 struct Block
@@ -89,11 +97,13 @@ struct Block
             cells.resize(n * size_t(cols));
         return cells.data();
     }
-    // Reads up to limit more rows of st (row id, then cols cells each);
-    // returns how many, fewer when st has no more.
-    int append(backend::Statement &st, int limit);
+    // Reads up to limit more rows of st (row id, then cols cells each, or
+    // with map the cells of map->read, the others marked absent); returns
+    // how many, fewer when st has no more.
+    int append(backend::Statement &st, int limit, const ColumnMap *map = nullptr);
     void reverse();
     const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
+    std::vector<backend::Cell> narrow; // rows as a map's statement gives them
     // Overwrites row r with typed values of the given fields (only the
     // changed ones, when given).
     void setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed = nullptr);
@@ -153,6 +163,11 @@ public:
     // The current record, typed, into out (which keeps its storage where
     // it can); only when has().
     void readCurrent(Row &out) const;
+    // When order, source and base condition have the SQL this cursor was
+    // made with (a filter, range or master with other values only), takes
+    // base's values and stands before the first record as a new cursor
+    // would, keeping its prepared statements; false (nothing changed) else.
+    bool rebase(const std::vector<OrderColumn> &order, const QString &fromSql, Condition &base);
     // Takes over the memory of another cursor's blocks (emptied), before
     // that one goes: a table whose range is set again and again then
     // allocates and frees nothing per range.
@@ -233,8 +248,8 @@ private:
     void freshRead();
     // Takes up fields newly asked for: the blocks from here on select them.
     void syncUsed();
-    // Marks the cells of the fields not selected in rows from..end of b.
-    void markAbsent(Block &b, int from) const;
+    // The map of the block statements (m_select), null when they read every field.
+    const ColumnMap *narrow() const { return m_map.absent.empty() ? nullptr : &m_map; }
     // The current record as held, fields the block left out not set: enough
     // for its place in the order.
     const Row *heldRow() const;
@@ -258,7 +273,7 @@ private:
     QString m_selectAll; // the row id and every field
     const UsedFields *m_used;
     quint64 m_usedGen = ~0ull;
-    std::vector<int> m_absent; // fields the blocks leave out
+    ColumnMap m_map; // the fields the blocks read and leave out
     Block m_block;
     Block m_spare;
     mutable Row m_row;         // the current record, typed
@@ -266,6 +281,9 @@ private:
     mutable int m_rowPos = -1;
     mutable bool m_rowPartial = false; // m_row lacks fields the block left out
     quint64 m_gen = 0;         // changes whenever the block does
+    quint64 m_firstGen = ~0ull; // m_gen of the block the last first() read
+    int m_firstSize = 0;
+    quint64 m_firstStamp = ~0ull; // stamp() when it read it
     int m_pos = -1;
     int m_run = 1;
     int m_fill = 0;            // rows the block read from the walk may grow to

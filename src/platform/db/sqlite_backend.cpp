@@ -54,6 +54,9 @@ public:
         m_index = nullptr;
     }
     bool on() const { return m_on; }
+    // A copy of the header as it is now; false when the watch cannot tell.
+    // Every commit, by anyone, writes a new header.
+    bool snapshot(unsigned char *out) const { return m_on && header(out); }
     // Before a statement's first step: when no read is open, the step may
     // begin one, so the header as it is now is older than that read.
     void beforeStep()
@@ -419,6 +422,7 @@ public:
     void close() override
     {
         m_watch.disable();
+        m_versionKnown = false;
         m_dataVersionStmt.reset();
         if (m_h) {
             sqlite3_close_v2(m_h);
@@ -451,10 +455,24 @@ public:
     int changes() const override { return sqlite3_changes(m_h); }
     quint64 dataVersion() override
     {
+        // Nobody committed since the last ask when the WAL index header is
+        // the one taken before it: the version is the same, and asking would
+        // begin and end a read. The header is taken before asking, so a
+        // commit in between makes the next ask run.
+        unsigned char now[ReadWatch::kHeaderBytes];
+        const bool watched = m_watch.snapshot(now);
+        if (watched && m_versionKnown && std::memcmp(now, m_versionHeader, sizeof now) == 0)
+            return m_version;
+        m_versionKnown = false;
         m_dataVersionStmt->reset();
         m_dataVersionStmt->step();
         const quint64 v = quint64(m_dataVersionStmt->columnInt64(0));
         m_dataVersionStmt->reset();
+        if (watched) {
+            std::memcpy(m_versionHeader, now, sizeof now);
+            m_version = v;
+            m_versionKnown = true;
+        }
         return v;
     }
     bool readIsCurrent() override { return sqlite3_get_autocommit(m_h) && m_watch.readIsCurrent(); }
@@ -655,6 +673,10 @@ private:
     QString m_file;
     std::unique_ptr<Statement> m_dataVersionStmt;
     ReadWatch m_watch;
+    // The last data version asked and the WAL index header taken before it.
+    unsigned char m_versionHeader[ReadWatch::kHeaderBytes] = {};
+    quint64 m_version = 0;
+    bool m_versionKnown = false;
 };
 
 } // namespace

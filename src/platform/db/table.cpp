@@ -300,6 +300,11 @@ void Table::rebuildCursor(bool keepPosition)
     m_orderIdx.clear();
     for (const OrderColumn &c : order)
         m_orderIdx << c.field;
+    // Only other values (a search keystroke, the next master record): the
+    // cursor keeps its statements and takes the new values.
+    if (!keepPosition && m_cursor &&
+        m_cursor->rebase(order, m_cache ? m_cache->fromSql() : QString(), base))
+        return;
     const std::optional<Row> keep = keepPosition ? currentCopy() : std::nullopt;
     // A cached table reads every field: in its view a row's id names the
     // same record only until the cache is applied, so a field left out could

@@ -245,3 +245,98 @@ TEST_F(ReadWhatIsUsed, ARecordIsNeverPartlyFromBeforeAndPartlyFromAfterAnotherPr
         EXPECT_EQ(seen, keys);
     }
 }
+
+TEST_F(ReadWhatIsUsed, EachSearchKeystrokeShowsWhatIsStoredAlsoAfterAnotherProcessCommitted)
+{
+    // A search sets its filter keystroke by keystroke (the same filter with
+    // another text) and reads the rows from the first; another process
+    // commits before a keystroke, or between the filter set and the read.
+    struct Stored
+    {
+        QVariant naam, prijs;
+        int aantal;
+    };
+    std::map<int, Stored> now;
+    for (int k = 1; k <= N; ++k)
+        now[k] = {storedValue(1, k), prijs(k), aantal(k)};
+    struct Step
+    {
+        const char *prefix;
+        QStringList before, after; // the peer's commands before the filter is set, and after
+        bool readAantal;           // a field asked for the first time
+    };
+    const Step steps[] = {
+        {"Artikel 1", {}, {}, false},
+        {"Artikel 2", {"edit art 20", "set art Omschrijving Artikel 2 Jan", "set art Prijs 7,5", "post art"}, {}, false},
+        {"Artikel 3", {}, {"edit art 31", "set art Prijs 8,5", "post art"}, false},
+        {"Artikel 3", {}, {}, true},
+        {"Artikel 4", {}, {"delete art 41", "edit art 44", "set art Omschrijving Iets anders", "post art"}, true},
+        {"Artikel 1", {"delete art 10"}, {}, true},
+    };
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto ask = [&](const QStringList &commands) {
+        for (const QString &command : commands)
+            ASSERT_EQ(jan->ask(command), QStringLiteral("ok")) << command.toStdString();
+    };
+    int editing = 0;
+    auto apply = [&](const QStringList &commands) {
+        for (const QString &command : commands) {
+            const QStringList w = command.split(QLatin1Char(' '));
+            if (w[0] == QLatin1String("edit"))
+                editing = w[2].toInt();
+            else if (w[0] == QLatin1String("delete"))
+                now.erase(w[2].toInt());
+            else if (w[0] == QLatin1String("set") && w[2] == QLatin1String("Prijs"))
+                now[editing].prijs = QString(w[3]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            else if (w[0] == QLatin1String("set"))
+                now[editing].naam = w.mid(3).join(QLatin1Char(' '));
+        }
+    };
+    Table t(&db(), QStringLiteral("art"));
+    t.setBlockSize(10);
+    t.open();
+    t.setFiltered(true);
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.prefix);
+        ask(s.before);
+        apply(s.before);
+        t.setFilter(QStringLiteral("Omschrijving = '%1*'").arg(QLatin1String(s.prefix)));
+        ask(s.after);
+        apply(s.after);
+        std::vector<int> seen, expected;
+        for (const auto &[k, st] : now)
+            if (st.naam.toString().startsWith(QLatin1String(s.prefix)))
+                expected.push_back(k);
+        for (t.first(); !t.eof(); t.next()) {
+            const int k = t.fieldByName(QStringLiteral("Kode")).asInteger();
+            seen.push_back(k);
+            ASSERT_TRUE(now.count(k)) << "record " << k << " shown, which is gone";
+            EXPECT_EQ(t.fieldByName(QStringLiteral("Omschrijving")).value(), now[k].naam) << "at " << k;
+            EXPECT_EQ(t.fieldByName(QStringLiteral("Prijs")).value(), now[k].prijs) << "at " << k;
+            if (s.readAantal) {
+                EXPECT_EQ(t.fieldByName(QStringLiteral("Aantal")).asInteger(), now[k].aantal) << "at " << k;
+            }
+        }
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST_F(ReadWhatIsUsed, FirstAfterARefreshShowsWhatAnotherDatasetWroteMeanwhile)
+{
+    // The empty range is read, another dataset of the table writes into it,
+    // and the refresh and the first() that follow show the new record.
+    Table t(&db(), QStringLiteral("art"));
+    t.open();
+    t.setRange({1000}, {1000});
+    ASSERT_TRUE(t.eof());
+    Table other(&db(), QStringLiteral("art"));
+    other.open();
+    other.append();
+    other.field(0).setAsInteger(1000);
+    other.field(1).setAsString(QStringLiteral("Nieuw"));
+    other.post();
+    t.refresh();
+    t.first();
+    ASSERT_FALSE(t.eof());
+    EXPECT_EQ(t.field(1).asString(), QStringLiteral("Nieuw"));
+}
