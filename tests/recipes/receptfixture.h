@@ -98,8 +98,8 @@ inline QVariant KopVeld(const char *tabel, const char *sleutelVeld, const QVaria
 
 // A recipe window (of an article or a production group) driven as a user
 // drives it.
-template<class W>
-class ReceptEditorFixture : public ReceptVensterFixture<W> {
+template<class W, class Basis = ReceptFixture>
+class ReceptEditorFixture : public VensterFixture<W, Basis> {
 protected:
     W *openEnFocus()
     {

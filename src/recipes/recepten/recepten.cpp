@@ -5,7 +5,11 @@
 #include "core/start/hoofddatamodule.h"
 #include "core/vensters/regelpagina.h"
 #include "platform/db/db.h"
+#include "platform/dialogs/dialogs.h"
+#include "recipes/calculatie/calculatierapporten.h"
 #include "recipes/recepten/receptzoeken.h"
+
+#include <QBoxLayout>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +54,54 @@ TOnderhoudReceptenForm::TOnderhoudReceptenForm(QWidget *owner) : Venster(opties(
     ReceptenArtikelKodeDBEdit = KopSleutelEdit;
     ArtikelZoekenSpeedButton = EigenaarZoekenSpeedButton;
     OpslaanBitBtn->setToolTip(QStringLiteral("Opslaan"));
+
+    // The calculations, under the rows; they may run in every state.
+    auto *knoppen = new QHBoxLayout;
+    const struct {
+        QPushButton **knop;
+        const char *naam, *tekst, *tip;
+        bool prijs;
+        const char *actie;
+    } berekeningen[] = {
+        {&BitBtn1, "BitBtn1", "Productielijst", "Productielijst afdrukken", false, "Printen"},
+        {&BitBtn2, "BitBtn2", "Productielijst", "Productielijst op het scherm", false, "Preview"},
+        {&BitBtn3, "BitBtn3", "Calculatie", "Calculatie afdrukken", true, "Printen"},
+        {&BitBtn4, "BitBtn4", "Calculatie", "Calculatie op het scherm", true, "Preview"},
+    };
+    for (const auto &b : berekeningen) {
+        QPushButton *knop = controls::named<QPushButton>(b.naam, QString::fromUtf8(b.tekst), this);
+        knop->setToolTip(QString::fromUtf8(b.tip));
+        knop->setAutoDefault(false);
+        knop->setFocusPolicy(Qt::TabFocus);
+        knoppen->addWidget(knop);
+        *b.knop = knop;
+        const bool prijs = b.prijs;
+        const QString actie = QString::fromLatin1(b.actie);
+        connect(knop, &QPushButton::clicked, this, [this, prijs, actie] { Bereken(prijs, actie); });
+    }
+    knoppen->addStretch(1);
+    static_cast<QBoxLayout *>(layout())->addLayout(knoppen);
+}
+
+void TOnderhoudReceptenForm::Bereken(bool prijs, const QString &actie)
+{
+    // The current recipe's lines as they stand, unsaved changes included.
+    // Whatever fails, the user gets one warning and the window goes on.
+    try {
+        bool ok = false;
+        const int kode = ReceptenArtikelKodeDBEdit->text().toInt(&ok);
+        if (!ok || !HuidigeKop().isValid())
+            throw drogestof::CalculatieFout(drogestof::MeldingSoort::Fout, QString());
+        if (prijs)
+            UitvoerenPrijsCalculatie(this, kode, 100, actie);
+        else
+            UitvoerenDrogeStofBerekening(this, kode, 100, actie);
+    } catch (...) {
+        dlg::messageDlg(QStringLiteral("Drogestof-berekening kan niet uitgevoerd worden omdat artikelgegevens of "
+                                       "grondstofgegevens niet compleet zijn."),
+                        dlg::MsgType::Warning, dlg::mbOK);
+    }
+    Rijen()->Blader(EersteRegelNummer);
 }
 
 bool TOnderhoudReceptenForm::MagNieuw()

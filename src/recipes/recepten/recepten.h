@@ -14,10 +14,19 @@ public:
     QLineEdit *ArtikelOmschrijvingEdit = nullptr;
     QLineEdit *ReceptenArtikelKodeDBEdit = nullptr;
     QPushButton *ArtikelZoekenSpeedButton = nullptr;
+    // The weighing sheet and the price sheet of the current recipe for 100
+    // pieces, each printed and shown.
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
 
 protected:
     bool MagNieuw() override;
     std::optional<QString> ZoekEigenaar() override;
     bool ControleerNieuweCode(const QString &tekst) override;
     void Zoeken() override;
+
+private:
+    void Bereken(bool prijs, const QString &actie);
 };
