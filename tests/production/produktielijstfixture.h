@@ -14,12 +14,15 @@
 #include "production/productiontables.h"
 #include "recipes/recipetables.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QFile>
 #include <QStringList>
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 // A company whose printed lists land as text in a capture folder.
 class OntwerpBasis : public CatalogusFixture {
@@ -108,5 +111,67 @@ protected:
         Voeg("ordrg", {{"OrderNummer", order}, {"RegelNummer", regel}, {"ArtikelKode", artikel}, {"Type", "N"},
                        {"BRCKode", "B"}, {"Aantal", aantal}, {"ArtikelOmschrijving", omschrijving},
                        {"ArtikelGroepKode", groep}, {"Opmerking", opmerking}});
+    }
+};
+
+inline QString DatumTekst(const QDate &d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+// One of the two selection dialogs of the production lists, driven by hand.
+template<class W>
+class BaklijstDialoogFixture : public ProduktielijstFixture<LijstFixture<W>> {
+protected:
+    QComboBox *keuze(const char *naam) const { return this->template control<QComboBox>(naam); }
+    // Types over the box's text.
+    void kies(const char *naam, const QString &tekst)
+    {
+        QComboBox *k = keuze(naam);
+        k->setFocus();
+        k->lineEdit()->selectAll();
+        QTest::keyClick(k->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(k->lineEdit(), tekst);
+    }
+
+    // What both dialogs start with: tomorrow in both dates and their
+    // pickers, the groups from three blanks to "zzzzzzzz", compression "N",
+    // a new page "J" and batch 1 (the company's boxes empty).
+    void GedeeldeStandaarden()
+    {
+        for (const char *naam : {"AfleverdatumVanEdit", "AfleverdatumTotEnMetEdit"})
+            EXPECT_EQ(this->edit(naam)->text(), DatumTekst(this->Morgen())) << naam;
+        for (const char *naam : {"AfleverVanDateTimePicker", "AfleverTotEnMetDateTimePicker"})
+            EXPECT_EQ(this->template control<QDateEdit>(naam)->date(), this->Morgen()) << naam;
+        EXPECT_EQ(this->edit("ProduktiegroepVanEdit")->text(), QStringLiteral("   "));
+        EXPECT_EQ(this->edit("ProduktiegroepTotEnMetEdit")->text(), QStringLiteral("zzzzzzzz"));
+        EXPECT_EQ(keuze("CompressieComboBox")->currentText(), QStringLiteral("N"));
+        EXPECT_EQ(keuze("NewPageComboBox")->currentText(), QStringLiteral("J"));
+        EXPECT_EQ(this->edit("ProduktieNummerEdit")->text(), QStringLiteral("1"));
+    }
+
+    // One check of "&Uitvoeren": what is typed, the message (an information
+    // or an error) and where the focus goes; nothing prints.
+    struct Controle {
+        const char *geval;
+        std::vector<std::pair<const char *, const char *>> invoer;
+        QString melding;
+        bool informatie;
+        const char *focus;
+    };
+    void Controles(const std::vector<Controle> &gevallen)
+    {
+        for (const Controle &g : gevallen) {
+            SCOPED_TRACE(g.geval);
+            this->open();
+            for (const auto &[naam, tekst] : g.invoer)
+                this->typ(naam, QString::fromLatin1(tekst));
+            this->uitvoeren();
+            if (g.informatie)
+                EXPECT_TRUE(this->InformatieGemeld(g.melding));
+            else
+                EXPECT_TRUE(this->FoutGemeld(g.melding));
+            EXPECT_EQ(this->focus(), QString::fromLatin1(g.focus));
+            this->form->close();
+            BedrijfFixture::settle();
+        }
+        EXPECT_TRUE(this->afdrukken().isEmpty());
     }
 };

@@ -111,13 +111,18 @@ void LijstOntwerp::DetailVelden(const QList<Kolom> &kolommen)
 
 QString BedrijfsNaam(db::Table &bedrijven, int nummer)
 {
+    return BedrijfsVeld(bedrijven, nummer, QStringLiteral("Naam")).toString();
+}
+
+QVariant BedrijfsVeld(db::Table &bedrijven, int nummer, const QString &veld)
+{
     const bool open = bedrijven.active();
     if (!open)
         bedrijven.open();
-    const QString naam = bedrijven.lookup(QStringLiteral("Nummer"), nummer, QStringLiteral("Naam")).toString();
+    const QVariant waarde = bedrijven.lookup(QStringLiteral("Nummer"), nummer, veld);
     if (!open)
         bedrijven.close();
-    return naam;
+    return waarde;
 }
 
 void GefilterdeCursor::overslaan()

@@ -107,6 +107,8 @@ private:
 // The company's name in the company table (opened for the look-up when it
 // is closed); empty when the company is not there.
 QString BedrijfsNaam(db::Table &bedrijven, int nummer);
+// Any field of the company in the same way; null when it is not there.
+QVariant BedrijfsVeld(db::Table &bedrijven, int nummer, const QString &veld);
 
 // Walks the rows of another cursor for which the test holds (ranges compared
 // in the program, without regard to case or accents). Stepping back undoes
