@@ -8,6 +8,21 @@
 
 namespace controls {
 
+namespace {
+// The character a key press types, or a null QChar for keys without one
+// (arrows, Delete, Tab, shortcuts): those are not the filters' business.
+QChar typedCharacter(const QKeyEvent *key)
+{
+    const QString typed = key->text();
+    if (typed.size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return {};
+    const QChar ch = typed.at(0);
+    if (ch.unicode() < 32 && ch != QChar(8))
+        return {};
+    return ch;
+}
+} // namespace
+
 QChar filterNumberKey(QChar typed, const QString &text, int cursor, const NumberKeyRules &rules,
                       int selectionStart, int selectionLength)
 {
@@ -61,12 +76,8 @@ bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || m_sending)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    const QString typed = key->text();
-    // Keys without a character (arrows, Delete, Tab, shortcuts) are not ours.
-    if (typed.size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    const QChar ch = typed.at(0);
-    if (ch.unicode() < 32 && ch != QChar(8))
+    const QChar ch = typedCharacter(key);
+    if (ch.isNull())
         return false;
     auto *le = qobject_cast<QLineEdit *>(watched);
     const QChar out = le ? filterNumberKey(ch, le, rules) : filterNumberKey(ch, QString(), -1, rules);
@@ -92,14 +103,8 @@ bool DigitKeyFilter::eventFilter(QObject *, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const QString typed = key->text();
-    if (typed.size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    const QChar ch = typed.at(0);
-    if (ch.unicode() < 32 && ch != QChar(8))
-        return false;
-    return !isDigitKey(ch);
+    const QChar ch = typedCharacter(static_cast<QKeyEvent *>(event));
+    return !ch.isNull() && !isDigitKey(ch);
 }
 
 } // namespace controls

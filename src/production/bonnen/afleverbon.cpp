@@ -1,13 +1,10 @@
 #include "production/bonnen/afleverbon.h"
 
-#include "core/instellingen/printerkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/datepair.h"
 #include "platform/db/db.h"
 #include "platform/format/format.h"
-#include "platform/report/datasetcursor.h"
 #include "production/bonnen/bonafdruk.h"
-#include "production/bonnen/bonregels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -43,27 +40,12 @@ QString PrijsTekst(double prijs)
 } // namespace
 
 TAfleverbonQuickRep2::TAfleverbonQuickRep2(db::Database &zarn, db::Query &hoofden, const bonnen::BonBedrijf &bedrijf)
-    : m_hoofden(hoofden), m_bedrijf(bedrijf),
-      m_regels(std::make_unique<bonnen::BonRegels>(
-          zarn, QStringLiteral("Type = 'N' or Type = 'S' or Type = 'T'"))),
-      m_hoofdCursor(std::make_unique<report::DatasetCursor>(hoofden))
+    : TBonOpmaak(zarn, hoofden, QStringLiteral("Type = 'N' or Type = 'S' or Type = 'T'"), S("Afleverbonnen"),
+                 S("Afleverbon"), QStringLiteral("AfleverbonPrinter"), QPageSize::A4, [this] { m_totalen = {}; }),
+      m_bedrijf(bedrijf)
 {
-    QuickRep.setTitle(S("Afleverbonnen"));
-    QuickRep.setDocumentKind(S("Afleverbon"));
-    QuickRep.setPageSize(QPageSize::A4);
-    QuickRep.setOrientation(QPageLayout::Portrait);
-    QuickRep.setMargins(10, 10, 10, 10);
-    QuickRep.setDataSet(m_hoofdCursor.get());
-    QuickRep.beforePrint([this](report::Report &r) {
-        RapportPrinterInstellen(r, QStringLiteral("AfleverbonPrinter"));
-        m_totalen = {};
-        return true;
-    });
-
-    // Every order on a page of its own; its totals start at 0.
-    m_order = QuickRep.addGroup(S("OrderQRGroup"), QStringLiteral("OrderNummer"), 0);
-    m_order->header()->setForceNewPage(true);
-    m_order->header()->beforePrint([this](report::Band &) {
+    // The totals start at 0 with every order.
+    OrderGroep->header()->beforePrint([this](report::Band &) {
         m_totalen = {};
         return false;
     });
@@ -71,15 +53,6 @@ TAfleverbonQuickRep2::TAfleverbonQuickRep2(db::Database &zarn, db::Query &hoofde
     regelBanden();
     orderVoet();
 }
-
-TAfleverbonQuickRep2::~TAfleverbonQuickRep2() = default;
-
-QVariant TAfleverbonQuickRep2::hoofd(const char *veld) const
-{
-    return m_hoofden.fieldByName(QString::fromLatin1(veld)).value();
-}
-
-QVariant TAfleverbonQuickRep2::regel(const char *veld) const { return m_regels->Waarde(veld); }
 
 bonnen::BonOrder TAfleverbonQuickRep2::order() const
 {
@@ -137,7 +110,7 @@ void TAfleverbonQuickRep2::paginaKop()
     waarde("OrderNummerQRDBText", [this] { return hoofd("OrderNummer"); }, 142, y, 48);
     tekst("BladNrQRLabel", S("BLADNR"), 120, y + Regel, 18);
     tekst("BladNrDubbelQRLabel", S(":"), 138, y + Regel, 3);
-    waarde("BladNrQRExpr", [this] { return m_order->pageNumber(); }, 142, y + Regel, 48);
+    waarde("BladNrQRExpr", [this] { return OrderGroep->pageNumber(); }, 142, y + Regel, 48);
     tekst("DatumQRLabel", S("DATUM"), 120, y + 2 * Regel, 18);
     tekst("DatumDubbelQRLabel", S(":"), 138, y + 2 * Regel, 3);
     waarde("DatumQRExpr",
@@ -196,9 +169,7 @@ void TAfleverbonQuickRep2::adresBlok()
 
 void TAfleverbonQuickRep2::regelBanden()
 {
-    report::SubDetail *regels = QuickRep.addSubDetail(S("RegelQRSubDetail"), m_regels->Cursor(), Regel);
-    regels->setLink([this] { m_regels->ZetOrder(hoofd("OrderNummer").toInt()); });
-    report::Band *r = regels->detail();
+    report::Band *r = Regels(Regel)->detail();
     // Text lines have a band of their own; credit lines print nowhere.
     r->beforePrint([this](report::Band &) {
         if (regel("Type").toString() == QLatin1String("T") || regel("BRCKode").toString() == QLatin1String("C"))
@@ -245,7 +216,7 @@ void TAfleverbonQuickRep2::regelBanden()
 
 void TAfleverbonQuickRep2::orderVoet()
 {
-    report::Band *v = m_order->addFooter(S("OrderFooterQRBand"), 26);
+    report::Band *v = OrderGroep->addFooter(S("OrderFooterQRBand"), 26);
     v->addLine(S("VoetQRShape"), QRectF(0, 0.5, Breedte, 0));
     v->addLabel(S("TotaalQRLabel"), S("Totaal"), QRectF(PrijsLinks, 1.5, PrijsBreedte, Regel))->setBold();
     v->addExpression(S("TotaalQRExpr"), [this] { return fmt::formatFloat(BedragMasker, m_totalen.Totaal); },
@@ -324,13 +295,9 @@ void TAfdrukkenAfleverbonForm2::Uitvoeren()
     if (!ControleerInvoer(controles))
         return;
 
-    auto getal = [](const QLineEdit *e) { return e->text().trimmed().toInt(); };
-    bonnen::BonSelectie s;
-    s.afleverDatum = Afleverdatum->date();
-    s.orderVan = getal(OrdernummerVanEdit);
-    s.orderTotEnMet = getal(OrdernummerTotEnMetEdit);
-    s.klantVan = getal(KlantNummerVanEdit);
-    s.klantTotEnMet = getal(KlantNummerTotEnMetEdit);
+    bonnen::BonSelectie s = bonnen::DatumEnOrders(Afleverdatum, OrdernummerVanEdit, OrdernummerTotEnMetEdit);
+    s.klantVan = bonnen::Getal(KlantNummerVanEdit);
+    s.klantTotEnMet = bonnen::Getal(KlantNummerTotEnMetEdit);
     s.statussen = bonnen::BonStatussen(InclusiefAfgewerkte.ja(), InclVerwerkteCheckBox->isChecked());
     bonnen::DrukBonnen(s, S("Voor deze selectie zijn er geen afleverbonnen!!!"),
                        [this](db::Query &hoofden, const bonnen::BonBedrijf &bedrijf) {

@@ -4,8 +4,8 @@
 
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
-#include "platform/report/report.h"
 #include "production/bonnen/bonbedragen.h"
+#include "production/bonnen/bonopmaak.h"
 #include "production/bonnen/bonselectie.h"
 
 #include <memory>
@@ -18,28 +18,19 @@ class Query;
 class Table;
 } // namespace db
 
-namespace bonnen {
-class BonRegels;
-}
-
 // The delivery note: a page group per order, the company and the order in
 // the page header on every page ("BLADNR" counting the pages of the order),
 // the lines and text lines, and the order's totals.
-class TAfleverbonQuickRep2 {
+class TAfleverbonQuickRep2 : public bonnen::TBonOpmaak {
 public:
     // Over the selected headers; the lines are read per order.
     TAfleverbonQuickRep2(db::Database &zarn, db::Query &hoofden, const bonnen::BonBedrijf &bedrijf);
-    ~TAfleverbonQuickRep2();
-
-    report::Report QuickRep;
 
     // The unit price and the amount of the current line.
     double BerekenPrijs() const;
     double BerekenBedrag() const;
 
 private:
-    QVariant hoofd(const char *veld) const;
-    QVariant regel(const char *veld) const;
     bonnen::BonOrder order() const;
     invoicing::FaktuurRegel faktuurRegel() const;
     void paginaKop();
@@ -47,11 +38,7 @@ private:
     void regelBanden();
     void orderVoet();
 
-    db::Query &m_hoofden;
     bonnen::BonBedrijf m_bedrijf;
-    std::unique_ptr<bonnen::BonRegels> m_regels;
-    std::unique_ptr<report::Cursor> m_hoofdCursor;
-    report::Group *m_order = nullptr;
     // Shown only when the order's notes carry prices.
     QList<report::Element *> m_prijsKoppen;
     QList<report::Element *> m_prijzen;

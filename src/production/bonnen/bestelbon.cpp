@@ -1,15 +1,12 @@
 #include "production/bonnen/bestelbon.h"
 
-#include "core/instellingen/printerkeuze.h"
 #include "core/instellingen/vizaved.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/datepair.h"
 #include "platform/db/db.h"
 #include "platform/format/format.h"
-#include "platform/report/datasetcursor.h"
 #include "platform/settings/settings.h"
 #include "production/bonnen/bonafdruk.h"
-#include "production/bonnen/bonregels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,44 +30,21 @@ bool Is(const QVariant &v, const char *tekst) { return v.toString() == QLatin1St
 
 TBestelbonQuickRep::TBestelbonQuickRep(const BestelbonMaten &maten, db::Database &zarn, db::Query &hoofden,
                                        const bonnen::BonBedrijf &bedrijf, bool bankOfGiro)
-    : m_maten(maten), m_hoofden(hoofden), m_bedrijf(bedrijf), m_bankOfGiro(bankOfGiro),
-      m_regels(std::make_unique<bonnen::BonRegels>(
-          zarn, QStringLiteral("(BRCKode = 'B' and Type = 'N') or Type = 'S' or Type = 'T'"))),
-      m_hoofdCursor(std::make_unique<report::DatasetCursor>(hoofden))
+    : TBonOpmaak(zarn, hoofden, QStringLiteral("(BRCKode = 'B' and Type = 'N') or Type = 'S' or Type = 'T'"),
+                 S("Bestelbonnen"), S("Bestelbon"), QStringLiteral("BestelbonPrinter"), maten.papier,
+                 [this] { m_totaal = {}; }),
+      m_maten(maten), m_bedrijf(bedrijf), m_bankOfGiro(bankOfGiro)
 {
-    QuickRep.setTitle(S("Bestelbonnen"));
-    QuickRep.setDocumentKind(S("Bestelbon"));
-    QuickRep.setPageSize(maten.papier);
-    QuickRep.setOrientation(QPageLayout::Portrait);
-    QuickRep.setMargins(10, 10, 10, 10);
     // The A6 layout keeps its width on A4 paper.
     m_breedte = (maten.papier == QPageSize::A4 && !maten.kolomKoppen ? 105.0 : QuickRep.paperWidth()) - 20;
     QFont letter = QuickRep.font();
     letter.setPointSizeF(maten.letterHoogte * 72.0 / 96.0);
     QuickRep.setFont(letter);
-    QuickRep.setDataSet(m_hoofdCursor.get());
-    QuickRep.beforePrint([this](report::Report &r) {
-        RapportPrinterInstellen(r, QStringLiteral("BestelbonPrinter"));
-        m_totaal = {};
-        return true;
-    });
-    m_groep = QuickRep.addGroup(S("OrderQRGroup"), QStringLiteral("OrderNummer"), 0);
-    m_groep->header()->setForceNewPage(true);
-    m_groep->header()->beforePrint([](report::Band &) { return false; });
     paginaKop();
     regelBanden();
     orderVoet();
-    m_groep->footer()->afterPrint([this](report::Band &, bool) { m_totaal = {}; });
+    OrderGroep->footer()->afterPrint([this](report::Band &, bool) { m_totaal = {}; });
 }
-
-TBestelbonQuickRep::~TBestelbonQuickRep() = default;
-
-QVariant TBestelbonQuickRep::hoofd(const char *veld) const
-{
-    return m_hoofden.fieldByName(QString::fromLatin1(veld)).value();
-}
-
-QVariant TBestelbonQuickRep::regel(const char *veld) const { return m_regels->Waarde(veld); }
 
 void TBestelbonQuickRep::paginaKop()
 {
@@ -172,9 +146,7 @@ void TBestelbonQuickRep::paginaKop()
 void TBestelbonQuickRep::regelBanden()
 {
     const double regelHoogte = m_maten.letterHoogte * 1.6 * PixelMm;
-    report::SubDetail *regels = QuickRep.addSubDetail(S("RegelQRSubDetail"), m_regels->Cursor(), regelHoogte);
-    regels->setLink([this] { m_regels->ZetOrder(hoofd("OrderNummer").toInt()); });
-    report::Band *r = regels->detail();
+    report::Band *r = Regels(regelHoogte)->detail();
     auto tekstOfKrediet = [this] { return Is(regel("Type"), "T") || Is(regel("BRCKode"), "C"); };
     r->beforePrint([this, tekstOfKrediet](report::Band &) {
         if (tekstOfKrediet())
@@ -214,7 +186,7 @@ void TBestelbonQuickRep::orderVoet()
 {
     const double regel = m_maten.letterHoogte * 1.6 * PixelMm;
     const double w = m_breedte;
-    report::Band *v = m_groep->addFooter(S("OrderFooterQRBand"), 2 * regel + 2);
+    report::Band *v = OrderGroep->addFooter(S("OrderFooterQRBand"), 2 * regel + 2);
     v->addLine(S("VoetQRShape"), QRectF(w * 0.5, 0.5, w * 0.5, 0));
     v->addLabel(S("TotaalPrijsQRLabel"), S("Totaal prijs:"), QRectF(w * 0.35, 1, w * 0.35, regel))->setBold();
     v->addExpression(S("TotaalPrijsQRExpr"), [this] { return fmt::formatFixed(m_totaal.Totaal, 2); },
@@ -307,12 +279,8 @@ void TAfdrukkenBestelbonForm2::voerUit()
     if (!ControleerInvoer(controles))
         return;
 
-    auto getal = [](const QLineEdit *e) { return e->text().trimmed().toInt(); };
-    bonnen::BonSelectie s;
-    s.afleverDatum = Afleverdatum->date();
-    s.orderVan = getal(OrdernummerVanEdit);
-    s.orderTotEnMet = getal(OrdernummerTotEnMetEdit);
-    s.produktieNummer = getal(ProduktieNummerEdit);
+    bonnen::BonSelectie s = bonnen::DatumEnOrders(Afleverdatum, OrdernummerVanEdit, OrdernummerTotEnMetEdit);
+    s.produktieNummer = bonnen::Getal(ProduktieNummerEdit);
     s.alleenBestelbonKlanten = true;
     s.statussen = bonnen::BonStatussen(InclusiefAfgewerkte.ja(), false);   // processed orders never
     bonnen::DrukBonnen(s, S("Voor deze selectie zijn er geen bestelbonnen!!!"),

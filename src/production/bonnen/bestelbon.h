@@ -6,8 +6,8 @@
 
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
-#include "platform/report/report.h"
 #include "production/bonnen/bonbedragen.h"
+#include "production/bonnen/bonopmaak.h"
 #include "production/bonnen/bonselectie.h"
 
 #include <QPageSize>
@@ -22,10 +22,6 @@ class Database;
 class Query;
 } // namespace db
 
-namespace bonnen {
-class BonRegels;
-}
-
 // What sets the three layouts apart; vertical positions in the page header
 // and the place's column in layout pixels.
 struct BestelbonMaten {
@@ -38,29 +34,20 @@ struct BestelbonMaten {
 };
 
 // The order form over the selected headers, the lines read per order.
-class TBestelbonQuickRep {
+class TBestelbonQuickRep : public bonnen::TBonOpmaak {
 public:
     TBestelbonQuickRep(const BestelbonMaten &maten, db::Database &zarn, db::Query &hoofden,
                        const bonnen::BonBedrijf &bedrijf, bool bankOfGiro);
-    virtual ~TBestelbonQuickRep();
-
-    report::Report QuickRep;
 
 private:
-    QVariant hoofd(const char *veld) const;
-    QVariant regel(const char *veld) const;
     void paginaKop();
     void regelBanden();
     void orderVoet();
 
     BestelbonMaten m_maten;
-    db::Query &m_hoofden;
     bonnen::BonBedrijf m_bedrijf;
     bool m_bankOfGiro;
     double m_breedte;
-    std::unique_ptr<bonnen::BonRegels> m_regels;
-    std::unique_ptr<report::Cursor> m_hoofdCursor;
-    report::Group *m_groep = nullptr;
     bonnen::BestelbonTotaal m_totaal;
 };
 

@@ -34,6 +34,17 @@ InvoerControle AfleverdatumControle(controls::DatePair *datum)
             datum->Text};
 }
 
+int Getal(const QLineEdit *edit) { return edit->text().trimmed().toInt(); }
+
+BonSelectie DatumEnOrders(const controls::DatePair *datum, const QLineEdit *van, const QLineEdit *tot)
+{
+    BonSelectie s;
+    s.afleverDatum = datum->date();
+    s.orderVan = Getal(van);
+    s.orderTotEnMet = Getal(tot);
+    return s;
+}
+
 void DrukBonnen(const BonSelectie &selectie, const QString &leegMelding,
                 const std::function<bool(db::Query &, const BonBedrijf &)> &druk)
 {

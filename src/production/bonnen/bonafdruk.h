@@ -19,6 +19,11 @@ QList<InvoerControle> OrderBereikControles(QLineEdit *van, QLineEdit *totEnMet);
 // The check of the delivery date.
 InvoerControle AfleverdatumControle(controls::DatePair *datum);
 
+// The whole number a checked edit holds.
+int Getal(const QLineEdit *edit);
+// The selection of the date and the order range as typed (checked before).
+BonSelectie DatumEnOrders(const controls::DatePair *datum, const QLineEdit *van, const QLineEdit *totEnMet);
+
 // Prints (by `druk`, which makes the layout over the headers and prints or
 // previews it, answering whether it went out) the notes of the selection;
 // an empty one gives `leegMelding` and nothing more. After a print or

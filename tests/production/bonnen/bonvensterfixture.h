@@ -58,6 +58,23 @@ protected:
         this->typ("AfleverdatumEdit", tekst);
         QTest::keyClick(this->edit("AfleverdatumEdit"), Qt::Key_Tab);
     }
+    // One check of "&Uitvoeren": the edits typed over as given, then the
+    // error and the focus.
+    void controle(std::initializer_list<std::pair<const char *, const char *>> invoer, const char *melding,
+                  const char *focus)
+    {
+        this->open();
+        this->form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(this->form));
+        for (const auto &[naam, tekst] : invoer)
+            this->typ(naam, QString::fromLatin1(tekst));
+        this->uitvoeren();
+        EXPECT_TRUE(CatalogusFixture::FoutGemeld(QString::fromLatin1(melding))) << melding;
+        EXPECT_EQ(this->focus(), QString::fromLatin1(focus)) << melding;
+        EXPECT_TRUE(this->template control<QPushButton>("UitvoerenBitBtn")->isEnabled()) << "on again after the run";
+        this->form->close();
+        BedrijfFixture::settle();
+    }
     void naarScherm() { QTest::mouseClick(this->template control<QRadioButton>("SchermRadioButton"), Qt::LeftButton); }
     void ja() { QTest::mouseClick(this->template control<QRadioButton>("InclusiefAfgewerkteJaRadioButton"), Qt::LeftButton); }
 };

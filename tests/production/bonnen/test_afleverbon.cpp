@@ -91,21 +91,13 @@ TEST_F(Afleverbon, NineChecksInOrderEachWithItsMessageAndFocus)
     };
     order({1});
     regel({1, 1});
-    for (const auto &g : gevallen) {
-        open();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        typ("OrdernummerVanEdit", QString::fromLatin1(g.orderVan));
-        typ("OrdernummerTotEnMetEdit", QString::fromLatin1(g.orderTot));
-        typ("KlantNummerVanEdit", QString::fromLatin1(g.klantVan));
-        typ("KlantNummerTotEnMetEdit", QString::fromLatin1(g.klantTot));
-        typ("AfleverdatumEdit", QString::fromLatin1(g.datum));
-        uitvoeren();
-        EXPECT_TRUE(FoutGemeld(QString::fromLatin1(g.melding))) << g.melding;
-        EXPECT_EQ(focus(), QString::fromLatin1(g.focus)) << g.melding;
-        form->close();
-        settle();
-    }
+    for (const auto &g : gevallen)
+        controle({{"OrdernummerVanEdit", g.orderVan},
+                  {"OrdernummerTotEnMetEdit", g.orderTot},
+                  {"KlantNummerVanEdit", g.klantVan},
+                  {"KlantNummerTotEnMetEdit", g.klantTot},
+                  {"AfleverdatumEdit", g.datum}},
+                 g.melding, g.focus);
     // Text that the keys would not let in, put there all the same.
     open();
     edit("OrdernummerTotEnMetEdit")->setText(QStringLiteral("5x"));

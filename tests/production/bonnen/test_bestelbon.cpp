@@ -132,21 +132,12 @@ TEST_F(BestelbonMetKlant, SixChecksInOrderEachWithItsMessageAndFocus)
     };
     order({1});
     regel({1, 1});
-    for (const auto &g : gevallen) {
-        open();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        typ("OrdernummerVanEdit", QString::fromLatin1(g.van));
-        typ("OrdernummerTotEnMetEdit", QString::fromLatin1(g.tot));
-        typ("AfleverdatumEdit", QString::fromLatin1(g.datum));
-        typ("ProduktieNummerEdit", QString::fromLatin1(g.produktie));
-        uitvoeren();
-        EXPECT_TRUE(FoutGemeld(QString::fromLatin1(g.melding))) << g.melding;
-        EXPECT_EQ(focus(), QString::fromLatin1(g.focus)) << g.melding;
-        EXPECT_TRUE(control<QPushButton>("UitvoerenBitBtn")->isEnabled()) << "on again after the run";
-        form->close();
-        settle();
-    }
+    for (const auto &g : gevallen)
+        controle({{"OrdernummerVanEdit", g.van},
+                  {"OrdernummerTotEnMetEdit", g.tot},
+                  {"AfleverdatumEdit", g.datum},
+                  {"ProduktieNummerEdit", g.produktie}},
+                 g.melding, g.focus);
     open();
     edit("OrdernummerTotEnMetEdit")->setText(QStringLiteral("x"));
     uitvoeren();
