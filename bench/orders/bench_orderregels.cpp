@@ -10,6 +10,7 @@
 // with 1,000,000 lines of other orders in ordrg: the time must not grow.
 // Best of five; ratios engine / raw.
 //   bench_orderregels [folder]   (default: a temporary folder)
+//   BENCH_REGELS=n               the order's lines (default 200)
 
 #include "bestof.h"
 #include "catalogusmap.h"
@@ -24,12 +25,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kRegels = 200;
-constexpr int kSorteringen = 20;      // every tenth line
+// BENCH_REGELS=n: an order of n lines (up to 400) instead of 200.
+const int kRegels = std::clamp(qEnvironmentVariableIsSet("BENCH_REGELS") ? qEnvironmentVariableIntValue("BENCH_REGELS") : 200, 20, 400);
+constexpr int kSorteringen = 40;      // every tenth line, of up to 400
 constexpr int kArtikelen = 1000;
 constexpr int kEigenOrder = 900000000; // far above the other orders
 constexpr int kRijen = 12;
@@ -336,13 +339,13 @@ double leesRijen(Venster &v, int keer)
     v.hoofd.findKey({kEigenOrder});
     double s = 0;
     for (int i = 0; i < keer; ++i)
-        s += v.rijenEnTotaal(1 + (i * 11) % 190);
+        s += v.rijenEnTotaal(1 + (i * 11) % (kRegels - 10));
     return s;
 }
 double rawLeesRijen(RawVenster &r, int keer)
 {
     for (int i = 0; i < keer; ++i)
-        r.rijenEnTotaal(1 + (i * 11) % 190);
+        r.rijenEnTotaal(1 + (i * 11) % (kRegels - 10));
     return 0;
 }
 
@@ -378,11 +381,11 @@ int main(int argc, char **argv)
             r.sla();
             r.wisOrder();
         });
-        regel(isGroot ? "type 200 lines (20 sortings) and save, 1,000,000 other lines"
-                      : "type 200 lines (20 sortings) and save, 10,000 other lines",
+        const QByteArray andere = isGroot ? QByteArray("1,000,000") : QByteArray("10,000");
+        regel(QByteArray("type " + QByteArray::number(kRegels) + " lines (" + QByteArray::number(kRegels / 10) +
+                         " sortings) and save, " + andere + " other lines").constData(),
               motor, rauw);
-        regel(isGroot ? "the save alone (split again, stored), 1,000,000 other lines"
-                      : "the save alone (split again, stored), 10,000 other lines",
+        regel(QByteArray("the save alone (split again, stored), " + andere + " other lines").constData(),
               alleenOpslaan(v), alleenOpslaan(r));
         v.typ();  // stored: both sides read this one
         v.sla();

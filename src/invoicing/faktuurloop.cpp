@@ -22,6 +22,25 @@ const QString Tekstregel = QStringLiteral("T");
 
 QString S(const char *t) { return QString::fromLatin1(t); }
 
+// A table's fields by name, each looked up once: the walks write a row and
+// read a header per line. The names are literals, so their places tell them.
+class Velden
+{
+public:
+    explicit Velden(db::Dataset &t) : m_t(t) {}
+    db::Field &operator()(const char *naam)
+    {
+        db::Field *&f = m_velden[naam];
+        if (!f)
+            f = &m_t.fieldByName(S(naam));
+        return *f;
+    }
+
+private:
+    db::Dataset &m_t;
+    QHash<const char *, db::Field *> m_velden;
+};
+
 // A header as the walk reads it; the walk changes the statuses after it has
 // read them all, so the view's order is not disturbed by its own edits.
 struct Kop {
@@ -95,11 +114,12 @@ QList<int> IngevoerdeOrders(db::Database &bedrijf, const FaktuurSelectie &s, con
     h.setIndexName(S("OpStatusFaktuurDebOrder"));
     h.open();
     h.setRange({1, kode}, {1, kode});
+    Velden hv(h);
     QList<int> r;
     for (h.first(); !h.eof(); h.next()) {
-        const int order = h.fieldByName(S("OrderNummer")).asInteger();
-        if (VoldoetAanSelectieCriteria(s, h.fieldByName(S("DebiteurNummer")).asInteger(), order,
-                                       h.fieldByName(S("AfleverDatum")).asDate()))
+        const int order = hv("OrderNummer").asInteger();
+        if (VoldoetAanSelectieCriteria(s, hv("DebiteurNummer").asInteger(), order,
+                                       hv("AfleverDatum").asDate()))
             r << order;
     }
     return r;
@@ -267,6 +287,7 @@ void FaktuurLoop::Vul(Walk &w)
         h.setIndexName(perOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
         h.open();
         h.setRange({w.status, FaktuurKode(soort)}, {w.status, FaktuurKode(soort)});
+        Velden hv(h);
         db::Field &nr = h.fieldByName(S("OrderNummer"));
         db::Field &deb = h.fieldByName(S("DebiteurNummer"));
         db::Field &afl = h.fieldByName(S("AfleverDatum"));
@@ -281,12 +302,12 @@ void FaktuurLoop::Vul(Walk &w)
             k.OrderNummer = order;
             k.DebiteurNummer = klant;
             k.AfleverDatum = datum;
-            k.KortingKeuze = h.fieldByName(S("KortingKeuze")).asString();
-            k.Naam = h.fieldByName(S("LumDebiteurNaam")).asString();
-            k.Naam2 = h.fieldByName(S("LumDebiteurNaam2")).asString();
-            k.Adres = h.fieldByName(S("LumDebiteurAdres")).asString();
-            k.Plaats = (h.fieldByName(S("LumDebiteurPostcode")).asString() + u' '
-                        + h.fieldByName(S("LumDebiteurWoonplaats")).asString())
+            k.KortingKeuze = hv("KortingKeuze").asString();
+            k.Naam = hv("LumDebiteurNaam").asString();
+            k.Naam2 = hv("LumDebiteurNaam2").asString();
+            k.Adres = hv("LumDebiteurAdres").asString();
+            k.Plaats = (hv("LumDebiteurPostcode").asString() + u' '
+                        + hv("LumDebiteurWoonplaats").asString())
                            .trimmed();
             koppen.push_back(std::move(k));
         }
@@ -316,6 +337,7 @@ void FaktuurLoop::Vul(Walk &w)
     // A row of the work table, each with a post of its own; a row the table
     // refuses is left out.
     db::Table &werk = *m_werk;
+    Velden wv(werk);
     auto schrijf = [&](const std::function<void()> &vullen) {
         try {
             werk.insert();
@@ -328,11 +350,11 @@ void FaktuurLoop::Vul(Walk &w)
         }
     };
     auto adres = [&](const Kop &k) {
-        werk.fieldByName(S("DebiteurNummer")).setAsInteger(k.DebiteurNummer);
-        werk.fieldByName(S("DebiteurNaam")).setAsString(k.Naam);
-        werk.fieldByName(S("DebiteurNaam2")).setAsString(k.Naam2);
-        werk.fieldByName(S("DebiteurAdres")).setAsString(k.Adres);
-        werk.fieldByName(S("DebiteurPlaats")).setAsString(k.Plaats);
+        wv("DebiteurNummer").setAsInteger(k.DebiteurNummer);
+        wv("DebiteurNaam").setAsString(k.Naam);
+        wv("DebiteurNaam2").setAsString(k.Naam2);
+        wv("DebiteurAdres").setAsString(k.Adres);
+        wv("DebiteurPlaats").setAsString(k.Plaats);
     };
 
     std::map<SamenSleutel, SamenRij> samen;
@@ -389,21 +411,21 @@ void FaktuurLoop::Vul(Walk &w)
             if (perOrder) {
                 const bool tekst = type == Tekstregel;
                 schrijf([&] {
-                    werk.fieldByName(S("FaktuurNummer")).setAsInteger(regelNummer);
-                    werk.fieldByName(S("OrderNummer")).setAsInteger(k.OrderNummer);
-                    werk.fieldByName(S("RegelNummer")).setAsInteger(rRegel.asInteger());
-                    werk.fieldByName(S("ArtikelKode")).setAsInteger(rArtikel.asInteger());
+                    wv("FaktuurNummer").setAsInteger(regelNummer);
+                    wv("OrderNummer").setAsInteger(k.OrderNummer);
+                    wv("RegelNummer").setAsInteger(rRegel.asInteger());
+                    wv("ArtikelKode").setAsInteger(rArtikel.asInteger());
                     adres(k);
-                    werk.fieldByName(S("BTW")).setAsString(regel.BTW);
-                    werk.fieldByName(S("OrderDatum")).setAsDate(k.AfleverDatum);
+                    wv("BTW").setAsString(regel.BTW);
+                    wv("OrderDatum").setAsDate(k.AfleverDatum);
                     if (tekst) {
-                        werk.fieldByName(S("ArtikelOmschrijving")).setAsString(rOpmerking.asString());
+                        wv("ArtikelOmschrijving").setAsString(rOpmerking.asString());
                         for (const char *veld : {"Prijs", "Aantal", "Korting", "NettoBedrag", "KortingsBedrag"})
-                            werk.fieldByName(S(veld)).setAsFloat(0);
+                            wv(veld).setAsFloat(0);
                         return;
                     }
                     const QString opmerking = rOpmerking.asString();
-                    werk.fieldByName(S("ArtikelOmschrijving"))
+                    wv("ArtikelOmschrijving")
                         .setAsString(opmerking.isEmpty() ? rOmschrijving.asString() : opmerking);
                     double prijs = regel.Prijs;
                     if (prijzenInclusief && klantZonderBTW(k.DebiteurNummer)) {
@@ -412,13 +434,13 @@ void FaktuurLoop::Vul(Walk &w)
                         else if (regel.BTW == S("L"))
                             prijs = prijs / ((w.prijs.BTWLaag + 100) / 100);
                     }
-                    werk.fieldByName(S("Prijs")).setAsFloat(prijs);
-                    werk.fieldByName(S("Aantal")).setAsFloat(regel.Aantal * teken);
+                    wv("Prijs").setAsFloat(prijs);
+                    wv("Aantal").setAsFloat(regel.Aantal * teken);
                     if (regel.Korting)
-                        werk.fieldByName(S("Korting")).setAsFloat(*regel.Korting);
+                        wv("Korting").setAsFloat(*regel.Korting);
                     const RegelBedrag bedrag = NettoRegelBedrag(w.prijs, k.KortingKeuze, regel);
-                    werk.fieldByName(S("NettoBedrag")).setAsFloat(bedrag.Netto);
-                    werk.fieldByName(S("KortingsBedrag")).setAsFloat(bedrag.Korting);
+                    wv("NettoBedrag").setAsFloat(bedrag.Netto);
+                    wv("KortingsBedrag").setAsFloat(bedrag.Korting);
                 });
                 laatsteKlant = k.DebiteurNummer;
                 continue;
@@ -478,29 +500,31 @@ void FaktuurLoop::Vul(Walk &w)
             : r.Regels == 1            ? r.EersteBedrag
                                        : NettoRegelBedragPerArtikel(w.prijs, r.KortingKeuze, rij);
         schrijf([&] {
-            werk.fieldByName(S("FaktuurNummer")).setAsInteger(r.FaktuurNummer);
-            werk.fieldByName(S("ArtikelKode")).setAsInteger(r.ArtikelKode);
-            werk.fieldByName(S("DebiteurNummer")).setAsInteger(r.DebiteurNummer);
-            werk.fieldByName(S("DebiteurNaam")).setAsString(r.Naam);
-            werk.fieldByName(S("DebiteurNaam2")).setAsString(r.Naam2);
-            werk.fieldByName(S("DebiteurAdres")).setAsString(r.Adres);
-            werk.fieldByName(S("DebiteurPlaats")).setAsString(r.Plaats);
-            werk.fieldByName(S("ArtikelOmschrijving")).setAsString(r.Omschrijving);
-            werk.fieldByName(S("Prijs")).setAsFloat(r.Prijs);
-            werk.fieldByName(S("BTW")).setAsString(r.BTW);
+            wv("FaktuurNummer").setAsInteger(r.FaktuurNummer);
+            wv("ArtikelKode").setAsInteger(r.ArtikelKode);
+            wv("DebiteurNummer").setAsInteger(r.DebiteurNummer);
+            wv("DebiteurNaam").setAsString(r.Naam);
+            wv("DebiteurNaam2").setAsString(r.Naam2);
+            wv("DebiteurAdres").setAsString(r.Adres);
+            wv("DebiteurPlaats").setAsString(r.Plaats);
+            wv("ArtikelOmschrijving").setAsString(r.Omschrijving);
+            wv("Prijs").setAsFloat(r.Prijs);
+            wv("BTW").setAsString(r.BTW);
             if (r.Korting)
-                werk.fieldByName(S("Korting")).setAsFloat(*r.Korting);
+                wv("Korting").setAsFloat(*r.Korting);
             if (week) {
-                werk.fieldByName(S("WeekNummer")).setAsInteger(Selectie.WeekNummer);
+                wv("WeekNummer").setAsInteger(Selectie.WeekNummer);
+                static const char *const kolommen[7] = {"AantalKolom1", "AantalKolom2", "AantalKolom3", "AantalKolom4",
+                                                        "AantalKolom5", "AantalKolom6", "AantalKolom7"};
                 for (int i = 0; i < 7; ++i)
                     if (r.Kolom[i])
-                        werk.fieldByName(QStringLiteral("AantalKolom%1").arg(i + 1)).setAsFloat(*r.Kolom[i]);
-                werk.fieldByName(S("AantalTotaal")).setAsFloat(r.Aantal);
+                        wv(kolommen[i]).setAsFloat(*r.Kolom[i]);
+                wv("AantalTotaal").setAsFloat(r.Aantal);
             } else {
-                werk.fieldByName(S("Aantal")).setAsFloat(r.Aantal);
+                wv("Aantal").setAsFloat(r.Aantal);
             }
-            werk.fieldByName(S("NettoBedrag")).setAsFloat(bedrag.Netto);
-            werk.fieldByName(S("Kortingsbedrag")).setAsFloat(bedrag.Korting);
+            wv("NettoBedrag").setAsFloat(bedrag.Netto);
+            wv("Kortingsbedrag").setAsFloat(bedrag.Korting);
         });
     }
 }

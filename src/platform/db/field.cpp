@@ -17,8 +17,45 @@ bool Field::isNullSlow() const { return m_ds->fieldValueRef(m_index).isNull(); }
 bool Field::calculated() const { return m_ds->isCalculated(m_index); }
 QVariant Field::value() const { return m_ds->fieldValue(m_index); }
 
+namespace {
+// A stored date as the engine writes it, "yyyy-MM-dd", read from its cell
+// without a typed value made first (a walk reads record after record).
+// False for anything else, which the typed path then reads as always.
+bool storedDate(const backend::Cell *c, const char *bytes, int &y, int &m, int &d)
+{
+    if (!c || c->kind != 3 || c->len != 10)
+        return false;
+    const char *p = bytes + c->off;
+    auto digits = [&](int from, int n, int &out) {
+        out = 0;
+        for (int i = from; i < from + n; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return false;
+            out = out * 10 + (p[i] - '0');
+        }
+        return true;
+    };
+    return p[4] == '-' && p[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d) && y >= 1000 &&
+           QDate::isValid(y, m, d);
+}
+} // namespace
+
 QString Field::asStringSlow() const
 {
+    if (m_def.type == FieldType::Date) {
+        const char *bytes = nullptr;
+        int y = 0, m = 0, d = 0;
+        // The cell first: it sets bytes.
+        const backend::Cell *c = m_ds->currentCell(m_index, &bytes);
+        if (storedDate(c, bytes, y, m, d)) {
+            // dd-MM-yyyy, as the typed value's text
+            const char16_t text[10] = {char16_t('0' + d / 10), char16_t('0' + d % 10), u'-',
+                                       char16_t('0' + m / 10), char16_t('0' + m % 10), u'-',
+                                       char16_t('0' + y / 1000), char16_t('0' + y / 100 % 10),
+                                       char16_t('0' + y / 10 % 10), char16_t('0' + y % 10)};
+            return QString(reinterpret_cast<const QChar *>(text), 10);
+        }
+    }
     const QVariant &v = m_ds->fieldValueRef(m_index);
     if (!v.isValid())
         return {};
@@ -57,6 +94,15 @@ double Field::asFloatSlow() const
 
 bool Field::asBoolean() const
 {
+    if (m_def.type == FieldType::Boolean) {
+        const char *bytes = nullptr;
+        if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+            if (c->kind == 0)
+                return false;
+            if (c->kind == 1)
+                return c->i != 0;
+        }
+    }
     const QVariant v = value();
     if (v.isNull())
         return false;
@@ -67,6 +113,15 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
+    if (m_def.type == FieldType::Date) {
+        const char *bytes = nullptr;
+        const backend::Cell *c = m_ds->currentCell(m_index, &bytes);
+        if (c && c->kind == 0)
+            return {};
+        int y = 0, m = 0, d = 0;
+        if (storedDate(c, bytes, y, m, d))
+            return QDate(y, m, d);
+    }
     const QVariant v = value();
     if (v.isNull())
         return {};

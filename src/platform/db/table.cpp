@@ -342,6 +342,11 @@ bool Table::doHasCurrent() const { return m_cursor && m_cursor->has(); }
 
 void Table::doReadForEdit(Row &buffer)
 {
+    // An edit reads the whole record: a walk that edits its records gets
+    // them whole with its next blocks, not by a read of its own per edit.
+    if (!m_cache)
+        for (int i = 0; i < m_def.fields.size(); ++i)
+            m_used.use(i);
     // Inside a write transaction nobody else writes: the record as read
     // there is the stored one, unless another dataset wrote the table.
     if (m_cursor->currentIsFresh()) {

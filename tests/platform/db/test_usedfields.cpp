@@ -7,6 +7,7 @@
 
 #include "fixtures.h"
 #include "platform/db/registrylocks.h"
+#include "platform/db/values.h"
 
 #include <gtest/gtest.h>
 
@@ -339,4 +340,49 @@ TEST_F(ReadWhatIsUsed, FirstAfterARefreshShowsWhatAnotherDatasetWroteMeanwhile)
     t.first();
     ASSERT_FALSE(t.eof());
     EXPECT_EQ(t.field(1).asString(), QStringLiteral("Nieuw"));
+}
+
+TEST(StoredCells, DatesAndBooleansReadFromTheBlockAsFromTheirTypedValues)
+{
+    // Whatever a cell holds (as the engine writes it, or not), the reads
+    // give what the record's typed value gives.
+    dbtest::Env env(QStringLiteral("storedcells"));
+    TableDef d;
+    d.name = QStringLiteral("dag");
+    d.fields = {fields::field(QStringLiteral("Nr"), FieldType::Integer, 0, true),
+                fields::field(QStringLiteral("Datum"), FieldType::Date),
+                fields::field(QStringLiteral("Ja"), FieldType::Boolean)};
+    d.primaryKey = {QStringLiteral("Nr")};
+    env.database->createTable(d);
+    // SQL literals of the stored cells.
+    const char *const cells[][2] = {{"'2026-12-16'", "1"},        {"'1999-01-31'", "0"},  {"NULL", "NULL"},
+                                    {"'2026-02-30'", "2"},        {"'0999-01-01'", "-1"}, {"'2026-1-5'", "0.5"},
+                                    {"'2026-12-16 10:00'", "'J'"}, {"'abcd-ef-gh'", "'1'"}, {"'2024-02-29'", "''"},
+                                    {"'1000-01-01'", "1.0"},       {"20261216", "X'01'"}};
+    int n = 0;
+    for (const auto &c : cells)
+        env.database->connection().exec(
+            QStringLiteral("INSERT INTO dag (Nr, Datum, Ja) VALUES (%1, %2, %3)").arg(++n).arg(QLatin1String(c[0]), QLatin1String(c[1])));
+    Table t(env.database.get(), QStringLiteral("dag"));
+    t.open();
+    int seen = 0;
+    for (t.first(); !t.eof(); t.next(), ++seen) {
+        const Field &datum = t.fieldByName(QStringLiteral("Datum"));
+        const Field &ja = t.fieldByName(QStringLiteral("Ja"));
+        const int nr = t.fieldByName(QStringLiteral("Nr")).asInteger();
+        // Fast reads first, then the typed value they must agree with.
+        const QString text = datum.asString();
+        const QDate date = datum.asDate();
+        const bool yes = ja.asBoolean();
+        const QVariant typedDate = datum.value();
+        const QVariant typedYes = ja.value();
+        EXPECT_EQ(text, values::toText(FieldType::Date, typedDate)) << "record " << nr;
+        EXPECT_EQ(date, typedDate.isNull() ? QDate() : values::coerce(FieldType::Date, 0, typedDate).toDate()) << "record " << nr;
+        EXPECT_EQ(yes, !typedYes.isNull() && typedYes.toBool()) << "record " << nr;
+    }
+    EXPECT_EQ(seen, n);
+    ASSERT_TRUE(t.findKey({1}));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Datum")).asString(), QStringLiteral("16-12-2026"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Datum")).asDate(), QDate(2026, 12, 16));
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("Ja")).asBoolean());
 }
