@@ -1,6 +1,8 @@
 #include "invoicing/vensterregistratie.h"
 
 #include "invoicing/fakturering.h"
+#include "invoicing/statistieken/omzetopschonen.h"
+#include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/datepair.h"
 
 #include <QComboBox>
@@ -26,6 +28,7 @@ void registerWindows()
 {
     static KontanteFakturering kontant;
     orders::InstalleerFakturering(&kontant);
+    hfd::registerAction(QStringLiteral("OpschonenOmzetClick"), [] { statistieken::OpschonenOmzetClick(); });
 }
 
 } // namespace invoicing

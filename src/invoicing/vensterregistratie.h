@@ -16,7 +16,8 @@ public:
     void DrukKontanteFaktuurAf(int orderNummer, const QDate &totEnMet, const QDate &faktuurDatum) override;
 };
 
-// Installs KontanteFakturering for order entry.
+// Installs KontanteFakturering for order entry and the turnover clean-up
+// command of the main window.
 void registerWindows();
 
 } // namespace invoicing

@@ -657,6 +657,10 @@ bool Report::printBand(Band *b)
     }
     bool print = b->m_before ? b->m_before(*b) : true;
     if (print) {
+        // The page break comes before the band's values are summed, so that
+        // the footer of the page it leaves does not count them.
+        if (!pageBand)
+            makeRoomFor(b);
         accumulateSums(b);
         placeBand(b, pageBand);
         for (const auto &e : b->m_elements)
@@ -683,15 +687,21 @@ double Report::bandHeight(Band *b) const
     return h;
 }
 
-void Report::placeBand(Band *b, bool pageBand)
+void Report::makeRoomFor(Band *b)
 {
-    if (!pageBand && !m_pageOpen)
+    if (!m_pageOpen)
         startPage();   // the band's hook asked for a new page
-    double h = bandHeight(b);
-    if (!pageBand && m_bodyOnPage && m_y + h > pageFooterTop() + 1e-6) {
+    if (m_bodyOnPage && m_y + bandHeight(b) > pageFooterTop() + 1e-6) {
         endPage(false);
         startPage();
     }
+}
+
+void Report::placeBand(Band *b, bool pageBand)
+{
+    if (!pageBand)
+        makeRoomFor(b);
+    double h = bandHeight(b);
     const double left = m_layout.margins(QPageLayout::Millimeter).left();
     PrintedBand pb;
     pb.name = b->name();

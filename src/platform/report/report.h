@@ -350,6 +350,8 @@ private:
     void startPage();
     void endPage(bool last);
     bool printBand(Band *band);
+    // A body band that does not fit on the page starts a fresh one.
+    void makeRoomFor(Band *band);
     void placeBand(Band *band, bool pageBand);
     double bandHeight(Band *band) const;
     void printSubDetails(Band *detail);

@@ -404,3 +404,29 @@ TEST(ReportBands, PageWithinAGroupCountsFromOneForEachKey)
     r.prepare();
     EXPECT_EQ(r.pages().first().bands.first().text(), "BLADNR 1\tPagina 1") << "a second run starts again";
 }
+
+TEST(ReportBands, ARunningSumInThePageFooterCountsTheRowsOfItsPagesOnly)
+{
+    QList<QVariantList> rijen;
+    for (int i = 1; i <= 30; ++i)
+        rijen.append(QVariantList{i, 1.0});
+    ListCursor data({QStringLiteral("Nr"), QStringLiteral("Bedrag")}, rijen);
+    Report r;
+    r.setDataSet(&data);
+    r.setMargins(10, 10, 10, 10);
+    Band *d = r.addBand(BandType::Detail, QStringLiteral("Regel"), 20);
+    d->addField(QStringLiteral("Nr"), QStringLiteral("Nr"), at(0));
+    Band *pf = r.addBand(BandType::PageFooter, QStringLiteral("PageFooter"), 8);
+    pf->addSum(QStringLiteral("Som"), QStringLiteral("Bedrag"), at(60), QStringLiteral("0.00"))
+        ->setSumOver(d)
+        ->setResetAfterPrint(false);
+    r.prepare();
+    ASSERT_GE(r.pageCount(), 2);
+    int tot = 0;
+    for (const Page &p : r.pages()) {
+        tot += int(p.bandsNamed(QStringLiteral("Regel")).size());
+        EXPECT_EQ(p.bandsNamed(QStringLiteral("PageFooter")).first()->text(), QStringLiteral("%1,00").arg(tot))
+            << p.number;
+    }
+    EXPECT_EQ(tot, 30);
+}
