@@ -17,7 +17,7 @@ QList<QList<const Item *>> rows(const PrintedBand &band)
 {
     QList<const Item *> texts;
     for (const Item &it : band.items)
-        if (it.kind == Item::Text)
+        if (it.kind == Item::Text || (it.kind == Item::Chart && !it.text.isEmpty()))
             texts << &it;
     std::stable_sort(texts.begin(), texts.end(), [](const Item *a, const Item *b) {
         if (std::fabs(a->rect.top() - b->rect.top()) > 0.5)
@@ -124,6 +124,10 @@ void paintPage(QPainter &painter, const Page &page)
                 if (!it.image.isNull())
                     painter.drawImage(r, it.image);
                 break;
+            case Item::Chart:
+                if (it.chart)
+                    paintChart(painter, r, *it.chart);
+                break;
             }
         }
     }
@@ -176,6 +180,8 @@ QByteArray packPage(const Page &page)
                 images << it.image;
                 bs << quint16(images.size() - 1);
             }
+            if (it.kind == Item::Chart)
+                bs << (it.chart ? *it.chart : Chart());
         }
     }
     ds << fonts << images << body;
@@ -223,6 +229,11 @@ Page unpackPage(const QByteArray &packed)
                 bs >> img;
                 if (img < images.size())
                     it.image = images[img];
+            }
+            if (it.kind == Item::Chart) {
+                Chart chart;
+                bs >> chart;
+                it.chart = std::make_shared<const Chart>(std::move(chart));
             }
             b.items << it;
         }

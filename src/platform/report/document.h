@@ -3,6 +3,8 @@
 // drawn items in millimetres on the paper. Printer, PDF and preview all paint
 // the same pages; tests read them as text.
 
+#include "platform/report/chart.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -11,6 +13,8 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 
 class QPainter;
@@ -31,7 +35,9 @@ enum class BandType {
 };
 
 struct Item {
-    enum Kind { Text, Line, Frame, Image };
+    // A chart's text is one line per point; it is read with the page's
+    // text but not drawn.
+    enum Kind { Text, Line, Frame, Image, Chart };
     Kind kind = Text;
     QRectF rect;            // mm on the paper
     QString text;
@@ -42,6 +48,7 @@ struct Item {
     QColor fill;            // frames: invalid = no fill
     double penWidth = 0.2;  // mm; frames: 0 = no outline
     QImage image;
+    std::shared_ptr<const report::Chart> chart;
 };
 
 struct PrintedBand {

@@ -148,6 +148,7 @@ QString Element::text() const
     case Kind::Line:
     case Kind::Frame:
     case Kind::Image:
+    case Kind::Chart:
         break;
     }
     return QString();
@@ -223,6 +224,11 @@ Element *Band::addFrame(const QString &name, const QRectF &g)
 Element *Band::addImage(const QString &name, const QImage &image, const QRectF &g)
 {
     return add(Element::Kind::Image, name, g)->setImage(image);
+}
+
+Element *Band::addChart(const QString &name, std::function<Chart()> chart, const QRectF &g)
+{
+    return add(Element::Kind::Chart, name, g)->setChart(std::move(chart));
 }
 
 Element *Band::element(const QString &name) const
@@ -729,6 +735,13 @@ void Report::placeBand(Band *b, bool pageBand)
             it.kind = Item::Image;
             it.image = e.m_image;
             break;
+        case Element::Kind::Chart: {
+            auto chart = std::make_shared<const Chart>(e.m_chart ? e.m_chart() : Chart());
+            it.kind = Item::Chart;
+            it.text = chart->text();
+            it.chart = std::move(chart);
+            break;
+        }
         default: {
             it.kind = Item::Text;
             QString t = e.text();

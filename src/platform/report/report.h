@@ -7,6 +7,7 @@
 // the print position). The result is a list of pages that go to a printer,
 // a PDF file, a preview or, for tests, to text.
 
+#include "platform/report/chart.h"
 #include "platform/report/cursor.h"
 #include "platform/report/document.h"
 #include "platform/report/output.h"
@@ -33,7 +34,7 @@ enum class SysData { PageNumber, Date, Time, DateTime, RecordNumber };
 
 class Element {
 public:
-    enum class Kind { Label, Field, Expression, SysData, Sum, Line, Frame, Image };
+    enum class Kind { Label, Field, Expression, SysData, Sum, Line, Frame, Image, Chart };
 
     Element(Band *band, Kind kind, const QString &name, const QRectF &geometry);
 
@@ -83,6 +84,8 @@ public:
     Cursor *dataSet() const { return m_dataSet; }
     Element *setExpression(std::function<QVariant()> e) { m_expression = std::move(e); return this; }
     Element *setImage(const QImage &img) { m_image = img; return this; }
+    // Charts: the chart to draw, asked for when the band prints.
+    Element *setChart(std::function<Chart()> chart) { m_chart = std::move(chart); return this; }
     SysData sysData() const { return m_sys; }
     Element *setSysData(SysData s) { m_sys = s; return this; }
 
@@ -122,6 +125,7 @@ private:
     Cursor *m_dataSet = nullptr;
     std::function<QVariant()> m_expression;
     QImage m_image;
+    std::function<Chart()> m_chart;
     SysData m_sys = SysData::PageNumber;
     Band *m_sumOver = nullptr;
     bool m_resetAfterPrint = true;
@@ -166,6 +170,8 @@ public:
     Element *addLine(const QString &name, const QRectF &geometry);   // from top left to bottom right
     Element *addFrame(const QString &name, const QRectF &geometry);
     Element *addImage(const QString &name, const QImage &image, const QRectF &geometry);
+    // A chart over the element's rectangle (see chart.h).
+    Element *addChart(const QString &name, std::function<Chart()> chart, const QRectF &geometry);
 
     Element *element(const QString &name) const;
     QList<Element *> elements() const;
