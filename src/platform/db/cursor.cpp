@@ -1023,12 +1023,15 @@ bool KeysetCursor::removedCurrent()
     const Row *cur = heldRow();
     if (!cur)
         return false;
+    // A few records, as first() reads: a walk that deletes record after
+    // record reads no whole block per delete, and goes on in growing blocks.
     const QVariantList k = keyOf(*cur);
-    if (fetchBlock(&k, false, true, m_blockSize, false)) {
+    const int limit = std::min(m_blockSize, kReadAhead);
+    if (fetchBlock(&k, false, true, limit, false)) {
         m_pos = 0;
         return true;
     }
-    fetchBlock(&k, false, false, m_blockSize, true);
+    fetchBlock(&k, false, false, limit, true);
     m_pos = m_block.size() - 1;
     return false;
 }

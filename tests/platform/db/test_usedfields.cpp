@@ -83,6 +83,20 @@ QVariant storedValue(int index, int k)
     }
 }
 
+// What a record holds besides its key, and every record as the fixture stores them.
+struct Stored
+{
+    QVariant naam, prijs;
+    int aantal;
+};
+std::map<int, Stored> storedRecords()
+{
+    std::map<int, Stored> now;
+    for (int k = 1; k <= N; ++k)
+        now[k] = {storedValue(1, k), prijs(k), aantal(k)};
+    return now;
+}
+
 } // namespace
 
 TEST_F(ReadWhatIsUsed, AFieldFirstAskedForInTheMiddleOfAWalkReadsItsStoredValueOnEveryRecord)
@@ -173,14 +187,7 @@ TEST_F(ReadWhatIsUsed, AFieldNotReadWithTheBlockShowsWhatAnotherProcessWrote)
 TEST_F(ReadWhatIsUsed, ARecordIsNeverPartlyFromBeforeAndPartlyFromAfterAnotherProcessCommitted)
 {
     // What each record holds as the peer leaves it, by key.
-    struct Stored
-    {
-        QVariant naam, prijs;
-        int aantal;
-    };
-    std::map<int, Stored> now;
-    for (int k = 1; k <= N; ++k)
-        now[k] = {storedValue(1, k), prijs(k), aantal(k)};
+    std::map<int, Stored> now = storedRecords();
     // The walk stands at `at` while the peer changes a record ahead of it in
     // the fields the block read and in one it did not, deletes one and
     // gives one another key; the fields not read come after the commit, in
@@ -252,14 +259,7 @@ TEST_F(ReadWhatIsUsed, EachSearchKeystrokeShowsWhatIsStoredAlsoAfterAnotherProce
     // A search sets its filter keystroke by keystroke (the same filter with
     // another text) and reads the rows from the first; another process
     // commits before a keystroke, or between the filter set and the read.
-    struct Stored
-    {
-        QVariant naam, prijs;
-        int aantal;
-    };
-    std::map<int, Stored> now;
-    for (int k = 1; k <= N; ++k)
-        now[k] = {storedValue(1, k), prijs(k), aantal(k)};
+    std::map<int, Stored> now = storedRecords();
     struct Step
     {
         const char *prefix;
