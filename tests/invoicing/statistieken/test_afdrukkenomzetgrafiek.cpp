@@ -2,7 +2,7 @@
 // groups as typed, and the chart's points (label, value, colour) read from
 // the text of the preview.
 
-#include "faktuurfixture.h"
+#include "statistieken/statistiekvenster.h"
 #include "opdrachtkit.h"
 #include "statistiekfixture.h"
 #include "windowsize.h"
@@ -23,17 +23,8 @@ using namespace statistiekfixture;
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-class OmzetGrafiek : public VensterFixture<TAfdrukkenOmzetGrafiekForm, FaktuurFixture> {
+class OmzetGrafiek : public StatistiekVensterFixture<TAfdrukkenOmzetGrafiekForm> {
 protected:
-    db::Database &zarn() { return *HoofdDataModule->ZarnDatabase; }
-    void typ(const char *naam, const QString &tekst)
-    {
-        auto *e = control<QLineEdit>(naam);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, tekst);
-    }
     // A click on the box or circle of a check box or radio button.
     static void klikAan(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); }
     void periode(const char *van, const char *tm)
@@ -41,23 +32,11 @@ protected:
         typ("PeriodeVanafMaskEdit", S(van));
         typ("PeriodeTotEnMetMaskEdit", S(tm));
     }
-    void doorgaan()
-    {
-        testenv::script().clear();
-        QTest::mouseClick(control<QPushButton>("DoorgaanBitBtn"), Qt::LeftButton);
-        BedrijfFixture::settle();
-    }
+    void doorgaan() { klik("DoorgaanBitBtn"); }
     // The pages of the last chart, the date of the first line left out.
     QString laatste() const
     {
-        const QStringList namen = QDir(map).entryList({S("*.txt")}, QDir::Files, QDir::Name);
-        if (namen.isEmpty())
-            return {};
-        QFile f(QDir(map).filePath(namen.last()));
-        f.open(QIODevice::ReadOnly);
-        QString t = QString::fromUtf8(f.readAll());
-        t.replace(QRegularExpression(S("Datum : \\d{1,2}-\\d{1,2}-\\d{4}")), S("Datum : <datum>"));
-        return t;
+        return StatistiekVensterFixture::laatste(S("Datum : \\d{1,2}-\\d{1,2}-\\d{4}"), S("Datum : <datum>"));
     }
     // Only the chart's lines: label, value, colour.
     QStringList punten() const
@@ -68,8 +47,6 @@ protected:
             r << regels[i];
         return r;
     }
-    int afdrukken() const { return int(QDir(map).entryList({S("*.txt")}, QDir::Files).size()); }
-    QString focus() const { return form->focusWidget() ? form->focusWidget()->objectName() : QString(); }
 };
 
 TEST_F(OmzetGrafiek, OpensFromItsCommandWithItsDefaultsAndFits)

@@ -2,7 +2,7 @@
 // chosen year against the whole year and the same period a year earlier,
 // per customer and article group with their totals.
 
-#include "faktuurfixture.h"
+#include "statistieken/statistiekvenster.h"
 #include "opdrachtkit.h"
 #include "statistiekfixture.h"
 #include "windowsize.h"
@@ -22,22 +22,13 @@ using namespace statistiekfixture;
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-class OmzetStatistieken : public VensterFixture<TAfdrukkenOmzetStatistiekenForm, FaktuurFixture> {
+class OmzetStatistieken : public StatistiekVensterFixture<TAfdrukkenOmzetStatistiekenForm> {
 protected:
-    db::Database &zarn() { return *HoofdDataModule->ZarnDatabase; }
     void SetUp() override
     {
-        VensterFixture::SetUp();
+        StatistiekVensterFixture::SetUp();
         Groep(zarn(), S("BR"), S("Brood"));
         Groep(zarn(), S("GE"), S("Gebak"));
-    }
-    void typ(const char *naam, const QString &tekst)
-    {
-        auto *e = control<QLineEdit>(naam);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, tekst);
     }
     void selectie(const char *van, const char *tm, const char *jaar, const char *kv = "1", const char *kt = "99999999")
     {
@@ -47,25 +38,11 @@ protected:
         typ("DatumTotEnMetEdit", S(tm));
         typ("JaarEdit", S(jaar));
     }
-    void uitvoeren()
-    {
-        testenv::script().clear();
-        QTest::mouseClick(control<QPushButton>("UitvoerenBitBtn"), Qt::LeftButton);
-        BedrijfFixture::settle();
-    }
+    void uitvoeren() { klik("UitvoerenBitBtn"); }
     QString laatste() const
     {
-        const QStringList namen = QDir(map).entryList({S("*.txt")}, QDir::Files, QDir::Name);
-        if (namen.isEmpty())
-            return {};
-        QFile f(QDir(map).filePath(namen.last()));
-        f.open(QIODevice::ReadOnly);
-        QString t = QString::fromUtf8(f.readAll());
-        t.replace(QRegularExpression(S("\\d{1,2}-\\d{1,2}-\\d{4}\t\\d{1,2}:\\d{2}(:\\d{2})?")), S("<klok>"));
-        return t;
+        return StatistiekVensterFixture::laatste(S("\\d{1,2}-\\d{1,2}-\\d{4}\t\\d{1,2}:\\d{2}(:\\d{2})?"), S("<klok>"));
     }
-    int afdrukken() const { return int(QDir(map).entryList({S("*.txt")}, QDir::Files).size()); }
-    QString focus() const { return form->focusWidget() ? form->focusWidget()->objectName() : QString(); }
 };
 
 TEST_F(OmzetStatistieken, OpensFromItsCommandWithTheCurrentYearOnScreenAndFits)

@@ -2,7 +2,7 @@
 // footer sums of the printed rows, and emptying the register after its
 // question.
 
-#include "faktuurfixture.h"
+#include "statistieken/statistiekvenster.h"
 #include "opdrachtkit.h"
 #include "statistiekfixture.h"
 #include "windowsize.h"
@@ -19,37 +19,12 @@ using namespace statistiekfixture;
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-class RegisterVenster : public VensterFixture<TFaktuurRegisterForm, FaktuurFixture> {
+class RegisterVenster : public StatistiekVensterFixture<TFaktuurRegisterForm> {
 protected:
-    db::Database &zarn() { return *HoofdDataModule->ZarnDatabase; }
-    void typ(const char *naam, const QString &tekst)
-    {
-        auto *e = control<controls::DateEdit>(naam);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, tekst);
-    }
-    void klik(const char *naam)
-    {
-        testenv::script().clear();
-        QTest::mouseClick(control<QPushButton>(naam), Qt::LeftButton);
-        BedrijfFixture::settle();
-    }
-    // Every page of the last print, the clock of its first line left out.
     QString laatste() const
     {
-        const QStringList namen = QDir(map).entryList({S("*.txt")}, QDir::Files, QDir::Name);
-        if (namen.isEmpty())
-            return {};
-        QFile f(QDir(map).filePath(namen.last()));
-        f.open(QIODevice::ReadOnly);
-        QString t = QString::fromUtf8(f.readAll());
-        t.replace(QRegularExpression(S("\\d{1,2}:\\d{2}(:\\d{2})?\t\\d{1,2}-\\d{1,2}-\\d{4}")), S("<klok>"));
-        return t;
+        return StatistiekVensterFixture::laatste(S("\\d{1,2}:\\d{2}(:\\d{2})?\t\\d{1,2}-\\d{1,2}-\\d{4}"), S("<klok>"));
     }
-    int afdrukken() const { return int(QDir(map).entryList({S("*.txt")}, QDir::Files).size()); }
-    QString focus() const { return form->focusWidget() ? form->focusWidget()->objectName() : QString(); }
 };
 
 TEST_F(RegisterVenster, OpensFromItsCommandWithTheCurrentYearAndFits)
