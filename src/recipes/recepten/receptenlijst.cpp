@@ -1,0 +1,158 @@
+#include "recipes/recepten/receptenlijst.h"
+
+#include "core/start/hoofddatamodule.h"
+#include "platform/controls/uppercase.h"
+#include "platform/db/db.h"
+#include "platform/report/datasetcursor.h"
+
+#include <QLineEdit>
+
+// The list's own cursors: the shared tables stay as the windows left them.
+// A description whose record is gone prints blank.
+struct TReceptenLijstOntwerp::Tabellen {
+    Tabellen(db::Database *zarn, const ReceptenLijstOpties &o)
+        : kop(zarn, o.kop), regels(zarn, o.regels), eigenaren(zarn, o.eigenaren),
+          grondstoffen(zarn, QStringLiteral("gsn")), kopCursor(kop), regelCursor(regels)
+    {
+        kop.setIndexFieldNames(o.sleutelVeld);
+        regels.setIndexFieldNames(o.sleutelVeld + QStringLiteral(";VolgNr"));
+        eigenaren.setIndexFieldNames(QStringLiteral("Kode"));
+        grondstoffen.setIndexFieldNames(QStringLiteral("Kode"));
+    }
+    static QVariant Omschrijving(db::Table &t, const QVariant &kode)
+    {
+        return t.active() && !kode.isNull() && t.findKey({kode}) ? t.fieldByName(QStringLiteral("Omschrijving")).asString()
+                                                                 : QString();
+    }
+    db::Table kop, regels, eigenaren, grondstoffen;
+    report::DatasetCursor kopCursor, regelCursor;
+};
+
+TReceptenLijstOntwerp::TReceptenLijstOntwerp(const ReceptenLijstOpties &opties)
+    : LijstOntwerp(lijsten::OntwerpOpties(opties.titel)), m_opties(opties),
+      m_t(std::make_unique<Tabellen>(HoofdDataModule->ZarnDatabase, opties))
+{
+    Tabellen &t = *m_t;
+    QuickRep.setDataSet(&t.kopCursor);
+    const QString sleutel = opties.sleutelVeld;
+
+    // The recipe's head, each on a page of its own.
+    DetailBand->setForceNewPage(true);
+    DetailBand->setHeight(17);
+    DetailBand->addLabel(QStringLiteral("ReceptVanQRLabel"), QStringLiteral("RECEPT VAN"), QRectF(0, 1, 40, 5))->setBold();
+    DetailBand->addField(sleutel + QStringLiteral("QRDBText"), sleutel, QRectF(0, 6, 40, 5));
+    DetailBand
+        ->addExpression(opties.eigenaarOmschrijvingNaam,
+                        [&t, sleutel] { return Tabellen::Omschrijving(t.eigenaren, t.kopCursor.value(sleutel)); },
+                        QRectF(0, 11, 85, 5));
+    DetailBand->addLabel(QStringLiteral("BereidingsWijzeQRLabel"), QStringLiteral("BEREIDINGSWIJZE"),
+                         QRectF(90, 1, 60, 5))
+        ->setBold();
+    DetailBand->addField(QStringLiteral("BereidingsWijzeQRDBText"), QStringLiteral("BereidingsWijze"),
+                         QRectF(90, 6, Breedte - 90, 5))
+        ->setAutoStretch();
+
+    // Its lines, under the captions; "TOTAAL" after them, also without lines.
+    IngredientenSubDetail = QuickRep.addSubDetail(QStringLiteral("IngredientenSubDetailBand"), &t.regelCursor, 5);
+    IngredientenSubDetail->printIfEmpty = true;
+    IngredientenSubDetail->setLink([&t, sleutel] {
+        const QVariant kode = t.kopCursor.value(sleutel);
+        t.regels.setRange({kode}, {kode});
+    });
+    report::Band *kop = IngredientenSubDetail->addHeader(QStringLiteral("IngredientenHeaderBand"), 14);
+    kop->addLabel(QStringLiteral("IngredientenQRLabel"), QStringLiteral("INGREDIENTEN"), QRectF(0, 2, 60, 5))->setBold();
+    kop->addLabel(QStringLiteral("GrondstofkodeQRLabel"), QStringLiteral("Grondstofkode"), QRectF(0, 8, 30, 5))->setBold();
+    kop->addLabel(QStringLiteral("OmschrijvingQRLabel"), QStringLiteral("Omschrijving"), QRectF(35, 8, 80, 5))->setBold();
+    kop->addLabel(QStringLiteral("VerhoudingQRLabel"), QStringLiteral("Verhouding"), QRectF(120, 8, 30, 5))
+        ->setBold()
+        ->alignRight();
+    report::Band *regel = QuickRep.findBand(QStringLiteral("IngredientenSubDetailBand"));
+    regel->addField(QStringLiteral("GrondstofKodeQRDBText"), QStringLiteral("GrondstofKode"), QRectF(0, 0, 30, 5));
+    regel->addExpression(QStringLiteral("GrondstofOmschrijvingQRLabel"),
+                         [&t] { return Tabellen::Omschrijving(t.grondstoffen, t.regelCursor.value(QStringLiteral("GrondstofKode"))); },
+                         QRectF(35, 0, 80, 5));
+    regel->addField(QStringLiteral("VerhoudingQRDBText"), QStringLiteral("Verhouding"), QRectF(120, 0, 30, 5))
+        ->alignRight();
+    report::Band *voet = IngredientenSubDetail->addFooter(QStringLiteral("TotaalFooterBand"), 10);
+    voet->addLine(QStringLiteral("TotaalQRShape"), QRectF(120, 0.5, 30, 0));
+    voet->addLabel(QStringLiteral("TotaalQRLabel"), QStringLiteral("TOTAAL"), QRectF(0, 1.5, 30, 5))->setBold();
+    voet->addField(QStringLiteral("TotaalQRDBText"), QStringLiteral("Totaal"), QRectF(120, 1.5, 30, 5))
+        ->setDataSet(&t.kopCursor)
+        ->alignRight();
+    voet->addLine(QStringLiteral("EindeQRShape"), QRectF(0, 8, Breedte, 0))->setPenWidth(0.1);
+}
+
+TReceptenLijstOntwerp::~TReceptenLijstOntwerp() = default;
+
+void TReceptenLijstOntwerp::Bereik(Herstel &herstel, const QVariant &van, const QVariant &totEnMet)
+{
+    Tabellen &t = *m_t;
+    for (db::Table *tabel : {&t.eigenaren, &t.grondstoffen, &t.regels, &t.kop}) {
+        tabel->open();
+        herstel.bijAfloop([tabel] { tabel->close(); });
+    }
+    t.kop.setRange({van}, {totEnMet});
+}
+
+TOntwerpOverzichtReceptenForm::TOntwerpOverzichtReceptenForm()
+    : TReceptenLijstOntwerp({QStringLiteral("Overzicht Recepten"), QStringLiteral("rec"), QStringLiteral("recign"),
+                             QStringLiteral("ArtikelKode"), QStringLiteral("art"),
+                             QStringLiteral("ArtikelOmschrijvingQRLabel")})
+{
+    // An empty range prints its page with nothing on it.
+    QuickRep.printIfEmpty = true;
+}
+
+TOntwerpOverzichtReceptenProduktiegroepForm::TOntwerpOverzichtReceptenProduktiegroepForm()
+    : TReceptenLijstOntwerp({QStringLiteral("Overzicht Recepten per produktiegroep"), QStringLiteral("recp"),
+                             QStringLiteral("recpign"), QStringLiteral("ProduktiegroepKode"), QStringLiteral("prdgpn"),
+                             QStringLiteral("ProduktiegroepOmschrijvingQRLabel")})
+{
+}
+
+TAfdrukkenReceptenForm::TAfdrukkenReceptenForm(QWidget *owner)
+    : Venster(QStringLiteral("Afdrukken recepten"), owner),
+      OntwerpOverzichtReceptenForm(std::make_unique<TOntwerpOverzichtReceptenForm>())
+{
+    VanEdit = voegInvoerToe(QStringLiteral("VanEdit"), QStringLiteral("Van"), QStringLiteral("1"));
+    TotEnMetEdit = voegInvoerToe(QStringLiteral("TotEnMetEdit"), QStringLiteral("tot en met"), QStringLiteral("999999999"));
+}
+
+TAfdrukkenReceptenForm::~TAfdrukkenReceptenForm() = default;
+
+void TAfdrukkenReceptenForm::Uitvoeren()
+{
+    // The bounds are article codes: a bound that is empty or no whole
+    // number selects nothing sensible.
+    bool vanOk = false, totOk = false;
+    const int van = VanEdit->text().trimmed().toInt(&vanOk);
+    const int tot = TotEnMetEdit->text().trimmed().toInt(&totOk);
+    if (!vanOk || !totOk)
+        return lijsten::OnjuisteSelectie(VanEdit);
+    Herstel herstel;
+    OntwerpOverzichtReceptenForm->Bereik(herstel, van, tot);
+    OntwerpOverzichtReceptenForm->ZetSelectie(VanEdit->text(), TotEnMetEdit->text());
+    AfdrukkenOfTonen(OntwerpOverzichtReceptenForm->QuickRep, naarScherm());
+}
+
+TAfdrukkenOverzichtReceptenProduktiegroepForm::TAfdrukkenOverzichtReceptenProduktiegroepForm(QWidget *owner)
+    : Venster(QStringLiteral("Afdrukken recepten per produktiegroep"), owner),
+      OntwerpOverzichtReceptenProduktiegroepForm(std::make_unique<TOntwerpOverzichtReceptenProduktiegroepForm>())
+{
+    VanEdit = voegInvoerToe(QStringLiteral("VanEdit"), QStringLiteral("Van"), QStringLiteral("    "));
+    controls::setUpperCase(VanEdit);
+    TotEnMetEdit = voegInvoerToe(QStringLiteral("TotEnMetEdit"), QStringLiteral("tot en met"), QStringLiteral("zzzzzzzzz"));
+}
+
+TAfdrukkenOverzichtReceptenProduktiegroepForm::~TAfdrukkenOverzichtReceptenProduktiegroepForm() = default;
+
+void TAfdrukkenOverzichtReceptenProduktiegroepForm::Uitvoeren()
+{
+    // Compared by character codes, as typed.
+    if (VanEdit->text() > TotEnMetEdit->text())
+        return lijsten::OnjuisteSelectie(TotEnMetEdit);
+    Herstel herstel;
+    OntwerpOverzichtReceptenProduktiegroepForm->Bereik(herstel, VanEdit->text(), TotEnMetEdit->text());
+    OntwerpOverzichtReceptenProduktiegroepForm->ZetSelectie(VanEdit->text(), TotEnMetEdit->text());
+    AfdrukkenOfTonen(OntwerpOverzichtReceptenProduktiegroepForm->QuickRep, naarScherm());
+}
