@@ -8,7 +8,12 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScrollBar>
+#include <QStyle>
 
 TZoekLijstForm::TZoekLijstForm(QWidget *owner, Qt::WindowFlags vlaggen) : controls::Form(owner, vlaggen)
 {
@@ -20,12 +25,60 @@ TZoekLijstForm::~TZoekLijstForm() = default;
 void TZoekLijstForm::ZetLijst(db::Dataset *lijst, controls::DBGrid *grid, std::initializer_list<QWidget *> zoekvelden)
 {
     m_lijst = lijst;
+    m_grid = grid;
     m_zoekvelden.clear();
     for (QWidget *w : zoekvelden)
         m_zoekvelden << w;
     // A count would walk the whole list on every keystroke.
     if (grid)
         grid->datasetModel()->setCountRows(false);
+}
+
+namespace {
+// The client width of a window on an 800 x 600 screen.
+constexpr int KleinsteSchermBreedte = 790;
+} // namespace
+
+void TZoekLijstForm::ZetVasteGrootte(int rijen)
+{
+    m_rijen = rijen;
+    if (!m_grid || !layout())
+        return;
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The columns' widths are known once the list is open; a list opened
+    // later (or a column the title widens) makes the window follow.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &TZoekLijstForm::pasGrootteAan,
+            Qt::UniqueConnection);
+    pasGrootteAan();
+}
+
+void TZoekLijstForm::pasGrootteAan()
+{
+    if (!m_grid || m_rijen <= 0)
+        return;
+    const QHeaderView *kop = m_grid->horizontalHeader();
+    const QList<controls::GridColumn> &kolommen = m_grid->columns();
+    const QFontMetrics fm(kop->font());
+    const int marge = 2 * kop->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kop) + 4;
+    int breedte = 0;
+    for (int i = 0; i < kolommen.size(); ++i) {
+        // A closed list has no sections yet: the width asked for, or its title's.
+        const controls::GridColumn &k = kolommen[i];
+        breedte += i < kop->count()
+                       ? kop->sectionSize(i)
+                       : qMax(k.width, fm.horizontalAdvance(k.title.isEmpty() ? k.fieldName : k.title) + marge);
+    }
+    if (m_grid->verticalHeader()->isVisibleTo(m_grid))
+        breedte += m_grid->verticalHeader()->width();
+    // Room for the vertical scroll bar, so that it never brings a horizontal one.
+    breedte += m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid->verticalScrollBar()) +
+               2 * m_grid->frameWidth();
+    int hoogte = m_rijen * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth();
+    if (kop->isVisibleTo(m_grid))
+        hoogte += kop->sizeHint().height();
+    // Never wider than the smallest screen (800 less a window frame) allows.
+    const QMargins m = layout()->contentsMargins();
+    m_grid->setMinimumSize(qMin(breedte, KleinsteSchermBreedte - m.left() - m.right()), hoogte);
 }
 
 void TZoekLijstForm::SelecterenBitBtnClick()
@@ -69,9 +122,14 @@ void TZoekLijstForm::formClose()
 void TZoekLijstForm::showEvent(QShowEvent *event)
 {
     controls::Form::showEvent(event);
-    centreOnScreen();
     if (!m_gesloten)
         Activeer();
+    if (m_rijen > 0 && layout()) {
+        // Centred at the size it keeps: the list Activeer opened has its columns.
+        pasGrootteAan();
+        layout()->activate();
+    }
+    centreOnScreen();
 }
 
 bool TZoekLijstForm::event(QEvent *event)

@@ -11,12 +11,15 @@
 //   choose again).
 // - Up and Down in a search field move through the list; Enter on a button
 //   clicks it (zoekkeuze::ZoekToets).
-// - Showing the window centres it and runs Activeer (open or narrow the
-//   list, focus the search field); with `opnieuwBijActiveren` every return
-//   to the window does so again.
+// - Showing the window runs Activeer (open or narrow the list, focus the
+//   search field) and centres it; with `opnieuwBijActiveren` every return
+//   to the window activates it again.
 // - The grid never counts its rows: it reads them as they are shown and
 //   reloads when the list's rows change (a new filter or range).
 // - Closing the window closes the list (NaSluiten).
+// - ZetVasteGrootte: a window with a single border keeps the size its
+//   fields and its list need, the list as wide as all its columns (never a
+//   horizontal scroll bar) and as high as the rows it shows.
 
 #include "platform/controls/form.h"
 
@@ -49,6 +52,9 @@ protected:
     // The list, its grid and the search fields whose Up, Down and Enter work on it.
     void ZetLijst(db::Dataset *lijst, controls::DBGrid *grid, std::initializer_list<QWidget *> zoekvelden);
     db::Dataset *Lijst() const { return m_lijst; }
+    // A window of one size: the list shows every column whole and `rijen`
+    // rows; the window takes what that and its fields need.
+    void ZetVasteGrootte(int rijen);
     // Every return to the window (its activation) activates it again.
     void ZetOpnieuwBijActiveren(bool aan) { m_opnieuwBijActiveren = aan; }
     // Choosing closes with OK even when nothing was chosen.
@@ -69,7 +75,11 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void pasGrootteAan();
+
     QPointer<db::Dataset> m_lijst;
+    QPointer<controls::DBGrid> m_grid;
+    int m_rijen = 0;
     QList<QPointer<QWidget>> m_zoekvelden;
     bool m_gesloten = false;
     bool m_opnieuwBijActiveren = false;

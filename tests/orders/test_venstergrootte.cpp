@@ -18,18 +18,50 @@
 #include "catalogue/klantgrid/selectieprijsafspraken.h"
 #include "catalogue/klantgrid/verwijderselectie.h"
 #include "catalogue/routes/routezoeken.h"
+#include "catalogue/zoeklijst.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "orders/ordertables.h"
 #include "orders/standaard/standaardopties.h"
 #include "orders/veiling/splitsenvba.h"
 #include "orders/veiling/verwerkenvbafactuur.h"
 #include "orders/zoeken/zoekenorders.h"
+#include "platform/controls/dbgrid.h"
 
+#include <QScrollBar>
 #include <QSet>
 
 #include <functional>
+#include <vector>
 
 namespace {
+
+// The searches and dialogs that the windows open.
+struct Geopend {
+    const char *naam;
+    std::function<QWidget *()> maak;
+};
+std::vector<Geopend> geopendeVensters()
+{
+    return {
+        {"TZoekenArtikelForm", [] { return new TZoekenArtikelForm; }},
+        {"TZoekenArtikelOpTekstForm", [] { return new TZoekenArtikelOpTekstForm; }},
+        {"TZoekenProduktieGroepenForm", [] { return new TZoekenProduktieGroepenForm; }},
+        {"TZoekenArtikelGroepForm", [] { return new TZoekenArtikelGroepForm; }},
+        {"TZoekenRouteform", [] { return new TZoekenRouteform; }},
+        {"TZoekenDebiteurenForm", [] { return new TZoekenDebiteurenForm; }},
+        {"TzknonddebRtsForm", [] { return new TzknonddebRtsForm; }},
+        {"TZoekenKortingPerKlantPerArtikelForm", [] { return new TZoekenKortingPerKlantPerArtikelForm; }},
+        {"TZoekenKortingPerKlantPerArtikelgroepForm", [] { return new TZoekenKortingPerKlantPerArtikelgroepForm; }},
+        {"TPrijsAfsprakenPerArtikelgroepOptionForm", [] { return new TPrijsAfsprakenPerArtikelgroepOptionForm; }},
+        {"TSelectiePrijsAfsprakenForm", [] { return new TSelectiePrijsAfsprakenForm; }},
+        {"TDeleteSelectieForm", [] { return new TDeleteSelectieForm; }},
+        {"TMakeNewLetterForm", [] { return new TMakeNewLetterForm; }},
+        {"TZoekenOrdersForm", [] { return new TZoekenOrdersForm; }},
+        {"TPrijsAfsprakenPerArtikelgroepOptionForm2", [] { return new TPrijsAfsprakenPerArtikelgroepOptionForm2; }},
+        {"TSplitsenVBAForm", [] { return new TSplitsenVBAForm; }},
+        {"TVerwerkenVBAFactuurForm", [] { return new TVerwerkenVBAFactuurForm; }},
+    };
+}
 
 class VensterGrootte : public CatalogusFixture {
 protected:
@@ -82,32 +114,42 @@ TEST_F(VensterGrootte, EveryWindowOpensWithinAScreenOf800x600)
     EXPECT_GE(bekeken, 25);
 
     // The windows they open.
-    const struct {
-        const char *naam;
-        std::function<QWidget *()> maak;
-    } vensters[] = {
-        {"TZoekenArtikelForm", [] { return new TZoekenArtikelForm; }},
-        {"TZoekenArtikelOpTekstForm", [] { return new TZoekenArtikelOpTekstForm; }},
-        {"TZoekenProduktieGroepenForm", [] { return new TZoekenProduktieGroepenForm; }},
-        {"TZoekenArtikelGroepForm", [] { return new TZoekenArtikelGroepForm; }},
-        {"TZoekenRouteform", [] { return new TZoekenRouteform; }},
-        {"TZoekenDebiteurenForm", [] { return new TZoekenDebiteurenForm; }},
-        {"TzknonddebRtsForm", [] { return new TzknonddebRtsForm; }},
-        {"TZoekenKortingPerKlantPerArtikelForm", [] { return new TZoekenKortingPerKlantPerArtikelForm; }},
-        {"TZoekenKortingPerKlantPerArtikelgroepForm", [] { return new TZoekenKortingPerKlantPerArtikelgroepForm; }},
-        {"TPrijsAfsprakenPerArtikelgroepOptionForm", [] { return new TPrijsAfsprakenPerArtikelgroepOptionForm; }},
-        {"TSelectiePrijsAfsprakenForm", [] { return new TSelectiePrijsAfsprakenForm; }},
-        {"TDeleteSelectieForm", [] { return new TDeleteSelectieForm; }},
-        {"TMakeNewLetterForm", [] { return new TMakeNewLetterForm; }},
-        {"TZoekenOrdersForm", [] { return new TZoekenOrdersForm; }},
-        {"TPrijsAfsprakenPerArtikelgroepOptionForm2", [] { return new TPrijsAfsprakenPerArtikelgroepOptionForm2; }},
-        {"TSplitsenVBAForm", [] { return new TSplitsenVBAForm; }},
-        {"TVerwerkenVBAFactuurForm", [] { return new TVerwerkenVBAFactuurForm; }},
-    };
-    for (const auto &v : vensters) {
+    for (const auto &v : geopendeVensters()) {
         SCOPED_TRACE(v.naam);
         bekijk(v.maak(), QString::fromLatin1(v.naam));
     }
+}
+
+// A search of one size shows every column of its list whole: no horizontal
+// scroll bar under it.
+TEST_F(VensterGrootte, EveryFixedSizeSearchListShowsItsColumnsWhole)
+{
+    int bekeken = 0;
+    for (const auto &v : geopendeVensters()) {
+        QPointer<QWidget> w = v.maak();
+        if (!qobject_cast<TZoekLijstForm *>(w)) {
+            delete w.data();
+            continue;
+        }
+        SCOPED_TRACE(v.naam);
+        w->show();
+        settle();
+        if (w->minimumSize() != w->maximumSize()) {
+            delete w.data();
+            continue;
+        }
+        const auto grids = w->findChildren<controls::DBGrid *>();
+        EXPECT_FALSE(grids.isEmpty());
+        for (const controls::DBGrid *g : grids)
+            EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << "a horizontal scroll bar under the list";
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg::done(w, dlg::mrCancel);
+        settle();
+        delete w.data();
+        settle();
+        ++bekeken;
+    }
+    EXPECT_GE(bekeken, 5);
 }
 
 } // namespace

@@ -42,7 +42,6 @@ TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("ZoekenArtikelForm"));
     setWindowTitle(QStringLiteral("Zoeken artikel"));
-    setFixedSize(338, 499);
 
     ArtikelQuery = controls::named<db::Table>("ArtikelQuery", HoofdDataModule->ZarnDatabase, QStringLiteral("art.DB"), this);
     ArtikelQuery->setIndexName(QStringLiteral("OpOmschrijving"));
@@ -71,6 +70,7 @@ TZoekenArtikelForm::TZoekenArtikelForm(QWidget *owner)
     AfsluitenBitBtn = lijst.sluiten;
     ArtikelDBGrid = lijst.grid;
     ZetLijst(ArtikelQuery, ArtikelDBGrid, {ArtikelOmschrijvingEdit});
+    ZetVasteGrootte(22);
     ZetOpnieuwBijActiveren(true);
     setTabOrder(ArtikelOmschrijvingEdit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);

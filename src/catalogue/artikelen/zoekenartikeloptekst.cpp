@@ -22,7 +22,6 @@ TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : TZoekLijs
 {
     setObjectName(QStringLiteral("ZoekenArtikelOpTekstForm"));
     setWindowTitle(QStringLiteral("Zoeken artikel op tekst"));
-    setFixedSize(634, 436);
 
     ArtikelQuery = controls::named<db::Query>("ArtikelQuery", HoofdDataModule->ZarnDatabase, artikelzoeken::WoordZoekSql(), this);
     ArtikelQueryDS = controls::named<db::DataSource>("ArtikelQueryDS", ArtikelQuery, this);
@@ -53,6 +52,7 @@ TZoekenArtikelOpTekstForm::TZoekenArtikelOpTekstForm(QWidget *owner) : TZoekLijs
     AfsluitenBitBtn = lijst.sluiten;
     ArtikelDBGrid = lijst.grid;
     ZetLijst(ArtikelQuery, ArtikelDBGrid, {});
+    ZetVasteGrootte(18);
     setTabOrder(OmschrijvingZoekveldEdit, StartBitBtn);
     setTabOrder(StartBitBtn, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, AfsluitenBitBtn);

@@ -3,6 +3,7 @@
 #include "catalogue/klanten/klantregels.h"
 #include "catalogue/zoekkeuze.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/vensters/onderhoudrijen.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
 #include "platform/controls/uppercase.h"
@@ -29,7 +30,6 @@ TZoekenDebiteurenForm::TZoekenDebiteurenForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("ZoekenDebiteurenForm"));
     setWindowTitle(QStringLiteral("Een klant zoeken"));
-    setFixedSize(640, 420);
 
     DebiteurenTabel = controls::named<db::Table>("DebiteurenTabel", HoofdDataModule->ZarnDatabase,
                                                  klanten::DebiteurenTabelNaam, this);
@@ -44,7 +44,7 @@ TZoekenDebiteurenForm::TZoekenDebiteurenForm(QWidget *owner)
     zoekRij->addWidget(ZoekveldenLabel);
     for (QLineEdit *e : {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit}) {
         e->setMaxLength(6);
-        e->setFixedWidth(80);
+        onderhoud::ZetBreedte(e, 8);
         controls::setUpperCase(e);
         zoekRij->addWidget(e);
         connect(e, &QLineEdit::textChanged, this, &TZoekenDebiteurenForm::ZoekveldChange);
@@ -75,6 +75,7 @@ TZoekenDebiteurenForm::TZoekenDebiteurenForm(QWidget *owner)
                                   controls::GridColumn(QStringLiteral("Zoekveld2"), QStringLiteral("Zoekveld2"), 60)});
     lay->addWidget(DebiteurenDBGrid, 1);
     ZetLijst(DebiteurenTabel, DebiteurenDBGrid, {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit});
+    ZetVasteGrootte(18);
     ZetOpnieuwBijActiveren(true);
     setTabOrder(DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit);
     setTabOrder(DebiteurenZoekveld2Edit, SelecterenBitBtn);

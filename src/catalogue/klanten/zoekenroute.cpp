@@ -21,7 +21,6 @@ TzknonddebRtsForm::TzknonddebRtsForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("zknonddebRtsForm"));
     setWindowTitle(QStringLiteral("Zoeken op route"));
-    setFixedSize(360, 420);
 
     RouteQuery = controls::named<db::Query>("RouteQuery", HoofdDataModule->ZarnDatabase,
                                             QStringLiteral("SELECT Kode, Omschrijving FROM rts\nORDER BY Omschrijving"),
@@ -61,6 +60,7 @@ TzknonddebRtsForm::TzknonddebRtsForm(QWidget *owner)
                              controls::GridColumn(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), 215)});
     lay->addWidget(RouteDBGrid, 1);
     ZetLijst(RouteQuery, RouteDBGrid, {RouteOmschrijvingEdit2});
+    ZetVasteGrootte(18);
     // Choosing closes with OK even from an empty list.
     ZetKiezenSluitAltijdOk(true);
     setTabOrder(RouteOmschrijvingEdit2, SelecterenBitBtn);

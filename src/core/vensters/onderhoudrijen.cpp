@@ -91,6 +91,15 @@ Rij Paneel(const char *naam) { return rij(Soort::Paneel, {}, naam, {}); }
 Rij Kolom(const char *naam) { return rij(Soort::Kolom, {}, naam, {}); }
 Rij Einde() { return rij(Soort::Einde, {}, nullptr, {}); }
 
+void ZetBreedte(QWidget *w, int tekens, bool vast)
+{
+    const QFontMetrics fm(w->font());
+    const int breedte = fm.horizontalAdvance(QString(tekens, QLatin1Char('0'))) + 2 * fm.averageCharWidth();
+    w->setMinimumWidth(breedte);
+    if (vast)
+        w->setMaximumWidth(breedte);
+}
+
 bool IsGegevensRij(const Rij &r)
 {
     switch (r.soort) {
@@ -398,13 +407,8 @@ void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Ri
             QWidget *control = maakControl(r, h.widget, bron);
             if (!control)
                 break;
-            if (r.breedte > 0) {
-                const QFontMetrics fm(control->font());
-                const int breed = fm.horizontalAdvance(QString(r.breedte, QLatin1Char('0'))) + 2 * fm.averageCharWidth();
-                control->setMinimumWidth(breed);
-                if (r.knopNaam.isEmpty())
-                    control->setMaximumWidth(breed);
-            }
+            if (r.breedte > 0)
+                onderhoud::ZetBreedte(control, r.breedte, r.knopNaam.isEmpty());
             // The control with its unit and its button beside it.
             QWidget *rijWidget = control;
             QPushButton *knop = nullptr;

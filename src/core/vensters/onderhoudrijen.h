@@ -114,6 +114,10 @@ Rij Paneel(const char *naam);
 Rij Kolom(const char *naam);
 Rij Einde();
 
+// A control as wide as `tekens` digits and its frame (the width of a row's
+// Breedte); `vast`: no wider either.
+void ZetBreedte(QWidget *w, int tekens, bool vast = true);
+
 // A row that shows the record (and so is enabled only in a mode when it
 // stands outside a data panel).
 bool IsGegevensRij(const Rij &rij);

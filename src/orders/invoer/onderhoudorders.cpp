@@ -104,8 +104,8 @@ void TOnderhoudOrdersForm::bouw()
     koppeling.totaal = TotaalLabel;
     koppeling.regelNummer = RegelNummerLabel;
     RegelRijen = new TOrderRegelRijen(*HoofdDataModule->ZarnDatabase, *m_regels, std::move(koppeling));
-    ZetBreedte(OrdersOrderNummerEdit, 10);
-    ZetBreedte(OrderStatLabel, 16, false);
+    onderhoud::ZetBreedte(OrdersOrderNummerEdit, 10);
+    onderhoud::ZetBreedte(OrderStatLabel, 16, false);
 
     // A bar of buttons, the number and status, the header, the lines and
     // the status bar.

@@ -43,14 +43,7 @@ QToolButton *snelKnop(const char *naam, const QString &tekst, const QString &hin
 
 } // namespace
 
-void ZetBreedte(QWidget *w, int tekens, bool vast)
-{
-    const QFontMetrics fm(w->font());
-    const int breedte = fm.horizontalAdvance(QString(tekens, QLatin1Char('0'))) + 2 * fm.averageCharWidth();
-    w->setMinimumWidth(breedte);
-    if (vast)
-        w->setMaximumWidth(breedte);
-}
+using onderhoud::ZetBreedte;
 
 TOrderKopPanel::TOrderKopPanel(std::function<bool()> invoer, QWidget *parent)
     : QFrame(parent), m_invoer(std::move(invoer))

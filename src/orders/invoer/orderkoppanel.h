@@ -9,6 +9,7 @@
 // the walk-in customer's focus moves) lives here, the window's modes and
 // buttons in the window.
 
+#include "core/vensters/onderhoudrijen.h"
 #include "orders/invoer/orderinvoer.h"
 
 #include <QFrame>
@@ -26,10 +27,6 @@ class DateEdit;
 namespace db {
 class Dataset;
 }
-
-// A field as wide as `tekens` digits and its frame, as the window kit sizes
-// them; `vast`: no wider either.
-void ZetBreedte(QWidget *w, int tekens, bool vast = true);
 
 class TOrderKopPanel : public QFrame {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "core/algemeen/routines.h"
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/vensters/onderhoudrijen.h"
 #include "orders/zoeken/orderzoekregels.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/dbgrid.h"
@@ -32,7 +33,6 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("ZoekenOrdersForm"));
     setWindowTitle(QStringLiteral("Zoeken van een Order"));
-    setFixedSize(760, 440);
     IniBestand = QDir(QFileInfo(hfd::Environment::current().effectiveExecutable()).absolutePath())
                      .filePath(QStringLiteral("Zarn.ini"));
 
@@ -47,7 +47,7 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
     ZoekenLabel = controls::named<QLabel>("ZoekenLabel", QStringLiteral("Zoeken:"), this);
     ZoekStringMaskEdit = controls::named<QLineEdit>("ZoekStringMaskEdit", this);
     ZoekStringMaskEdit->setToolTip(QStringLiteral("Geef hier een zoekstring op"));
-    ZoekStringMaskEdit->setFixedWidth(200);
+    onderhoud::ZetBreedte(ZoekStringMaskEdit, 24);
     controls::setUpperCase(ZoekStringMaskEdit);
     ZoekenLabel->setBuddy(ZoekStringMaskEdit);
     ZoekVeldComboBox = controls::named<QComboBox>("ZoekVeldComboBox", this);
@@ -84,8 +84,8 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
                                  controls::dgAlwaysShowSelection);
     DebiteurenDBGrid->setReadOnly(true);
     DebiteurenDBGrid->setDataSource(ZoekOrderDS);
-    DebiteurenDBGrid->setColumns({controls::GridColumn(QStringLiteral("ZarnDebiteurNaam"), QStringLiteral("Klantnaam"), 160),
-                                  controls::GridColumn(QStringLiteral("ZarnDebiteurAdres"), QStringLiteral("Adres"), 140),
+    DebiteurenDBGrid->setColumns({controls::GridColumn(QStringLiteral("ZarnDebiteurNaam"), QStringLiteral("Klantnaam"), 150),
+                                  controls::GridColumn(QStringLiteral("ZarnDebiteurAdres"), QStringLiteral("Adres"), 130),
                                   controls::GridColumn(QStringLiteral("ZarnDebiteurWoonplaats"), QStringLiteral("Woonplaats"), 110),
                                   controls::GridColumn(QStringLiteral("AfleverDatum"), QStringLiteral("AfleverDatum"), 90),
                                   controls::GridColumn(QStringLiteral("OrderNummer"), QStringLiteral("OrderNummer"), 90),
@@ -94,6 +94,7 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
     lay->addWidget(DebiteurenDBGrid, 1);
     // Ten years of open orders: the list shows what it reads as it scrolls.
     ZetLijst(ZoekOrderQuery, DebiteurenDBGrid, {ZoekStringMaskEdit});
+    ZetVasteGrootte(18);
 
     setTabOrder(ZoekStringMaskEdit, ZoekVeldComboBox);
     setTabOrder(ZoekVeldComboBox, DebiteurenDBNavigator);
