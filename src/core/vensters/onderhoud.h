@@ -247,7 +247,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Houder;
     void startNieuw(bool sleutelBehouden);
     void zoekTekstGewijzigd(const QString &tekst);
     void zoekVeldVerlaten();

@@ -2,6 +2,7 @@
 
 #include "core/vensters/onderhoud.h"
 #include "platform/controls/choicebox.h"
+#include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"
 #include "platform/controls/numberkeys.h"
 #include "platform/controls/uppercase.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,6 +45,7 @@ Rij Edit(const QString &label, const char *naam, const QString &veld) { return r
 Rij Memo(const QString &label, const char *naam, const QString &veld) { return rij(Soort::Memo, label, naam, veld); }
 Rij JN(const QString &label, const char *naam, const QString &veld) { return rij(Soort::JN, label, naam, veld); }
 Rij Datum(const QString &label, const char *naam, const QString &veld) { return rij(Soort::Datum, label, naam, veld); }
+Rij DatumKiezer(const QString &label, const char *naam) { return rij(Soort::DatumKiezer, label, naam, {}); }
 Rij Tekst(const QString &label, const char *naam, const QString &veld) { return rij(Soort::Tekst, label, naam, veld); }
 
 Rij Keuzelijst(const QString &label, const char *naam, const QString &veld, const QStringList &items)
@@ -109,6 +112,7 @@ bool IsGegevensRij(const Rij &r)
     case Soort::Keuzelijst:
     case Soort::Opzoek:
     case Soort::Datum:
+    case Soort::DatumKiezer:
     case Soort::Getal:
     case Soort::Vrij:
         return true;
@@ -152,9 +156,12 @@ QWidget *maakControl(const Rij &r, QWidget *parent, db::DataSource *bron)
     switch (r.soort) {
     case Soort::Edit:
     case Soort::Datum:
+    case Soort::DatumKiezer:
     case Soort::Getal: {
         QLineEdit *e;
-        if (gebondenVeld) {
+        if (r.soort == Soort::DatumKiezer && !gebondenVeld) {
+            e = los<controls::DateEdit>(r, parent);
+        } else if (gebondenVeld) {
             auto *d = gebonden<controls::DBEdit>(r, parent, bron);
             if (r.soort == Soort::Getal) {
                 d->setKeyFilter(controls::DBEdit::KeyFilter::NumberKeys);
@@ -239,9 +246,16 @@ QWidget *maakControl(const Rij &r, QWidget *parent, db::DataSource *bron)
 
 } // namespace
 
-struct TOnderhoudForm::Houder {
+namespace onderhoud {
+
+namespace {
+
+// A widget being filled with rows: the window, a tab page, a group, a panel
+// or a column.
+struct Houder {
     QWidget *widget = nullptr;
     QVBoxLayout *lagen = nullptr;
+    int rijAfstand = -1;
     QFormLayout *rijen = nullptr; // the run of rows being filled
     QHBoxLayout *kolommen = nullptr; // the columns being filled
     bool inPaneel = false;
@@ -254,6 +268,8 @@ struct TOnderhoudForm::Houder {
         if (!rijen) {
             rijen = new QFormLayout;
             rijen->setContentsMargins(0, 0, 0, 0);
+            if (rijAfstand >= 0)
+                rijen->setVerticalSpacing(rijAfstand);
             lagen->addLayout(rijen);
         }
         rijen->addRow(label, w);
@@ -265,6 +281,232 @@ struct TOnderhoudForm::Houder {
         lagen->addWidget(w, rek);
     }
 };
+
+} // namespace
+
+struct RijenBouwer::Staat {
+    QWidget *basis = nullptr;
+    QVBoxLayout *inhoud = nullptr;
+    db::DataSource *bron = nullptr;
+    Haken haken;
+    QTabWidget *tabs = nullptr;
+    QList<QWidget *> focusVolgorde;
+    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> eersteVelden;
+};
+
+RijenBouwer::RijenBouwer(QWidget *basis, QVBoxLayout *inhoud, db::DataSource *bron, Haken haken)
+    : d(std::make_unique<Staat>())
+{
+    d->basis = basis;
+    d->inhoud = inhoud;
+    d->bron = bron;
+    d->haken = std::move(haken);
+}
+
+RijenBouwer::~RijenBouwer() = default;
+
+QTabWidget *RijenBouwer::Tabs() const { return d->tabs; }
+const QList<QWidget *> &RijenBouwer::FocusVolgorde() const { return d->focusVolgorde; }
+const QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> &RijenBouwer::EersteVelden() const
+{
+    return d->eersteVelden;
+}
+
+void RijenBouwer::ZetFocusVolgorde() const
+{
+    for (int i = 1; i < d->focusVolgorde.size(); ++i)
+        QWidget::setTabOrder(d->focusVolgorde[i - 1], d->focusVolgorde[i]);
+}
+
+void RijenBouwer::Bouw(const QList<Rij> &rijen)
+{
+    const Haken &haken = d->haken;
+    const auto voorBlok = [&] {
+        if (haken.voorBlok)
+            haken.voorBlok();
+    };
+    const auto dataPaneel = [&](QWidget *w) {
+        if (haken.dataPaneel)
+            haken.dataPaneel(w);
+    };
+    const auto houder = [&](QWidget *w, QVBoxLayout *lagen) {
+        Houder h{w, lagen};
+        h.rijAfstand = haken.rijAfstand;
+        return h;
+    };
+    QList<Houder> stapel{houder(d->basis, d->inhoud)};
+    QList<QWidget *> &focusVolgorde = d->focusVolgorde;
+    const auto sluit = [&] {
+        Houder h = stapel.takeLast();
+        if (h.isTab || h.inPaneel || h.isKolom)
+            h.lagen->addStretch();
+    };
+
+    for (const Rij &r : rijen) {
+        switch (r.soort) {
+        case Soort::Tab: {
+            while (stapel.size() > 1)
+                sluit();
+            if (!d->tabs) {
+                voorBlok();
+                d->tabs = new QTabWidget(d->basis);
+                d->tabs->setObjectName(haken.tabsNaam);
+                stapel.last().voegBlokToe(d->tabs, 1);
+            }
+            auto *blad = new QWidget;
+            blad->setObjectName(r.naam);
+            d->tabs->addTab(blad, r.label);
+            auto *lagen = new QVBoxLayout(blad);
+            Houder h = houder(blad, lagen);
+            h.isTab = true;
+            stapel << h;
+            break;
+        }
+        case Soort::Groep:
+        case Soort::Paneel: {
+            if (stapel.size() == 1)
+                voorBlok();
+            Houder &ouder = stapel.last();
+            QWidget *blok;
+            if (r.soort == Soort::Groep) {
+                auto *g = new QGroupBox(r.label, ouder.widget);
+                blok = g;
+            } else {
+                blok = new QWidget(ouder.widget);
+            }
+            blok->setObjectName(r.naam);
+            const bool paneel = r.soort == Soort::Paneel;
+            if (paneel && !ouder.inPaneel)
+                dataPaneel(blok);
+            ouder.voegBlokToe(blok, paneel && stapel.size() == 1 ? 1 : 0);
+            auto *lagen = new QVBoxLayout(blok);
+            if (paneel)
+                lagen->setContentsMargins(0, 0, 0, 0);
+            Houder h = houder(blok, lagen);
+            h.inPaneel = ouder.inPaneel || paneel;
+            stapel << h;
+            break;
+        }
+        case Soort::Kolom: {
+            Houder &ouder = stapel.last();
+            if (!ouder.kolommen) {
+                ouder.rijen = nullptr;
+                ouder.kolommen = new QHBoxLayout;
+                ouder.kolommen->setContentsMargins(0, 0, 0, 0);
+                ouder.lagen->addLayout(ouder.kolommen, stapel.size() == 1 ? 1 : 0);
+            }
+            auto *kolom = new QWidget(ouder.widget);
+            kolom->setObjectName(r.naam);
+            ouder.kolommen->addWidget(kolom, r.rek);
+            auto *lagen = new QVBoxLayout(kolom);
+            lagen->setContentsMargins(0, 0, 0, 0);
+            Houder h = houder(kolom, lagen);
+            h.inPaneel = ouder.inPaneel;
+            h.isKolom = true;
+            stapel << h;
+            break;
+        }
+        case Soort::Einde:
+            if (stapel.size() > 1)
+                sluit();
+            break;
+        case Soort::Sleutel: {
+            Houder &h = stapel.last();
+            QWidget *zoek = haken.sleutel ? haken.sleutel(r, h.widget) : nullptr;
+            if (!zoek)
+                break;
+            h.voegRijToe(r.label, zoek);
+            focusVolgorde << zoek;
+            break;
+        }
+        default: {
+            Houder &h = stapel.last();
+            QWidget *control = maakControl(r, h.widget, d->bron);
+            if (!control)
+                break;
+            if (!r.hint.isEmpty())
+                control->setToolTip(r.hint);
+            if (r.breedte > 0)
+                ZetBreedte(control, r.breedte, r.breedteVast && r.knopNaam.isEmpty());
+            // The control with its unit, its label and its buttons beside it.
+            QWidget *rijWidget = control;
+            QPushButton *knop = nullptr;
+            QList<QWidget *> snelKnoppen;
+            if (!r.eenheid.isEmpty() || !r.knopNaam.isEmpty() || !r.labelNaam.isEmpty() || !r.snelKnoppen.isEmpty()) {
+                rijWidget = new QWidget(h.widget);
+                auto *lay = new QHBoxLayout(rijWidget);
+                lay->setContentsMargins(0, 0, 0, 0);
+                control->setParent(rijWidget);
+                lay->addWidget(control, r.knopNaam.isEmpty() ? 0 : 1);
+                if (!r.eenheid.isEmpty())
+                    lay->addWidget(new QLabel(r.eenheid, rijWidget));
+                if (!r.labelNaam.isEmpty()) {
+                    auto *label = new QLabel(rijWidget);
+                    label->setObjectName(r.labelNaam);
+                    if (r.labelBreedte > 0)
+                        ZetBreedte(label, r.labelBreedte, false);
+                    lay->addWidget(label);
+                }
+                for (const Rij::SnelKnop &s : r.snelKnoppen) {
+                    auto *b = new QToolButton(rijWidget);
+                    b->setObjectName(s.naam);
+                    b->setText(s.tekst);
+                    b->setToolTip(s.hint);
+                    if (!s.focus)
+                        b->setFocusPolicy(Qt::NoFocus);
+                    lay->addWidget(b);
+                    snelKnoppen << b;
+                }
+                if (!r.knopNaam.isEmpty()) {
+                    knop = new QPushButton(r.knopTekst, rijWidget);
+                    knop->setObjectName(r.knopNaam);
+                    knop->setAutoDefault(false);
+                    // A short caption ("...") makes a small button, not the
+                    // style's least width of a dialog button.
+                    const QFontMetrics fm(knop->font());
+                    const int nodig = fm.horizontalAdvance(QString(r.knopTekst).remove(QLatin1Char('&'))) +
+                                      4 * fm.averageCharWidth();
+                    if (nodig < knop->sizeHint().width())
+                        knop->setMaximumWidth(nodig);
+                    if (r.knopKlik)
+                        QObject::connect(knop, &QPushButton::clicked, d->basis, r.knopKlik);
+                    lay->addWidget(knop);
+                } else {
+                    lay->addStretch();
+                }
+            }
+            h.voegRijToe(r.label, rijWidget);
+            const bool gegevens = IsGegevensRij(r);
+            if (gegevens && !h.inPaneel)
+                dataPaneel(rijWidget);
+            if (control->focusPolicy() != Qt::NoFocus) {
+                focusVolgorde << control;
+                for (QWidget *b : std::as_const(snelKnoppen))
+                    if (b->focusPolicy() != Qt::NoFocus)
+                        focusVolgorde << b;
+                if (knop)
+                    focusVolgorde << knop;
+            }
+            // The first field of each tab gets the focus when a mode starts.
+            if (gegevens && !r.alleenLezen && control->focusPolicy() != Qt::NoFocus) {
+                QWidget *blad = nullptr;
+                for (const Houder &o : std::as_const(stapel))
+                    if (o.isTab)
+                        blad = o.widget;
+                const bool al = std::any_of(d->eersteVelden.cbegin(), d->eersteVelden.cend(),
+                                            [blad](const auto &p) { return p.first == blad; });
+                if (!al)
+                    d->eersteVelden.append(qMakePair(QPointer<QWidget>(blad), QPointer<QWidget>(control)));
+            }
+            break;
+        }
+        }
+    }
+    while (stapel.size() > 1)
+        sluit();
+}
+
+} // namespace onderhoud
 
 void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Rij> &rijen)
 {
@@ -310,165 +552,29 @@ void TOnderhoudForm::BouwVenster(db::DataSource *bron, const QList<onderhoud::Ri
         inhoud->addLayout(knoppen);
     };
 
-    QList<Houder> stapel{Houder{this, inhoud}};
-    QTabWidget *tabs = nullptr;
-    QList<QWidget *> focusVolgorde;
-    const auto sluit = [&] {
-        Houder h = stapel.takeLast();
-        if (h.isTab || h.inPaneel || h.isKolom)
-            h.lagen->addStretch();
+    onderhoud::RijenBouwer::Haken haken;
+    haken.tabsNaam = m_opties.tabsNaam;
+    haken.voorBlok = plaatsKnoppen;
+    haken.dataPaneel = [this](QWidget *w) { VoegDataPanelToe(w); };
+    haken.sleutel = [this](const Rij &r, QWidget *ouder) -> QWidget * {
+        if (r.maxLengte > 0)
+            ZoekEdit->setMaxLength(r.maxLengte);
+        if (m_opties.numeriekeSleutel && r.alleenCijfers)
+            ZoekEdit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
+        else if (r.hoofdletters)
+            controls::setUpperCase(ZoekEdit);
+        ZoekEdit->setParent(ouder);
+        return ZoekEdit;
     };
-
-    for (const Rij &r : rijen) {
-        switch (r.soort) {
-        case Soort::Tab: {
-            while (stapel.size() > 1)
-                sluit();
-            if (!tabs) {
-                plaatsKnoppen();
-                tabs = new QTabWidget(this);
-                tabs->setObjectName(m_opties.tabsNaam);
-                stapel.last().voegBlokToe(tabs, 1);
-                m_tabs = tabs;
-            }
-            auto *blad = new QWidget;
-            blad->setObjectName(r.naam);
-            tabs->addTab(blad, r.label);
-            auto *lagen = new QVBoxLayout(blad);
-            Houder h{blad, lagen};
-            h.isTab = true;
-            stapel << h;
-            break;
-        }
-        case Soort::Groep:
-        case Soort::Paneel: {
-            if (stapel.size() == 1)
-                plaatsKnoppen();
-            Houder &ouder = stapel.last();
-            QWidget *blok;
-            if (r.soort == Soort::Groep) {
-                auto *g = new QGroupBox(r.label, ouder.widget);
-                blok = g;
-            } else {
-                blok = new QWidget(ouder.widget);
-            }
-            blok->setObjectName(r.naam);
-            const bool paneel = r.soort == Soort::Paneel;
-            if (paneel && !ouder.inPaneel)
-                VoegDataPanelToe(blok);
-            ouder.voegBlokToe(blok, paneel && stapel.size() == 1 ? 1 : 0);
-            auto *lagen = new QVBoxLayout(blok);
-            if (paneel)
-                lagen->setContentsMargins(0, 0, 0, 0);
-            Houder h{blok, lagen};
-            h.inPaneel = ouder.inPaneel || paneel;
-            stapel << h;
-            break;
-        }
-        case Soort::Kolom: {
-            Houder &ouder = stapel.last();
-            if (!ouder.kolommen) {
-                ouder.rijen = nullptr;
-                ouder.kolommen = new QHBoxLayout;
-                ouder.kolommen->setContentsMargins(0, 0, 0, 0);
-                ouder.lagen->addLayout(ouder.kolommen, stapel.size() == 1 ? 1 : 0);
-            }
-            auto *kolom = new QWidget(ouder.widget);
-            kolom->setObjectName(r.naam);
-            ouder.kolommen->addWidget(kolom, 1);
-            auto *lagen = new QVBoxLayout(kolom);
-            lagen->setContentsMargins(0, 0, 0, 0);
-            Houder h{kolom, lagen};
-            h.inPaneel = ouder.inPaneel;
-            h.isKolom = true;
-            stapel << h;
-            break;
-        }
-        case Soort::Einde:
-            if (stapel.size() > 1)
-                sluit();
-            break;
-        case Soort::Sleutel: {
-            Houder &h = stapel.last();
-            if (r.maxLengte > 0)
-                ZoekEdit->setMaxLength(r.maxLengte);
-            if (m_opties.numeriekeSleutel && r.alleenCijfers)
-                ZoekEdit->setValidator(
-                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ZoekEdit));
-            else if (r.hoofdletters)
-                controls::setUpperCase(ZoekEdit);
-            ZoekEdit->setParent(h.widget);
-            h.voegRijToe(r.label, ZoekEdit);
-            focusVolgorde << ZoekEdit;
-            break;
-        }
-        default: {
-            Houder &h = stapel.last();
-            QWidget *control = maakControl(r, h.widget, bron);
-            if (!control)
-                break;
-            if (r.breedte > 0)
-                onderhoud::ZetBreedte(control, r.breedte, r.knopNaam.isEmpty());
-            // The control with its unit and its button beside it.
-            QWidget *rijWidget = control;
-            QPushButton *knop = nullptr;
-            if (!r.eenheid.isEmpty() || !r.knopNaam.isEmpty()) {
-                rijWidget = new QWidget(h.widget);
-                auto *lay = new QHBoxLayout(rijWidget);
-                lay->setContentsMargins(0, 0, 0, 0);
-                control->setParent(rijWidget);
-                lay->addWidget(control, r.knopNaam.isEmpty() ? 0 : 1);
-                if (!r.eenheid.isEmpty())
-                    lay->addWidget(new QLabel(r.eenheid, rijWidget));
-                if (!r.knopNaam.isEmpty()) {
-                    knop = new QPushButton(r.knopTekst, rijWidget);
-                    knop->setObjectName(r.knopNaam);
-                    knop->setAutoDefault(false);
-                    // A short caption ("...") makes a small button, not the
-                    // style's least width of a dialog button.
-                    const QFontMetrics fm(knop->font());
-                    const int nodig = fm.horizontalAdvance(QString(r.knopTekst).remove(QLatin1Char('&'))) +
-                                      4 * fm.averageCharWidth();
-                    if (nodig < knop->sizeHint().width())
-                        knop->setMaximumWidth(nodig);
-                    if (r.knopKlik)
-                        connect(knop, &QPushButton::clicked, this, r.knopKlik);
-                    lay->addWidget(knop);
-                } else {
-                    lay->addStretch();
-                }
-            }
-            h.voegRijToe(r.label, rijWidget);
-            const bool gegevens = onderhoud::IsGegevensRij(r);
-            if (gegevens && !h.inPaneel)
-                VoegDataPanelToe(rijWidget);
-            if (control->focusPolicy() != Qt::NoFocus) {
-                focusVolgorde << control;
-                if (knop)
-                    focusVolgorde << knop;
-            }
-            // The first field of each tab gets the focus when a mode starts.
-            if (gegevens && !r.alleenLezen && control->focusPolicy() != Qt::NoFocus) {
-                QWidget *blad = nullptr;
-                for (const Houder &o : std::as_const(stapel))
-                    if (o.isTab)
-                        blad = o.widget;
-                const bool al = std::any_of(m_eersteVelden.cbegin(), m_eersteVelden.cend(),
-                                            [blad](const auto &p) { return p.first == blad; });
-                if (!al)
-                    m_eersteVelden.append(qMakePair(QPointer<QWidget>(blad), QPointer<QWidget>(control)));
-            }
-            break;
-        }
-        }
-    }
-    while (stapel.size() > 1)
-        sluit();
+    onderhoud::RijenBouwer bouwer(this, inhoud, bron, haken);
+    bouwer.Bouw(rijen);
+    m_tabs = bouwer.Tabs();
+    m_eersteVelden = bouwer.EersteVelden();
     plaatsKnoppen();
     if (navigator)
         ZetNavigator(navigator);
-    for (int i = 1; i < focusVolgorde.size(); ++i)
-        setTabOrder(focusVolgorde[i - 1], focusVolgorde[i]);
+    bouwer.ZetFocusVolgorde();
     if (m_tabs)
         m_tabs->setCurrentIndex(0);
 }

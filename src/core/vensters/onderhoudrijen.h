@@ -1,6 +1,8 @@
 #pragma once
 // The rows of a maintenance window, as the window states them; the base
-// (TOnderhoudForm::BouwVenster) makes the controls from them. A row names its
+// (TOnderhoudForm::BouwVenster) makes the controls from them, through the
+// RijenBouwer below, which a frame that is no maintenance window (the order
+// header) uses for its own rows. A row names its
 // label, its component name, the field of the record it shows and its kind;
 // a row without a field makes the same control unbound (for settings that do
 // not live in the table). Tabs, groups and data panels are rows as well; each
@@ -17,11 +19,17 @@
 // a Paneel is enabled as a whole. The search field, read-only and computed
 // rows stay as they are.
 
+#include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace db {
@@ -37,6 +45,7 @@ enum class Soort {
     Keuzelijst, // a list of fixed items (DBComboBox, editable QComboBox unbound)
     Opzoek,     // a list from another table (DBLookupComboBox)
     Datum,      // a date typed as dd-mm-yyyy
+    DatumKiezer, // unbound: a date typed as dd-mm-yyyy with a calendar (controls::DateEdit)
     Getal,      // a number with the number keys ("." becomes ","), shown with its picture
     Tekst,      // a field shown read-only (DBLabel)
     Berekend,   // a text computed from the current record (QLabel)
@@ -58,8 +67,14 @@ struct Rij {
     QString eenheid; // shown after the control ("cm", "%")
     QStringList items;
     int maxLengte = 0;
-    // The control's width in characters (0: as wide as the column lets it).
+    // The control's width in characters (0: as wide as the column lets it);
+    // `breedteVast` off: at least that wide.
     int breedte = 0;
+    bool breedteVast = true;
+    // A Kolom's share of the spare width beside the other columns.
+    int rek = 1;
+    // The control's hint.
+    QString hint;
     bool alleenLezen = false;
     // For a one-letter choice: every typed change is checked, not only leaving.
     bool controleBijWijzigen = false;
@@ -70,6 +85,16 @@ struct Rij {
     // A button beside the control ("Lettertype", "...", a search).
     QString knopNaam, knopTekst;
     std::function<void()> knopKlik;
+    // Small tool buttons beside the control ("...", "+"); without focus their
+    // keys work on the control.
+    struct SnelKnop {
+        QString naam, tekst, hint;
+        bool focus = false;
+    };
+    QList<SnelKnop> snelKnoppen;
+    // A label beside the control (a date's day name), its width in characters.
+    QString labelNaam;
+    int labelBreedte = 0;
     // Opzoek: the list's data source, the field stored and the field shown.
     db::DataSource *lijstBron = nullptr;
     QString lijstSleutel, lijstVeld;
@@ -82,7 +107,25 @@ struct Rij {
     Rij &MetLengte(int n) { maxLengte = n; return *this; }
     // Narrow fields (numbers with a unit) leave room for the others; beside
     // a button the control is at least this wide.
-    Rij &Breedte(int tekens) { breedte = tekens; return *this; }
+    Rij &Breedte(int tekens, bool vast = true)
+    {
+        breedte = tekens;
+        breedteVast = vast;
+        return *this;
+    }
+    Rij &Rek(int r) { rek = r; return *this; }
+    Rij &MetHint(const QString &h) { hint = h; return *this; }
+    Rij &MetSnelKnop(const char *naam, const QString &tekst, const QString &hint, bool focus = false)
+    {
+        snelKnoppen << SnelKnop{QString::fromLatin1(naam), tekst, hint, focus};
+        return *this;
+    }
+    Rij &MetLabel(const char *naam, int tekens)
+    {
+        labelNaam = QString::fromLatin1(naam);
+        labelBreedte = tekens;
+        return *this;
+    }
     Rij &AlleenLezen() { alleenLezen = true; return *this; }
     Rij &ControleBijWijzigen() { controleBijWijzigen = true; return *this; }
     Rij &AlleenCijfers() { alleenCijfers = true; return *this; }
@@ -103,6 +146,7 @@ Rij Keuzelijst(const QString &label, const char *naam, const QString &veld, cons
 Rij Opzoek(const QString &label, const char *naam, const QString &veld, db::DataSource *lijst,
            const QString &lijstSleutel, const QString &lijstVeld);
 Rij Datum(const QString &label, const char *naam, const QString &veld = {});
+Rij DatumKiezer(const QString &label, const char *naam);
 Rij Getal(const QString &label, const char *naam, const QString &veld = {}, const QString &picture = {});
 Rij Tekst(const QString &label, const char *naam, const QString &veld);
 Rij Berekend(const QString &label, const char *naam, std::function<QString()> berekening);
@@ -117,6 +161,51 @@ Rij Einde();
 // A control as wide as `tekens` digits and its frame (the width of a row's
 // Breedte); `vast`: no wider either.
 void ZetBreedte(QWidget *w, int tekens, bool vast = true);
+
+// Builds rows into a widget and its layout: the tabs, groups, data panels
+// and columns, each control with its component name, width, unit, label and
+// buttons, and the focus order of the rows. The hooks are what the owner
+// does with what is made; without them the rows are plain controls.
+//
+//   auto *lay = new QVBoxLayout(frame);
+//   onderhoud::RijenBouwer b(frame, lay, nullptr, {});
+//   b.Bouw({onderhoud::Kolom("Links"), onderhoud::Edit("Tijd", "TijdEdit").MetLengte(5).Breedte(5), ...});
+//   b.ZetFocusVolgorde();
+class RijenBouwer {
+public:
+    struct Haken {
+        // The control of a Sleutel row (TOnderhoudForm: its search field, set
+        // up for the row); none: the row makes nothing.
+        std::function<QWidget *(const Rij &, QWidget *ouder)> sleutel;
+        // A data panel, or a data row outside one: enabled only in a mode.
+        std::function<void(QWidget *)> dataPaneel;
+        // Right before the first tab, group or panel of the top level (the
+        // window's buttons go there, below the header rows).
+        std::function<void()> voorBlok;
+        // The component name of the tab control.
+        QString tabsNaam = QStringLiteral("PageControl1");
+        // The space between rows (negative: the style's).
+        int rijAfstand = -1;
+    };
+
+    RijenBouwer(QWidget *basis, QVBoxLayout *inhoud, db::DataSource *bron, Haken haken);
+    ~RijenBouwer();
+    RijenBouwer(const RijenBouwer &) = delete;
+    RijenBouwer &operator=(const RijenBouwer &) = delete;
+
+    void Bouw(const QList<Rij> &rijen);
+    // Tab follows the rows: each control, then its buttons that take the focus.
+    void ZetFocusVolgorde() const;
+
+    QTabWidget *Tabs() const;
+    const QList<QWidget *> &FocusVolgorde() const;
+    // The first field of each tab page (null without tabs), in the rows' order.
+    const QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> &EersteVelden() const;
+
+private:
+    struct Staat;
+    std::unique_ptr<Staat> d;
+};
 
 // A row that shows the record (and so is enabled only in a mode when it
 // stands outside a data panel).

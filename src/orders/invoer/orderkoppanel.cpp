@@ -8,11 +8,10 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <type_traits>
 
@@ -20,115 +19,74 @@ namespace {
 
 QString Veld(const db::Dataset &t, const char *naam) { return t.fieldByName(QString::fromLatin1(naam)).asString(); }
 
-template <class W>
-W *maak(const char *naam, const QString &hint = {}, int lengte = 0)
-{
-    auto *w = controls::named<W>(naam);
-    w->setToolTip(hint);
-    if constexpr (std::is_base_of_v<QLineEdit, W>)
-        if (lengte > 0)
-            w->setMaxLength(lengte);
-    return w;
-}
-
-// A speed button takes no focus: its keys work on the field beside it.
-QToolButton *snelKnop(const char *naam, const QString &tekst, const QString &hint, bool focus = false)
-{
-    auto *b = maak<QToolButton>(naam, hint);
-    b->setText(tekst);
-    if (!focus)
-        b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 } // namespace
-
-using onderhoud::ZetBreedte;
 
 TOrderKopPanel::TOrderKopPanel(std::function<bool()> invoer, QWidget *parent)
     : QFrame(parent), m_invoer(std::move(invoer))
 {
     setObjectName(QStringLiteral("HoofdGegevensPanel"));
     setFrameShape(QFrame::StyledPanel);
-    OrdersOrderDatumEdit = maak<controls::DateEdit>("OrdersOrderDatumEdit");
-    OrdersAfleverDatumEdit = maak<controls::DateEdit>("OrdersAfleverDatumEdit");
-    Daglabel1 = maak<QLabel>("Daglabel1");
-    Daglabel2 = maak<QLabel>("Daglabel2");
-    ProduktieNummerEdit = maak<QLineEdit>("ProduktieNummerEdit", {}, 1);
-    OrdersDebiteurNummerEdit = maak<QLineEdit>("OrdersDebiteurNummerEdit", QStringLiteral("Dubbelklik om te zoeken"));
-    DebiteurZoekenSpeedButton =
-        snelKnop("DebiteurZoekenSpeedButton", QStringLiteral("..."), QStringLiteral("Een debiteur zoeken"));
-    DebiteurAanmakenSpeedButton =
-        snelKnop("DebiteurAanmakenSpeedButton", QStringLiteral("+"), QStringLiteral("Een nieuwe debiteur aanmaken"));
-    OrdersVervoerComboBox = maak<QComboBox>("OrdersVervoerComboBox");
-    OrdersVervoerComboBox->setEditable(true);
-    OrdersVervoerComboBox->addItems({QStringLiteral("Afhalen"), QStringLiteral("Brengen")});
-    OrdersVervoerComboBox->setInsertPolicy(QComboBox::NoInsert);
-    OrdersVervoerComboBox->setCompleter(nullptr);
-    OrdersTijdEdit = maak<QLineEdit>("OrdersTijdEdit", {}, 5);
-    OrdersLocatieEdit = maak<QLineEdit>("OrdersLocatieEdit", {}, 32);
-    HoofdNaarRegelsSpeedButton =
-        snelKnop("HoofdNaarRegelsSpeedButton", QStringLiteral(">>"), QStringLiteral("Orderregels toevoegen"), true);
-    DebiteurenNaamEdit = maak<QLineEdit>("DebiteurenNaamEdit", QStringLiteral("De naam van de Debiteur"), 30);
-    DebiteurenNaam2Edit = maak<QLineEdit>("DebiteurenNaam2Edit", {}, 30);
-    DebiteurenAdresEdit = maak<QLineEdit>("DebiteurenAdresEdit", QStringLiteral("Het adres van de Debiteur"), 40);
-    DebiteurenPostcodeEdit = maak<QLineEdit>("DebiteurenPostcodeEdit", {}, 7);
-    DebiteurenWoonplaatsEdit = maak<QLineEdit>("DebiteurenWoonplaatsEdit", {}, 30);
-    // The widths in digits: a date with its calendar button, a day name, the
+    // Three columns in tab order, so that the header takes the height of the
+    // five address lines and twelve line rows fit below it on a small screen.
+    // Widths in digits: a date with its calendar button, a day name, the
     // batch, a customer number, the transport, a time, a location, a name.
-    ZetBreedte(OrdersOrderDatumEdit, 13);
-    ZetBreedte(OrdersAfleverDatumEdit, 13);
-    ZetBreedte(Daglabel1, 9, false);
-    ZetBreedte(Daglabel2, 9, false);
-    ZetBreedte(ProduktieNummerEdit, 2);
-    ZetBreedte(OrdersDebiteurNummerEdit, 8);
-    ZetBreedte(OrdersVervoerComboBox, 9);
-    ZetBreedte(OrdersTijdEdit, 5);
-    ZetBreedte(OrdersLocatieEdit, 8);
-    ZetBreedte(DebiteurenNaamEdit, 24, false);
-
-    // Three columns, so that the header takes the height of the five address
-    // lines and twelve line rows fit below it on a small screen.
-    struct Rij {
-        QString label;
-        QList<QWidget *> velden;
-    };
-    const QList<QList<Rij>> kolommen = {
-        {{QStringLiteral("Orderdatum"), {OrdersOrderDatumEdit, Daglabel1}},
-         {QStringLiteral("Leverdatum"), {OrdersAfleverDatumEdit, Daglabel2}},
-         {QStringLiteral("Batch"), {ProduktieNummerEdit}},
-         {QStringLiteral("Klant"), {OrdersDebiteurNummerEdit, DebiteurZoekenSpeedButton, DebiteurAanmakenSpeedButton}}},
-        {{QStringLiteral("A/B"), {OrdersVervoerComboBox}},
-         {QStringLiteral("Tijd"), {OrdersTijdEdit}},
-         {QStringLiteral("Locatie"), {OrdersLocatieEdit, HoofdNaarRegelsSpeedButton}}},
-        {{{}, {DebiteurenNaamEdit}}, {{}, {DebiteurenNaam2Edit}}, {{}, {DebiteurenAdresEdit}},
-         {{}, {DebiteurenPostcodeEdit}}, {{}, {DebiteurenWoonplaatsEdit}}},
-    };
-    auto *lay = new QHBoxLayout(this);
+    using namespace onderhoud;
+    auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(6, 4, 6, 4);
-    QList<QWidget *> volgorde;
-    for (const QList<Rij> &kolom : kolommen) {
-        auto *f = new QFormLayout;
-        f->setVerticalSpacing(3);
-        for (const Rij &r : kolom) {
-            auto *h = new QHBoxLayout;
-            for (QWidget *w : r.velden) {
-                h->addWidget(w, r.velden.size() == 1 ? 1 : 0);
-                w->installEventFilter(this);
-                if (w->focusPolicy() != Qt::NoFocus)
-                    volgorde << w;
-            }
-            if (r.velden.size() > 1)
-                h->addStretch();
-            if (r.label.isEmpty())
-                f->addRow(h);
-            else
-                f->addRow(r.label, h);
-        }
-        lay->addLayout(f, &kolom == &kolommen.last() ? 1 : 0);
-    }
-    for (int i = 1; i < volgorde.size(); ++i)
-        setTabOrder(volgorde[i - 1], volgorde[i]);
+    RijenBouwer::Haken haken;
+    haken.rijAfstand = 3;
+    RijenBouwer bouwer(this, lay, nullptr, haken);
+    bouwer.Bouw({
+        Kolom("OrderDatumKolom").Rek(0),
+        DatumKiezer(QStringLiteral("Orderdatum"), "OrdersOrderDatumEdit").Breedte(13).MetLabel("Daglabel1", 9),
+        DatumKiezer(QStringLiteral("Leverdatum"), "OrdersAfleverDatumEdit").Breedte(13).MetLabel("Daglabel2", 9),
+        Edit(QStringLiteral("Batch"), "ProduktieNummerEdit").MetLengte(1).Breedte(2),
+        Edit(QStringLiteral("Klant"), "OrdersDebiteurNummerEdit")
+            .MetHint(QStringLiteral("Dubbelklik om te zoeken"))
+            .Breedte(8)
+            .MetSnelKnop("DebiteurZoekenSpeedButton", QStringLiteral("..."), QStringLiteral("Een debiteur zoeken"))
+            .MetSnelKnop("DebiteurAanmakenSpeedButton", QStringLiteral("+"), QStringLiteral("Een nieuwe debiteur aanmaken")),
+        Einde(),
+        Kolom("OrderVervoerKolom").Rek(0),
+        Keuzelijst(QStringLiteral("A/B"), "OrdersVervoerComboBox", {}, {QStringLiteral("Afhalen"), QStringLiteral("Brengen")})
+            .Breedte(9),
+        Edit(QStringLiteral("Tijd"), "OrdersTijdEdit").MetLengte(5).Breedte(5),
+        Edit(QStringLiteral("Locatie"), "OrdersLocatieEdit")
+            .MetLengte(32)
+            .Breedte(8)
+            .MetSnelKnop("HoofdNaarRegelsSpeedButton", QStringLiteral(">>"), QStringLiteral("Orderregels toevoegen"), true),
+        Einde(),
+        Kolom("OrderAdresKolom"),
+        Edit({}, "DebiteurenNaamEdit").MetHint(QStringLiteral("De naam van de Debiteur")).MetLengte(30).Breedte(24, false),
+        Edit({}, "DebiteurenNaam2Edit").MetLengte(30),
+        Edit({}, "DebiteurenAdresEdit").MetHint(QStringLiteral("Het adres van de Debiteur")).MetLengte(40),
+        Edit({}, "DebiteurenPostcodeEdit").MetLengte(7),
+        Edit({}, "DebiteurenWoonplaatsEdit").MetLengte(30),
+        Einde(),
+    });
+    bouwer.ZetFocusVolgorde();
+    const auto veld = [this](auto *&w, const char *naam) {
+        w = findChild<std::remove_reference_t<decltype(*w)> *>(QString::fromLatin1(naam));
+        Q_ASSERT(w);
+        w->installEventFilter(this);
+    };
+    veld(OrdersOrderDatumEdit, "OrdersOrderDatumEdit");
+    veld(OrdersAfleverDatumEdit, "OrdersAfleverDatumEdit");
+    veld(Daglabel1, "Daglabel1");
+    veld(Daglabel2, "Daglabel2");
+    veld(ProduktieNummerEdit, "ProduktieNummerEdit");
+    veld(OrdersDebiteurNummerEdit, "OrdersDebiteurNummerEdit");
+    veld(DebiteurZoekenSpeedButton, "DebiteurZoekenSpeedButton");
+    veld(DebiteurAanmakenSpeedButton, "DebiteurAanmakenSpeedButton");
+    veld(OrdersVervoerComboBox, "OrdersVervoerComboBox");
+    veld(OrdersTijdEdit, "OrdersTijdEdit");
+    veld(OrdersLocatieEdit, "OrdersLocatieEdit");
+    veld(HoofdNaarRegelsSpeedButton, "HoofdNaarRegelsSpeedButton");
+    veld(DebiteurenNaamEdit, "DebiteurenNaamEdit");
+    veld(DebiteurenNaam2Edit, "DebiteurenNaam2Edit");
+    veld(DebiteurenAdresEdit, "DebiteurenAdresEdit");
+    veld(DebiteurenPostcodeEdit, "DebiteurenPostcodeEdit");
+    veld(DebiteurenWoonplaatsEdit, "DebiteurenWoonplaatsEdit");
 
     connect(OrdersOrderDatumEdit, &QLineEdit::textChanged, this, [this] { Daglabels(); });
     connect(OrdersAfleverDatumEdit, &QLineEdit::textChanged, this, [this] { Daglabels(); });

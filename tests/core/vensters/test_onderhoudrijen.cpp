@@ -2,16 +2,21 @@
 // with its component name, tabs, groups and data panels enabled per state,
 // the tab order and the first field per tab, read-only, computed and
 // unbound rows, a button beside a field, the first showing on a key, a
-// window that only changes, and the record that another PC holds.
+// window that only changes, the record that another PC holds, and the rows
+// of a frame that is no maintenance window.
 
 #include "onderhoudfixture.h"
 #include "onderhoudkit.h"
 
 #include "core/vensters/onderhoud.h"
+#include "platform/controls/dateedit.h"
 #include "platform/controls/dbcontrols.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -354,6 +359,63 @@ TEST_F(Rijen, ColumnsStandSideBySideAndFollowTheirPanel)
     EXPECT_TRUE(inMode(form));
     EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("DagDBComboBox"))->isEnabled());
     EXPECT_EQ(focus()->objectName(), QStringLiteral("OmschrijvingDBEdit"));
+}
+
+// A frame's own rows (the order header's kind): a date with a calendar and
+// its day label, a field with two tool buttons that take no focus, one that
+// does, and Tab following the rows over the columns.
+TEST(RijenBouwer, AFramesRowsHaveADatePickerADayLabelAndToolButtons)
+{
+    QWidget frame;
+    auto *lay = new QVBoxLayout(&frame);
+    onderhoud::RijenBouwer b(&frame, lay, nullptr, {});
+    b.Bouw({
+        onderhoud::Kolom("LinksKolom").Rek(0),
+        onderhoud::DatumKiezer(QStringLiteral("Datum"), "DatumEdit").Breedte(13).MetLabel("DagLabel", 9),
+        onderhoud::Edit(QStringLiteral("Klant"), "KlantEdit")
+            .MetHint(QStringLiteral("Dubbelklik om te zoeken"))
+            .Breedte(8)
+            .MetSnelKnop("ZoekKnop", QStringLiteral("..."), QStringLiteral("Zoeken"))
+            .MetSnelKnop("NieuwKnop", QStringLiteral("+"), QStringLiteral("Nieuw")),
+        onderhoud::Einde(),
+        onderhoud::Kolom("RechtsKolom"),
+        onderhoud::Edit(QStringLiteral("Locatie"), "LocatieEdit")
+            .MetLengte(32)
+            .MetSnelKnop("VerderKnop", QStringLiteral(">>"), QStringLiteral("Verder"), true),
+        onderhoud::Edit({}, "NaamEdit").Breedte(24, false),
+        onderhoud::Einde(),
+    });
+    b.ZetFocusVolgorde();
+
+    auto *datum = frame.findChild<controls::DateEdit *>(QStringLiteral("DatumEdit"));
+    ASSERT_TRUE(datum);
+    auto *dag = frame.findChild<QLabel *>(QStringLiteral("DagLabel"));
+    ASSERT_TRUE(dag);
+    auto *klant = frame.findChild<QLineEdit *>(QStringLiteral("KlantEdit"));
+    ASSERT_TRUE(klant);
+    EXPECT_EQ(klant->toolTip(), QStringLiteral("Dubbelklik om te zoeken"));
+    EXPECT_EQ(klant->minimumWidth(), klant->maximumWidth()) << "beside tool buttons a field keeps its width";
+    for (const char *naam : {"ZoekKnop", "NieuwKnop"}) {
+        auto *k = frame.findChild<QToolButton *>(QString::fromLatin1(naam));
+        ASSERT_TRUE(k) << naam;
+        EXPECT_EQ(k->focusPolicy(), Qt::NoFocus) << naam;
+    }
+    auto *verder = frame.findChild<QToolButton *>(QStringLiteral("VerderKnop"));
+    ASSERT_TRUE(verder);
+    EXPECT_NE(verder->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(frame.findChild<QLineEdit *>(QStringLiteral("LocatieEdit"))->maxLength(), 32);
+    auto *naam = frame.findChild<QLineEdit *>(QStringLiteral("NaamEdit"));
+    EXPECT_GT(naam->maximumWidth(), naam->minimumWidth()) << "at least 24 digits wide, and wider when there is room";
+    EXPECT_GT(dag->minimumWidth(), 0);
+
+    // Without hooks nothing is a data panel: every row is enabled.
+    EXPECT_TRUE(klant->isEnabled());
+    QStringList volgorde;
+    for (QWidget *w : b.FocusVolgorde())
+        volgorde << w->objectName();
+    EXPECT_EQ(volgorde, (QStringList{"DatumEdit", "KlantEdit", "LocatieEdit", "VerderKnop", "NaamEdit"}));
+    EXPECT_EQ(b.EersteVelden().size(), 1);
+    EXPECT_EQ(b.EersteVelden().first().second, datum);
 }
 
 } // namespace
