@@ -53,6 +53,10 @@ TAfdrukkenOmzetStatistiekenForm::TAfdrukkenOmzetStatistiekenForm(QWidget *owner)
     DatumTotEnMet = datum("DatumTotEnMetEdit", "DatumTotEnMetDateTimePicker", "t/m");
     JaarEdit = voegInvoerToe(S("JaarEdit"), S("Jaar"), QString());
     SchermRadioButton->setChecked(true);
+    // The edits hold a whole date or an eight-digit number.
+    const int breed = JaarEdit->fontMetrics().horizontalAdvance(S("00-00-00000")) + 12;
+    for (QLineEdit *e : {DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit, DatumVan->Text, DatumTotEnMet->Text, JaarEdit})
+        e->setMinimumWidth(breed);
 
     const QString jaar = QDate::currentDate().toString(S("dd-MM-yyyy")).mid(6, 4);
     JaarEdit->setText(jaar);
