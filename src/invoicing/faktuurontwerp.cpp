@@ -61,6 +61,7 @@ TOntwerpFaktuurForm::TOntwerpFaktuurForm(Indeling indeling, db::Table *werkTabel
 
     // Every invoice on pages of its own.
     report::Group *factuur = QuickRep.addGroup(QStringLiteral("HeaderQRGroup"), QStringLiteral("FaktuurNummer"), 0.8);
+    m_factuur = factuur;
     HeaderQRGroup = factuur->header();
     HeaderQRGroup->setForceNewPage(true);
     HeaderQRGroup->beforePrint([this](report::Band &) {
@@ -169,7 +170,8 @@ void TOntwerpFaktuurForm::BouwKop()
     Tekst(kop, QStringLiteral("DebNummerQRLabel"), QStringLiteral("Klantnummer"), 105, 64, 30);
     Veld(kop, QStringLiteral("DebNummerQRDBText"), QStringLiteral("DebiteurNummer"), 136, 64, 40);
     Tekst(kop, QStringLiteral("DebPaginaQRLabel"), QStringLiteral("Pagina"), 105, 68.5, 30);
-    kop->addExpression(QStringLiteral("PageQRLabel"), [this] { return QVariant(m_paginaOpKop); },
+    // The page within the invoice, counted by the invoice's page group.
+    kop->addExpression(QStringLiteral("PageQRLabel"), [this] { return QVariant(m_factuur->pageNumber()); },
                        QRectF(136, 68.5, 40, 4));
     Tekst(kop, m_indeling == Indeling::Week ? QStringLiteral("DebFactuurQRLabel") : QStringLiteral("DebFaktuurQRLabel"),
           QStringLiteral("Faktuur"), 105, 73, 30);
@@ -195,8 +197,8 @@ void TOntwerpFaktuurForm::BouwTransport()
     Tekst(TransportQRBand, QStringLiteral("TransportQRLabel"), QStringLiteral("Transport"), 130, 0.5, 28);
     Bedrag(TransportQRBand, QStringLiteral("TransportBedragQRLabel"), [this] { return TransportBedrag; }, 160, 0.5, 30,
            QStringLiteral("0.00"));
-    // From the second page of an invoice on (the header counted the page).
-    TransportQRBand->beforePrint([this](report::Band &) { return PaginaNummer > 2; });
+    // From the second page of an invoice on.
+    TransportQRBand->beforePrint([this](report::Band &) { return m_factuur->pageNumber() > 1; });
 
     TransporterenQRBand =
         QuickRep.addBand(report::BandType::PageFooter, QStringLiteral("TransporterenQRBand"), m_maten.voet);
@@ -204,8 +206,8 @@ void TOntwerpFaktuurForm::BouwTransport()
     Tekst(TransporterenQRBand, QStringLiteral("TransporterenQRLabel"), QStringLiteral("Transporteren"), 130, 1, 28);
     Bedrag(TransporterenQRBand, QStringLiteral("TransporterenBedragQRLabel"), [this] { return TransportBedrag; }, 160,
            1, 30, QStringLiteral("0.00"));
-    // Not on the page that closes an invoice: its totals reset the page.
-    TransporterenQRBand->beforePrint([this](report::Band &) { return PaginaNummer >= 2; });
+    // Not on the page that closes an invoice (its totals printed there).
+    TransporterenQRBand->beforePrint([this](report::Band &) { return !m_factuur->closedOnPage(); });
 }
 
 int TOntwerpFaktuurForm::HuidigeKlant() const { return Waarde(QStringLiteral("DebiteurNummer")).toInt(); }
@@ -294,8 +296,6 @@ void TOntwerpFaktuurForm::KopVoorPrint()
     KortingKlant = Klant().KortingKeuze.toUpper() == QLatin1String("J");
     Element(QStringLiteral("KortingQRLabel"))->setVisible(KortingKlant);
     Element(QStringLiteral("TitelQRLabel"))->setCaption(FaktuurTitel);
-    m_paginaOpKop = PaginaNummer;
-    ++PaginaNummer;
 }
 
 bool TOntwerpFaktuurForm::TotalenVoorPrint()
@@ -323,7 +323,6 @@ bool TOntwerpFaktuurForm::TotalenVoorPrint()
 
 void TOntwerpFaktuurForm::TotalenNaPrint()
 {
-    PaginaNummer = 1;
     TransportBedrag = 0;
     m_teller.reset();
     m_getoond = OrderTotalen();

@@ -69,7 +69,6 @@ public:
     db::Table &WerkTabel() const { return *m_werkTabel; }
 
     // The state of a run.
-    int PaginaNummer = 1;   // the page within the current invoice
     int RegelTeller = 0;    // bands printed on the current page
     double TransportBedrag = 0;
     bool KortingKlant = false;
@@ -159,7 +158,7 @@ private:
     void VerschuifBlok(const QString &anker, const QStringList &namen, double linksMm, double bovenMm);
 
     double m_naam2Top = 0, m_adresTop = 0, m_plaatsTop = 0;
-    int m_paginaOpKop = 0;
+    report::Group *m_factuur = nullptr;   // one invoice number; counts its pages
     bool m_blanco = false;
     std::optional<invoicing::OrderTotalenTeller> m_teller;
     OrderTotalen m_getoond;

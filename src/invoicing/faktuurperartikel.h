@@ -11,7 +11,4 @@ public:
     explicit TOntwerpVerzamelPerArtikelFaktuurForm(db::Table *werkTabel = nullptr);
 
     report::Report &VerzamelPerArtikelFaktuurQuickRep = QuickRep;
-
-protected:
-    void BijPrintStart() override { PaginaNummer = 1; }
 };

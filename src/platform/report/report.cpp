@@ -541,6 +541,7 @@ void Report::run(bool incremental)
     for (auto &g : m_groups) {
         g->m_page = 0;
         g->m_pageKeyRead = false;
+        g->m_closedOnPage = false;
     }
 
     Cursor *c = m_cursor;
@@ -605,8 +606,10 @@ void Report::printRows()
         if (changed < n) {
             // Footers print with the cursor on the group's last row.
             c->prior();
-            for (int i = n - 1; i >= changed; --i)
+            for (int i = n - 1; i >= changed; --i) {
                 printBand(m_groups[i]->footer());
+                m_groups[i]->m_closedOnPage = true;   // on the page the footer ended up on
+            }
             c->next();
         }
         level = changed;
@@ -775,6 +778,7 @@ void Report::startPage()
     m_y = m_layout.margins(QPageLayout::Millimeter).top();
     m_inPageBand = true;
     for (auto &g : m_groups) {
+        g->m_closedOnPage = false;
         const QVariant key = g->key();
         if (!g->m_pageKeyRead || key != g->m_pageKey) {
             g->m_page = 1;

@@ -210,10 +210,16 @@ public:
     // before the group header is reached, already counts it -- and one up on
     // every further page while the key stays.
     int pageNumber() const { return m_page; }
+    // True once the key's last row and its footer have printed on the
+    // current page (the key closes here), false again when a page starts:
+    // a page footer that carries an amount over to the next page of an
+    // invoice asks it.
+    bool closedOnPage() const { return m_closedOnPage; }
 
 private:
     friend class Report;
     int m_page = 0;
+    bool m_closedOnPage = false;
     QVariant m_pageKey;
     bool m_pageKeyRead = false;
     Band *m_header;

@@ -377,15 +377,21 @@ TEST(ReportBands, SubDetailPrintsTheLinesOfEachMasterRow)
     EXPECT_EQ(r.text(), "Order 1\nbrood\nbol\n2\nOrder 2\nOrder 3\ntaart\n1");
 }
 
+// Order 1 with that many lines, order 2 with one.
+static QList<QVariantList> tweeOrders(int regels)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < regels; ++i)
+        rows << QVariantList{1, i};
+    rows << QVariantList{2, 0};
+    return rows;
+}
+
 TEST(ReportBands, PageWithinAGroupCountsFromOneForEachKey)
 {
     // Order 1 fills two pages, order 2 one: the page header counts 1, 2, 1
     // while the report's page number goes on.
-    QList<QVariantList> rows;
-    for (int i = 0; i < 40; ++i)
-        rows << QVariantList{1, i};
-    rows << QVariantList{2, 0};
-    ListCursor data({QStringLiteral("Order"), QStringLiteral("Regel")}, rows);
+    ListCursor data({QStringLiteral("Order"), QStringLiteral("Regel")}, tweeOrders(40));
     Report r;
     r.setDataSet(&data);
     r.setPageSize(QPageSize::A6);
@@ -429,4 +435,39 @@ TEST(ReportBands, ARunningSumInThePageFooterCountsTheRowsOfItsPagesOnly)
             << p.number;
     }
     EXPECT_EQ(tot, 30);
+}
+
+TEST(ReportBands, GroupClosedOnPageHoldsFromItsFooterToTheNextPage)
+{
+    // A page footer that carries on ("verder") while the order goes on: not
+    // on the page where the order's footer printed, also when that footer
+    // was pushed onto a page of its own, and not on the last page.
+    struct Geval {
+        double voetHoogte;
+        QStringList voeten;
+    };
+    const QList<Geval> gevallen{
+        {5, {"Kop 1\tverder", "Kop 2", "Kop 1"}},
+        {100, {"Kop 1\tverder", "Kop 2\tverder", "Kop 3", "Kop 1"}},
+    };
+    for (const Geval &g : gevallen) {
+        ListCursor data({QStringLiteral("Order"), QStringLiteral("Regel")}, tweeOrders(30));
+        Report r;
+        r.setDataSet(&data);
+        r.setPageSize(QPageSize::A6);
+        r.lastPageFooter = true;
+        Group *order = r.addGroup(QStringLiteral("O"), QStringLiteral("Order"), 0);
+        order->header()->setForceNewPage(true);
+        order->addFooter(QStringLiteral("Totaal"), g.voetHoogte)->addLabel("t", "Totaal", at(0));
+        r.addBand(BandType::Detail, QStringLiteral("D"), 5)->addField("r", "Regel", at(0));
+        Band *voet = r.addBand(BandType::PageFooter, QStringLiteral("Voet"), 5);
+        voet->addExpression("kop", [order] { return order->pageNumber(); }, at(0))->setCaption("Kop ");
+        voet->addExpression("verder", [order] { return order->closedOnPage() ? QString() : QStringLiteral("verder"); },
+                            at(40));
+        r.prepare();
+        QStringList voeten;
+        for (const Page &p : r.pages())
+            voeten << p.bands.last().text().trimmed();
+        EXPECT_EQ(voeten, g.voeten) << "footer height " << g.voetHoogte;
+    }
 }
