@@ -1,5 +1,6 @@
 #include "production/bakmatrix/bakmatrixontwerp.h"
 
+#include "core/vensters/afdrukdialoog.h"
 #include "platform/db/db.h"
 #include "platform/db/tableops.h"
 #include "platform/format/format.h"
@@ -326,13 +327,8 @@ namespace bakmatrix {
 
 namespace {
 
-void Uitvoer(report::Report &r, bool naarScherm)
-{
-    if (naarScherm)
-        r.preview();
-    else
-        r.print();
-}
+// A printer that fails is told; the other sets go on.
+void Uitvoer(report::Report &r, bool naarScherm) { AfdrukkenOfTonen(r, naarScherm); }
 
 std::unique_ptr<BakmatrixVervolg> Vervolg(const Afdruk &afdruk, TOntwerpBakmatrixForm &eerste, int a,
                                           const BakmatrixVervolg::Melder &melder)
