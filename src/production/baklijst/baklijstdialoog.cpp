@@ -69,7 +69,7 @@ void TBaklijstDialoog::VoegBatchToe(const QString &label, bool alleenCijfers)
                               : voegInvoerToe(QStringLiteral("ProduktieNummerEdit"), label, QStringLiteral("1"));
 }
 
-bool TBaklijstDialoog::ControleerSelectie()
+bool TBaklijstDialoog::ControleerSelectie(const QList<InvoerControle> &naGroepen)
 {
     using namespace baklijst;
     // The order of the dates is an information; a text that is no date
@@ -79,13 +79,17 @@ bool TBaklijstDialoog::ControleerSelectie()
         AfleverdatumVanEdit->setFocus();
         return false;
     }
-    return ControleerInvoer({
+    QList<InvoerControle> controles{
         {[this] { return IsLeeg(ProduktiegroepVanEdit); }, GeenGroepVanMelding, ProduktiegroepVanEdit},
         {[this] { return IsLeeg(ProduktiegroepTotEnMetEdit); }, GeenGroepTotMelding, ProduktiegroepTotEnMetEdit},
+    };
+    controles << naGroepen;
+    controles << QList<InvoerControle>{
         {[this] { return IsGeenDatum(AfleverdatumVan); }, DatumVanMelding, AfleverdatumVanEdit},
         {[this] { return IsGeenDatum(AfleverdatumTotEnMet); }, DatumTotMelding, AfleverdatumTotEnMetEdit},
         {[this] { return IsGeenGeheelGetal(ProduktieNummerEdit); }, BatchMelding, ProduktieNummerEdit},
-    });
+    };
+    return ControleerInvoer(controles);
 }
 
 baklijst::Selectie TBaklijstDialoog::Selectie() const

@@ -53,8 +53,8 @@ protected:
     void VoegBatchToe(const QString &label, bool alleenCijfers);
 
     // The six checks; false (told, the focus on the field) at the first
-    // that fails.
-    bool ControleerSelectie();
+    // that fails. A dialog's own checks come after the production groups.
+    bool ControleerSelectie(const QList<InvoerControle> &naGroepen = {});
     baklijst::Selectie Selectie() const;
     // " vanaf: <van> tot en met <tot>" after the list's name in its title.
     QString Periode() const;

@@ -40,24 +40,13 @@ TAfdrukkenBakmatrixForm::TAfdrukkenBakmatrixForm(QWidget *owner)
 
 bool TAfdrukkenBakmatrixForm::Controleer()
 {
-    using namespace baklijst;
     using namespace bakmatrix;
-    if (!DatumVolgordeGoed(AfleverdatumVanEdit->text(), AfleverdatumTotEnMetEdit->text())) {
-        dlg::messageDlg(DatumVolgordeMelding, dlg::MsgType::Information, dlg::mbOK);
-        AfleverdatumVanEdit->setFocus();
-        return false;
-    }
-    return ControleerInvoer({
-        {[this] { return IsLeeg(ProduktiegroepVanEdit); }, GeenGroepVanMelding, ProduktiegroepVanEdit},
-        {[this] { return IsLeeg(ProduktiegroepTotEnMetEdit); }, GeenGroepTotMelding, ProduktiegroepTotEnMetEdit},
+    return ControleerSelectie({
         {[this] { return IsLeeg(DebVanEdit); }, GeenKlantVanMelding, DebVanEdit},
         {[this] { return IsLeeg(DebTotEnMetEdit); }, GeenKlantTotMelding, DebTotEnMetEdit},
         // A pasted or too long number would stop the build half way.
         {[this] { return IsGeenGeheelGetal(DebVanEdit); }, KlantVanMelding, DebVanEdit},
         {[this] { return IsGeenGeheelGetal(DebTotEnMetEdit); }, KlantTotMelding, DebTotEnMetEdit},
-        {[this] { return IsGeenDatum(AfleverdatumVan); }, DatumVanMelding, AfleverdatumVanEdit},
-        {[this] { return IsGeenDatum(AfleverdatumTotEnMet); }, DatumTotMelding, AfleverdatumTotEnMetEdit},
-        {[this] { return IsGeenGeheelGetal(ProduktieNummerEdit); }, BatchMelding, ProduktieNummerEdit},
     });
 }
 
