@@ -3,12 +3,16 @@
 // a box of another), recipes of 6 lines (100 articles their own, the rest
 // their production group's). Each build runs through the program's rules
 // and as the same walk, look-ups and upserts written on the sqlite3 C API,
-// in turns, best of five; the ratios program / raw are printed.
+// in turns, best of five; the ratios program / raw are printed. Then the
+// bake matrix of that day (a column per customer) is built the same way
+// against raw statements, and built and made to text in each of its
+// layouts, with its page sets and pages.
 //
-//   bench_production [folder]      (default: a temporary folder)
+//   bench_production [folder]      (the program root; default: a temporary folder)
 
 #include "bestof.h"
 #include "productiedag.h"
+#include "programmaroot.h"
 #include "rawsqlite.h"
 #include "core/algemeen/rekenregels.h"
 #include "orders/ordertables.h"
@@ -16,11 +20,16 @@
 #include "platform/db/tableops.h"
 #include "platform/format/format.h"
 #include "production/baklijst/productielijst.h"
+#include "production/bakmatrix/bakmatrix.h"
+#include "production/bakmatrix/bakmatrixontwerp.h"
 #include "production/drogestof/schaling.h"
 #include "production/productiontables.h"
 #include "recipes/recipetables.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <sqlite3.h>
@@ -463,6 +472,137 @@ void RawPerRoute(const bench::Raw &raw, db::Database &zarn)
     sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// The bake matrix on raw statements: the customer columns with their
+// look-ups, the lines of those orders booked as the lists book them and
+// summed per article and column, then a table of that many columns made
+// anew and filled in one transaction. It writes a table of its own name, so
+// that the engine's bakmtrx is not changed behind its back.
+int RawBakmatrix(const bench::Raw &raw)
+{
+    RawLijst lijst(raw);
+    const QByteArray dag = kDag.toString(Qt::ISODate).toUtf8();
+    Stmt klanten{raw, "SELECT DISTINCT ordhg.DebiteurNummer FROM ordhg WHERE ordhg.AfleverDatum BETWEEN ?1 AND ?2 "
+                      "AND ordhg.ProduktieNummer = 1 AND ordhg.DebiteurNummer IS NOT NULL "
+                      "ORDER BY ordhg.DebiteurNummer"};
+    Stmt debavl{raw, "SELECT OpBakmatrix, Zoekveld1, Zoekveld2 FROM debavl WHERE DebiteurNummer = ?"};
+    struct K {
+        bool bekend = false;
+        QByteArray op, z1, z2;
+    };
+    QHash<int, K> bekend;
+    const auto klant = [&](int n) -> const K & {
+        auto it = bekend.constFind(n);
+        if (it != bekend.constEnd())
+            return *it;
+        K k;
+        sqlite3_stmt *d = debavl();
+        sqlite3_bind_int(d, 1, n);
+        if (sqlite3_step(d) == SQLITE_ROW)
+            k = K{true, Text(d, 0), Text(d, 1), Text(d, 2)};
+        return *bekend.insert(n, k);
+    };
+    QHash<int, int> kolomVan;
+    int kolommen = 0;
+    sqlite3_stmt *k = klanten();
+    BindText(k, 1, dag);
+    BindText(k, 2, dag);
+    while (sqlite3_step(k) == SQLITE_ROW) {
+        const int n = sqlite3_column_int(k, 0);
+        const K &g = klant(n);
+        if (g.bekend && (g.op == "N" || g.op.isEmpty()))
+            continue;
+        kolomVan.insert(n, kolommen++);
+    }
+
+    struct R {
+        RawBoeking b;
+        double totaal = 0;
+        std::vector<std::optional<double>> aantallen;
+    };
+    std::vector<R> rijen;
+    QHash<int, size_t> rijVan;
+    Stmt regels{raw, "SELECT ordrg.DebiteurNummer, ordrg.Type, ordrg.Aantal, ordrg.BRCKode, ordrg.ArtikelKode, "
+                     "ordrg.ArtikelOmschrijving, ordrg.ArtikelGroepKode, ordrg.Opmerking FROM ordhg "
+                     "JOIN ordrg ON ordrg.OrderNummer = ordhg.OrderNummer "
+                     "WHERE ordhg.AfleverDatum BETWEEN ?1 AND ?2 AND ordhg.ProduktieNummer = 1 "
+                     "AND (ordrg.Type = 'N' OR ordrg.Type = 'B') AND (ordrg.BRCKode IS NULL OR ordrg.BRCKode <> 'C') "
+                     "AND ordrg.Aantal <> 0 "
+                     "ORDER BY ordhg.DebiteurNummer, ordhg.OrderNummer, ordrg.RegelNummer, ordrg.ArtikelKode"};
+    sqlite3_stmt *r = regels();
+    BindText(r, 1, dag);
+    BindText(r, 2, dag);
+    while (sqlite3_step(r) == SQLITE_ROW) {
+        const double aantal = sqlite3_column_double(r, 2);
+        RawBoeking b{{}, Text(r, 6), Text(r, 5), {}, {}, Text(r, 7), sqlite3_column_int(r, 4), aantal};
+        lijst.Groepen(b, false);
+        if (const std::optional<RawLijst::A> &a = lijst.Artikel(b.artikel); a && a->maal > 0) {
+            const int bevat = a->bevat;
+            const double maal = a->maal;
+            if (const std::optional<RawLijst::A> &c = lijst.Artikel(bevat)) {
+                b.artikel = bevat;
+                b.ag = c->groep.isEmpty() ? QByteArray("ONBKND") : c->groep;
+                b.oms = c->oms;
+                b.aantal = aantal * maal;
+                lijst.Groepen(b, true);
+            }
+        }
+        if (b.ag.isEmpty())
+            b.ag = "ONBKND";
+        if (b.pg.isEmpty())
+            b.pg = "ONBKND";
+        const int n = sqlite3_column_int(r, 0);
+        const K &g = klant(n);
+        if (g.bekend && g.op != "J")
+            continue;
+        const QByteArray pg = Hoofdletters(QString::fromUtf8(b.pg)).toUtf8();
+        if (b.pg != "ONBKND" && pg > "ZZZZZZ")
+            continue;
+        auto rij = rijVan.constFind(b.artikel);
+        if (rij == rijVan.constEnd()) {
+            rij = rijVan.insert(b.artikel, rijen.size());
+            rijen.push_back({b, 0, std::vector<std::optional<double>>(size_t(kolommen))});
+        }
+        R &w = rijen[*rij];
+        const auto kolom = kolomVan.constFind(n);
+        if (kolom == kolomVan.constEnd())
+            continue;
+        std::optional<double> &cel = w.aantallen[size_t(*kolom)];
+        cel = cel.value_or(0) + b.aantal;
+        w.totaal += b.aantal;
+    }
+
+    QByteArray maak = "CREATE TABLE rawmtrx (PgKode TEXT NOT NULL, AgKode TEXT NOT NULL, ArtikelNummer INTEGER NOT "
+                      "NULL, PgOmschrijving TEXT, AgOmschrijving TEXT, ArtikelOmschrijving TEXT, Totaal REAL";
+    QByteArray voeg = "INSERT INTO rawmtrx VALUES (?, ?, ?, ?, ?, ?, ?";
+    for (int c = 1; c <= kolommen; ++c) {
+        maak += ", Aantal" + QByteArray::number(c) + " REAL";
+        voeg += ", ?";
+    }
+    maak += ", PRIMARY KEY (PgKode, AgKode, ArtikelNummer))";
+    voeg += ")";
+    sqlite3_exec(raw.h, "BEGIN IMMEDIATE; DROP TABLE IF EXISTS rawmtrx", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw.h, maak.constData(), nullptr, nullptr, nullptr);
+    {
+        Stmt nieuw{raw, voeg.constData()};
+        for (const R &w : rijen) {
+            sqlite3_stmt *s = nieuw();
+            BindText(s, 1, w.b.pg);
+            BindText(s, 2, w.b.ag);
+            sqlite3_bind_int(s, 3, w.b.artikel);
+            BindText(s, 4, w.b.pgOms);
+            BindText(s, 5, w.b.agOms);
+            BindText(s, 6, w.b.oms);
+            sqlite3_bind_double(s, 7, w.totaal);
+            for (size_t c = 0; c < w.aantallen.size(); ++c)
+                if (w.aantallen[c])
+                    sqlite3_bind_double(s, int(c) + 8, *w.aantallen[c]);
+            sqlite3_step(s);
+        }
+    }
+    sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
+    return kolommen;
+}
+
 int Rijen(db::Database &d, const char *tabel)
 {
     db::Table t(&d, QString::fromLatin1(tabel));
@@ -474,10 +614,27 @@ int Rijen(db::Database &d, const char *tabel)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Dag dag(argc, argv);
-    db::Database &zarn = dag.zarn;
-    const bench::Raw &raw = dag.raw;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir tijdelijk;
+    // Company 1 under the root, so that the matrix's layouts find their
+    // company as the program's do.
+    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tijdelijk.path();
+    const QString map = QDir(core::dataFolder(root)).filePath(QStringLiteral("1"));
+    {
+        db::Session s{std::make_unique<db::MemoryAliasConfig>()};
+        db::Database d{&s, QStringLiteral("Bedrijf")};
+        bench::MaakBedrijf(root, d, core::TableCatalog());
+    }
+    MaakMap(map);
+    bench::StartHoofdDataModule(root);
+
+    db::Session sessie{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database zarn{&sessie, QStringLiteral("ZarnDatabase")};
+    zarn.setPath(map);
+    zarn.open();
+    bench::Raw raw(map);
 
     const baklijst::Selectie selectie{kDag, kDag, QStringLiteral("1"),
                                       {QStringLiteral("   "), QStringLiteral("zzzzzzzz")}};
@@ -513,5 +670,58 @@ int main(int argc, char **argv)
                 kRegels, lijst[0], lijst[1], lijst[0] / lijst[1], lijstRijen, deegRijen);
     std::printf("production list per route, %d lines: %.1f ms, raw %.1f ms, ratio %.2f (%d rows)\n", kRegels,
                 route[0], route[1], route[0] / route[1], routeRijen);
+
+    // The bake matrix of the day: about one column per customer.
+    bakmatrix::Selectie matrixSelectie;
+    matrixSelectie.van = matrixSelectie.totEnMet = kDag;
+    matrixSelectie.produktieNummer = 1;
+    matrixSelectie.produktiegroepen = {QStringLiteral("     "), QStringLiteral("zzzzzz")};
+    int matrixKolommen = 0, rawKolommen = 0;
+    const std::vector<double> matrix = bench::bestInTurns({
+        [&] { matrixKolommen = int(bakmatrix::BouwBakmatrix(zarn, matrixSelectie).size()); },
+        [&] { rawKolommen = RawBakmatrix(raw); },
+    });
+    const int matrixRijen = Rijen(zarn, "bakmtrx");
+    const auto totaal = [&](const char *sql) {
+        Stmt s{raw, sql};
+        sqlite3_stmt *st = s();
+        return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : -1.0;
+    };
+    const double matrixTotaal = totaal("SELECT total(Totaal) FROM bakmtrx");
+    if (matrixKolommen != rawKolommen || matrixRijen != Rijen(zarn, "rawmtrx") ||
+        matrixTotaal != totaal("SELECT total(Totaal) FROM rawmtrx"))
+        std::printf("raw and program differ: %d / %d columns, %d / %d rows, %.0f / %.0f in all\n", matrixKolommen,
+                    rawKolommen, matrixRijen, Rijen(zarn, "rawmtrx"), matrixTotaal,
+                    totaal("SELECT total(Totaal) FROM rawmtrx"));
+    std::printf("bake matrix, %d lines: %.1f ms, raw %.1f ms, ratio %.2f (%d columns, %d rows, %.0f in all)\n", kRegels,
+                matrix[0], matrix[1], matrix[0] / matrix[1], matrixKolommen, matrixRijen, matrixTotaal);
+
+    // Built and made to text in each layout: the page sets captured as
+    // text (and PDF), as the printer would get them.
+    for (const bool breed : {true, false})
+        for (const bool herhalen : {true, false}) {
+            const QString vangst = QDir(map).filePath(QStringLiteral("matrix-%1-%2").arg(breed).arg(herhalen));
+            QDir().mkpath(vangst);
+            qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(vangst));
+            bakmatrix::Afdruk afdruk;
+            afdruk.breed = breed;
+            afdruk.herhalen = herhalen;
+            afdruk.titel = QStringLiteral("Bakmatrix vanaf 17-12-2026 tot en met 17-12-2026");
+            QElapsedTimer t;
+            t.start();
+            bakmatrix::DrukPaginasets(*HoofdDataModule->ZarnDatabase, matrixSelectie, afdruk);
+            const double ms = t.nsecsElapsed() / 1e6;
+            int sets = 0, paginas = 0;
+            for (const QString &f : QDir(vangst).entryList({QStringLiteral("*.txt")})) {
+                QFile tekst(QDir(vangst).filePath(f));
+                tekst.open(QIODevice::ReadOnly);
+                ++sets;
+                paginas += int(tekst.readAll().count('\f')) + 1;
+            }
+            std::printf("bake matrix %s, articles %s: built and made to text in %.0f ms, %d page sets, %d pages\n",
+                        breed ? "wide" : "narrow", herhalen ? "repeated" : "once", ms, sets, paginas);
+        }
+    qunsetenv("FACTURERING_RAPPORT_MAP");
+    delete HoofdDataModule;
     return 0;
 }

@@ -108,6 +108,7 @@ inline void MaakMap(const QString &map)
         const int order = (i - 1) % kKlanten + 1;
         const int artikel = (i * 13) % kArtikelen + 1;
         t.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(order);
+        t.fieldByName(QStringLiteral("DebiteurNummer")).setAsInteger(order);
         t.fieldByName(QStringLiteral("RegelNummer")).setAsInteger((i - 1) / kKlanten + 1);
         t.fieldByName(QStringLiteral("AfleverDatum")).setAsDate(kDag);
         t.fieldByName(QStringLiteral("ArtikelKode")).setAsInteger(artikel);
