@@ -122,26 +122,11 @@ const char *kKoppen = "SELECT OrderNummer, DebiteurNummer, AfleverDatum FROM ord
 // The raw read: headers of the kind in index order, each order's lines.
 double RawLezen(bench::Raw &raw, int kind)
 {
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt *h = raw.prepare(kKoppen);
-    sqlite3_stmt *l = raw.prepare("SELECT ArtikelGroepKode, Aantal, Prijs, Korting, BTW, Type, BRCKode, FaktuurNummer, "
-                                  "RekeningNrOmzet, Opmerking FROM ordrg WHERE OrderNummer = ? "
-                                  "ORDER BY RegelNummer, ArtikelKode");
-    const QByteArray kode = QByteArray::number(kind);
-    sqlite3_bind_text(h, 1, kode.constData(), -1, SQLITE_TRANSIENT);
-    double som = 0;
-    while (sqlite3_step(h) == SQLITE_ROW) {
-        sqlite3_bind_int(l, 1, sqlite3_column_int(h, 0));
-        while (sqlite3_step(l) == SQLITE_ROW)
-            som += sqlite3_column_double(l, 2);
-        sqlite3_reset(l);
-    }
-    sqlite3_finalize(h);
-    sqlite3_finalize(l);
-    if (som < 0)
-        std::printf("?");
-    return t.nsecsElapsed() / 1e3;
+    return bench::LeesKoppenEnRegels(
+        raw, kKoppen,
+        "SELECT ArtikelGroepKode, Aantal, Prijs, Korting, BTW, Type, BRCKode, FaktuurNummer, RekeningNrOmzet, Opmerking "
+        "FROM ordrg WHERE OrderNummer = ? ORDER BY RegelNummer, ArtikelKode",
+        kind);
 }
 
 // The raw writes: the same reads; each line and header to status 4; the

@@ -7,7 +7,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
+
+#include <cstdio>
 
 #include <sqlite3.h>
 
@@ -31,5 +34,31 @@ struct Raw {
         return st;
     }
 };
+
+// The raw read of an invoicing walk: the headers `koppen` gives for the kind
+// (bound as its one parameter), and per header the lines `regels` gives for
+// its order number (the header's first column); sums the lines' third column
+// so the reads are not left out. Answers microseconds.
+inline double LeesKoppenEnRegels(const Raw &raw, const QByteArray &koppen, const QByteArray &regels, int kind)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *h = raw.prepare(koppen);
+    sqlite3_stmt *l = raw.prepare(regels);
+    const QByteArray kode = QByteArray::number(kind);
+    sqlite3_bind_text(h, 1, kode.constData(), -1, SQLITE_TRANSIENT);
+    double som = 0;
+    while (sqlite3_step(h) == SQLITE_ROW) {
+        sqlite3_bind_int(l, 1, sqlite3_column_int(h, 0));
+        while (sqlite3_step(l) == SQLITE_ROW)
+            som += sqlite3_column_double(l, 2);
+        sqlite3_reset(l);
+    }
+    sqlite3_finalize(h);
+    sqlite3_finalize(l);
+    if (som < 0)
+        std::printf("?");
+    return t.nsecsElapsed() / 1e3;
+}
 
 } // namespace bench
