@@ -83,6 +83,9 @@ void KeysetCursor::completeCurrent()
     // changed or deleted the record in between. The fields the block read
     // tell: the same there, the stored row is the record as it is now.
     const backend::Cell *c = m_block.row(m_pos);
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (c[i].kind != backend::Cell::Absent)
+            makeField(i);
     QVector<bool> missing(m_fields.size(), false);
     bool same = stored.has_value();
     bool samePlace = same;
@@ -189,6 +192,58 @@ bool refillAscii(QVariant &v, const char *p, qsizetype n)
 }
 } // namespace
 
+bool KeysetCursor::fillField(const backend::Cell &c, const char *bytes, int i, QVariant &o) const
+{
+    // The common kinds straight from the cell, into the value held when it
+    // has that type already (a walk decodes record after record).
+    switch (m_types[size_t(i)]) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (c.kind == 1) {
+            if (o.metaType().id() == QMetaType::Int)
+                *static_cast<int *>(o.data()) = int(c.i);
+            else
+                o = QVariant(int(c.i));
+            return true;
+        }
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (c.kind == 2) {
+            if (o.metaType().id() == QMetaType::Double)
+                *static_cast<double *>(o.data()) = c.d;
+            else
+                o = QVariant(c.d);
+            return true;
+        }
+        break;
+    case FieldType::String:
+    case FieldType::Memo:
+        if (c.kind == 3) {
+            if (c.len == 0)
+                o = QVariant();
+            else if (!refillAscii(o, bytes + c.off, qsizetype(c.len)))
+                o = QVariant(QString::fromUtf8(bytes + c.off, qsizetype(c.len)));
+            return true;
+        }
+        break;
+    default: break;
+    }
+    if (c.kind == backend::Cell::Absent)
+        return false;
+    QVariant stored;
+    switch (c.kind) {
+    case 1: stored = c.i; break;
+    case 2: stored = c.d; break;
+    case 3: stored = QString::fromUtf8(bytes + c.off, qsizetype(c.len)); break;
+    case 4: stored = QByteArray(bytes + c.off, qsizetype(c.len)); break;
+    default: break;
+    }
+    o = values::fromStorage(m_fields[i].type, stored);
+    return true;
+}
+
 bool KeysetCursor::fillRow(const Block &b, int r, Row &out) const
 {
     out.rowId = b.ids[size_t(r)];
@@ -197,59 +252,19 @@ bool KeysetCursor::fillRow(const Block &b, int r, Row &out) const
     const backend::Cell *c = b.row(r);
     const char *bytes = b.bytes.constData();
     bool absent = false;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        QVariant &o = out.values[i];
-        // The common kinds straight from the cell, into the value held when
-        // it has that type already (a walk decodes record after record).
-        switch (m_types[size_t(i)]) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-            if (c[i].kind == 1) {
-                if (o.metaType().id() == QMetaType::Int)
-                    *static_cast<int *>(o.data()) = int(c[i].i);
-                else
-                    o = QVariant(int(c[i].i));
-                continue;
-            }
-            break;
-        case FieldType::Float:
-        case FieldType::Currency:
-            if (c[i].kind == 2) {
-                if (o.metaType().id() == QMetaType::Double)
-                    *static_cast<double *>(o.data()) = c[i].d;
-                else
-                    o = QVariant(c[i].d);
-                continue;
-            }
-            break;
-        case FieldType::String:
-        case FieldType::Memo:
-            if (c[i].kind == 3) {
-                if (c[i].len == 0)
-                    o = QVariant();
-                else if (!refillAscii(o, bytes + c[i].off, qsizetype(c[i].len)))
-                    o = QVariant(QString::fromUtf8(bytes + c[i].off, qsizetype(c[i].len)));
-                continue;
-            }
-            break;
-        default: break;
-        }
-        if (c[i].kind == backend::Cell::Absent) {
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (!fillField(c[i], bytes, i, out.values[i]))
             absent = true;
-            continue;
-        }
-        QVariant stored;
-        switch (c[i].kind) {
-        case 1: stored = c[i].i; break;
-        case 2: stored = c[i].d; break;
-        case 3: stored = QString::fromUtf8(bytes + c[i].off, qsizetype(c[i].len)); break;
-        case 4: stored = QByteArray(bytes + c[i].off, qsizetype(c[i].len)); break;
-        default: break;
-        }
-        o = values::fromStorage(m_fields[i].type, stored);
-    }
     return absent;
+}
+
+void KeysetCursor::makeField(int i) const
+{
+    if (m_made[size_t(i)] == m_rowToken)
+        return;
+    // An absent cell is made by nobody: currentFor completes the record first.
+    fillField(m_block.row(m_pos)[i], m_block.bytes.constData(), i, m_row.values[i]);
+    m_made[size_t(i)] = m_rowToken;
 }
 
 const Row *KeysetCursor::heldRow() const
@@ -259,9 +274,20 @@ const Row *KeysetCursor::heldRow() const
     if (m_pos < 0 || m_pos >= m_block.size())
         return nullptr;
     if (m_rowGen != m_gen || m_rowPos != m_pos) {
-        m_rowPartial = fillRow(m_block, m_pos, m_row);
+        // Typed values are made per field as they are asked (a walk that
+        // reads a few fields of a wide record converts those); the order
+        // fields at once, for the record's place.
+        m_row.rowId = m_block.ids[size_t(m_pos)];
+        if (m_row.values.size() != m_fields.size())
+            m_row.values.resize(m_fields.size());
+        if (m_made.size() != size_t(m_fields.size()))
+            m_made.assign(size_t(m_fields.size()), 0);
+        ++m_rowToken;
         m_rowGen = m_gen;
         m_rowPos = m_pos;
+        for (const OrderColumn &o : m_order)
+            if (o.field >= 0)
+                makeField(o.field);
     }
     return &m_row;
 }
@@ -269,15 +295,29 @@ const Row *KeysetCursor::heldRow() const
 const Row *KeysetCursor::currentFor(int index) const
 {
     const Row *r = heldRow();
-    if (!r || !m_rowPartial)
+    if (!r || m_single || index >= m_fields.size())
         return r;
-    if (index < m_fields.size() && (index < 0 || m_block.row(m_pos)[index].kind == backend::Cell::Absent)) {
+    const backend::Cell *c = m_block.row(m_pos);
+    bool absent = false;
+    if (index >= 0)
+        absent = c[index].kind == backend::Cell::Absent;
+    else
+        for (int i = 0; i < m_fields.size() && !absent; ++i)
+            absent = c[i].kind == backend::Cell::Absent;
+    if (absent) {
         // Reading a field changes what is held: the cursor is logically
         // const to its dataset, which sees the same record or, when the
         // record is gone, what a read at its place shows.
         const_cast<KeysetCursor *>(this)->completeCurrent();
         r = heldRow();
+        if (!r || m_single)
+            return r;
     }
+    if (index >= 0)
+        makeField(index);
+    else
+        for (int i = 0; i < m_fields.size(); ++i)
+            makeField(i);
     return r;
 }
 

@@ -219,6 +219,10 @@ private:
     Row rowAt(const Block &b, int r) const;
     // Returns whether fields were left out (those are not set).
     bool fillRow(const Block &b, int r, Row &out) const;
+    // One field's typed value from its cell; false (o untouched) when absent.
+    bool fillField(const backend::Cell &c, const char *bytes, int i, QVariant &o) const;
+    // Makes field i of the held record (m_row) from its cell, once per record.
+    void makeField(int i) const;
     int countSegments(const QVariantList &key, bool forward);
     QVariantList keyOf(const Row &r) const;
     Row read(backend::Statement &st) const;
@@ -250,8 +254,8 @@ private:
     void syncUsed();
     // The map of the block statements (m_select), null when they read every field.
     const ColumnMap *narrow() const { return m_map.absent.empty() ? nullptr : &m_map; }
-    // The current record as held, fields the block left out not set: enough
-    // for its place in the order.
+    // The current record as held, only its order fields made (the others
+    // as makeField leaves them): enough for its place in the order.
     const Row *heldRow() const;
     // Reads the current record's fields that its block left out, by row id.
     // When another process changed the record since, in the fields the block
@@ -279,7 +283,8 @@ private:
     mutable Row m_row;         // the current record, typed
     mutable quint64 m_rowGen = ~0ull;
     mutable int m_rowPos = -1;
-    mutable bool m_rowPartial = false; // m_row lacks fields the block left out
+    mutable quint64 m_rowToken = 0;     // changes whenever m_row is another record
+    mutable std::vector<quint64> m_made; // per field: m_rowToken when its value was made
     quint64 m_gen = 0;         // changes whenever the block does
     quint64 m_firstGen = ~0ull; // m_gen of the block the last first() read
     int m_firstSize = 0;

@@ -386,3 +386,97 @@ TEST(StoredCells, DatesAndBooleansReadFromTheBlockAsFromTheirTypedValues)
     EXPECT_EQ(t.fieldByName(QStringLiteral("Datum")).asDate(), QDate(2026, 12, 16));
     EXPECT_TRUE(t.fieldByName(QStringLiteral("Ja")).asBoolean());
 }
+
+TEST(StoredCells, EachFieldReadOnItsOwnGivesItsOwnRecordsValue)
+{
+    // A record's typed values are made field by field as they are read: a
+    // field read on one record and not on the next, or first read after
+    // others, gives each record its own value, whatever its cell holds.
+    dbtest::Env env(QStringLiteral("perfield"));
+    TableDef d;
+    d.name = QStringLiteral("mix");
+    d.fields = {fields::field(QStringLiteral("Nr"), FieldType::Integer, 0, true),
+                fields::field(QStringLiteral("Tekst"), FieldType::String, 20),
+                fields::field(QStringLiteral("Getal"), FieldType::Integer),
+                fields::field(QStringLiteral("Bedrag"), FieldType::Float),
+                fields::field(QStringLiteral("Ja"), FieldType::Boolean),
+                fields::field(QStringLiteral("Tijd"), FieldType::Time),
+                fields::field(QStringLiteral("Moment"), FieldType::DateTime),
+                fields::field(QStringLiteral("Datum"), FieldType::Date),
+                fields::field(QStringLiteral("Notitie"), FieldType::Memo),
+                fields::field(QStringLiteral("Data"), FieldType::Bytes)};
+    d.primaryKey = {QStringLiteral("Nr")};
+    env.database->createTable(d);
+    // SQL literals of the stored cells: as the engine writes them, blank,
+    // and of other kinds than the field's.
+    const char *const rows[] = {
+        "'een', 7, 1.5, 1, '06:30:00', '2026-03-14 06:30:00', '2026-03-14', 'memo een', X'0102'",
+        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "12, '42', 3, 0, '7:05', '2026-03-14T07:05:00', '2026-3-4', '', X''",
+        "'\xc3\xa9\xc3\xa9n', 9, '2.5', 2, '23:59:59', '2026-02-30 10:00:00', 'abcd', 'twee', 'tekst'",
+        "'', -3, 0, 'J', '25:00', 'x', '1999-12-31', '\xc3\xa9', 5",
+        "'zes', 6, 6.25, 1, '12:00:00', '2000-01-01 00:00:00', '2000-01-01', 'zes', X'06'",
+        "'zeven', 0, -0.5, 0, '00:00:00', '2026-12-16 23:59:59', '0999-01-01', 'zeven', NULL",
+    };
+    constexpr int rounds = 4; // the rows again, so that blocks hold several of each
+    int n = 0;
+    for (int r = 0; r < rounds; ++r)
+        for (const char *row : rows)
+            env.database->connection().exec(QStringLiteral("INSERT INTO mix VALUES (%1, %2)").arg(++n).arg(QString::fromUtf8(row)));
+    const int fieldCount = int(d.fields.size());
+    // What each record's fields are as typed values, made whole record by
+    // whole record (another table, the record asked for whole first).
+    std::vector<std::vector<QVariant>> want(size_t(n) + 1);
+    {
+        Table ref(env.database.get(), QStringLiteral("mix"));
+        ref.open();
+        for (ref.first(); !ref.eof(); ref.next()) {
+            const Row *r = ref.currentRow();
+            ASSERT_NE(r, nullptr);
+            want[size_t(r->values.value(0).toInt())] = std::vector<QVariant>(r->values.begin(), r->values.end());
+        }
+    }
+    for (int nr = 1; nr <= n; ++nr)
+        ASSERT_EQ(want[size_t(nr)].size(), size_t(fieldCount)) << "record " << nr;
+    const auto expectField = [&](const Field &f, int nr) {
+        const QVariant &w = want[size_t(nr)][size_t(f.index())];
+        EXPECT_EQ(f.value(), w) << f.fieldName().toStdString() << " of record " << nr;
+        EXPECT_EQ(f.isNull(), w.isNull()) << f.fieldName().toStdString() << " of record " << nr;
+        const QString text = w.metaType().id() == QMetaType::QString ? w.toString() : values::toText(f.dataType(), w);
+        EXPECT_EQ(f.asString(), text) << f.fieldName().toStdString() << " of record " << nr;
+    };
+    struct Case
+    {
+        int blockSize;
+        int skip; // field i is read on record k unless (k + i) % skip == 0
+    };
+    for (const Case c : {Case{3, 2}, Case{3, 3}, Case{5, 4}, Case{200, 3}}) {
+        SCOPED_TRACE(testing::Message() << "blocks of " << c.blockSize << ", skip " << c.skip);
+        Table t(env.database.get(), QStringLiteral("mix"));
+        t.setBlockSize(c.blockSize);
+        t.open();
+        const auto readSome = [&](bool backwards) {
+            const int nr = t.field(0).asInteger();
+            for (int j = 1; j < fieldCount; ++j) {
+                const int i = backwards ? fieldCount - j : j;
+                if ((nr + i) % c.skip != 0)
+                    expectField(t.field(i), nr);
+            }
+            // Now and then the whole record, after some of its fields.
+            if (nr % 4 == 0) {
+                const Row *r = t.currentRow();
+                EXPECT_NE(r, nullptr) << "record " << nr;
+                for (int i = 0; r && i < fieldCount; ++i)
+                    EXPECT_EQ(r->values.value(i), want[size_t(nr)][size_t(i)]) << "field " << i << " of record " << nr;
+            }
+            return nr;
+        };
+        int seen = 0, nr = 0;
+        for (t.first(); !t.eof(); t.next(), ++seen)
+            EXPECT_EQ(nr = readSome(false), seen + 1);
+        EXPECT_EQ(seen, n);
+        for (t.last(); !t.bof(); t.prior(), --seen)
+            EXPECT_EQ(nr = readSome(true), seen);
+        EXPECT_EQ(nr, 1);
+    }
+}
