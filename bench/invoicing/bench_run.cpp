@@ -201,7 +201,11 @@ int main(int argc, char **argv)
         {invoicing::FaktuurSoort::PerOrder, 2, "per order"},
         {invoicing::FaktuurSoort::PerArtikel, 3, "per article"},
     };
+    // BENCH_ONLY=week|order|article runs one kind (for a profiler).
+    const QByteArray alleen = qgetenv("BENCH_ONLY");
     for (const auto &s : soorten) {
+        if (!alleen.isEmpty() && !QByteArray(s.naam).contains(alleen))
+            continue;
         const bool week = s.soort == invoicing::FaktuurSoort::Week;
         const int regels = Regels(raw, s.kind, week);
         const int alle = Regels(raw, s.kind, false);

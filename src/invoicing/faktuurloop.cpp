@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -46,6 +47,7 @@ private:
 struct Kop {
     int OrderNummer = 0;
     int DebiteurNummer = 0;
+    bool ZonderKlant = false; // blank customer number, before 0 in the index
     QDate AfleverDatum;
     QString KortingKeuze;
     QString Naam, Naam2, Adres, Plaats;
@@ -280,18 +282,30 @@ void FaktuurLoop::Vul(Walk &w)
         return j;
     };
 
-    // The headers of the kind in the status read, customer by customer.
+    // The headers of the kind in the status read, customer by customer. The
+    // week's headers are read by their delivery dates (seven days of a
+    // year's orders) and put in the customer order afterwards: by customer
+    // (blank first), then by order number, which is the row id the customer
+    // index breaks ties by.
     std::vector<Kop> koppen;
     {
         db::Table h(&m_bedrijf, S("ordhg.DB"));
-        h.setIndexName(perOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
+        if (week)
+            h.setIndexFieldNames(S("Status;FaktuurKode;AfleverDatum"));
+        else
+            h.setIndexName(perOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
         h.open();
-        h.setRange({w.status, FaktuurKode(soort)}, {w.status, FaktuurKode(soort)});
+        if (!week)
+            h.setRange({w.status, FaktuurKode(soort)}, {w.status, FaktuurKode(soort)});
+        else if (Selectie.TotEnMet.isValid())
+            h.setRange({w.status, FaktuurKode(soort), Selectie.TotEnMet.addDays(-6)},
+                       {w.status, FaktuurKode(soort), Selectie.TotEnMet});
         Velden hv(h);
         db::Field &nr = h.fieldByName(S("OrderNummer"));
         db::Field &deb = h.fieldByName(S("DebiteurNummer"));
         db::Field &afl = h.fieldByName(S("AfleverDatum"));
-        for (h.first(); !h.eof(); h.next()) {
+        const bool geen = week && !Selectie.TotEnMet.isValid();
+        for (h.first(); !geen && !h.eof(); h.next()) {
             const int order = nr.asInteger(), klant = deb.asInteger();
             const QDate datum = afl.asDate();
             const bool gekozen = week ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(Selectie, klant, order, datum)
@@ -309,9 +323,15 @@ void FaktuurLoop::Vul(Walk &w)
             k.Plaats = (hv("LumDebiteurPostcode").asString() + u' '
                         + hv("LumDebiteurWoonplaats").asString())
                            .trimmed();
+            k.ZonderKlant = deb.isNull();
             koppen.push_back(std::move(k));
         }
     }
+    if (week)
+        std::sort(koppen.begin(), koppen.end(), [](const Kop &a, const Kop &b) {
+            return std::tuple(!a.ZonderKlant, a.DebiteurNummer, a.OrderNummer)
+                < std::tuple(!b.ZonderKlant, b.DebiteurNummer, b.OrderNummer);
+        });
 
     db::Table regels(&m_bedrijf, S("ordrg.DB"));
     regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));

@@ -50,6 +50,8 @@ db::TableDef ordhg()
                      // customer by customer (and order by order).
                      index("OpStatusFaktuurDebOrder", "Status;FaktuurKode;DebiteurNummer;OrderNummer"),
                      index("OpStatusFaktuurDebiteur", "Status;FaktuurKode;DebiteurNummer"),
+                     // The week invoices take seven days of one status and kind.
+                     index("OpStatusFaktuurAfleverDatum", "Status;FaktuurKode;AfleverDatum"),
                      // The route list ranges (route, 1) to (route, 99999999);
                      // every order has a number in that range, so none drops out.
                      index("OpRoute", "RouteKode;OrderNummer"),

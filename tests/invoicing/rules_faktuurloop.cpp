@@ -262,6 +262,58 @@ TEST_F(Loop, WeekColumnsForAFridayCutoff)
     EXPECT_EQ(Orders().mid(0, 3), QStringList({S("1:3"), S("2:3"), S("3:2")}));
 }
 
+// The week's orders go customer by customer (a blank customer first, then
+// 0), each customer's by order number, whatever their delivery dates and
+// whether or not the company has the headers' index on delivery date: the
+// first line of a merged row gives its VAT code.
+class WeekVolgorde : public Loop, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(WeekVolgorde, CustomerByCustomerThenOrderNumber)
+{
+    if (GetParam())
+        bedrijf.execSql(S("CREATE INDEX \"ordhg.OpStatusFaktuurAfleverDatum\" ON ordhg (Status, FaktuurKode, AfleverDatum)"));
+    loop->Selectie.DebiteurVan = 0;
+    Order(20, 5, "1", QDate(2027, 1, 13));
+    Regel(20, 1, 12, 2, 1.5, {}, "L");
+    Order(11, 5, "1", QDate(2027, 1, 15));  // the lower number comes first, though delivered later
+    Regel(11, 1, 12, 1, 1.5, {}, "H");
+    Order(30, 5, "1", QDate(2027, 1, 8));   // a day too early
+    Regel(30, 1, 12, 1, 1.5);
+    Order(12, 3, "1", QDate(2027, 1, 9));   // the first day
+    Regel(12, 1, 12, 4, 1.5);
+    Order(40, 3, "1", QDate(2027, 1, 16));  // after the cutoff
+    Regel(40, 1, 12, 1, 1.5);
+    Order(13, 3, "1", QDate(2027, 1, 12), 3);  // already invoiced
+    Regel(13, 1, 12, 1, 1.5, {}, "L", "N", "B", "", 3, 400);
+    Order(14, 3, "2", QDate(2027, 1, 12));  // another kind
+    Regel(14, 1, 12, 1, 1.5);
+    Order(2, 9, "1", QDate(2027, 1, 10));
+    Regel(2, 1, 12, 1, 1.5);
+    Order(7, 0, "1", QDate(2027, 1, 14));
+    Regel(7, 1, 12, 1, 1.5, {}, "N");
+    bedrijf.execSql(S("INSERT INTO ordhg (OrderNummer, AfleverDatum, Status, FaktuurKode, KortingKeuze) "
+                      "VALUES (8, '2027-01-14', 2, '1', 'J')"));
+    Regel(8, 1, 12, 1, 1.5, {}, "H");
+    QList<int> volgorde;
+    loop->NaOrder = [&](int order) { volgorde << order; };
+
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::Week), 4);
+    EXPECT_EQ(volgorde, QList<int>({8, 7, 12, 11, 20, 2}));
+    EXPECT_EQ(memo, QStringList({S("Opmaken faktuur -> 501"), S("Opmaken faktuur -> 502"), S("Opmaken faktuur -> 503"),
+                                 S("Opmaken faktuur -> 504")}));
+    EXPECT_EQ(Rijen("fkrwk", "FaktuurNummer, DebiteurNummer, BTW, AantalKolom1, AantalKolom5, AantalKolom6, AantalKolom7, AantalTotaal",
+                    "FaktuurNummer"),
+              QStringList({S("501|0|H|-|-|2|-|2"), S("502|3|L|4|-|-|-|4"), S("503|5|H|-|2|-|1|3"), S("504|9|L|-|-|-|-|1")}));
+    EXPECT_EQ(Orders(), QStringList({S("2:3"), S("7:3"), S("8:3"), S("11:3"), S("12:3"), S("13:3"), S("14:2"), S("20:3"),
+                                     S("30:2"), S("40:2"), S("2/1:3:504"), S("7/1:3:501"), S("8/1:3:501"), S("11/1:3:503"),
+                                     S("12/1:3:502"), S("13/1:3:400"), S("14/1:2:0"), S("20/1:3:503"), S("30/1:2:0"),
+                                     S("40/1:2:0")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(MetEnZonderIndex, WeekVolgorde, ::testing::Bool());
+
 TEST_F(Loop, CustomerZeroFirstStillDrawsANumber)
 {
     Order(1, 0, "2");

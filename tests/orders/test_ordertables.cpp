@@ -74,6 +74,9 @@ TEST_F(OrderTables, HeadersHaveTheirKeyAndTheIndexesTheInvoicingRunSelects)
     const db::IndexDef *byCustomer = ordhg->index("OpStatusFaktuurDebiteur");
     ASSERT_NE(byCustomer, nullptr);
     EXPECT_EQ(byCustomer->fields, names("Status;FaktuurKode;DebiteurNummer"));
+    const db::IndexDef *byDelivery = ordhg->index("OpStatusFaktuurAfleverDatum");
+    ASSERT_NE(byDelivery, nullptr);
+    EXPECT_EQ(byDelivery->fields, names("Status;FaktuurKode;AfleverDatum"));
 
     // The route list ranges (route, 1) .. (route, 99999999) on the first two
     // fields: route code first, then a whole number every order carries.
@@ -135,20 +138,23 @@ TEST(OrderSearchPlan, EachSortOrderWalksAnIndex)
     }
 }
 
-// A company made before the search's indexes existed gets them, with its
+// A company made before these indexes existed gets them, with its
 // rows, from the table update with the new template: the order headers'
-// sort orders and the customers' index on Zoekveld2.
+// sort orders and their index for the week invoices, and the customers'
+// index on Zoekveld2.
 TEST_F(OrderTables, AnExistingCompanyGetsTheSearchIndexesThroughTheTableUpdate)
 {
     core::TableCatalog alle;
     catalogue::registerCatalogueTables(alle);
     orders::registerOrderTables(alle);
     const struct {
-        const char *bestand, *nieuweIndexen, *volgorde, *sleutel, *veld;
+        const char *bestand, *nieuweIndexen, *volgorde, *sleutel, *veld, *waarde;
         int erbij;
     } gevallen[] = {
-        {"ordhg.DB", "OpZoek", "OpZoekNaam", "OrderNummer", "ZarnDebiteurNaam", 4},
-        {"debavl.DB", "OpZoekveld2", "OpZoekveld2", "DebiteurNummer", "Zoekveld2", 1},
+        {"ordhg.DB", "OpZoek", "OpZoekNaam", "OrderNummer", "ZarnDebiteurNaam", "K%1", 4},
+        {"ordhg.DB", "OpStatusFaktuurAfleverDatum", "OpStatusFaktuurAfleverDatum", "OrderNummer", "AfleverDatum",
+         "0%1-01-2027", 1},
+        {"debavl.DB", "OpZoekveld2", "OpZoekveld2", "DebiteurNummer", "Zoekveld2", "K%1", 1},
     };
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.bestand);
@@ -170,7 +176,7 @@ TEST_F(OrderTables, AnExistingCompanyGetsTheSearchIndexesThroughTheTableUpdate)
             db::Table t(&d, nieuw.name);
             t.open();
             for (int o = 1; o <= rijen; ++o)
-                addRow(t, {{g.sleutel, o}, {g.veld, QStringLiteral("K%1").arg(4 - o)}});
+                addRow(t, {{g.sleutel, o}, {g.veld, QString::fromLatin1(g.waarde).arg(4 - o)}});
         };
         maak(data + QStringLiteral("/1"), 3);
         maak(data + QStringLiteral("/Default"), 0);
@@ -194,7 +200,8 @@ TEST_F(OrderTables, AnExistingCompanyGetsTheSearchIndexesThroughTheTableUpdate)
         t.setIndexName(QString::fromLatin1(g.volgorde));
         t.open();
         const QStringList waarden = tablefixture::kolom(t, QString::fromLatin1(g.veld));
-        EXPECT_EQ(waarden, (QStringList{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")}));
+        const QString waarde = QString::fromLatin1(g.waarde);
+        EXPECT_EQ(waarden, (QStringList{waarde.arg(1), waarde.arg(2), waarde.arg(3)}));
     }
 }
 
