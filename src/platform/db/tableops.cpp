@@ -3,7 +3,7 @@
 #include "platform/db/backend.h"
 #include "platform/db/errors.h"
 #include "platform/db/locks.h"
-#include "platform/db/session.h"
+#include "platform/db/db.h"
 #include "platform/db/values.h"
 #include "platform/db/aliases.h"
 
@@ -26,6 +26,18 @@ void requireNotInUse(Database &db, const QString &table)
     const int token = 0;
     locks->tableOpened(db, Database::tableNameOf(table), true, &token);
     locks->tableClosed(db, Database::tableNameOf(table), &token);
+}
+
+bool holdsExclusively(Database &db, const QString &name)
+{
+    const QString want = Database::tableNameOf(name);
+    for (Dataset *d : db.datasets()) {
+        const auto *t = qobject_cast<Table *>(d);
+        if (t && t->active() && t->exclusive() &&
+            Database::tableNameOf(t->tableName()).compare(want, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString storedName(Database &db, const QString &name)
@@ -130,8 +142,13 @@ void deleteTable(Database &db, const QString &name)
 
 void emptyTable(Database &db, const QString &name)
 {
-    const QString stored = storedName(db, name);
-    requireNotInUse(db, stored);
+    // A table this database holds open exclusively is open to nobody else:
+    // it exists, and the registry need not be asked (a work table emptied
+    // and filled again and again costs one DELETE).
+    const bool held = holdsExclusively(db, name);
+    const QString stored = held ? Database::tableNameOf(name) : storedName(db, name);
+    if (!held)
+        requireNotInUse(db, stored);
     WriteScope w(db);
     backend::Connection &c = db.connection();
     c.exec(QStringLiteral("DELETE FROM %1").arg(c.quoteIdentifier(stored)));

@@ -8,6 +8,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/registrylocks.h"
 #include "platform/db/session.h"
+#include "platform/db/db.h"
 #include "platform/db/tableops.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +309,33 @@ TEST_F(TableOps, TableOpenedByAnotherUserCannotBeEmptiedOrReplaced)
     ASSERT_EQ(jan.ask(QStringLiteral("close art")), QStringLiteral("ok"));
     emptyTable(company, QStringLiteral("art"));
     EXPECT_EQ(count(company, QStringLiteral("art")), 0);
+}
+
+TEST_F(TableOps, TableHeldExclusivelyHereIsEmptiedAndStaysHeld)
+{
+    fillArt(company, 3);
+    Table held(&company, QStringLiteral("art"));
+    held.setExclusive(true);
+    held.open();
+    Table other(&company, QStringLiteral("Art.DB"));
+    other.open();
+    emptyTable(company, QStringLiteral("ART.db"));
+    EXPECT_EQ(count(company, QStringLiteral("art")), 0);
+    held.first();
+    EXPECT_TRUE(held.eof());
+    other.first();
+    EXPECT_TRUE(other.eof());
+
+    Peer jan;
+    ASSERT_TRUE(jan.started());
+    ASSERT_EQ(jan.ask(QStringLiteral("user Jan")), QStringLiteral("ok"));
+    ASSERT_EQ(jan.ask(QStringLiteral("registry ") + company.directory()), QStringLiteral("ok"));
+    EXPECT_NE(jan.ask(QStringLiteral("open art shared")), QStringLiteral("ok"));
+    held.close();
+    EXPECT_EQ(jan.ask(QStringLiteral("open art shared")), QStringLiteral("ok"));
+    // Held by another now: refused as before.
+    EXPECT_THROW(emptyTable(company, QStringLiteral("art")), DbError);
+    ASSERT_EQ(jan.ask(QStringLiteral("close art")), QStringLiteral("ok"));
 }
 
 } // namespace
