@@ -1,14 +1,22 @@
 // The recipe calculations and the recipe list, through the program and
 // through the sqlite3 C API on the same data, in one run:
-//  - 100 dry-matter calculations of a 20-line recipe: its lines, article
-//    and raw materials read, drgstf emptied and filled in one transaction;
-//    raw: the same reads and writes as statements;
-//  - the list of 1,000 recipes of 8 lines each made to PDF; raw: the same
-//    reads (recipes in order, per recipe its article and lines, per line its
-//    raw material), without making pages.
-// Times are the best of five runs; the ratios program / raw are printed.
+//  - 100 dry-matter calculations of a 20-line recipe on one set of tables:
+//    its article, lines and raw materials read, drgstf emptied and filled in
+//    one transaction; raw: the same reads and writes as statements;
+//  - the list of 1,000 recipes of 8 lines each: the reads as the report
+//    makes them (recipes in order, per recipe its article and lines, per
+//    line its raw material) without pages, against the same reads raw; and
+//    the list made to PDF.
+// Times are the best of five runs, program and raw in turns; the ratios
+// program / raw are printed.
 //
-//   bench_calculatie [folder]      (default: a temporary folder)
+//   bench_calculatie [folder]      (default: a temporary folder in memory,
+//                                   /dev/shm, when there is one)
+//   BENCH_ONLY=calc|lijst          one of the two
+//
+// In memory the commits cost no disk syncs: on a disk each calculation's
+// commit waits for one on both sides, a wait that varies run to run with
+// what else the machine writes.
 
 #include "bestof.h"
 #include "catalogusmap.h"
@@ -17,6 +25,7 @@
 
 #include "catalogue/catalogtables.h"
 #include "core/vensters/afdrukdialoog.h"
+#include "platform/report/report.h"
 #include "production/drogestof/calculatie.h"
 #include "production/productiontables.h"
 #include "recipes/recepten/receptenlijst.h"
@@ -88,23 +97,14 @@ Cijfers berekeningen(const QString &map)
     db::Table drgstf(&zarn, QStringLiteral("drgstf"));
     drgstf.setExclusive(true);
     drgstf.open();
-    db::Table regels(&zarn, QStringLiteral("recign"));
-    regels.setIndexFieldNames(QStringLiteral("ArtikelKode;VolgNr"));
-    regels.open();
-    Cijfers c;
-    c.motor = best([&] {
-        for (int n = 0; n < 100; ++n) {
-            regels.setRange({kGroot}, {kGroot});
-            std::vector<drogestof::CalculatieRegel> lijnen;
-            for (regels.first(); !regels.eof(); regels.next())
-                lijnen.push_back({regels.fieldByName(QStringLiteral("VolgNr")).asInteger(),
-                                  regels.fieldByName(QStringLiteral("GrondstofKode")).asString(),
-                                  regels.fieldByName(QStringLiteral("Verhouding")).asFloat()});
-            g_som += drogestof::Bereken(zarn, drgstf, drogestof::Calculatie::DrogeStof, kGroot, lijnen, 100)
+    // One set of cursors for the run, as a caller making calculations one
+    // after another keeps them.
+    drogestof::CalculatieTabellen tabellen(zarn, drgstf);
+    const auto motor = [&] {
+        for (int n = 0; n < 100; ++n)
+            g_som += tabellen.BerekenRecept(drogestof::Calculatie::DrogeStof, kGroot, 100)
                          .totalen.totaalDeeg;
-        }
-    });
-    drgstf.close();
+    };
 
     Raw raw(map);
     sqlite3_stmt *lijnen = raw.prepare("SELECT VolgNr, GrondstofKode, Verhouding FROM recign WHERE ArtikelKode = ?1 "
@@ -114,7 +114,7 @@ Cijfers berekeningen(const QString &map)
     sqlite3_stmt *schrijf = raw.prepare("INSERT INTO drgstf (VolgNummer, GrondstofOmschrijving, PercentageDeeg, "
                                         "GrammenDeeg, PercentageDrogeStof, GrammenDrogeStof, Prijs) VALUES "
                                         "(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    c.raw = best([&] {
+    const auto rauw = [&] {
         for (int n = 0; n < 100; ++n) {
             sqlite3_bind_int(art, 1, kGroot);
             sqlite3_step(art);
@@ -157,18 +157,36 @@ Cijfers berekeningen(const QString &map)
             }
             sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
         }
-    });
+    };
+    const std::vector<double> t = bench::bestInTurns({motor, rauw});
     for (sqlite3_stmt *st : {lijnen, art, gsn, schrijf})
         sqlite3_finalize(st);
-    return c;
+    drgstf.close();
+    return {t[0], t[1]};
 }
 
-Cijfers lijst(const QString &map, const QString &pdf)
+// What a band's fields and expressions read on its cursor now, as printing
+// the band would (an expression looks its description up).
+void LeesBand(const report::Band &band)
 {
-    Cijfers c;
+    for (const report::Element *e : band.elements()) {
+        if (e->kind() == report::Element::Kind::Field)
+            g_som += (e->dataSet() ? e->dataSet() : band.cursor())->value(e->field()).toString().size();
+        else if (e->kind() == report::Element::Kind::Expression)
+            g_som += e->text().size();
+    }
+}
+
+struct LijstCijfers {
+    double pdf, motor, raw;
+};
+
+LijstCijfers lijst(const QString &map, const QString &pdf)
+{
+    LijstCijfers c;
     TOntwerpOverzichtReceptenForm ontwerp;
     ontwerp.QuickRep.showProgress = false;
-    c.motor = best([&] {
+    c.pdf = best([&] {
         Herstel herstel;
         ontwerp.Bereik(herstel, 1, 999999999);
         QString fout;
@@ -176,13 +194,30 @@ Cijfers lijst(const QString &map, const QString &pdf)
             std::fprintf(stderr, "PDF: %s\n", qPrintable(fout));
     });
 
+    // The engine's part: the list's own cursors walked as the report walks
+    // them (each recipe, its lines through the sub-detail's link), every
+    // field and description read, no page made.
+    const auto motor = [&] {
+        Herstel herstel;
+        ontwerp.Bereik(herstel, 1, 999999999);
+        report::Cursor &recepten = *ontwerp.QuickRep.dataSet();
+        const report::SubDetail &sub = *ontwerp.IngredientenSubDetail;
+        for (recepten.first(); !recepten.eof(); recepten.next()) {
+            LeesBand(*ontwerp.DetailBand);
+            sub.link();
+            for (sub.cursor()->first(); !sub.cursor()->eof(); sub.cursor()->next())
+                LeesBand(*sub.detail());
+            LeesBand(*sub.footer());
+        }
+    };
+
     Raw raw(map);
     sqlite3_stmt *rec = raw.prepare("SELECT ArtikelKode, Totaal, BereidingsWijze FROM rec ORDER BY ArtikelKode");
     sqlite3_stmt *art = raw.prepare("SELECT Omschrijving FROM art WHERE Kode = ?1");
     sqlite3_stmt *lijnen = raw.prepare("SELECT GrondstofKode, Verhouding FROM recign WHERE ArtikelKode = ?1 "
                                        "ORDER BY VolgNr");
     sqlite3_stmt *gsn = raw.prepare("SELECT Omschrijving FROM gsn WHERE Kode = ?1");
-    c.raw = best([&] {
+    const auto rauw = [&] {
         while (sqlite3_step(rec) == SQLITE_ROW) {
             const int kode = sqlite3_column_int(rec, 0);
             g_som += sqlite3_column_bytes(rec, 2);
@@ -201,9 +236,12 @@ Cijfers lijst(const QString &map, const QString &pdf)
             sqlite3_reset(lijnen);
         }
         sqlite3_reset(rec);
-    });
+    };
+    const std::vector<double> t = bench::bestInTurns({motor, rauw});
     for (sqlite3_stmt *st : {rec, art, lijnen, gsn})
         sqlite3_finalize(st);
+    c.motor = t[0];
+    c.raw = t[1];
     return c;
 }
 
@@ -213,8 +251,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir tmp;
-    const QString root = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path()).filePath(QStringLiteral("calculatie"));
+    const QString geheugen = QStringLiteral("/dev/shm");
+    QTemporaryDir tmp(QDir(geheugen).exists() ? QDir(geheugen).filePath(QStringLiteral("bench_calculatie-XXXXXX"))
+                                              : QDir::tempPath() + QStringLiteral("/bench_calculatie-XXXXXX"));
+    const QString map = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    const QString root = QDir(map).filePath(QStringLiteral("calculatie"));
     {
         db::Session s(std::make_unique<db::MemoryAliasConfig>());
         db::Database d(&s, QStringLiteral("Bedrijf"));
@@ -226,16 +267,22 @@ int main(int argc, char **argv)
         vul(d);
     }
     bench::StartHoofdDataModule(root);
-    const QString map = QDir(core::dataFolder(root)).filePath(QStringLiteral("1"));
-    const Cijfers b = berekeningen(map);
-    const Cijfers l = lijst(map, QDir(root).filePath(QStringLiteral("recepten.pdf")));
+    const QString bedrijf = QDir(core::dataFolder(root)).filePath(QStringLiteral("1"));
+    const QByteArray alleen = qgetenv("BENCH_ONLY");
+    const Cijfers b = alleen.isEmpty() || alleen == "calc" ? berekeningen(bedrijf) : Cijfers{0, 1};
+    const LijstCijfers l = alleen.isEmpty() || alleen == "lijst"
+                               ? lijst(bedrijf, QDir(root).filePath(QStringLiteral("recepten.pdf")))
+                               : LijstCijfers{0, 0, 1};
     delete HoofdDataModule;
     HoofdDataModule = nullptr;
 
-    std::printf("best of 5, ms\n");
+    std::printf("best of 5, ms, in %s\n", qPrintable(map));
     std::printf("  100 calculations of a %d-line recipe: program %.1f, raw %.1f; program/raw %.2f\n", kGrootRegels,
                 b.motor, b.raw, b.motor / b.raw);
-    std::printf("  list of %d recipes of %d lines to PDF: program %.1f, raw reads %.1f; program/raw %.2f\n", kRecepten,
-                kRegels, l.motor, l.raw, l.motor / l.raw);
+    std::printf("  list of %d recipes of %d lines, reads as the report makes them: program %.1f, raw %.1f; "
+                "program/raw %.2f\n",
+                kRecepten, kRegels, l.motor, l.raw, l.motor / l.raw);
+    std::printf("  the same list to PDF: %.1f (pages and PDF %.1f of it; PDF/raw reads %.1f)\n", l.pdf,
+                l.pdf - l.motor, l.pdf / l.raw);
     return g_som == -1;
 }

@@ -83,7 +83,22 @@ db::TableDef TempTabDefinitie()
 
 void VulInEenTransactie(db::Database &zarn, const QStringList &werktabellen, const std::function<void()> &vul)
 {
+    VulInEenTransactie(zarn, werktabellen, {}, vul);
+}
+
+void VulInEenTransactie(db::Database &zarn, const QStringList &werktabellen, const std::function<void()> &lees,
+                        const std::function<void()> &vul)
+{
     zarn.startTransaction();
+    if (lees) {
+        try {
+            lees();
+        } catch (...) {
+            if (zarn.inTransaction())
+                zarn.rollback();
+            throw;
+        }
+    }
     try {
         for (const QString &t : werktabellen)
             db::emptyTable(zarn, t);

@@ -26,5 +26,10 @@ db::TableDef TempTabDefinitie();
 // committed together. On any failure the transaction is rolled back, the
 // tables are left empty and the error is passed on.
 void VulInEenTransactie(db::Database &zarn, const QStringList &werktabellen, const std::function<void()> &vul);
+// The same after `lees`, which reads and checks in the transaction before
+// anything is emptied: what it reads is what is stored when the tables are
+// filled, and a failure of `lees` leaves the tables as they were.
+void VulInEenTransactie(db::Database &zarn, const QStringList &werktabellen, const std::function<void()> &lees,
+                        const std::function<void()> &vul);
 
 } // namespace production

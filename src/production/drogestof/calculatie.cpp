@@ -32,60 +32,118 @@ PrijsOpbouw BouwPrijsOp(double grondstofKosten, qint64 totaalDeeg, const Kosten 
     return p;
 }
 
-CalculatieUitslag Bereken(db::Database &zarn, db::Table &drgstf, Calculatie soort, int artikelKode,
-                          const std::vector<CalculatieRegel> &regels, double aantal, double loonPerMinuut)
+std::vector<CalculatieRegel> LeesCalculatieRegels(db::Table &regels)
+{
+    std::vector<CalculatieRegel> uit;
+    for (regels.first(); !regels.eof(); regels.next())
+        uit.push_back({regels.fieldByName(QStringLiteral("VolgNr")).asInteger(),
+                       regels.fieldByName(QStringLiteral("GrondstofKode")).asString(),
+                       regels.fieldByName(QStringLiteral("Verhouding")).asFloat()});
+    return uit;
+}
+
+struct CalculatieTabellen::Cursors {
+    explicit Cursors(db::Database &zarn)
+        : art(&zarn, QStringLiteral("art")), gsn(&zarn, QStringLiteral("gsn")), recign(&zarn, QStringLiteral("recign"))
+    {
+        art.setIndexFieldNames(QStringLiteral("Kode"));
+        gsn.setIndexFieldNames(QStringLiteral("Kode"));
+        recign.setIndexFieldNames(QStringLiteral("ArtikelKode;VolgNr"));
+    }
+    db::Table art, gsn, recign;
+    std::optional<int> regelsVan;   // the recipe recign's range is on
+};
+
+CalculatieTabellen::CalculatieTabellen(db::Database &zarn, db::Table &drgstf)
+    : m_c(std::make_unique<Cursors>(zarn)), m_zarn(zarn), m_drgstf(drgstf)
+{
+}
+
+CalculatieTabellen::~CalculatieTabellen() = default;
+
+CalculatieUitslag CalculatieTabellen::Bereken(Calculatie soort, int artikelKode,
+                                              const std::vector<CalculatieRegel> &regels, double aantal,
+                                              double loonPerMinuut)
+{
+    return Reken(soort, artikelKode, &regels, aantal, loonPerMinuut);
+}
+
+CalculatieUitslag CalculatieTabellen::BerekenRecept(Calculatie soort, int artikelKode, double aantal,
+                                                    double loonPerMinuut)
+{
+    return Reken(soort, artikelKode, nullptr, aantal, loonPerMinuut);
+}
+
+CalculatieUitslag CalculatieTabellen::Reken(Calculatie soort, int artikelKode,
+                                            const std::vector<CalculatieRegel> *gegeven, double aantal,
+                                            double loonPerMinuut)
 {
     if (!(aantal > 0))
         throw CalculatieFout(MeldingSoort::Fout, OngeldigAantal);
-    db::Table art(&zarn, QStringLiteral("art"));
-    art.setIndexFieldNames(QStringLiteral("Kode"));
-    art.open();
-    const std::optional<Artikel> artikel = LeesArtikel(art, artikelKode);
-    if (!artikel)
-        throw CalculatieFout(MeldingSoort::Informatie, ArtikelBestaatNiet(artikelKode));
-    if (artikel->drogestof == 0)
-        throw CalculatieFout(MeldingSoort::Fout, soort == Calculatie::Prijs ? DrogeStofNulPrijsCalculatie
-                                                                            : DrogeStofNulDrogeStofBerekening);
+    db::Table &art = m_c->art, &gsn = m_c->gsn, &recign = m_c->recign;
+    for (db::Table *t : {&art, &gsn, &recign})
+        if (!t->active())
+            t->open();
+
     CalculatieUitslag u;
-    u.artikel = *artikel;
-    u.omschrijving = art.fieldByName(QStringLiteral("Omschrijving")).asString();
-    u.kosten.minutenPerKG = art.fieldByName(QStringLiteral("MinutenPerKG")).asFloat();
-    u.kosten.diverseKostenProcent = art.fieldByName(QStringLiteral("DiverseKosten%")).asFloat();
-    u.kosten.verkoopkostenPerKG = art.fieldByName(QStringLiteral("VerkoopkostenPerKG")).asFloat();
-    u.kosten.winstOpslagProcent = art.fieldByName(QStringLiteral("WinstOpslag%")).asFloat();
-
-    // A line whose raw material is gone would be weighed from whatever was
-    // read last: the calculation stops instead.
-    db::Table gsn(&zarn, QStringLiteral("gsn"));
-    gsn.setIndexFieldNames(QStringLiteral("Kode"));
-    gsn.open();
+    std::vector<CalculatieRegel> opgeslagen;
     std::vector<Grondstof> grondstoffen;
-    std::vector<Deel> delen;
-    for (const CalculatieRegel &r : regels) {
-        const std::optional<Grondstof> g = LeesGrondstof(gsn, r.grondstofKode);
-        if (!g)
-            throw CalculatieFout(MeldingSoort::Informatie, GrondstofOnbekend(r.grondstofKode));
-        grondstoffen.push_back(*g);
-        delen.push_back({r.verhouding, g->percentageDrogeStof});
-    }
-    const std::optional<double> factor = Factor(*artikel, aantal, NaVerliezen(DrogeStof(delen), *artikel));
-    if (!factor)
-        throw CalculatieFout(MeldingSoort::Informatie, ReceptZonderDrogeStof(artikelKode));
     std::vector<Uitkomst> uitkomsten;
-    for (size_t i = 0; i < regels.size(); ++i) {
-        uitkomsten.push_back(Schaal(regels[i].verhouding, *factor, grondstoffen[i]));
-        if (soort == Calculatie::Prijs && !uitkomsten.back().prijsBekend)
-            throw CalculatieFout(MeldingSoort::Informatie, GeenGewichtPerEenheid(regels[i].grondstofKode));
-    }
+    const std::vector<CalculatieRegel> *regels = gegeven ? gegeven : &opgeslagen;
+    // Read and checked in the transaction that fills drgstf: the look-ups
+    // share its one read, and a refusal leaves drgstf as it was.
+    const auto lees = [&] {
+        const std::optional<Artikel> artikel = LeesArtikel(art, artikelKode);
+        if (!artikel)
+            throw CalculatieFout(MeldingSoort::Informatie, ArtikelBestaatNiet(artikelKode));
+        if (artikel->drogestof == 0)
+            throw CalculatieFout(MeldingSoort::Fout, soort == Calculatie::Prijs ? DrogeStofNulPrijsCalculatie
+                                                                                : DrogeStofNulDrogeStofBerekening);
+        u.artikel = *artikel;
+        u.omschrijving = art.fieldByName(QStringLiteral("Omschrijving")).asString();
+        u.kosten.minutenPerKG = art.fieldByName(QStringLiteral("MinutenPerKG")).asFloat();
+        u.kosten.diverseKostenProcent = art.fieldByName(QStringLiteral("DiverseKosten%")).asFloat();
+        u.kosten.verkoopkostenPerKG = art.fieldByName(QStringLiteral("VerkoopkostenPerKG")).asFloat();
+        u.kosten.winstOpslagProcent = art.fieldByName(QStringLiteral("WinstOpslag%")).asFloat();
+        if (!gegeven) {
+            // The range stays for the next calculation of the same recipe;
+            // the walk from its first line reads what is stored now.
+            if (m_c->regelsVan != artikelKode) {
+                recign.setRange({artikelKode}, {artikelKode});
+                m_c->regelsVan = artikelKode;
+            }
+            opgeslagen = LeesCalculatieRegels(recign);
+        }
 
-    production::VulInEenTransactie(zarn, {drgstf.tableName()}, [&] {
-        drgstf.refresh();
+        // A line whose raw material is gone would be weighed from whatever
+        // was read last: the calculation stops instead.
+        std::vector<Deel> delen;
+        for (const CalculatieRegel &r : *regels) {
+            const std::optional<Grondstof> g = LeesGrondstof(gsn, r.grondstofKode);
+            if (!g)
+                throw CalculatieFout(MeldingSoort::Informatie, GrondstofOnbekend(r.grondstofKode));
+            grondstoffen.push_back(*g);
+            delen.push_back({r.verhouding, g->percentageDrogeStof});
+        }
+        const std::optional<double> factor = Factor(*artikel, aantal, NaVerliezen(DrogeStof(delen), *artikel));
+        if (!factor)
+            throw CalculatieFout(MeldingSoort::Informatie, ReceptZonderDrogeStof(artikelKode));
+        for (size_t i = 0; i < regels->size(); ++i) {
+            uitkomsten.push_back(Schaal((*regels)[i].verhouding, *factor, grondstoffen[i]));
+            if (soort == Calculatie::Prijs && !uitkomsten.back().prijsBekend)
+                throw CalculatieFout(MeldingSoort::Informatie, GeenGewichtPerEenheid((*regels)[i].grondstofKode));
+        }
+    };
+
+    db::Table &drgstf = m_drgstf;
+    production::VulInEenTransactie(m_zarn, {drgstf.tableName()}, lees, [&] {
         try {
-            for (size_t i = 0; i < regels.size(); ++i) {
+            for (size_t i = 0; i < regels->size(); ++i) {
+                const CalculatieRegel &r = (*regels)[i];
                 drgstf.append();
-                drgstf.fieldByName(QStringLiteral("VolgNummer")).setAsInteger(regels[i].volgNr);
+                drgstf.fieldByName(QStringLiteral("VolgNummer")).setAsInteger(r.volgNr);
                 drgstf.fieldByName(QStringLiteral("GrondstofOmschrijving")).setAsString(grondstoffen[i].omschrijving);
-                drgstf.fieldByName(QStringLiteral("PercentageDeeg")).setAsFloat(regels[i].verhouding);
+                drgstf.fieldByName(QStringLiteral("PercentageDeeg")).setAsFloat(r.verhouding);
                 drgstf.fieldByName(QStringLiteral("GrammenDeeg")).setValue(uitkomsten[i].grammenDeeg);
                 drgstf.fieldByName(QStringLiteral("PercentageDrogeStof"))
                     .setAsFloat(grondstoffen[i].percentageDrogeStof);
@@ -99,13 +157,17 @@ CalculatieUitslag Bereken(db::Database &zarn, db::Table &drgstf, Calculatie soor
             throw;
         }
     });
-    drgstf.refresh();
-    drgstf.first();
 
-    u.totalen = BerekenTotalen(uitkomsten, *artikel, aantal);
+    u.totalen = BerekenTotalen(uitkomsten, u.artikel, aantal);
     if (soort == Calculatie::Prijs)
         u.opbouw = BouwPrijsOp(u.totalen.grondstofKosten, u.totalen.totaalDeeg, u.kosten, loonPerMinuut, aantal);
     return u;
+}
+
+CalculatieUitslag Bereken(db::Database &zarn, db::Table &drgstf, Calculatie soort, int artikelKode,
+                          const std::vector<CalculatieRegel> &regels, double aantal, double loonPerMinuut)
+{
+    return CalculatieTabellen(zarn, drgstf).Bereken(soort, artikelKode, regels, aantal, loonPerMinuut);
 }
 
 } // namespace drogestof

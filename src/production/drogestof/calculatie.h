@@ -2,15 +2,16 @@
 // The dry-matter calculation and the pastry price calculation of one
 // article's own recipe for a number of pieces: the recipe scaled into
 // drgstf (one row per line), the totals, and for the price the build-up
-// from the raw-material cost to a sale price per piece. Everything is
-// checked before drgstf is touched; then it is emptied and filled in one
-// transaction.
+// from the raw-material cost to a sale price per piece. The article, the
+// lines and their raw materials are read and checked in the transaction
+// that then empties and fills drgstf; a refusal leaves drgstf as it was.
 
 #include "production/drogestof/grondstofberekening.h"
 #include "production/drogestof/schaling.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -87,14 +88,46 @@ struct CalculatieUitslag {
     std::optional<PrijsOpbouw> opbouw;   // the price calculation only
 };
 
-// The calculation of `artikelKode` over `regels` for `aantal` pieces.
-// Articles (art) and raw materials (gsn) are read on cursors of its own;
-// `drgstf` is the caller's, open (and held exclusively). Throws
-// CalculatieFout, in this order: no positive count; an article that does
-// not exist; an article without dry matter (the message of the kind of
-// calculation); a line whose raw material does not exist; a recipe without
-// dry matter; in the price calculation a raw material with a price and no
-// grams per unit. A DbError of writing leaves drgstf empty and passes on.
+// The lines of a recipe as `regels` holds them, from its first record on.
+std::vector<CalculatieRegel> LeesCalculatieRegels(db::Table &regels);
+
+// The tables calculations read, opened once for any number of them: the
+// articles (art), the raw materials (gsn) and the recipe lines (recign) on
+// cursors of their own, looked up by key for every calculation, so each one
+// reads the stored values as they are then (another workstation's new price
+// included); nothing read is kept from one calculation to the next. `drgstf`
+// is the caller's, open (and held exclusively). Not inside a transaction
+// of the caller's: each calculation is one of its own.
+class CalculatieTabellen
+{
+public:
+    CalculatieTabellen(db::Database &zarn, db::Table &drgstf);
+    ~CalculatieTabellen();
+    CalculatieTabellen(const CalculatieTabellen &) = delete;
+    CalculatieTabellen &operator=(const CalculatieTabellen &) = delete;
+
+    // The calculation of `artikelKode` over `regels` for `aantal` pieces.
+    // Throws CalculatieFout, in this order: no positive count; an article
+    // that does not exist; an article without dry matter (the message of the
+    // kind of calculation); a line whose raw material does not exist; a
+    // recipe without dry matter; in the price calculation a raw material
+    // with a price and no grams per unit. A DbError of writing leaves drgstf
+    // empty and passes on.
+    CalculatieUitslag Bereken(Calculatie soort, int artikelKode, const std::vector<CalculatieRegel> &regels,
+                              double aantal, double loonPerMinuut = 0);
+    // The same over the article's own recipe lines as stored.
+    CalculatieUitslag BerekenRecept(Calculatie soort, int artikelKode, double aantal, double loonPerMinuut = 0);
+
+private:
+    CalculatieUitslag Reken(Calculatie soort, int artikelKode, const std::vector<CalculatieRegel> *regels,
+                            double aantal, double loonPerMinuut);
+    struct Cursors;
+    std::unique_ptr<Cursors> m_c;
+    db::Database &m_zarn;
+    db::Table &m_drgstf;
+};
+
+// One calculation on tables opened for it alone.
 CalculatieUitslag Bereken(db::Database &zarn, db::Table &drgstf, Calculatie soort, int artikelKode,
                           const std::vector<CalculatieRegel> &regels, double aantal, double loonPerMinuut = 0);
 

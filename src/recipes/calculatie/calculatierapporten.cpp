@@ -31,14 +31,11 @@ QString AlsPercentage(const std::optional<double> &p) { return p ? fmt::formatFl
 // Money and minutes: two decimals, nothing rounded before.
 QString AlsBedrag(double waarde) { return fmt::formatFixed(waarde, 2); }
 
-// The calculation's lines as the recipe holds them now.
+// The calculation's lines as the recipe holds them now; the recipe window
+// is left on its first line.
 std::vector<drogestof::CalculatieRegel> LeesRegels(db::Table &regels)
 {
-    std::vector<drogestof::CalculatieRegel> uit;
-    for (regels.first(); !regels.eof(); regels.next())
-        uit.push_back({regels.fieldByName(QStringLiteral("VolgNr")).asInteger(),
-                       regels.fieldByName(QStringLiteral("GrondstofKode")).asString(),
-                       regels.fieldByName(QStringLiteral("Verhouding")).asFloat()});
+    std::vector<drogestof::CalculatieRegel> uit = drogestof::LeesCalculatieRegels(regels);
     regels.first();
     return uit;
 }

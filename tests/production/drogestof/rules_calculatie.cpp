@@ -2,67 +2,16 @@
 // drgstf, the totals, the build-up from cost to price per piece, and every
 // refusal with its message before anything is written.
 
-#include "../produktiefixture.h"
-
-#include "production/drogestof/calculatie.h"
+#include "calculatiesfixture.h"
 
 #include <cmath>
 
 namespace {
 
-using namespace db::fields;
+using calculatiesfixture::Calculaties;
 using drogestof::Calculatie;
 using drogestof::CalculatieRegel;
 using drogestof::MeldingSoort;
-
-class Calculaties : public produktiefixture::Bedrijf
-{
-protected:
-    void SetUp() override
-    {
-        Bedrijf::SetUp();
-        // The calculations read the article's costs as well.
-        db::deleteTable(zarn, QStringLiteral("art"));
-        zarn.createTable(table("art",
-                               {integer("Kode"), text("Omschrijving", 30), integer("Drogestof"), real("Gistverlies"),
-                                real("Afweegspeling"), real("MinutenPerKG"), real("DiverseKosten%"),
-                                real("VerkoopkostenPerKG"), real("WinstOpslag%")},
-                               "Kode"));
-        Voeg("gsn", {"MEEL", "Tarwebloem", 87, 1000, 2.5});
-        Voeg("gsn", {"WATER", "Water", 0, QVariant(), QVariant()});
-        Voeg("gsn", {"BOTER", "Roomboter", 82, QVariant(), 4.0});
-        Voeg("gsn", {"SUI", "Suiker", 100, 1000, 0});
-        // 1: 40 g of dry matter, 2% yeast loss, costs of its own.
-        Voeg("art", {1, "Wit brood", 40, 2.0, QVariant(), 10, 5, 0.4, 25});
-        // 2: with a loss and an allowance of 0 shown as 0.
-        Voeg("art", {2, "Krentenbol", 40, 0.0, 0.0, 0, 0, 0, 0});
-        Voeg("art", {3, "Zonder droge stof", 0, QVariant(), QVariant(), 0, 0, 0, 0});
-        drgstf.setTableName(QStringLiteral("drgstf"));
-        drgstf.setExclusive(true);
-        drgstf.open();
-    }
-
-    const std::vector<CalculatieRegel> brood{{1, QStringLiteral("MEEL"), 100}, {2, QStringLiteral("WATER"), 60}};
-
-    QStringList Rijen()
-    {
-        QStringList uit;
-        db::Table t(&zarn, QStringLiteral("drgstf"));
-        t.open();
-        for (; !t.eof(); t.next())
-            uit << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                       .arg(t.fieldByName(QStringLiteral("VolgNummer")).asInteger())
-                       .arg(t.fieldByName(QStringLiteral("GrondstofOmschrijving")).asString())
-                       .arg(t.fieldByName(QStringLiteral("PercentageDeeg")).asFloat())
-                       .arg(t.fieldByName(QStringLiteral("GrammenDeeg")).asInteger())
-                       .arg(t.fieldByName(QStringLiteral("PercentageDrogeStof")).asFloat())
-                       .arg(t.fieldByName(QStringLiteral("GrammenDrogeStof")).asInteger())
-                       .arg(t.fieldByName(QStringLiteral("Prijs")).asFloat());
-        return uit;
-    }
-
-    db::Table drgstf{&zarn};
-};
 
 TEST_F(Calculaties, TheWorkedExampleGivesItsRowsAndTotals)
 {
@@ -200,6 +149,62 @@ TEST_F(Calculaties, ACalculationReplacesTheRowsOfTheLastOne)
     const std::vector<CalculatieRegel> suiker{{4, QStringLiteral("SUI"), 10}};
     drogestof::Bereken(zarn, drgstf, Calculatie::Prijs, 2, suiker, 1);
     EXPECT_EQ(Rijen(), (QStringList{"4 Suiker 10 40 100 40 0"}));
+}
+
+TEST_F(Calculaties, OneSetOfTablesServesOneCalculationAfterAnother)
+{
+    Voeg("rec", {1, 160});
+    Voeg("recign", {1, 1, 100, "MEEL"});
+    Voeg("recign", {1, 2, 60, "WATER"});
+    Voeg("rec", {2, 10});
+    Voeg("recign", {2, 4, 10, "SUI"});
+    const QStringList wit{"1 Tarwebloem 100 469 87 408 1.1725", "2 Water 60 281 0 0 0"};
+    const QStringList suiker{"4 Suiker 10 40 100 40 0"};
+    drogestof::CalculatieTabellen tabellen(zarn, drgstf);
+    const struct {
+        Calculatie soort;
+        int artikel;
+        double aantal;
+        QStringList rijen;
+        qint64 totaalDeeg;
+    } gevallen[] = {
+        {Calculatie::DrogeStof, 1, 10, wit, 735},
+        {Calculatie::Prijs, 2, 1, suiker, 40},
+        {Calculatie::Prijs, 1, 10, wit, 735},
+        {Calculatie::DrogeStof, 1, 10, wit, 735},
+    };
+    for (const auto &g : gevallen) {
+        const auto u = tabellen.BerekenRecept(g.soort, g.artikel, g.aantal);
+        EXPECT_EQ(Rijen(), g.rijen) << g.artikel;
+        EXPECT_EQ(u.totalen.totaalDeeg, g.totaalDeeg) << g.artikel;
+        EXPECT_EQ(bool(u.opbouw), g.soort == Calculatie::Prijs) << g.artikel;
+    }
+    // The lines given, as the recipe window holds them, and the stored ones
+    // give the same sheet.
+    tabellen.Bereken(Calculatie::DrogeStof, 1, brood, 10);
+    EXPECT_EQ(Rijen(), wit);
+
+    // A refusal in between leaves the tables as they were and usable.
+    EXPECT_THROW(tabellen.BerekenRecept(Calculatie::DrogeStof, 9, 10), drogestof::CalculatieFout);
+    EXPECT_THROW(tabellen.BerekenRecept(Calculatie::DrogeStof, 1, 0), drogestof::CalculatieFout);
+    EXPECT_FALSE(zarn.inTransaction());
+    EXPECT_EQ(Rijen(), wit);
+
+    // What was stored since, by another cursor, is what the next one reads.
+    db::Table regels(&zarn, QStringLiteral("recign"));
+    regels.open();
+    ASSERT_TRUE(regels.findKey({1, 2}));
+    regels.edit();
+    regels.fieldByName(QStringLiteral("GrondstofKode")).setAsString(QStringLiteral("SUI"));
+    regels.post();
+    db::Table grondstoffen(&zarn, QStringLiteral("gsn"));
+    grondstoffen.open();
+    ASSERT_TRUE(grondstoffen.findKey({QStringLiteral("MEEL")}));
+    grondstoffen.edit();
+    grondstoffen.fieldByName(QStringLiteral("Prijs")).setAsFloat(5);
+    grondstoffen.post();
+    tabellen.BerekenRecept(Calculatie::Prijs, 1, 10);
+    EXPECT_EQ(Rijen(), (QStringList{"1 Tarwebloem 100 278 87 242 1.39", "2 Suiker 60 167 100 167 0"}));
 }
 
 } // namespace
