@@ -8,6 +8,10 @@
 // alone; raw SQL does the same reads and writes with plain statements. Then the
 // twelve rows and the total of one 200-line order are read with 10,000 and
 // with 1,000,000 lines of other orders in ordrg: the time must not grow.
+// The save alone is also set against the fair raw save: the rows it stored
+// (header, lines, components, every column) inserted in one transaction.
+// Typing one line is timed into an order of 25 and of 400 lines: the engine
+// against itself, which should not grow with the order.
 // Best of five; ratios engine / raw.
 //   bench_orderregels [folder]   (default: a temporary folder)
 //   BENCH_REGELS=n               the order's lines (default 200)
@@ -145,28 +149,33 @@ struct Venster {
                        + regels.fieldByName(QStringLiteral("ArtikelOmschrijving")).asString().size();
         return som + bewerking->Totaal();
     }
-    void typ()
+    void typ(int regels = kRegels)
     {
         nieuweOrder();
-        for (int k = 1; k <= kRegels; ++k) {
-            const int eerste = std::max(1, k - (kRijen - 1));
-            const QString kode = QString::number(ArtikelVan(k));
-            // Each prefix of the code, as the keys come.
-            for (int n = 1; n <= kode.size(); ++n) {
-                bewerking->VerwijderSorteringRegels(k);
-                bewerking->SchrijfArtikelRegel(kop, k, kode.left(n).toInt());
-                rijenEnTotaal(eerste);
-            }
-            bewerking->ZoekRegel(k);
-            regels.edit();
-            regels.fieldByName(QStringLiteral("Aantal")).setAsFloat(15);
-            regels.post();
+        for (int k = 1; k <= regels; ++k)
+            typRegel(k);
+    }
+    // Line k typed as a user does it: the code key by key, then the quantity,
+    // a sorting split when it is left; the rows and the total after each.
+    void typRegel(int k)
+    {
+        const int eerste = std::max(1, k - (kRijen - 1));
+        const QString kode = QString::number(ArtikelVan(k));
+        // Each prefix of the code, as the keys come.
+        for (int n = 1; n <= kode.size(); ++n) {
+            bewerking->VerwijderSorteringRegels(k);
+            bewerking->SchrijfArtikelRegel(kop, k, kode.left(n).toInt());
             rijenEnTotaal(eerste);
-            if (k % 10 == 0) {
-                bewerking->VerwijderSorteringRegels(k);
-                bewerking->SorteringUitsplitsen(kop, k, ArtikelVan(k), 15, QStringLiteral("B"));
-                rijenEnTotaal(eerste);
-            }
+        }
+        bewerking->ZoekRegel(k);
+        regels.edit();
+        regels.fieldByName(QStringLiteral("Aantal")).setAsFloat(15);
+        regels.post();
+        rijenEnTotaal(eerste);
+        if (k % 10 == 0) {
+            bewerking->VerwijderSorteringRegels(k);
+            bewerking->SorteringUitsplitsen(kop, k, ArtikelVan(k), 15, QStringLiteral("B"));
+            rijenEnTotaal(eerste);
         }
     }
     // The window's save: the lines tidied (every sorting split anew) and
@@ -328,6 +337,105 @@ double alleenOpslaan(V &v)
     return b;
 }
 
+// The fair raw save: the rows the engine's save stored (the header, the
+// lines and their components, every column) inserted in one transaction
+// with prepared statements.
+struct EerlijkOpslaan {
+    using Rijen = std::vector<std::vector<sqlite3_value *>>;
+    const bench::Raw &raw;
+    Rijen hoofd, regels;
+    sqlite3_stmt *inHoofd = nullptr, *inRegels = nullptr;
+
+    EerlijkOpslaan(const bench::Raw &r) : raw(r)
+    {
+        const QByteArray nr = QByteArray::number(kEigenOrder);
+        hoofd = lees("SELECT * FROM ordhg WHERE OrderNummer = " + nr, &inHoofd, "ordhg");
+        regels = lees("SELECT * FROM ordrg WHERE OrderNummer = " + nr + " ORDER BY rowid", &inRegels, "ordrg");
+    }
+    ~EerlijkOpslaan()
+    {
+        for (Rijen *rijen : {&hoofd, &regels})
+            for (auto &rij : *rijen)
+                for (sqlite3_value *v : rij)
+                    sqlite3_value_free(v);
+        sqlite3_finalize(inHoofd);
+        sqlite3_finalize(inRegels);
+    }
+    Rijen lees(const QByteArray &sql, sqlite3_stmt **insert, const char *tabel)
+    {
+        Rijen out;
+        sqlite3_stmt *st = raw.prepare(sql);
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<sqlite3_value *> rij;
+            for (int i = 0; i < n; ++i)
+                rij.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
+            out.push_back(std::move(rij));
+        }
+        sqlite3_finalize(st);
+        QByteArray marks;
+        for (int i = 0; i < n; ++i)
+            marks += i ? ",?" : "?";
+        *insert = raw.prepare("INSERT INTO " + QByteArray(tabel) + " VALUES (" + marks + ")");
+        return out;
+    }
+    static void voegIn(sqlite3_stmt *st, const Rijen &rijen)
+    {
+        for (const auto &rij : rijen) {
+            for (size_t i = 0; i < rij.size(); ++i)
+                sqlite3_bind_value(st, int(i) + 1, rij[i]);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+    }
+    void sla()
+    {
+        sqlite3_exec(raw.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        voegIn(inHoofd, hoofd);
+        voegIn(inRegels, regels);
+        sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    int aantal() const { return int(hoofd.size() + regels.size()); }
+};
+
+double eerlijkOpslaan(Venster &v, RawVenster &r)
+{
+    v.typ();
+    v.sla();
+    EerlijkOpslaan e(r.raw);
+    v.wisOrder();
+    double b = 1e300;
+    const QByteArray nr = QByteArray::number(kEigenOrder);
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        e.sla();
+        b = std::min(b, t.nsecsElapsed() / 1e6);
+        sqlite3_exec(r.raw.h, ("DELETE FROM ordrg WHERE OrderNummer = " + nr + "; DELETE FROM ordhg WHERE OrderNummer = " + nr).constData(),
+                     nullptr, nullptr, nullptr);
+    }
+    v.hoofd.refresh();
+    return b;
+}
+
+// Typing line n + 1 into an order of n lines (taken out again, untimed);
+// the fastest of ten.
+double typEenRegel(Venster &v, int n)
+{
+    v.typ(n);
+    double b = 1e300;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer t;
+        t.start();
+        v.typRegel(n + 1);
+        b = std::min(b, t.nsecsElapsed() / 1e6);
+        v.bewerking->VerwijderRegel(n + 1);
+    }
+    v.sla();
+    v.wisOrder();
+    return b;
+}
+
 void regel(const char *wat, double motor, double raw)
 {
     std::printf("%-62s %9.2f ms %9.2f ms %6.2f\n", wat, motor, raw, motor / raw);
@@ -385,8 +493,16 @@ int main(int argc, char **argv)
         regel(QByteArray("type " + QByteArray::number(kRegels) + " lines (" + QByteArray::number(kRegels / 10) +
                          " sortings) and save, " + andere + " other lines").constData(),
               motor, rauw);
-        regel(QByteArray("the save alone (split again, stored), " + andere + " other lines").constData(),
-              alleenOpslaan(v), alleenOpslaan(r));
+        const double opslaan = alleenOpslaan(v);
+        regel(QByteArray("the save alone (split again, stored), " + andere + " other lines").constData(), opslaan,
+              alleenOpslaan(r));
+        regel(QByteArray("the save alone vs its rows inserted in one transaction, " + andere + " other lines").constData(),
+              opslaan, eerlijkOpslaan(v, r));
+        if (!isGroot) {
+            const double klein25 = typEenRegel(v, 25), groot400 = typEenRegel(v, 400);
+            std::printf("%-62s %9.3f ms %9.3f ms %6.2f\n", "typing one line into an order of 25 / of 400 lines", klein25,
+                        groot400, groot400 / klein25);
+        }
         v.typ();  // stored: both sides read this one
         v.sla();
         const double lees = bench::best([&] { leesRijen(v, 100); });
