@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <vector>
 
 namespace orders {
 
@@ -41,46 +42,55 @@ void RuimRegelsOp(db::Dataset &regels, const SorteringSplitser &splitser)
             }
         }
     }
-    // Numbers that rise from 1 up keep the lines' order when each line in
-    // turn gets its place as number; otherwise renumbering would move a line
-    // in the table's order under a plain walk (two lines of one number, or a
-    // number 0), so every line is first parked below all numbers in use, last
-    // line first so that the parked ones keep their order, and then numbered
-    // from the front, which puts each behind the parked ones.
+    // Each line is given its number where it stands, so that it keeps its
+    // place in the table's order and the walk goes on without looking for
+    // it. Numbers that rise from 1 up allow that at once; otherwise (two
+    // lines of one number, a number 0) every line is first given a number
+    // below all numbers in use, rising from the front, and then its number
+    // from the back, so that no two lines ever share a key.
     int aantalRegels = 0;
     int vorige = 0;
+    int laagste = 1;
     bool oplopend = true;
     for (regels.first(); !regels.eof(); regels.next()) {
         const int n = Nummer(regels);
         oplopend = oplopend && n > vorige;
         vorige = n;
+        laagste = std::min(laagste, n);
         ++aantalRegels;
     }
-    if (!oplopend) {
-        regels.first();
-        const int basis = std::min(Nummer(regels), 0) - 1;
-        for (int geparkeerd = 0; geparkeerd < aantalRegels; ++geparkeerd) {
-            regels.last();
-            ZetNummer(regels, basis - 1 - geparkeerd);
-        }
-    }
-    regels.first();
-    for (int k = 1; k <= aantalRegels; ++k) {
-        if (!oplopend)
-            regels.first();
+    struct Sortering {
+        int regel, order, artikel;
+        qint64 aantal;
+        QString brc;
+    };
+    std::vector<Sortering> sorteringen;
+    const auto nummer = [&](int k) {
         if (Nummer(regels) != k)
             ZetNummer(regels, k);
-        if (splitser && regels.fieldByName(QStringLiteral("Type")).asString() == RegelSortering) {
-            splitser(k, regels.fieldByName(QStringLiteral("OrderNummer")).asInteger(),
-                     regels.fieldByName(QStringLiteral("ArtikelKode")).asInteger(),
-                     Afronden(regels.fieldByName(QStringLiteral("Aantal")).asFloat()),
-                     regels.fieldByName(QStringLiteral("BRCKode")).asString());
-            if (oplopend)
-                regels.locate(QStringLiteral("RegelNummer"), k);
-        }
-        if (oplopend)
-            regels.next();
+        if (splitser && regels.fieldByName(QStringLiteral("Type")).asString() == RegelSortering)
+            sorteringen.push_back({k, regels.fieldByName(QStringLiteral("OrderNummer")).asInteger(),
+                                   regels.fieldByName(QStringLiteral("ArtikelKode")).asInteger(),
+                                   Afronden(regels.fieldByName(QStringLiteral("Aantal")).asFloat()),
+                                   regels.fieldByName(QStringLiteral("BRCKode")).asString()});
+    };
+    if (oplopend) {
+        int k = 0;
+        for (regels.first(); !regels.eof(); regels.next())
+            nummer(++k);
+    } else {
+        const int basis = laagste - aantalRegels;
+        int k = 0;
+        for (regels.first(); !regels.eof(); regels.next())
+            ZetNummer(regels, basis + k++);
+        for (regels.last(); !regels.bof(); regels.prior())
+            nummer(k--);
+        std::reverse(sorteringen.begin(), sorteringen.end());
     }
+    // The sortings are split once every line has its number, in the order
+    // of the lines.
+    for (const Sortering &s : sorteringen)
+        splitser(s.regel, s.order, s.artikel, s.aantal, s.brc);
     regels.first();
 }
 

@@ -19,17 +19,17 @@ class Dataset;
 
 namespace orders {
 
-// Rebuilds the component lines and the price of the sorting line that the
-// line table stands on, which has just been given number `regelNummer`;
-// `aantal` is its quantity as a whole number. May move the line table.
+// Rebuilds the component lines and the price of sorting line `regelNummer`
+// (its number as saved); `aantal` is its quantity as a whole number. The
+// line table may stand anywhere, and may be moved.
 using SorteringSplitser =
     std::function<void(int regelNummer, int orderNummer, int artikelKode, qint64 aantal, const QString &brcKode)>;
 
 // The first pass over every line of the order (the table's filter lifted)
 // deletes the lines of quantity 0, whatever their type, and every component
 // line; the second pass, over the lines the filter shows in the table's
-// order, numbers them 1, 2, 3 ... and hands each sorting line to `splitser`
-// (when set) right after it got its number. The filter is as before
+// order, numbers them 1, 2, 3 ...; then each sorting line goes to
+// `splitser` (when set), in the order of the lines. The filter is as before
 // afterwards. Two lines of one number keep their order; nothing depends on
 // the old numbers being small or without gaps.
 void RuimRegelsOp(db::Dataset &regels, const SorteringSplitser &splitser);

@@ -324,8 +324,9 @@ QString RegelBewerking::SorteringUitsplitsen(const OrderKop &kop, int k, int sor
         totaal = m_sorteringen->fieldByName(QStringLiteral("Totaal")).asFloat();
         Open(*m_bestanddelen);
         db::Table &b = *m_bestanddelen;
+        // This cursor serves only here: its range stays until the next
+        // sorting's, which then takes only the new value.
         b.setRange({kode}, {kode});
-        const auto geenBereik = qScopeGuard([&b] { b.cancelRange(); });
         for (b.first(); !b.eof(); b.next()) {
             sorteringen::Regel regel;
             regel.volgNr = b.fieldByName(QStringLiteral("VolgNr")).asInteger();
@@ -344,7 +345,8 @@ QString RegelBewerking::SorteringUitsplitsen(const OrderKop &kop, int k, int sor
     const QString korting = kop.vlaggen.value(QStringLiteral("KortingKeuze"));
     QList<RegelWaarden> waarden;
     {
-        const auto terug = ZonderFilter(m_regels);
+        // Appending needs no lifted filter: the new lines are stored
+        // whether the filter shows them or not.
         db::Table &r = m_regels;
         for (const BestanddeelAantal &deel : uit.regels) {
             const int artikel = deel.artikelKode.toInt();

@@ -154,6 +154,13 @@ Row KeysetCursor::read(backend::Statement &st) const
     return r;
 }
 
+void Block::erase(int r)
+{
+    ids.erase(ids.begin() + r);
+    const auto at = cells.begin() + ptrdiff_t(r) * cols;
+    std::move(at + cols, cells.begin() + ptrdiff_t(ids.size() + 1) * cols, at);
+}
+
 void Block::reverse()
 {
     const int n = size();
@@ -774,11 +781,128 @@ void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, cons
     }
 }
 
+namespace {
+
+// A typed value as the cell its stored form reads back as; text and bytes
+// are put into `bytes`.
+backend::Cell storedCell(FieldType type, const QVariant &typed, QByteArray &bytes)
+{
+    backend::Cell c;
+    const QVariant v = values::toStorage(type, typed);
+    if (v.isNull())
+        return c;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: c.kind = 1; c.i = v.toLongLong(); break;
+    case QMetaType::Double: c.kind = 2; c.d = v.toDouble(); break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        c.kind = 4;
+        c.off = quint32(bytes.size());
+        c.len = quint32(b.size());
+        bytes.append(b);
+        break;
+    }
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        c.kind = 3;
+        c.off = quint32(bytes.size());
+        c.len = quint32(b.size());
+        bytes.append(b);
+    }
+    }
+    return c;
+}
+
+// How two stored values sort in an order, as SQLite sorts them: blank
+// first, then numbers by value, then text (by its bytes, or with A-Z
+// folded when compared without case), then bytes. None when it cannot
+// tell here (a number too large to compare exactly with a fraction).
+std::optional<int> storedOrder(const backend::Cell &a, const char *ab, const backend::Cell &b, const char *bb, bool nocase)
+{
+    const auto rank = [](const backend::Cell &c) { return c.kind == 0 ? 0 : c.kind <= 2 ? 1 : c.kind == 3 ? 2 : 3; };
+    if (a.kind == backend::Cell::Absent || b.kind == backend::Cell::Absent)
+        return std::nullopt;
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b) ? -1 : 1;
+    switch (rank(a)) {
+    case 0: return 0;
+    case 1: {
+        if (a.kind == 1 && b.kind == 1)
+            return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+        constexpr qint64 exact = qint64(1) << 53;
+        for (const backend::Cell *c : {&a, &b})
+            if (c->kind == 1 && (c->i > exact || c->i < -exact))
+                return std::nullopt;
+        const double x = a.kind == 1 ? double(a.i) : a.d, y = b.kind == 1 ? double(b.i) : b.d;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    default: {
+        const auto *p = reinterpret_cast<const unsigned char *>(ab + a.off);
+        const auto *q = reinterpret_cast<const unsigned char *>(bb + b.off);
+        const quint32 n = std::min(a.len, b.len);
+        const bool fold = nocase && a.kind == 3;
+        for (quint32 k = 0; k < n; ++k) {
+            unsigned char x = p[k], y = q[k];
+            if (fold) {
+                x = x >= 'A' && x <= 'Z' ? x + 32 : x;
+                y = y >= 'A' && y <= 'Z' ? y + 32 : y;
+            }
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.len < b.len ? -1 : a.len > b.len ? 1 : 0;
+    }
+    }
+}
+
+} // namespace
+
+bool KeysetCursor::betweenNeighbours(const Row &row) const
+{
+    if (m_single || m_pos <= 0 || m_pos + 1 >= m_block.size())
+        return false;
+    QByteArray bytes;
+    std::vector<backend::Cell> key;
+    for (const OrderColumn &c : m_order) {
+        backend::Cell cell;
+        if (c.field < 0) {
+            cell.kind = 1;
+            cell.i = row.rowId;
+        } else {
+            cell = storedCell(m_fields[c.field].type, row.values.value(c.field), bytes);
+        }
+        key.push_back(cell);
+    }
+    // Whether the row at r sorts before (sign -1) or after (+1) the new key.
+    const auto sortsBeside = [&](int r, int sign) {
+        const backend::Cell *cells = m_block.row(r);
+        for (size_t i = 0; i < m_order.size(); ++i) {
+            const OrderColumn &c = m_order[i];
+            backend::Cell held;
+            if (c.field < 0) {
+                held.kind = 1;
+                held.i = m_block.ids[size_t(r)];
+            }
+            const std::optional<int> o = storedOrder(c.field < 0 ? held : cells[c.field], m_block.bytes.constData(), key[i],
+                                                     bytes.constData(), c.nocase);
+            if (!o)
+                return false;
+            if (*o != 0)
+                return (c.desc ? -*o : *o) == sign;
+        }
+        return false; // the same key
+    };
+    return sortsBeside(m_pos - 1, -1) && sortsBeside(m_pos + 1, 1);
+}
+
 void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<bool> *changed)
 {
     const Publish publishing{this};
     const quint64 now = stamp();
-    bool samePlace = !m_single && has() && m_seen == before && currentId() == row.rowId;
+    const bool unseen = !m_single && has() && m_seen == before && currentId() == row.rowId;
+    bool samePlace = unseen;
     for (size_t i = 0; samePlace && i + 1 < m_order.size(); ++i) {
         const int f = m_order[i].field;
         if (changed && !changed->value(f))
@@ -788,6 +912,11 @@ void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<
         const QVariant &is = row.values.at(f);
         samePlace = was == is && was.isNull() == is.isNull();
     }
+    // A new key that still sorts between the records before and after it
+    // in the block (a line renumbered within its neighbours) keeps its place
+    // as well.
+    if (!samePlace && unseen)
+        samePlace = betweenNeighbours(row);
     if (!samePlace) {
         m_seen = now;
         setCurrent(row);
@@ -885,7 +1014,11 @@ bool KeysetCursor::next()
     // Its first records are read now, the others as the walk reaches them.
     const int limit = growBlock(true);
     m_spare.clear();
-    m_spare.ids.reserve(size_t(limit));
+    m_spare.ids.reserve(size_t(limit) + 1);
+    // A record set as current (just written, or found) is read again with
+    // the block after it, so that the block holds the record before the
+    // next one: a walk that writes its records then keeps to its blocks.
+    const bool withCurrent = m_single.has_value();
     if (streamContinues()) {
         streamFetch(nullptr, false, std::min(kReadAhead, limit), m_spare);
     } else {
@@ -893,16 +1026,17 @@ bool KeysetCursor::next()
         m_db.othersChanged();
         m_seen = stamp();
         const QVariantList k = keyOf(*heldRow());
-        streamFetch(&k, false, std::min(kReadAhead, limit), m_spare);
+        streamFetch(&k, withCurrent, std::min(kReadAhead, limit) + (withCurrent ? 1 : 0), m_spare);
     }
-    if (m_spare.empty())
+    const int at = withCurrent && !m_spare.empty() && m_spare.ids.front() == id ? 1 : 0;
+    if (m_spare.size() <= at)
         return false;
     std::swap(m_block, m_spare);
-    m_fill = limit;
+    m_fill = limit + at;
     m_single.reset();
     ++m_gen;
     m_readTxn = m_db.transactionSerial();
-    m_pos = 0;
+    m_pos = at;
     return true;
 }
 
@@ -922,9 +1056,21 @@ bool KeysetCursor::prior()
     m_db.othersChanged();
     m_seen = stamp();
     const QVariantList k = keyOf(*heldRow());
-    if (!fetchBlock(&k, false, false, growBlock(false), false))
+    // As in next(): a record set as current comes with the block before it.
+    const qint64 id = currentId();
+    const bool withCurrent = m_single.has_value();
+    m_spare.clear();
+    fetch(&k, withCurrent, false, growBlock(false) + (withCurrent ? 1 : 0), m_spare);
+    const int at = withCurrent && !m_spare.empty() && m_spare.ids.front() == id ? 1 : 0;
+    if (m_spare.size() <= at)
         return false;
-    m_pos = m_block.size() - 1;
+    m_spare.reverse();
+    dropStream();
+    std::swap(m_block, m_spare);
+    m_single.reset();
+    ++m_gen;
+    m_readTxn = m_db.transactionSerial();
+    m_pos = m_block.size() - 1 - at;
     return true;
 }
 
@@ -1055,7 +1201,7 @@ std::optional<Row> KeysetCursor::readRow(qint64 rowId)
     return out;
 }
 
-bool KeysetCursor::removedCurrent()
+bool KeysetCursor::removedCurrent(bool upToDate)
 {
     const Publish publishing{this};
     m_seen = stamp();
@@ -1063,6 +1209,15 @@ bool KeysetCursor::removedCurrent()
     const Row *cur = heldRow();
     if (!cur)
         return false;
+    // The block was read with nothing written since but this delete, which
+    // took out this record alone: the records after it in the block are
+    // what a read from here would give (a save deleting the component lines
+    // of every sorting reads nothing per delete).
+    if (upToDate && !m_single && m_pos + 1 < m_block.size()) {
+        m_block.erase(m_pos);
+        ++m_gen;
+        return true;
+    }
     // A few records, as first() reads: a walk that deletes record after
     // record reads no whole block per delete, and goes on in growing blocks.
     const QVariantList k = keyOf(*cur);

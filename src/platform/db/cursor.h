@@ -102,6 +102,8 @@ struct Block
     // how many, fewer when st has no more.
     int append(backend::Statement &st, int limit, const ColumnMap *map = nullptr);
     void reverse();
+    // Takes row r out; the rows after it move up.
+    void erase(int r);
     const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
     std::vector<backend::Cell> narrow; // rows as a map's statement gives them
     // Overwrites row r with typed values of the given fields (only the
@@ -157,8 +159,12 @@ public:
     // keys (typed); false (and no move) when there is none.
     bool seekKey(const QVariant *keys, size_t n);
     // After the current row was deleted: stand on its successor (true), or
-    // on the new last row (false; also when empty).
-    bool removedCurrent();
+    // on the new last row (false; also when empty). upToDate: the block
+    // held was read with nothing written since but the delete (see
+    // upToDate()).
+    bool removedCurrent(bool upToDate = false);
+    // Whether nothing was written since the block held was read.
+    bool upToDate() const { return m_seen == stamp(); }
     bool has() const { return m_single || (m_pos >= 0 && m_pos < m_block.size()); }
     // The current record, typed, into out (which keeps its storage where
     // it can); only when has().
@@ -183,6 +189,9 @@ public:
     // With `changed`, only those fields differ from the held copy.
     void replaceCurrent(const Row &row, quint64 before, const QVector<bool> *changed = nullptr);
     quint64 stamp() const { return m_db.changeCount() + *m_tableChanges; }
+    // Marks a write through this cursor's own dataset, not yet seen by the
+    // cursor (replaceCurrent follows with the stamp taken before it).
+    void noteOwnWrite() { ++*m_tableChanges; }
     // Whether the held current record is as stored: read inside the write
     // transaction that is still open, with no write to the table since
     // other than through this cursor's own dataset.
@@ -257,6 +266,10 @@ private:
     // The current record as held, only its order fields made (the others
     // as makeField leaves them): enough for its place in the order.
     const Row *heldRow() const;
+    // Whether row's key sorts after the record before the current one in the
+    // block and before the one after it, so that it stands where the
+    // current record stands (false when it cannot tell).
+    bool betweenNeighbours(const Row &row) const;
     // Reads the current record's fields that its block left out, by row id.
     // When another process changed the record since, in the fields the block
     // read, it is taken whole as it is now; when it is gone from its place

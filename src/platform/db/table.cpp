@@ -388,10 +388,18 @@ backend::Statement *preparedOnly(Map &statements, const QByteArray &key)
 void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
 {
     if (m_cache) {
+        const quint64 before = m_cursor->stamp();
         m_cursor->releaseRead(ReadRelease::Write); // its walk reads the cache
         m_cache->post(inserting, row, changed);
-        m_cursor->sawOwnWrite();
-        m_cursor->setCurrent(row);
+        if (inserting) {
+            m_cursor->sawOwnWrite();
+            m_cursor->setCurrent(row);
+        } else {
+            // An edit keeps its row id in the cache's view: a walk that edits
+            // its records (lines renumbered) goes on from the block it is in.
+            m_cursor->noteOwnWrite();
+            m_cursor->replaceCurrent(row, before, &changed);
+        }
         return;
     }
     Database &db = requireDatabase();
@@ -507,6 +515,7 @@ void Table::doDelete()
     backend::Connection &conn = db.connection();
     // By its id: reading the whole record could stand on another one.
     const qint64 rowId = m_cursor->currentId();
+    const bool upToDate = m_cursor->upToDate();
     if (m_cache) {
         m_cursor->releaseRead(ReadRelease::Write);
         m_cache->remove(rowId);
@@ -525,7 +534,7 @@ void Table::doDelete()
         }
         m_cursor->sawOwnWrite();
     }
-    const bool onNext = m_cursor->removedCurrent();
+    const bool onNext = m_cursor->removedCurrent(upToDate);
     if (!m_cursor->has()) {
         m_bof = m_eof = true;
     } else {

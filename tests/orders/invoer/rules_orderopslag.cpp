@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -173,6 +174,70 @@ TEST_F(OrderOpslaan, LinesAreNumberedOneToNWithoutZeroQuantitiesAndComponents)
         EXPECT_EQ(Opgeslagen(), g.verwacht);
         EXPECT_EQ(Opgeslagen(6), (QStringList{"1/10/N/0", "3/11/B/2"}));
         EXPECT_FALSE(regels.updatesPending());
+        regels.close();
+        hoofd.close();
+    }
+}
+
+// Orders longer than a block of the walk: numbers with gaps, and numbers
+// out of order (repeated, zero, below zero), with sortings, old component
+// lines and lines of quantity 0 among them. What is stored is what the key
+// order gives: the lines in their order numbered 1..n, each sorting split
+// under its number.
+TEST_F(OrderOpslaan, LongOrdersAreNumberedInTheirOrderWhateverTheirNumbers)
+{
+    struct Lang {
+        const char *naam;
+        int (*nummer)(int i);
+    };
+    const Lang gevallen[] = {
+        {"rising with gaps", [](int i) { return 3 * i + 2; }},
+        {"out of order", [](int i) { return (i * 37) % 50 - 5; }},
+    };
+    for (const Lang &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        database.execSql(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = 5"));
+        gesplitst.clear();
+        std::vector<Lijn> lijnen;
+        struct Verwacht {
+            int nummer, artikel;
+            const char *type;
+            int aantal;
+        };
+        std::vector<Verwacht> blijft;
+        for (int i = 0; i < 150; ++i) {
+            const int artikel = 1000 + i;
+            const char *type = i % 7 == 3 ? "S" : "N";
+            const int aantal = i % 11 == 5 ? 0 : 1 + i % 3;
+            lijnen.push_back({g.nummer(i), artikel, type, double(aantal)});
+            if (i % 13 == 0)
+                lijnen.push_back({g.nummer(i), 9000 + i, "B", 2});
+            if (aantal != 0)
+                blijft.push_back({g.nummer(i), artikel, type, aantal});
+        }
+        Bewaar(lijnen);
+        Open();
+        orders::RuimRegelsOp(regels, Splitser());
+        orders::SlaOrderOp(database, hoofd, regels);
+        std::sort(blijft.begin(), blijft.end(),
+                  [](const Verwacht &a, const Verwacht &b) { return std::pair(a.nummer, a.artikel) < std::pair(b.nummer, b.artikel); });
+        QStringList verwacht;
+        std::vector<int> sorteringen;
+        for (size_t k = 0; k < blijft.size(); ++k) {
+            const Verwacht &v = blijft[k];
+            const int n = int(k) + 1;
+            verwacht << QStringLiteral("%1/%2/%3/%4").arg(n).arg(v.artikel).arg(QString::fromLatin1(v.type)).arg(v.aantal);
+            if (QLatin1String(v.type) == QLatin1String("S")) {
+                sorteringen.push_back(n);
+                for (int deel : {1, 2})
+                    verwacht << QStringLiteral("%1/%2/B/%3").arg(n).arg(v.artikel * 10 + deel).arg(v.aantal);
+            }
+        }
+        EXPECT_EQ(Opgeslagen(), verwacht);
+        std::vector<int> gesplitsteRegels;
+        for (const auto &s : gesplitst)
+            gesplitsteRegels.push_back(std::get<0>(s));
+        EXPECT_EQ(gesplitsteRegels, sorteringen);
         regels.close();
         hoofd.close();
     }

@@ -1,0 +1,220 @@
+// Walks that write the records they pass: renumbered, moved up from the
+// back, deleted, renamed under a case-insensitive order, a record found and
+// its neighbours; on plain and cached tables, with small and ordinary
+// blocks. Each record is met once and the walk goes on where it should.
+
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+struct Soort {
+    const char *naam;
+    bool cached;
+    int block;
+};
+
+const Soort kSoorten[] = {{"plain, blocks of 2", false, 2}, {"plain", false, 200},
+                          {"cached, blocks of 2", true, 2}, {"cached", true, 200}};
+
+class WalkWrites : public ::testing::TestWithParam<Soort> {
+protected:
+    void SetUp() override
+    {
+        TableDef d;
+        d.name = QStringLiteral("lijn");
+        d.fields = {fields::field("Nr", FieldType::Integer, 0, true), fields::field("Code", FieldType::String, 10, true),
+                    fields::field("Naam", FieldType::String, 10), fields::field("Aantal", FieldType::Float)};
+        d.primaryKey = {QStringLiteral("Nr"), QStringLiteral("Code")};
+        IndexDef ix;
+        ix.name = QStringLiteral("OpNaam");
+        ix.fields = {QStringLiteral("Naam")};
+        ix.caseInsensitive = true;
+        d.indexes = {ix};
+        db().createTable(d);
+    }
+    Database &db() { return *env.database; }
+    void vul(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            db().execSql(QStringLiteral("INSERT INTO lijn VALUES (?, 'A', ?, ?)"), {10 * i, QStringLiteral("n%1").arg(i), i});
+    }
+    void open(Table &t, const QString &order = QStringLiteral("Nr;Code"))
+    {
+        t.setTableName(QStringLiteral("lijn"));
+        t.setIndexFieldNames(order);
+        t.setBlockSize(GetParam().block);
+        t.setCachedUpdates(GetParam().cached);
+        t.open();
+    }
+    // What is stored once the table's changes are in.
+    QStringList opgeslagen(Table &t, const QString &veld = QStringLiteral("Nr"))
+    {
+        if (GetParam().cached) {
+            db().startTransaction();
+            t.applyUpdates();
+            db().commit();
+            t.commitUpdates();
+        }
+        QStringList out;
+        auto st = db().connection().prepare(QStringLiteral("SELECT %1 FROM lijn ORDER BY Nr, Code").arg(veld));
+        while (st->step())
+            out << st->columnText(0);
+        return out;
+    }
+    static QStringList reeks(int van, int tot, int stap)
+    {
+        QStringList out;
+        for (int i = van; stap > 0 ? i <= tot : i >= tot; i += stap)
+            out << QString::number(i);
+        return out;
+    }
+    dbtest::Env env{QStringLiteral("walkwrites")};
+    Table t{env.database.get()};
+};
+
+TEST_P(WalkWrites, RenumberingOnTheWayVisitsEveryRecordOnce)
+{
+    vul(60);
+    open(t);
+    QStringList gezien;
+    int k = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        gezien << t.fieldByName("Nr").asString();
+        t.edit();
+        t.fieldByName("Nr").setAsInteger(++k);
+        t.post();
+    }
+    EXPECT_EQ(gezien, reeks(10, 600, 10));
+    EXPECT_EQ(opgeslagen(t), reeks(1, 60, 1));
+}
+
+TEST_P(WalkWrites, MovingEveryRecordUpFromTheBackVisitsEachOnce)
+{
+    vul(60);
+    open(t);
+    QStringList gezien;
+    for (t.last(); !t.bof(); t.prior()) {
+        const int nr = t.fieldByName("Nr").asInteger();
+        gezien << QString::number(nr);
+        t.edit();
+        t.fieldByName("Nr").setAsInteger(nr + 1);
+        t.post();
+    }
+    EXPECT_EQ(gezien, reeks(600, 10, -10));
+    EXPECT_EQ(opgeslagen(t), reeks(11, 601, 10));
+}
+
+TEST_P(WalkWrites, DeletingOnTheWayVisitsEveryRecordOnce)
+{
+    vul(60);
+    open(t);
+    QStringList gezien;
+    for (t.first(); !t.eof();) {
+        const int nr = t.fieldByName("Nr").asInteger();
+        gezien << QString::number(nr);
+        if (nr % 20 == 0 || nr > 550)
+            t.deleteRecord();
+        else
+            t.next();
+    }
+    EXPECT_EQ(gezien, reeks(10, 600, 10));
+    EXPECT_EQ(opgeslagen(t), reeks(10, 550, 20));
+}
+
+TEST_P(WalkWrites, ARecordMovedPastItsNeighboursIsFollowed)
+{
+    vul(10);
+    open(t);
+    QStringList gezien;
+    for (t.first(); !t.eof(); t.next()) {
+        gezien << t.fieldByName("Nr").asString();
+        if (t.fieldByName("Nr").asInteger() == 50) {
+            t.edit();
+            t.fieldByName("Nr").setAsInteger(1000);
+            t.post();
+        }
+    }
+    EXPECT_EQ(gezien, reeks(10, 50, 10));
+    EXPECT_EQ(dbtest::column(t, QStringLiteral("Nr")), reeks(10, 40, 10) + reeks(60, 100, 10) + QStringList{"1000"});
+}
+
+TEST_P(WalkWrites, ANameChangedKeepsItsPlaceOnlyWhereItStillSortsWithoutRegardToCase)
+{
+    for (const auto &[nr, naam] : {std::pair{1, "a1"}, {2, "B2"}, {3, "c3"}, {4, "D4"}, {5, "e5"}})
+        db().execSql(QStringLiteral("INSERT INTO lijn VALUES (?, 'A', ?, 1)"), {nr, QString::fromLatin1(naam)});
+    open(t, QStringLiteral("Naam"));
+    QStringList gezien;
+    for (t.first(); !t.eof() && gezien.size() < 20; t.next()) {
+        const QString naam = t.fieldByName("Naam").asString();
+        gezien << naam;
+        const QString nieuw = naam == QLatin1String("B2") ? QStringLiteral("b9") : naam == QLatin1String("D4") ? QStringLiteral("A0") : QString();
+        if (!nieuw.isEmpty()) {
+            t.edit();
+            t.fieldByName("Naam").setAsString(nieuw);
+            t.post();
+        }
+    }
+    // "b9" still stands between "a1" and "c3"; "A0" goes before them all,
+    // and the walk goes on from there.
+    EXPECT_EQ(gezien, (QStringList{"a1", "B2", "c3", "D4", "a1", "b9", "c3", "e5"}));
+    EXPECT_EQ(dbtest::column(t, QStringLiteral("Naam")), (QStringList{"A0", "a1", "b9", "c3", "e5"}));
+}
+
+TEST_P(WalkWrites, ADeleteAfterAnotherDatasetWroteShowsWhatIsStored)
+{
+    vul(5);
+    open(t);
+    Table ander(env.database.get(), QStringLiteral("lijn"));
+    ander.setIndexFieldNames(QStringLiteral("Nr;Code"));
+    ander.open();
+    t.first();
+    ASSERT_TRUE(ander.findKey({20, QStringLiteral("A")}));
+    ander.edit();
+    ander.fieldByName("Aantal").setAsFloat(99);
+    ander.post();
+    t.deleteRecord();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 20);
+    EXPECT_EQ(t.fieldByName("Aantal").asFloat(), 99);
+}
+
+TEST_P(WalkWrites, TheNeighboursOfAFoundOrWrittenRecord)
+{
+    vul(60);
+    open(t);
+    ASSERT_TRUE(t.locate(QStringLiteral("Nr"), 300));
+    t.next();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 310);
+    ASSERT_TRUE(t.locate(QStringLiteral("Nr"), 300));
+    t.prior();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 290);
+    t.append();
+    t.fieldByName("Nr").setAsInteger(305);
+    t.fieldByName("Code").setAsString(QStringLiteral("A"));
+    t.post();
+    t.next();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 310);
+    t.prior();
+    t.prior();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 300);
+    ASSERT_TRUE(t.locate(QStringLiteral("Nr"), 600));
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 600);
+    ASSERT_TRUE(t.locate(QStringLiteral("Nr"), 10));
+    t.prior();
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Soorten, WalkWrites, ::testing::ValuesIn(kSoorten),
+                         [](const auto &info) {
+                             QString n = QString::fromLatin1(info.param.naam);
+                             n.remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+                             return n.toStdString();
+                         });
+
+} // namespace
