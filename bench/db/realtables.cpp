@@ -7,6 +7,7 @@
 //   BENCH_LINES=n   order lines instead of 3,000,000 (a quick run)
 //   BENCH_ORDERS=n  order headers instead of 300,000
 //   BENCH_PREFIX_ROUNDS=n  only the engine's search keystrokes, n rounds
+//   BENCH_WALK_ROUNDS=n    only the engine's order-line walks, n rounds
 
 #include "realtables.h"
 
@@ -451,6 +452,21 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             const QStringList een{QStringLiteral("Aantal")};
             const QStringList vijf{QStringLiteral("ArtikelKode"), QStringLiteral("Aantal"), QStringLiteral("DebiteurNummer"),
                                    QStringLiteral("Status"), QStringLiteral("AfleverDatum")};
+            // BENCH_WALK_ROUNDS=n: the engine's walks alone, n rounds (for a profiler).
+            if (const int rounds = envOr("BENCH_WALK_ROUNDS", 0); rounds > 0) {
+                double se = 0;
+                for (int r = 0; r < rounds; ++r)
+                    for (const QStringList *velden : {&een, &vijf}) {
+                        std::vector<db::Field *> f;
+                        for (const QString &v : *velden)
+                            f.push_back(&t.fieldByName(v));
+                        for (t.first(); !t.eof(); t.next())
+                            for (db::Field *x : f)
+                                se += x->dataType() == db::FieldType::Date ? x->asString().size() : x->asFloat();
+                    }
+                std::printf("%f\n", se);
+                return;
+            }
             for (const QStringList *velden : {&een, &vijf}) {
                 sqlite3_stmt *st = raw.prepare(QStringLiteral("SELECT %1 FROM ordrg ORDER BY OrderNummer, RegelNummer, ArtikelKode")
                                                    .arg(velden->join(QStringLiteral(", "))));

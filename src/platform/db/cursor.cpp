@@ -4,6 +4,7 @@
 #include "platform/db/values.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace db {
@@ -55,6 +56,8 @@ void KeysetCursor::syncUsed()
     // Only the fields read are selected (each column read costs SQLite a
     // call, also a constant null); the block puts them in their places.
     QStringList cols{m_conn.rowIdColumn()};
+    static std::atomic<quint64> maps{0};
+    m_map.id = ++maps;
     m_map.read.clear();
     m_map.absent.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -164,6 +167,8 @@ void Block::erase(int r)
 void Block::reverse()
 {
     const int n = size();
+    if (absentRows < size_t(n))
+        absentRows = 0;
     for (int a = 0, b = n - 1; a < b; ++a, --b) {
         std::swap(ids[size_t(a)], ids[size_t(b)]);
         std::swap_ranges(cells.begin() + ptrdiff_t(a) * cols, cells.begin() + ptrdiff_t(a + 1) * cols,
@@ -658,15 +663,24 @@ int Block::append(backend::Statement &st, int limit, const ColumnMap *map)
         throw;
     }
     ids.resize(at + size_t(read));
-    if (map) {
-        const backend::Cell *from = narrow.data();
-        for (int r = 0; r < read; ++r, c += cols, from += k) {
-            for (int j = 0; j < k; ++j)
-                c[map->read[size_t(j)]] = from[j];
+    if (!map) {
+        cellsWritten(at);
+        return read;
+    }
+    if (absentMap != map->id) {
+        absentMap = map->id;
+        absentRows = 0;
+    }
+    const backend::Cell *from = narrow.data();
+    for (int r = 0; r < read; ++r, c += cols, from += k) {
+        for (int j = 0; j < k; ++j)
+            c[map->read[size_t(j)]] = from[j];
+        if (at + size_t(r) >= absentRows)
             for (int a : map->absent)
                 c[a].kind = backend::Cell::Absent;
-        }
     }
+    if (at <= absentRows)
+        absentRows = std::max(absentRows, at + size_t(read));
     return read;
 }
 
@@ -680,6 +694,8 @@ void KeysetCursor::takeBuffers(KeysetCursor &from)
             std::swap(mine->ids, theirs->ids);
             std::swap(mine->cells, theirs->cells);
             std::swap(mine->bytes, theirs->bytes);
+            std::swap(mine->absentMap, theirs->absentMap);
+            std::swap(mine->absentRows, theirs->absentRows);
             mine->clear();
         }
     }
@@ -727,6 +743,7 @@ void KeysetCursor::sawOwnWrite()
 
 void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed)
 {
+    cellsWritten(size_t(r));
     backend::Cell *c = cells.data() + size_t(r) * size_t(cols);
     for (int i = 0; i < cols; ++i) {
         if (changed && !changed->value(i))

@@ -70,6 +70,7 @@ struct ColumnMap
 {
     std::vector<int> read;
     std::vector<int> absent;
+    quint64 id = 0; // another for every other map
 };
 
 // Rows of a block as stored cells, converted to typed values only for the
@@ -88,6 +89,12 @@ struct Block
         ids.clear();
         bytes.resize(0);
     }
+    // Rows 0 .. absentRows-1 of the cells hold the absent marks of map
+    // absentMap (kept across reads: a walk with the same map marks each
+    // row's room once, not per read).
+    quint64 absentMap = 0;
+    size_t absentRows = 0;
+    void cellsWritten(size_t fromRow) { absentRows = std::min(absentRows, fromRow); }
     // Cells for rows up to n, their first row's cell returned. The cells
     // past the rows held are room, made once: every read writes all cells
     // of its row.

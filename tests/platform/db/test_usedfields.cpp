@@ -133,6 +133,45 @@ TEST_F(ReadWhatIsUsed, AFieldFirstAskedForInTheMiddleOfAWalkReadsItsStoredValueO
     }
 }
 
+TEST_F(ReadWhatIsUsed, TheWholeRecordNowAndThenInAWalkThatReadsOnlyItsKeyIsAlwaysItsOwn)
+{
+    // currentRow() reads a record's other fields into its block row; the
+    // next blocks, read into the same memory, must not take that for their
+    // own rows' values.
+    struct Case
+    {
+        int blockSize;
+        int every; // currentRow() on every so many records
+    };
+    for (const Case c : {Case{5, 3}, Case{5, 2}, Case{10, 7}, Case{3, 1}}) {
+        SCOPED_TRACE(testing::Message() << "blocks of " << c.blockSize << ", every " << c.every);
+        Table t(&db(), QStringLiteral("art"));
+        t.setBlockSize(c.blockSize);
+        t.open();
+        const Field &kode = t.fieldByName(QStringLiteral("Kode"));
+        const auto check = [&](int k) {
+            if (k % c.every != 0)
+                return;
+            const Row *r = t.currentRow();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->values.value(0).toInt(), k);
+            for (int f = 1; f <= 3; ++f)
+                EXPECT_EQ(r->values.value(f), storedValue(f, k)) << "field " << f << " at " << k;
+        };
+        int k = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            EXPECT_EQ(kode.asInteger(), ++k);
+            check(k);
+        }
+        EXPECT_EQ(k, N);
+        for (t.last(); !t.bof(); t.prior(), --k) {
+            EXPECT_EQ(kode.asInteger(), k);
+            check(k);
+        }
+        EXPECT_EQ(k, 0);
+    }
+}
+
 TEST_F(ReadWhatIsUsed, AnEditAndAPostKeepTheFieldsThatWereNotRead)
 {
     Table t(&db(), QStringLiteral("art"));
