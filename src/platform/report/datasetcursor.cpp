@@ -36,10 +36,14 @@ QVariant DatasetCursor::value(const QString &field) const
 {
     if (eof())
         return {};
-    db::Field *f = m_ds.findField(field);
-    if (!f || f->isNull())
+    if (!m_ds.findField(field))
         return {};
-    return f->value();
+    // Asked by name, as a window's code asks: the dataset's blocks then read
+    // the field with every record instead of each record again by itself.
+    const db::Field &f = m_ds.fieldByName(field);
+    if (f.isNull())
+        return {};
+    return f.value();
 }
 
 int DatasetCursor::count() const { return m_ds.recordCount(); }
