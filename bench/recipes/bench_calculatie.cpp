@@ -165,17 +165,32 @@ Cijfers berekeningen(const QString &map)
     return {t[0], t[1]};
 }
 
-// What a band's fields and expressions read on its cursor now, as printing
-// the band would (an expression looks its description up).
-void LeesBand(const report::Band &band)
+// What a band's fields and expressions read on its cursor, as printing the
+// band would (an expression looks its description up).
+class LeesBand
 {
-    for (const report::Element *e : band.elements()) {
-        if (e->kind() == report::Element::Kind::Field)
-            g_som += (e->dataSet() ? e->dataSet() : band.cursor())->value(e->field()).toString().size();
-        else if (e->kind() == report::Element::Kind::Expression)
+public:
+    explicit LeesBand(const report::Band &band)
+    {
+        for (const report::Element *e : band.elements()) {
+            if (e->kind() == report::Element::Kind::Field)
+                m_velden.push_back({e->dataSet() ? e->dataSet() : band.cursor(), e->field()});
+            else if (e->kind() == report::Element::Kind::Expression)
+                m_expressies.push_back(e);
+        }
+    }
+    void operator()() const
+    {
+        for (const auto &[cursor, veld] : m_velden)
+            g_som += cursor->value(veld).isNull();
+        for (const report::Element *e : m_expressies)
             g_som += e->text().size();
     }
-}
+
+private:
+    std::vector<std::pair<report::Cursor *, QString>> m_velden;
+    std::vector<const report::Element *> m_expressies;
+};
 
 struct LijstCijfers {
     double pdf, motor, raw;
@@ -202,12 +217,14 @@ LijstCijfers lijst(const QString &map, const QString &pdf)
         ontwerp.Bereik(herstel, 1, 999999999);
         report::Cursor &recepten = *ontwerp.QuickRep.dataSet();
         const report::SubDetail &sub = *ontwerp.IngredientenSubDetail;
+        report::Cursor &regels = *sub.cursor();
+        const LeesBand recept(*ontwerp.DetailBand), regel(*sub.detail()), totaal(*sub.footer());
         for (recepten.first(); !recepten.eof(); recepten.next()) {
-            LeesBand(*ontwerp.DetailBand);
+            recept();
             sub.link();
-            for (sub.cursor()->first(); !sub.cursor()->eof(); sub.cursor()->next())
-                LeesBand(*sub.detail());
-            LeesBand(*sub.footer());
+            for (regels.first(); !regels.eof(); regels.next())
+                regel();
+            totaal();
         }
     };
 
@@ -269,20 +286,22 @@ int main(int argc, char **argv)
     bench::StartHoofdDataModule(root);
     const QString bedrijf = QDir(core::dataFolder(root)).filePath(QStringLiteral("1"));
     const QByteArray alleen = qgetenv("BENCH_ONLY");
-    const Cijfers b = alleen.isEmpty() || alleen == "calc" ? berekeningen(bedrijf) : Cijfers{0, 1};
-    const LijstCijfers l = alleen.isEmpty() || alleen == "lijst"
-                               ? lijst(bedrijf, QDir(root).filePath(QStringLiteral("recepten.pdf")))
-                               : LijstCijfers{0, 0, 1};
+    const bool calc = alleen.isEmpty() || alleen == "calc", lijsten = alleen.isEmpty() || alleen == "lijst";
+    std::printf("best of 5, ms, in %s\n", qPrintable(map));
+    if (calc) {
+        const Cijfers b = berekeningen(bedrijf);
+        std::printf("  100 calculations of a %d-line recipe: program %.1f, raw %.1f; program/raw %.2f\n",
+                    kGrootRegels, b.motor, b.raw, b.motor / b.raw);
+    }
+    if (lijsten) {
+        const LijstCijfers l = lijst(bedrijf, QDir(root).filePath(QStringLiteral("recepten.pdf")));
+        std::printf("  list of %d recipes of %d lines, reads as the report makes them: program %.1f, raw %.1f; "
+                    "program/raw %.2f\n",
+                    kRecepten, kRegels, l.motor, l.raw, l.motor / l.raw);
+        std::printf("  the same list to PDF: %.1f (pages and PDF %.1f of it; PDF/raw reads %.1f)\n", l.pdf,
+                    l.pdf - l.motor, l.pdf / l.raw);
+    }
     delete HoofdDataModule;
     HoofdDataModule = nullptr;
-
-    std::printf("best of 5, ms, in %s\n", qPrintable(map));
-    std::printf("  100 calculations of a %d-line recipe: program %.1f, raw %.1f; program/raw %.2f\n", kGrootRegels,
-                b.motor, b.raw, b.motor / b.raw);
-    std::printf("  list of %d recipes of %d lines, reads as the report makes them: program %.1f, raw %.1f; "
-                "program/raw %.2f\n",
-                kRecepten, kRegels, l.motor, l.raw, l.motor / l.raw);
-    std::printf("  the same list to PDF: %.1f (pages and PDF %.1f of it; PDF/raw reads %.1f)\n", l.pdf,
-                l.pdf - l.motor, l.pdf / l.raw);
     return g_som == -1;
 }

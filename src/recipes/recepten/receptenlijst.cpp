@@ -7,12 +7,101 @@
 
 #include <QLineEdit>
 
+namespace {
+
+// Whether key `a` comes before key `b` in the order of the recipes' and
+// lines' (case-sensitive) key index: numbers by value, texts by their bytes;
+// blank first.
+bool Voor(const QVariant &a, const QVariant &b, bool tekst)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull();
+    if (tekst)
+        return a.toString().toUtf8() < b.toString().toUtf8();
+    return a.toLongLong() < b.toLongLong();
+}
+
+// The lines of the recipe the list stands on. The lines of the whole range
+// are one walk in key order, the order the recipes come in: a range set per
+// recipe would read every recipe's lines anew and end each with a read past
+// them, and the look-up of each line's raw material would begin a read of
+// its own. Lines whose code has no recipe in the list are passed over.
+class RegelsVanRecept : public report::Cursor {
+public:
+    RegelsVanRecept(db::Table &regels, const QString &sleutel) : m_regels(regels), m_rijen(regels), m_sleutel(sleutel) {}
+
+    // The walk from the first line of the range (a new run of the list).
+    void Begin()
+    {
+        m_tekst = m_regels.fieldByName(m_sleutel).def().type == db::FieldType::String;
+        m_regels.first();
+    }
+    void Zet(const QVariant &kode)
+    {
+        m_kode = kode;
+        m_einde = true;
+    }
+
+    void first() override
+    {
+        while (!m_regels.eof() && Voor(Sleutel(), m_kode, m_tekst))
+            m_regels.next();
+        Kijk();
+    }
+    void next() override
+    {
+        if (!m_einde)
+            m_regels.next();
+        Kijk();
+    }
+    void prior() override
+    {
+        if (!m_regels.bof()) {
+            m_regels.prior();
+            if (m_regels.bof() || Sleutel() != m_kode)
+                m_regels.next();
+        }
+        Kijk();
+    }
+    bool eof() const override { return m_einde; }
+    QVariant value(const QString &field) const override { return m_einde ? QVariant() : m_rijen.value(field); }
+
+private:
+    QVariant Sleutel() const { return m_regels.fieldByName(m_sleutel).value(); }
+    // Only this cursor moves the lines' walk: where it stands is known after
+    // each move.
+    void Kijk() { m_einde = m_regels.eof() || Sleutel() != m_kode; }
+
+    db::Table &m_regels;
+    report::DatasetCursor m_rijen;
+    QString m_sleutel;
+    QVariant m_kode;
+    bool m_tekst = false;
+    bool m_einde = true;
+};
+
+// The recipes; each run of the list starts their lines' walk too.
+class Recepten : public report::DatasetCursor {
+public:
+    Recepten(db::Table &kop, RegelsVanRecept &regels) : DatasetCursor(kop), m_regels(regels) {}
+    void first() override
+    {
+        m_regels.Begin();
+        DatasetCursor::first();
+    }
+
+private:
+    RegelsVanRecept &m_regels;
+};
+
+} // namespace
+
 // The list's own cursors: the shared tables stay as the windows left them.
 // A description whose record is gone prints blank.
 struct TReceptenLijstOntwerp::Tabellen {
     Tabellen(db::Database *zarn, const ReceptenLijstOpties &o)
         : kop(zarn, o.kop), regels(zarn, o.regels), eigenaren(zarn, o.eigenaren),
-          grondstoffen(zarn, QStringLiteral("gsn")), kopCursor(kop), regelCursor(regels)
+          grondstoffen(zarn, QStringLiteral("gsn")), regelCursor(regels, o.sleutelVeld), kopCursor(kop, regelCursor)
     {
         kop.setIndexFieldNames(o.sleutelVeld);
         regels.setIndexFieldNames(o.sleutelVeld + QStringLiteral(";VolgNr"));
@@ -25,7 +114,8 @@ struct TReceptenLijstOntwerp::Tabellen {
                                                                  : QString();
     }
     db::Table kop, regels, eigenaren, grondstoffen;
-    report::DatasetCursor kopCursor, regelCursor;
+    RegelsVanRecept regelCursor;
+    Recepten kopCursor;
 };
 
 TReceptenLijstOntwerp::TReceptenLijstOntwerp(const ReceptenLijstOpties &opties)
@@ -55,10 +145,7 @@ TReceptenLijstOntwerp::TReceptenLijstOntwerp(const ReceptenLijstOpties &opties)
     // Its lines, under the captions; "TOTAAL" after them, also without lines.
     IngredientenSubDetail = QuickRep.addSubDetail(QStringLiteral("IngredientenSubDetailBand"), &t.regelCursor, 5);
     IngredientenSubDetail->printIfEmpty = true;
-    IngredientenSubDetail->setLink([&t, sleutel] {
-        const QVariant kode = t.kopCursor.value(sleutel);
-        t.regels.setRange({kode}, {kode});
-    });
+    IngredientenSubDetail->setLink([&t, sleutel] { t.regelCursor.Zet(t.kopCursor.value(sleutel)); });
     report::Band *kop = IngredientenSubDetail->addHeader(QStringLiteral("IngredientenHeaderBand"), 14);
     kop->addLabel(QStringLiteral("IngredientenQRLabel"), QStringLiteral("INGREDIENTEN"), QRectF(0, 2, 60, 5))->setBold();
     kop->addLabel(QStringLiteral("GrondstofkodeQRLabel"), QStringLiteral("Grondstofkode"), QRectF(0, 8, 30, 5))->setBold();
@@ -92,6 +179,7 @@ void TReceptenLijstOntwerp::Bereik(Herstel &herstel, const QVariant &van, const 
         herstel.bijAfloop([tabel] { tabel->close(); });
     }
     t.kop.setRange({van}, {totEnMet});
+    t.regels.setRange({van}, {totEnMet});
 }
 
 TOntwerpOverzichtReceptenForm::TOntwerpOverzichtReceptenForm()

@@ -100,6 +100,22 @@ TEST_F(Recepten, EveryRecipeOnItsOwnPage)
     EXPECT_EQ(laatste(), Pagina(t, "SELECTIE  van  2  tot en met  2", Recept("2", "", "Krentenbol", "", "0"), 1));
 }
 
+TEST_F(Recepten, LinesWithoutTheirRecipePrintNowhere)
+{
+    open();
+    uitvoeren();
+    const QString zonder = laatste();
+    // Before, between and after the recipes.
+    for (int kode : {0, 3, 6, 8, 12})
+        VoegLijnenToe("recign", "ArtikelKode", kode, {{1, "WATER", 1.0}, {2, "MEEL", 2.0}});
+    typ("VanEdit", "0");
+    uitvoeren();
+    EXPECT_EQ(laatste(), QString(zonder).replace("van  1  tot", "van  0  tot"));
+    typ("VanEdit", "1");
+    uitvoeren();
+    EXPECT_EQ(laatste(), zonder);
+}
+
 TEST_F(Recepten, AnEmptyRangePrintsAnEmptyList)
 {
     open();
@@ -152,6 +168,18 @@ TEST_F(Groepen, EveryRecipeOnItsOwnPage)
     uitvoeren();
     EXPECT_EQ(laatste(), Pagina(t, "SELECTIE  van  BROOD  tot en met  BROOD",
                                 Recept("BROOD", "Mengen", "Broodafdeling", "MEEL\tTarwebloem\t100\nGIST\t\t1\n", "100"), 1));
+}
+
+TEST_F(Groepen, LinesWithoutTheirRecipePrintNowhere)
+{
+    open();
+    uitvoeren();
+    const QString zonder = laatste();
+    // Between the groups by character codes, small letters after capitals.
+    for (const char *kode : {"AA", "AB", "BR", "BROODX", "Z", "brood"})
+        VoegLijnenToe("recpign", "ProduktiegroepKode", kode, {{1, "WATER", 1.0}});
+    uitvoeren();
+    EXPECT_EQ(laatste(), zonder);
 }
 
 TEST_F(Groepen, AReversedRangeIsRefusedAndAnEmptyOnePrintsNothing)
