@@ -1,5 +1,6 @@
 #include "core/algemeen/routines.h"
 
+#include "core/start/fouttekst.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/format/format.h"
 #include "platform/shell/shell.h"
@@ -14,6 +15,17 @@ int FoutMelding(const QString &tekst)
 {
     return dlg::messageBox(QApplication::activeWindow(), dlg::applicationTitle(), tekst,
                            dlg::MB_OK | dlg::MB_ICONERROR);
+}
+
+bool MetFoutMelding(const std::function<void()> &doe)
+{
+    try {
+        doe();
+    } catch (const std::exception &e) {
+        FoutMelding(exceptionMessage(e));
+        return false;
+    }
+    return true;
 }
 
 int BerichtVenster(const QString &titel, const QString &tekst, unsigned vlaggen)

@@ -13,9 +13,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The text in a message box with the error icon and an OK button; returns the
 // button pressed (IDOK).
 int FoutMelding(const QString &tekst);
+// Runs `doe`; an exception it throws is told (FoutMelding with its text)
+// and gives false.
+bool MetFoutMelding(const std::function<void()> &doe);
 
 // The application's message box with this caption and text; the flags are
 // the Windows message-box flags (MB_YESNO | MB_ICONQUESTION ...). Returns the

@@ -48,6 +48,11 @@ TOnderhoudForm::TOnderhoudForm(QWidget *owner) : controls::Form(owner)
     AfsluitenBitBtn = knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
     ZoekenBitBtn = knop(this, "ZoekenBitBtn", QStringLiteral("&Zoeken"));
     ZoekenBitBtn->hide();
+    using onderhoud::Aan;
+    for (QPushButton *b : {NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, ZoekenBitBtn, AfsluitenBitBtn})
+        m_knoppen.Voeg(b, Aan::Bladeren);
+    for (QPushButton *b : {OpslaanBitBtn, AnnulerenBitBtn})
+        m_knoppen.Voeg(b, Aan::InModus);
 
     connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::NieuwBitBtnClick);
     connect(WijzigenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::WijzigenBitBtnClick);
@@ -74,6 +79,7 @@ void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld
     m_bewerking.ZetTabel(tabel);
     m_bewerking.ZetSluitWeigering(opties.sluitWeigering);
     ZoekenBitBtn->setVisible(opties.zoekenKnop);
+    m_knoppen.Voeg(AfsluitenBitBtn, opties.afsluitenInModus ? onderhoud::Aan::Altijd : onderhoud::Aan::Bladeren);
     if (opties.alleenWijzigen) {
         ZoekEdit->hide();
         NieuwBitBtn->hide();
@@ -99,14 +105,18 @@ void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld
 
 void TOnderhoudForm::ZetNavigator(QWidget *navigator)
 {
+    m_knoppen.Verwijder(m_navigator);
     m_navigator = navigator;
-    if (navigator)
+    if (navigator) {
+        m_knoppen.Voeg(navigator, onderhoud::Aan::Bladeren);
         navigator->setEnabled(!InModus());
+    }
 }
 
 void TOnderhoudForm::VoegDataPanelToe(QWidget *panel)
 {
     m_panels << panel;
+    m_knoppen.Voeg(panel, onderhoud::Aan::InModus);
     panel->setEnabled(InModus());
 }
 
@@ -121,17 +131,7 @@ QList<QWidget *> TOnderhoudForm::DataPanels() const
 
 void TOnderhoudForm::ZetModus(bool inModus)
 {
-    for (QPushButton *b : {NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, ZoekenBitBtn, AfsluitenBitBtn})
-        b->setEnabled(!inModus);
-    if (m_opties.afsluitenInModus)
-        AfsluitenBitBtn->setEnabled(true);
-    OpslaanBitBtn->setEnabled(inModus);
-    AnnulerenBitBtn->setEnabled(inModus);
-    if (m_navigator)
-        m_navigator->setEnabled(!inModus);
-    for (const QPointer<QWidget> &p : std::as_const(m_panels))
-        if (p)
-            p->setEnabled(inModus);
+    m_knoppen.Zet(inModus);
     if (m_opties.zoekVeldUitBijWijzigen)
         ZoekEdit->setEnabled(!(inModus && m_bewerking.WijzigModus()));
     ModusGewijzigd();

@@ -27,6 +27,7 @@
 // another window has open stays open.
 
 #include "core/algemeen/bewerking.h"
+#include "core/vensters/modusknoppen.h"
 #include "core/vensters/onderhoudrijen.h"
 #include "platform/controls/form.h"
 #include "platform/db/dataset.h"
@@ -259,6 +260,8 @@ private:
     OnderhoudOpties m_opties;
     QPointer<QWidget> m_navigator;
     QList<QPointer<QWidget>> m_panels;
+    // The buttons, navigator and panels each mode enables.
+    onderhoud::ModusKnoppen m_knoppen;
     bool m_afgesloten = false;
     bool m_tabelGeopend = false;
     bool m_typend = false;
