@@ -13,30 +13,27 @@
 // invoice at once. The rules and the mode are orders::OrderInvoer's; this
 // window reads its fields, asks and shows.
 
+#include "core/vensters/modusknoppen.h"
+#include "core/vensters/toetsen.h"
 #include "core/vensters/venster.h"
 #include "orders/invoer/orderinvoer.h"
 #include "platform/controls/form.h"
 
 #include <memory>
 
-class QComboBox;
-class QDate;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 class TOrderKopPanel;
 class TOrderRegelRijen;
 
 namespace controls {
-class DateEdit;
 class DBNavigator;
-} // namespace controls
+}
 namespace db {
-class Dataset;
 class Table;
-} // namespace db
+}
 
 class TOnderhoudOrdersForm : public hfd::Venster<TOnderhoudOrdersForm, controls::Form> {
     Q_OBJECT
@@ -75,34 +72,21 @@ protected:
 private:
     bool InModus() const { return m_invoer->Bewerking().InModus(); }
     void bouw();
-    void RefreshHoofdDataOnScreen();
+    void ZetToetsen();
     void ClearDataOnScreen();
-    void ToonOrderStatus();
     void OrdersDebiteurNummerEditChange();
     void ZoekEditChange();
     void ToonOrder();
     // The buttons, panels and focus of browsing or of a mode.
-    void ZetKnoppen();
+    void ZetKnoppen() { m_knoppen.Zet(InModus()); }
     void NaarBladerModus();
-    // The header step's checks, in order: the customer's row, or null after
-    // the refusal was shown.
-    const db::Dataset *ControleerHoofd(const orders::HoofdInvoer &invoer);
-    void OpenTabellen();
-    // The cash customer's invoice of the order just saved, by the invoicing run.
-    void DrukKontanteFaktuurAf(int nummer, const QDate &lever);
 
     db::Table *m_hoofd = nullptr;
-    db::Table *m_regels = nullptr;
+    onderhoud::ModusKnoppen m_knoppen;
+    QList<onderhoud::Toets> m_toetsen;
 
-    QPushButton *ZoekenBitBtn = nullptr;
     controls::DBNavigator *OrdersDBNavigator = nullptr;
-    QPushButton *NieuwBitBtn = nullptr;
-    QPushButton *WijzigenBitbtn = nullptr;
-    QPushButton *VerwijderenBitBtn = nullptr;
     QPushButton *OpslaanBitBtn = nullptr;
-    QPushButton *AnnulerenBitBtn = nullptr;
-    QPushButton *AfsluitenBitBtn = nullptr;
-    QFrame *ZoekPanel = nullptr;
     TOrderKopPanel *HoofdGegevensPanel = nullptr;
     QFrame *RegelsPanel = nullptr;
     QLineEdit *OrdersOrderNummerEdit = nullptr;

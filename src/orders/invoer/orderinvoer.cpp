@@ -1,6 +1,8 @@
 #include "orders/invoer/orderinvoer.h"
 
 #include "catalogue/prijsregel/klantprijsregel.h"
+#include "core/start/fouttekst.h"
+#include "orders/faktureringsdienst.h"
 #include "orders/ordernummers.h"
 #include "orders/invoer/orderopslag.h"
 #include "orders/invoer/standaardaantal.h"
@@ -119,6 +121,58 @@ OrderInvoer::OrderInvoer(db::Database &zarn, db::Database &bedrijven, int bedrij
 
 OrderInvoer::~OrderInvoer() = default;
 
+void OrderInvoer::OpenTabellen()
+{
+    m_hoofd.setIndexFieldNames(QStringLiteral("OrderNummer"));
+    m_hoofd.setFilter(QStringLiteral("Status < 4"));
+    m_hoofd.setFiltered(true);
+    m_regels.setIndexFieldNames(QStringLiteral("OrderNummer;RegelNummer;ArtikelKode"));
+    m_regels.setFilter(QStringLiteral("Type = 'N' OR Type = 'S' OR Type = 'T'"));
+    m_regels.setFiltered(true);
+    for (db::Table *t : {&m_hoofd, &m_regels})
+        if (!t->active())
+            t->open();
+    m_hoofd.last();
+}
+
+void OrderInvoer::SluitTabellen()
+{
+    m_hoofd.setFiltered(false);
+    m_regels.setFiltered(false);
+    for (db::Table *t : {&m_regels, &m_hoofd})
+        if (t->active())
+            t->close();
+}
+
+void OrderInvoer::Herlees()
+{
+    m_hoofd.refresh();
+    m_regels.refresh();
+    if (!m_hoofd.isEmpty() && m_hoofd.eof())
+        m_hoofd.last();
+}
+
+void OrderInvoer::HerleesOrder(int nummer)
+{
+    m_hoofd.refresh();
+    m_hoofd.findKey({nummer});
+}
+
+std::optional<int> OrderInvoer::ZoekOrder(const QString &tekst, bool &getoond)
+{
+    bool ok = false;
+    const int nummer = tekst.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    getoond = m_hoofd.findKey({nummer});
+    return nummer;
+}
+
+QString OrderInvoer::StatusTekst() const
+{
+    return m_hoofd.isEmpty() ? QString() : orders::StatusTekst(m_hoofd.fieldByName(QStringLiteral("Status")).asInteger());
+}
+
 void OrderInvoer::ToonKop() { m_kop = KopVanHoofd(m_hoofd, BeginStatus); }
 
 const db::Dataset *OrderInvoer::Klant(int nummer)
@@ -140,6 +194,86 @@ int OrderInvoer::VoorbeeldNummer()
 {
     const db::Table *bedrijf = BedrijfsRecord();
     return bedrijf ? bedrijf->fieldByName(QStringLiteral("LaatsteOrderNummer")).asInteger() + 1 : 0;
+}
+
+const db::Dataset *OrderInvoer::GetyptKlant(const QString &tekst, QString &melding)
+{
+    const QString t = tekst.trimmed();
+    bool ok = false;
+    const int nummer = t.toInt(&ok);
+    if (!t.isEmpty() && !ok)
+        melding = KlantnummerOngeldigMelding;
+    return ok ? Klant(nummer) : nullptr;
+}
+
+KnopBesluit OrderInvoer::VoorWijzigen()
+{
+    KnopBesluit b;
+    if (m_hoofd.isEmpty()) {
+        b.weigering = GeenGegevensMelding;
+        return b;
+    }
+    const WijzigBesluit besluit = Wijzigbaar();
+    if (besluit.soort == WijzigBesluit::Geweigerd) {
+        b.weigering = besluit.tekst;
+        b.fout = true;
+    } else if (besluit.soort == WijzigBesluit::Vragen) {
+        b.vraag = besluit.tekst;
+    }
+    return b;
+}
+
+KnopBesluit OrderInvoer::VoorVerwijderen()
+{
+    KnopBesluit b;
+    if (m_hoofd.isEmpty()) {
+        b.weigering = GeenGegevensMelding;
+        return b;
+    }
+    if (m_hoofd.fieldByName(QStringLiteral("UitKassa")).asBoolean())
+        b.waarschuwing = KassaOrderMelding;
+    b.vraag = VerwijderVraag;
+    return b;
+}
+
+const db::Dataset *OrderInvoer::ControleerHoofdStap(const HoofdInvoer &invoer, HoofdWeigering &weigering)
+{
+    if (db::Table *bedrijf = BedrijfsRecord()) {
+        if (const auto bezet = bewerking::ProbeerSlot(*bedrijf)) {
+            weigering = {HoofdWeigering::Bezet, *bezet};
+            return nullptr;
+        }
+    }
+    const db::Dataset *klant = nullptr;
+    weigering = ControleerHoofd(invoer, [&](int nummer) {
+        klant = Klant(nummer);
+        return klant != nullptr;
+    });
+    return weigering ? nullptr : klant;
+}
+
+std::optional<QString> OrderInvoer::PrijzenVraag() const
+{
+    if (m_bewerking.WijzigModus())
+        return NieuwePrijzenVraag;
+    return std::nullopt;
+}
+
+void OrderInvoer::HoofdStap(const HoofdInvoer &invoer, const db::Dataset &klant, bool nieuwePrijzen)
+{
+    // Only a new order's first header step offers its standard orders.
+    m_eersteStap = m_bewerking.InvoegModus() && !m_hoofdInCache;
+    if (m_bewerking.WijzigModus())
+        WerkRegelsBij(klant, invoer.afleverDatum, nieuwePrijzen);
+    // Repeated after an error, a new order keeps its one header and number.
+    SchrijfHoofdStap(invoer, klant);
+}
+
+std::optional<QString> OrderInvoer::StandaardVraag()
+{
+    if (m_eersteStap && HeeftStandaardBestellingen())
+        return StandaardBestellingenVraag;
+    return std::nullopt;
 }
 
 void OrderInvoer::Nieuw(const std::function<void()> &naModus)
@@ -287,6 +421,30 @@ void OrderInvoer::PasToe(RegelBewerking &bewerking, QStringList &meldingen)
     m_hoofdInCache = false;
 }
 
+OpslagUitkomst OrderInvoer::Opslaan(RegelBewerking &bewerking)
+{
+    OpslagUitkomst u;
+    u.orderNummer = m_hoofd.fieldByName(QStringLiteral("OrderNummer")).asInteger();
+    u.afleverDatum = m_hoofd.fieldByName(QStringLiteral("AfleverDatum")).asDate();
+    u.kontant = IsJa(Veld(m_hoofd, "KontantKeuze"));
+    try {
+        PasToe(bewerking, u.meldingen);
+    } catch (const std::exception &e) {
+        u.fout = exceptionMessage(e);
+    }
+    return u;
+}
+
+std::optional<QString> OrderInvoer::DrukKontanteFaktuurAf(const OpslagUitkomst &opslag, const QDate &vandaag)
+{
+    try {
+        Fakturering().DrukKontanteFaktuurAf(opslag.orderNummer, opslag.afleverDatum, vandaag);
+    } catch (const std::exception &e) {
+        return exceptionMessage(e);
+    }
+    return std::nullopt;
+}
+
 void OrderInvoer::Annuleer(const std::function<void()> &naModus)
 {
     m_hoofdInCache = false;
@@ -320,6 +478,7 @@ std::optional<QString> OrderInvoer::Verwijder(const std::function<void(const QSt
         m_bewerking.Annuleer();
         throw;
     }
+    m_hoofd.last();
     return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 // header, filtered as the window shows them).
 
 #include "core/algemeen/bewerking.h"
+#include "core/algemeen/knopbesluit.h"
 #include "orders/orderstatus.h"
 #include "orders/invoer/regelbewerking.h"
 
@@ -48,9 +49,10 @@ struct HoofdInvoer {
     QString naam, naam2, adres, postcode, woonplaats;
 };
 
-// The header step's checks, in their order; `veld` is where the focus goes.
+// The header step's checks, in their order; `veld` is where the focus goes
+// (Bezet: the company's record is in use, no field).
 struct HoofdWeigering {
-    enum Veld { Geen, Klant, OrderDatum, AfleverDatum, Vervoer };
+    enum Veld { Geen, Klant, OrderDatum, AfleverDatum, Vervoer, Bezet };
     Veld veld = Geen;
     QString melding;
     explicit operator bool() const { return veld != Geen; }
@@ -63,6 +65,30 @@ inline const QString DatumVolgordeMelding = QStringLiteral(
 inline const QString VervoerMelding = QStringLiteral("A/B moet zijn Afhalen of Brengen");
 inline const QString KoppelingFoutMelding =
     QStringLiteral("Er is een fout aangetroffen in de database (koppeling tussen OrdHg en OrdRg).");
+inline const QString KlantnummerOngeldigMelding = QStringLiteral("Het klantnummer is ongeldig!");
+inline const QString GeenGegevensMelding = QStringLiteral("Er zijn geen gegevens ingevoerd");
+inline const QString KassaOrderMelding =
+    QStringLiteral("Let op! \rDeze order is geimporteerd van de kassa.\rVoor een goede werking van de "
+                   "kassakoppeling is het niet verstandig deze order te verwijderen!");
+inline const QString VerwijderVraag = QStringLiteral("Wilt u deze Order verwijderen?");
+inline const QString NieuwePrijzenVraag = QStringLiteral("Artikelprijzen opnieuw ophalen ?");
+inline const QString StandaardBestellingenVraag =
+    QStringLiteral("Wilt U de Standaard-bestellingen voor deze klant ophalen ?");
+inline const QString KontanteFaktuurMelding = QStringLiteral(
+    "Deze klant moet een kontante factuur hebben. Druk op OK om de factuur nu af te drukken.");
+
+using bewerking::KnopBesluit;
+
+// A save: the sortings that could not be split (told first), the error of
+// a failed write (the order stays in the caches and the mode), and the
+// order saved, with whether its cash invoice is printed at once.
+struct OpslagUitkomst {
+    QStringList meldingen;
+    QString fout;
+    int orderNummer = 0;
+    QDate afleverDatum;
+    bool kontant = false;
+};
 
 // The customer number must be a whole number, both dates valid (a date that
 // is no date would only fail later, in the price rule), the order date not
@@ -106,6 +132,25 @@ public:
     // The new order's header is posted into the cache (the header step ran).
     bool HoofdInCache() const { return m_hoofdInCache; }
 
+    // The orders the window shows (not yet processed) on their number, the
+    // lines it shows (no component lines), open, on the last order; closing
+    // lifts both filters again.
+    void OpenTabellen();
+    void SluitTabellen();
+    // After a cancel: both tables read anew, on the last order when the
+    // current one is gone.
+    void Herlees();
+    // After a save: read anew (the invoicing run may have moved the order
+    // on) and on order `nummer`.
+    void HerleesOrder(int nummer);
+
+    // A number typed in the window's number field: nullopt for text that is
+    // no number; else the number, and `getoond` when the shown orders moved
+    // to that order (one they do not show leaves them where they are).
+    std::optional<int> ZoekOrder(const QString &tekst, bool &getoond);
+    // The shown order's status as the window names it; empty without orders.
+    QString StatusTekst() const;
+
     // The order header the line rows write against.
     const OrderKop &RegelKop() const { return m_kop; }
     // The order shown while browsing: the lines' header is the stored one.
@@ -118,6 +163,26 @@ public:
     db::Table *BedrijfsRecord();
     // LaatsteOrderNummer + 1 as the company record stands: a preview only.
     int VoorbeeldNummer();
+    // The customer of the number as typed; null for none, and the message
+    // for text that is no number.
+    const db::Dataset *GetyptKlant(const QString &tekst, QString &melding);
+
+    // "&Wijzigen" and "&Verwijderen" on the shown order: an empty table is
+    // refused, a change as Wijzigbaar decides, a till order's delete warned.
+    KnopBesluit VoorWijzigen();
+    KnopBesluit VoorVerwijderen();
+
+    // The header step's checks: the company's record free (for the number),
+    // then ControleerHoofd. The customer's row, or null and the refusal.
+    const db::Dataset *ControleerHoofdStap(const HoofdInvoer &invoer, HoofdWeigering &weigering);
+    // Asked before the header step of a change.
+    std::optional<QString> PrijzenVraag() const;
+    // The header step after its checks: while changing the lines first
+    // (WerkRegelsBij), then SchrijfHoofdStap.
+    void HoofdStap(const HoofdInvoer &invoer, const db::Dataset &klant, bool nieuwePrijzen);
+    // After a new order's first header step, when its customer has
+    // standard orders: the question whether to take them over.
+    std::optional<QString> StandaardVraag();
 
     // A new order: the mode, then `naModus`; its header is written by the
     // header step.
@@ -154,14 +219,19 @@ public:
     // then header and lines are applied in one transaction and the mode
     // ends. An error goes on and leaves the order in the caches and the mode.
     void PasToe(RegelBewerking &bewerking, QStringList &meldingen);
+    // "&Opslaan": PasToe with its messages and error as one outcome.
+    OpslagUitkomst Opslaan(RegelBewerking &bewerking);
+    // The cash customer's invoice of the order just saved, by the invoicing
+    // run (through cursors of its own); the error text when it failed.
+    std::optional<QString> DrukKontanteFaktuurAf(const OpslagUitkomst &opslag, const QDate &vandaag);
     // Cancel: the mode ends, `naModus` runs, both caches are dropped and a
     // new order's reserved number is given back while it is still the last
     // one issued (an error of that goes on).
     void Annuleer(const std::function<void()> &naModus = {});
     // Deletes the shown order, its lines with it, under the header's lock
     // (else the refusal to show): in the caches first, a line of another
-    // order skipped and told through `fout`, then applied. An error of
-    // either drops both caches and the lock, and goes on.
+    // order skipped and told through `fout`, then applied; then on the last
+    // order. An error of either drops both caches and the lock, and goes on.
     std::optional<QString> Verwijder(const std::function<void(const QString &)> &fout);
 
 private:
@@ -178,6 +248,8 @@ private:
     std::unique_ptr<db::Table> m_klanten;
     std::unique_ptr<db::Table> m_bedrijf;
     bool m_hoofdInCache = false;
+    // The header step running is a new order's first.
+    bool m_eersteStap = false;
     OrderKop m_kop;
 };
 

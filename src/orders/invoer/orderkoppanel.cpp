@@ -172,6 +172,12 @@ void TOrderKopPanel::ToonKlant(const db::Dataset *k)
     DebiteurVeldenInschakelen(k && orders::IsJa(Veld(*k, "PassantKeuze")));
 }
 
+void TOrderKopPanel::ZetKlantNummer(int nummer)
+{
+    if (nummer != 0)
+        OrdersDebiteurNummerEdit->setText(QString::number(nummer));
+}
+
 void TOrderKopPanel::DebiteurVeldenInschakelen(bool aan)
 {
     for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
@@ -185,19 +191,20 @@ void TOrderKopPanel::DebiteurVeldenInschakelen(bool aan)
     }
 }
 
-QWidget *TOrderKopPanel::VeldVoor(orders::HoofdWeigering::Veld veld) const
+void TOrderKopPanel::GaNaar(orders::HoofdWeigering::Veld veld)
 {
     using W = orders::HoofdWeigering;
-    switch (veld) {
-    case W::OrderDatum:
-        return OrdersOrderDatumEdit;
-    case W::AfleverDatum:
-        return OrdersAfleverDatumEdit;
-    case W::Vervoer:
-        return OrdersVervoerComboBox;
-    default:
-        return OrdersDebiteurNummerEdit;
+    if (veld == W::Geen || veld == W::Bezet)
+        return;
+    if (veld == W::Vervoer) {
+        OrdersVervoerComboBox->setFocus();
+        return;
     }
+    QLineEdit *e = veld == W::OrderDatum     ? OrdersOrderDatumEdit
+                   : veld == W::AfleverDatum ? OrdersAfleverDatumEdit
+                                             : OrdersDebiteurNummerEdit;
+    e->setFocus();
+    e->selectAll();
 }
 
 void TOrderKopPanel::Daglabels()

@@ -65,8 +65,12 @@ public:
     // walk-in customer only.
     void ToonKlant(const db::Dataset *klant);
     void DebiteurVeldenInschakelen(bool aan);
-    // The field a refusal of the header step focuses.
-    QWidget *VeldVoor(orders::HoofdWeigering::Veld veld) const;
+    // The customer a search or the new-customer window gave; 0 (none, or
+    // cancelled) leaves the number as it was.
+    void ZetKlantNummer(int nummer);
+    // Focuses the field a refusal of the header step names, its text
+    // selected (none for the company record in use).
+    void GaNaar(orders::HoofdWeigering::Veld veld);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,15 +2,20 @@
 // which customer address goes into the order (the walk-in case), the one
 // order header the lines are written against, the number reserved once and
 // given back on cancel, a change of a printed order, the save with the
-// lines' status, and delete.
+// lines' status, and delete; the orders the window shows, what its buttons
+// tell and ask before they act, the company record in use, the questions
+// of the header step, and the save's outcome with the cash invoice.
 
 #include "core/tabellen/tabelcatalogus.h"
+#include "orders/faktureringsdienst.h"
 #include "orders/invoer/orderinvoer.h"
 #include "orders/ordertables.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
+#include "platform/db/registrylocks.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -351,6 +356,220 @@ TEST_F(OrderInvoerTest, DeleteTakesTheLinesWithTheHeader)
     EXPECT_TRUE(fouten.isEmpty());
     EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(OrderNummer) FROM ordhg")).toString(), QStringLiteral("21"));
     EXPECT_EQ(Opgeslagen(QStringLiteral("SELECT GROUP_CONCAT(OrderNummer) FROM ordrg")).toString(), QStringLiteral("21"));
+    EXPECT_EQ(hoofd.fieldByName(QStringLiteral("OrderNummer")).asInteger(), 21) << "on the last order";
+}
+
+TEST_F(OrderInvoerTest, TheWindowShowsOrdersNotProcessedAndLinesWithoutComponentsFromTheLast)
+{
+    Order(5, 1, 1);
+    Order(7, 2, 2);
+    Order(8, 1, 4);  // processed
+    Regel(7, 1, "N");
+    Regel(7, 2, "B");
+    hoofd.setFiltered(false);
+    regels.setFiltered(false);
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    invoer.OpenTabellen();
+    ASSERT_TRUE(hoofd.active() && regels.active());
+    EXPECT_EQ(hoofd.fieldByName(QStringLiteral("OrderNummer")).asInteger(), 7);
+    EXPECT_EQ(regels.recordCount(), 1);
+    EXPECT_EQ(invoer.StatusTekst(), orders::StatusTekst(2));
+
+    // The number field: a shown order is moved to, another leaves the table.
+    const struct {
+        const char *getypt;
+        std::optional<int> nummer;
+        bool getoond;
+        int daarna;
+    } gevallen[] = {
+        {"5", 5, true, 5}, {"8", 8, false, 5}, {"x", std::nullopt, false, 5}, {" 7 ", 7, true, 7}, {"", std::nullopt, false, 7},
+    };
+    for (const auto &g : gevallen) {
+        bool getoond = false;
+        EXPECT_EQ(invoer.ZoekOrder(QString::fromLatin1(g.getypt), getoond), g.nummer) << g.getypt;
+        EXPECT_EQ(getoond, g.getoond) << g.getypt;
+        EXPECT_EQ(hoofd.fieldByName(QStringLiteral("OrderNummer")).asInteger(), g.daarna) << g.getypt;
+    }
+
+    invoer.SluitTabellen();
+    EXPECT_FALSE(hoofd.active() || regels.active());
+    EXPECT_FALSE(hoofd.filtered() || regels.filtered());
+    hoofd.open();
+    EXPECT_EQ(hoofd.recordCount(), 3);
+    hoofd.close();
+}
+
+TEST_F(OrderInvoerTest, ButtonsRefuseWarnAndAskBeforeTheyAct)
+{
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    Open();
+    EXPECT_EQ(invoer.StatusTekst(), QString()) << "no orders";
+    for (const orders::KnopBesluit &b : {invoer.VoorWijzigen(), invoer.VoorVerwijderen()}) {
+        EXPECT_EQ(b.weigering, QStringLiteral("Er zijn geen gegevens ingevoerd"));
+        EXPECT_FALSE(b.fout);
+    }
+    hoofd.close();
+    regels.close();
+    Order(10, 1, 1);
+    Order(11, 2, 2);                 // prints nothing: asked
+    Order(12, 1, 3, "J");            // invoiced: refused
+    Order(13, 1, 1);
+    zarn.execSql(QStringLiteral("UPDATE ordhg SET UitKassa = 1 WHERE OrderNummer = 13"));
+    Open();
+    const struct {
+        int order;
+        QString weigering;
+        bool fout;
+        QString vraag;
+        QString waarschuwing;
+    } gevallen[] = {
+        {10, {}, false, {}, {}},
+        {11, {}, false, orders::GeenBonVraag, {}},
+        {12, orders::NietMeerWijzigenMelding, true, {}, {}},
+        {13, {}, false, {}, QStringLiteral("Let op! \rDeze order is geimporteerd van de kassa.\rVoor een goede werking van "
+                                           "de kassakoppeling is het niet verstandig deze order te verwijderen!")},
+    };
+    for (const auto &g : gevallen) {
+        ASSERT_TRUE(hoofd.findKey({g.order}));
+        const orders::KnopBesluit w = invoer.VoorWijzigen();
+        EXPECT_EQ(w.weigering, g.weigering) << g.order;
+        EXPECT_EQ(w.fout, g.fout) << g.order;
+        EXPECT_EQ(w.vraag, g.vraag) << g.order;
+        EXPECT_TRUE(w.waarschuwing.isEmpty()) << g.order;
+        const orders::KnopBesluit v = invoer.VoorVerwijderen();
+        EXPECT_TRUE(v.weigering.isEmpty()) << g.order;
+        EXPECT_EQ(v.waarschuwing, g.waarschuwing) << g.order;
+        EXPECT_EQ(v.vraag, QStringLiteral("Wilt u deze Order verwijderen?")) << g.order;
+    }
+}
+
+TEST_F(OrderInvoerTest, TheTypedCustomerNumber)
+{
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    const struct {
+        const char *getypt;
+        int klant;  // 0: none
+        QString melding;
+    } gevallen[] = {
+        {"", 0, {}}, {"12a", 0, QStringLiteral("Het klantnummer is ongeldig!")}, {"99", 0, {}}, {" 2", 2, {}},
+    };
+    for (const auto &g : gevallen) {
+        QString melding;
+        const db::Dataset *k = invoer.GetyptKlant(QString::fromLatin1(g.getypt), melding);
+        EXPECT_EQ(k ? k->fieldByName(QStringLiteral("DebiteurNummer")).asInteger() : 0, g.klant) << g.getypt;
+        EXPECT_EQ(melding, g.melding) << g.getypt;
+    }
+}
+
+TEST_F(OrderInvoerTest, TheHeaderStepFirstNeedsTheCompanyRecordFree)
+{
+    db::setConfiguredUserName(QStringLiteral("Kees"));
+    sessie.setLockManager(&db::RegistryLockManager::instance());
+    const auto terug = qScopeGuard([this] { sessie.setLockManager(nullptr); });
+    Open();
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    invoer.Nieuw({});
+    db::Table anderePc(&bedrijven, QStringLiteral("bdrksn"));
+    anderePc.open();
+    ASSERT_TRUE(anderePc.findKey({1}));
+    anderePc.edit();
+    orders::HoofdWeigering w;
+    EXPECT_EQ(invoer.ControleerHoofdStap(Getypt("2"), w), nullptr);
+    EXPECT_EQ(w.veld, orders::HoofdWeigering::Bezet);
+    EXPECT_EQ(w.melding, QStringLiteral("Scherm is in gebruik door: Kees.\rProbeer het later nog eens"));
+    anderePc.cancel();
+
+    // Free again: the fields' checks, then the customer's row.
+    EXPECT_EQ(invoer.ControleerHoofdStap(Getypt("99"), w), nullptr);
+    EXPECT_EQ(w.veld, orders::HoofdWeigering::Klant);
+    EXPECT_EQ(w.melding, orders::KlantOnjuistMelding);
+    const db::Dataset *klant = invoer.ControleerHoofdStap(Getypt("2"), w);
+    ASSERT_TRUE(klant);
+    EXPECT_FALSE(w);
+    EXPECT_EQ(klant->fieldByName(QStringLiteral("DebiteurNummer")).asInteger(), 2);
+    EXPECT_EQ(Teller(), 100) << "the checks reserve nothing";
+}
+
+TEST_F(OrderInvoerTest, TheHeaderStepAsksForNewPricesWhenChangingAndOffersStandardOrdersOnceForANewOrder)
+{
+    zarn.execSql(QStringLiteral("INSERT INTO stdbst (DebiteurNummer, ArtikelKode) VALUES (2, 10)"));
+    Order(10, 2, 1);
+    Open();
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    EXPECT_FALSE(invoer.PrijzenVraag()) << "browsing";
+
+    // A new order of a customer with standard orders: offered after its first step only.
+    invoer.Nieuw({});
+    EXPECT_FALSE(invoer.PrijzenVraag());
+    invoer.HoofdStap(Getypt("2"), *invoer.Klant(2), false);
+    EXPECT_EQ(invoer.StandaardVraag(), QStringLiteral("Wilt U de Standaard-bestellingen voor deze klant ophalen ?"));
+    invoer.HoofdStap(Getypt("2"), *invoer.Klant(2), false);
+    EXPECT_FALSE(invoer.StandaardVraag()) << "the step repeated";
+    invoer.Annuleer();
+    invoer.Herlees();
+    EXPECT_EQ(hoofd.fieldByName(QStringLiteral("OrderNummer")).asInteger(), 10) << "on the last order again";
+    // One without standard orders is not asked.
+    invoer.Nieuw({});
+    invoer.HoofdStap(Getypt("1"), *invoer.Klant(1), false);
+    EXPECT_FALSE(invoer.StandaardVraag());
+    invoer.Annuleer();
+    invoer.Herlees();
+
+    // A change asks for the prices and is never offered standard orders.
+    ASSERT_TRUE(hoofd.findKey({10}));
+    ASSERT_FALSE(invoer.Wijzig({}));
+    EXPECT_EQ(invoer.PrijzenVraag(), QStringLiteral("Artikelprijzen opnieuw ophalen ?"));
+    invoer.HoofdStap(Getypt("2"), *invoer.Klant(2), false);
+    EXPECT_FALSE(invoer.StandaardVraag());
+    invoer.Annuleer();
+}
+
+TEST_F(OrderInvoerTest, ASaveTellsTheCashInvoiceAndAFailedOneKeepsTheOrder)
+{
+    Open();
+    orders::RegelBewerking bewerking(zarn, regels);
+    orders::OrderInvoer invoer(zarn, bedrijven, 1, hoofd, regels);
+    const struct {
+        const char *klant;
+        int nummer;
+        bool kontant;
+    } gevallen[] = {{"1", 101, false}, {"3", 102, true}};
+    for (const auto &g : gevallen) {
+        invoer.Nieuw({});
+        invoer.HoofdStap(Getypt(g.klant), *invoer.Klant(QString::fromLatin1(g.klant).toInt()), false);
+        const orders::OpslagUitkomst u = invoer.Opslaan(bewerking);
+        EXPECT_TRUE(u.fout.isEmpty()) << u.fout.toStdString();
+        EXPECT_TRUE(u.meldingen.isEmpty());
+        EXPECT_EQ(u.orderNummer, g.nummer);
+        EXPECT_EQ(u.afleverDatum, kDinsdag);
+        EXPECT_EQ(u.kontant, g.kontant);
+        EXPECT_FALSE(invoer.Bewerking().InModus());
+    }
+    EXPECT_EQ(orders::KontanteFaktuurMelding,
+              QStringLiteral("Deze klant moet een kontante factuur hebben. Druk op OK om de factuur nu af te drukken."));
+    orders::OpnemendeFakturering dienst;
+    orders::FaktureringsDienst *vorige = orders::InstalleerFakturering(&dienst);
+    const auto terug = qScopeGuard([vorige] { orders::InstalleerFakturering(vorige); });
+    orders::OpslagUitkomst kontant;
+    kontant.orderNummer = 102;
+    kontant.afleverDatum = kDinsdag;
+    kontant.kontant = true;
+    EXPECT_FALSE(invoer.DrukKontanteFaktuurAf(kontant, kMaandag));
+    ASSERT_EQ(dienst.verzoeken.size(), 1u);
+    EXPECT_EQ(dienst.verzoeken.front(), (orders::OpnemendeFakturering::Verzoek{102, kDinsdag, kMaandag}));
+    invoer.HerleesOrder(101);
+    EXPECT_EQ(hoofd.fieldByName(QStringLiteral("OrderNummer")).asInteger(), 101);
+
+    // The database refuses the header: the order stays in the caches and the mode.
+    zarn.execSql(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON ordhg BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+    invoer.Nieuw({});
+    invoer.HoofdStap(Getypt("2"), *invoer.Klant(2), false);
+    const orders::OpslagUitkomst u = invoer.Opslaan(bewerking);
+    EXPECT_FALSE(u.fout.isEmpty());
+    EXPECT_TRUE(invoer.Bewerking().InvoegModus());
+    EXPECT_TRUE(invoer.HoofdInCache());
+    invoer.Annuleer();
+    EXPECT_EQ(Teller(), 102);
 }
 
 } // namespace
