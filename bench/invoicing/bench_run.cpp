@@ -1,10 +1,11 @@
 // The invoicing run's real print for a year of a bakery of 300 customers
 // (75,000 orders of 10 lines, 750,000 lines; a third of the customers per
 // invoice kind), each kind into its work table without rendering pages,
-// beside the raw sqlite3 read of the same lines and a raw walk making the
-// same reads and writes with prepared statements. Prints microseconds per
-// line and how long each kind holds its write transaction (the whole walk).
-//   bench_run
+// beside the raw sqlite3 read of the kind's lines and a raw walk making the
+// kind's reads and writes with prepared statements, committed as the
+// print's transaction is. Prints microseconds per line walked and how long
+// each kind holds its write transaction (the whole walk).
+//   bench_run            (BENCH_ONLY=week|order|article for one kind)
 
 #include "programmaroot.h"
 #include "rawsqlite.h"
@@ -18,7 +19,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -118,62 +123,174 @@ double RawLezen(bench::Raw &raw, int kind)
         kind);
 }
 
-// The raw walk: the same reads, each line moved and numbered, a row per
-// line into the per-order work table, each header moved, in one transaction.
-double RawWalk(bench::Raw &raw, int kind)
+// The raw walk: what the kind's print reads and writes, with prepared
+// statements in one transaction that commits, as the print's does. The
+// kind's headers (for the week its seven days, by the same index, in
+// customer order), each order's lines; per customer a number raised in
+// fkrnum; each line moved and numbered, each header moved; the work-table
+// rows with the fields the print fills: a row per line for the per-order
+// kind, for the others rows merged per invoice, article, price and
+// discount in memory and written at the end. Answers microseconds and the
+// lines walked.
+std::pair<double, int> RawWalk(bench::Raw &raw, int kind, bool week)
 {
     QElapsedTimer t;
     t.start();
     sqlite3_exec(raw.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt *h = raw.prepare("SELECT OrderNummer, DebiteurNummer, AfleverDatum, LumDebiteurNaam FROM ordhg INDEXED BY "
-                                  "\"ordhg.OpStatusFaktuurDebiteur\" WHERE Status = 2 AND FaktuurKode = ? "
-                                  "ORDER BY Status, FaktuurKode, DebiteurNummer");
-    sqlite3_stmt *l = raw.prepare("SELECT rowid, RegelNummer, ArtikelKode, Aantal, Prijs, Korting, BTW FROM ordrg "
+    sqlite3_stmt *h = raw.prepare(
+        week ? "SELECT OrderNummer, DebiteurNummer, AfleverDatum, LumDebiteurNaam, LumDebiteurNaam2, LumDebiteurAdres, "
+               "LumDebiteurPostcode, LumDebiteurWoonplaats FROM ordhg INDEXED BY \"ordhg.OpStatusFaktuurAfleverDatum\" "
+               "WHERE Status = 2 AND FaktuurKode = ? AND AfleverDatum BETWEEN '2026-12-25' AND '2026-12-31' "
+               "ORDER BY DebiteurNummer, OrderNummer"
+             : "SELECT OrderNummer, DebiteurNummer, AfleverDatum, LumDebiteurNaam, LumDebiteurNaam2, LumDebiteurAdres, "
+               "LumDebiteurPostcode, LumDebiteurWoonplaats FROM ordhg INDEXED BY \"ordhg.OpStatusFaktuurDebiteur\" "
+               "WHERE Status = 2 AND FaktuurKode = ? ORDER BY Status, FaktuurKode, DebiteurNummer");
+    sqlite3_stmt *l = raw.prepare("SELECT rowid, RegelNummer, ArtikelKode, Aantal, Prijs, Korting, BTW, Type, BRCKode, "
+                                  "ArtikelOmschrijving, Opmerking FROM ordrg "
                                   "WHERE OrderNummer = ? ORDER BY RegelNummer, ArtikelKode");
     sqlite3_stmt *ul = raw.prepare("UPDATE ordrg SET Status = 3, FaktuurNummer = ? WHERE rowid = ?");
     sqlite3_stmt *uh = raw.prepare("UPDATE ordhg SET Status = 3 WHERE OrderNummer = ?");
-    sqlite3_stmt *w = raw.prepare("INSERT INTO fkrvrzpo (FaktuurNummer, OrderNummer, RegelNummer, DebiteurNummer, "
-                                  "DebiteurNaam, ArtikelKode, Aantal, Prijs, Korting, BTW, NettoBedrag) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt *lees = raw.prepare("SELECT MAX(LaatsteFaktuurNummer) FROM fkrnum");
+    sqlite3_stmt *nr = raw.prepare("UPDATE fkrnum SET LaatsteFaktuurNummer = ?");
+    sqlite3_stmt *po = raw.prepare("INSERT INTO fkrvrzpo (FaktuurNummer, OrderNummer, RegelNummer, ArtikelKode, "
+                                   "DebiteurNummer, DebiteurNaam, DebiteurNaam2, DebiteurAdres, DebiteurPlaats, BTW, "
+                                   "OrderDatum, ArtikelOmschrijving, Prijs, Aantal, Korting, NettoBedrag, KortingsBedrag) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt *samen = raw.prepare(
+        week ? "INSERT INTO fkrwk (FaktuurNummer, ArtikelKode, DebiteurNummer, DebiteurNaam, DebiteurNaam2, "
+               "DebiteurAdres, DebiteurPlaats, ArtikelOmschrijving, Prijs, BTW, Korting, NettoBedrag, Kortingsbedrag, "
+               "AantalTotaal, WeekNummer, AantalKolom1, AantalKolom2, AantalKolom3, AantalKolom4, AantalKolom5, "
+               "AantalKolom6, AantalKolom7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+             : "INSERT INTO fkrvrzpa (FaktuurNummer, ArtikelKode, DebiteurNummer, DebiteurNaam, DebiteurNaam2, "
+               "DebiteurAdres, DebiteurPlaats, ArtikelOmschrijving, Prijs, BTW, Korting, NettoBedrag, Kortingsbedrag, "
+               "Aantal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QByteArray kode = QByteArray::number(kind);
     sqlite3_bind_text(h, 1, kode.constData(), -1, SQLITE_TRANSIENT);
-    std::vector<std::pair<int, int>> koppen;
+    struct RawKop {
+        int order, klant;
+        QByteArray datum, naam, naam2, adres, plaats;
+    };
+    auto tekst = [](sqlite3_stmt *st, int c) {
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    };
+    auto bindTekst = [](sqlite3_stmt *st, int i, const QByteArray &x) {
+        if (x.isEmpty())
+            sqlite3_bind_null(st, i);
+        else
+            sqlite3_bind_text(st, i, x.constData(), int(x.size()), SQLITE_STATIC);
+    };
+    std::vector<RawKop> koppen;
     while (sqlite3_step(h) == SQLITE_ROW)
-        koppen.emplace_back(sqlite3_column_int(h, 0), sqlite3_column_int(h, 1));
-    int nummer = 5000, vorige = -1;
-    for (const auto &[order, klant] : koppen) {
-        if (klant != vorige)
-            ++nummer;
-        vorige = klant;
-        sqlite3_bind_int(l, 1, order);
+        koppen.push_back({sqlite3_column_int(h, 0), sqlite3_column_int(h, 1), tekst(h, 2), tekst(h, 3), tekst(h, 4),
+                          tekst(h, 5), (tekst(h, 6) + ' ' + tekst(h, 7)).trimmed()});
+    struct RawRij {
+        const RawKop *kop;
+        QByteArray omschrijving, btw;
+        double prijs, aantal = 0, kolom[7] = {};
+        bool metKorting;
+        double korting;
+    };
+    std::map<std::tuple<int, int, double, bool, double>, RawRij> rijen;
+    std::vector<std::tuple<int, int, double, bool, double>> volgorde;
+    sqlite3_step(lees);
+    int nummer = sqlite3_column_int(lees, 0), vorige = -1, lijnen = 0;
+    sqlite3_reset(lees);
+    for (const RawKop &k : koppen) {
+        if (k.klant != vorige) {
+            sqlite3_bind_int(nr, 1, ++nummer);
+            sqlite3_step(nr);
+            sqlite3_reset(nr);
+        }
+        vorige = k.klant;
+        const int dag = 6 - int(QDate::fromString(QString::fromLatin1(k.datum), Qt::ISODate).daysTo(QDate(2026, 12, 31)));
+        sqlite3_bind_int(l, 1, k.order);
         while (sqlite3_step(l) == SQLITE_ROW) {
+            ++lijnen;
             sqlite3_bind_int(ul, 1, nummer);
             sqlite3_bind_int64(ul, 2, sqlite3_column_int64(l, 0));
             sqlite3_step(ul);
             sqlite3_reset(ul);
-            sqlite3_bind_int(w, 1, nummer);
-            sqlite3_bind_int(w, 2, order);
-            sqlite3_bind_int(w, 3, sqlite3_column_int(l, 1));
-            sqlite3_bind_int(w, 4, klant);
-            sqlite3_bind_text(w, 5, "Bakkerij", -1, SQLITE_STATIC);
-            sqlite3_bind_int(w, 6, sqlite3_column_int(l, 2));
-            sqlite3_bind_double(w, 7, sqlite3_column_double(l, 3));
-            sqlite3_bind_double(w, 8, sqlite3_column_double(l, 4));
-            sqlite3_bind_value(w, 9, sqlite3_column_value(l, 5));
-            sqlite3_bind_text(w, 10, "L", -1, SQLITE_STATIC);
-            sqlite3_bind_double(w, 11, sqlite3_column_double(l, 3) * sqlite3_column_double(l, 4));
-            sqlite3_step(w);
-            sqlite3_reset(w);
+            const double teken = tekst(l, 8) == "C" ? -1 : 1;
+            const double aantal = sqlite3_column_double(l, 3) * teken, prijs = sqlite3_column_double(l, 4);
+            const bool metKorting = sqlite3_column_type(l, 5) != SQLITE_NULL;
+            const double korting = sqlite3_column_double(l, 5);
+            if (kind == 2) {
+                const QByteArray opmerking = tekst(l, 10);
+                sqlite3_bind_int(po, 1, nummer);
+                sqlite3_bind_int(po, 2, k.order);
+                sqlite3_bind_int(po, 3, sqlite3_column_int(l, 1));
+                sqlite3_bind_int(po, 4, sqlite3_column_int(l, 2));
+                sqlite3_bind_int(po, 5, k.klant);
+                bindTekst(po, 6, k.naam);
+                bindTekst(po, 7, k.naam2);
+                bindTekst(po, 8, k.adres.left(37));
+                bindTekst(po, 9, k.plaats);
+                sqlite3_bind_value(po, 10, sqlite3_column_value(l, 6));
+                bindTekst(po, 11, k.datum);
+                if (opmerking.isEmpty())
+                    sqlite3_bind_value(po, 12, sqlite3_column_value(l, 9));
+                else
+                    bindTekst(po, 12, opmerking);
+                sqlite3_bind_double(po, 13, prijs);
+                sqlite3_bind_double(po, 14, aantal);
+                sqlite3_bind_value(po, 15, sqlite3_column_value(l, 5));
+                sqlite3_bind_double(po, 16, aantal * prijs * (100 - korting) / 100);
+                sqlite3_bind_double(po, 17, aantal * prijs * korting / 100);
+                sqlite3_step(po);
+                sqlite3_reset(po);
+                continue;
+            }
+            const auto sleutel = std::tuple(nummer, sqlite3_column_int(l, 2), std::round(prijs * 1000) / 1000,
+                                            metKorting, korting);
+            auto it = rijen.find(sleutel);
+            if (it == rijen.end()) {
+                it = rijen.emplace(sleutel, RawRij{&k, tekst(l, 9), tekst(l, 6), prijs, 0, {}, metKorting, korting})
+                         .first;
+                volgorde.push_back(sleutel);
+            }
+            it->second.aantal += aantal;
+            if (dag >= 0 && dag < 7)
+                it->second.kolom[dag] += aantal;
         }
         sqlite3_reset(l);
-        sqlite3_bind_int(uh, 1, order);
+        sqlite3_bind_int(uh, 1, k.order);
         sqlite3_step(uh);
         sqlite3_reset(uh);
     }
-    for (sqlite3_stmt *st : {h, l, ul, uh, w})
+    for (const auto &sleutel : volgorde) {
+        const RawRij &r = rijen.at(sleutel);
+        sqlite3_bind_int(samen, 1, std::get<0>(sleutel));
+        sqlite3_bind_int(samen, 2, std::get<1>(sleutel));
+        sqlite3_bind_int(samen, 3, r.kop->klant);
+        bindTekst(samen, 4, r.kop->naam);
+        bindTekst(samen, 5, r.kop->naam2);
+        bindTekst(samen, 6, r.kop->adres.left(37));
+        bindTekst(samen, 7, r.kop->plaats);
+        bindTekst(samen, 8, r.omschrijving);
+        sqlite3_bind_double(samen, 9, r.prijs);
+        bindTekst(samen, 10, r.btw);
+        if (r.metKorting)
+            sqlite3_bind_double(samen, 11, r.korting);
+        else
+            sqlite3_bind_null(samen, 11);
+        sqlite3_bind_double(samen, 12, r.aantal * r.prijs * (100 - r.korting) / 100);
+        sqlite3_bind_double(samen, 13, r.aantal * r.prijs * r.korting / 100);
+        sqlite3_bind_double(samen, 14, r.aantal);
+        if (week) {
+            sqlite3_bind_int(samen, 15, 53);
+            for (int i = 0; i < 7; ++i)
+                if (r.kolom[i] != 0)
+                    sqlite3_bind_double(samen, 16 + i, r.kolom[i]);
+                else
+                    sqlite3_bind_null(samen, 16 + i);
+        }
+        sqlite3_step(samen);
+        sqlite3_reset(samen);
+    }
+    for (sqlite3_stmt *st : {h, l, ul, uh, lees, nr, po, samen})
         sqlite3_finalize(st);
-    sqlite3_exec(raw.h, "ROLLBACK", nullptr, nullptr, nullptr);
-    return t.nsecsElapsed() / 1e3;
+    sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
+    return {t.nsecsElapsed() / 1e3, lijnen};
 }
 
 } // namespace
@@ -210,7 +327,7 @@ int main(int argc, char **argv)
         const int regels = Regels(raw, s.kind, week);
         const int alle = Regels(raw, s.kind, false);
         const double lezen = RawLezen(raw, s.kind);
-        const double rauw = RawWalk(raw, s.kind);
+        const auto [rauw, rauweRegels] = RawWalk(raw, s.kind, week);
         TerugNaarTwee(raw);
         invoicing::FaktuurLoop loop(bedrijf, bedrijven, 1);
         loop.Selectie.TotEnMet = QDate(2026, 12, 31);
@@ -221,9 +338,9 @@ int main(int argc, char **argv)
         const double walk = t.nsecsElapsed() / 1e3;
         loop.LeegWerkTabel();
         TerugNaarTwee(raw);
-        // The raw figures cover every line of the kind; the week walk selects one week of them.
+        // The raw read covers every line of the kind; the walks the lines the kind selects.
         std::printf("%-12s %6d  %12.2f  %7.0f  %16.2f  %16.2f  %13.2f\n", s.naam, regels, walk / regels, walk / 1e3,
-                    lezen / alle, rauw / alle, (walk / regels) / (rauw / alle));
+                    lezen / alle, rauw / rauweRegels, (walk / regels) / (rauw / rauweRegels));
     }
     return 0;
 }

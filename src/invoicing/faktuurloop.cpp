@@ -2,6 +2,7 @@
 
 #include "invoicing/faktuurnummers.h"
 #include "invoicing/regelbedrag.h"
+#include "platform/db/appender.h"
 #include "platform/db/db.h"
 #include "platform/db/tableops.h"
 #include "platform/format/format.h"
@@ -40,6 +41,44 @@ public:
 private:
     db::Dataset &m_t;
     QHash<const char *, db::Field *> m_velden;
+};
+
+// The work tables' fields the walks write; a kind's rows name the ones its
+// table has. Rows go in through an appender: a row per order line is the
+// bulk of a run.
+enum WerkVeld {
+    wFaktuurNummer, wOrderNummer, wRegelNummer, wArtikelKode, wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2,
+    wDebiteurAdres, wDebiteurPlaats, wArtikelOmschrijving, wPrijs, wBTW, wKorting, wAantal, wNettoBedrag,
+    wKortingsBedrag, wOrderDatum, wWeekNummer, wKolom1, wAantalTotaal = wKolom1 + 7, wVelden
+};
+
+const char *const WerkVeldNamen[wVelden] = {
+    "FaktuurNummer", "OrderNummer", "RegelNummer", "ArtikelKode", "DebiteurNummer", "DebiteurNaam", "DebiteurNaam2",
+    "DebiteurAdres", "DebiteurPlaats", "ArtikelOmschrijving", "Prijs", "BTW", "Korting", "Aantal", "NettoBedrag",
+    "KortingsBedrag", "OrderDatum", "WeekNummer", "AantalKolom1", "AantalKolom2", "AantalKolom3", "AantalKolom4",
+    "AantalKolom5", "AantalKolom6", "AantalKolom7", "AantalTotaal"};
+
+class WerkRij
+{
+public:
+    WerkRij(db::Table &t, std::initializer_list<WerkVeld> velden)
+    {
+        QStringList namen;
+        for (const WerkVeld v : velden) {
+            m_plaats[v] = int(namen.size());
+            namen << S(WerkVeldNamen[v]);
+        }
+        m_rij = std::make_unique<db::Appender>(t, namen);
+    }
+    void Getal(WerkVeld v, qint64 x) { m_rij->setInteger(m_plaats[v], x); }
+    void Bedrag(WerkVeld v, double x) { m_rij->setFloat(m_plaats[v], x); }
+    void Tekst(WerkVeld v, const QString &x) { m_rij->setString(m_plaats[v], x); }
+    void Datum(WerkVeld v, const QDate &x) { m_rij->setDate(m_plaats[v], x); }
+    db::Appender &operator*() { return *m_rij; }
+
+private:
+    int m_plaats[wVelden] = {};
+    std::unique_ptr<db::Appender> m_rij;
 };
 
 // A header as the walk reads it; the walk changes the statuses after it has
@@ -354,27 +393,35 @@ void FaktuurLoop::Vul(Walk &w)
     db::Field &rOmschrijving = regels.fieldByName(S("ArtikelOmschrijving"));
     db::Field &rOpmerking = regels.fieldByName(S("Opmerking"));
 
-    // A row of the work table, each with a post of its own; a row the table
+    // A row of the work table, each stored on its own; a row the table
     // refuses is left out.
-    db::Table &werk = *m_werk;
-    Velden wv(werk);
-    auto schrijf = [&](const std::function<void()> &vullen) {
+    WerkRij werkRij = perOrder ? WerkRij(*m_werk, {wFaktuurNummer, wOrderNummer, wRegelNummer, wArtikelKode,
+                                               wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2, wDebiteurAdres,
+                                               wDebiteurPlaats, wBTW, wOrderDatum, wArtikelOmschrijving, wPrijs,
+                                               wAantal, wKorting, wNettoBedrag, wKortingsBedrag})
+        : week ? WerkRij(*m_werk, {wFaktuurNummer, wArtikelKode, wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2,
+                                   wDebiteurAdres, wDebiteurPlaats, wArtikelOmschrijving, wPrijs, wBTW, wKorting,
+                                   wWeekNummer, WerkVeld(wKolom1), WerkVeld(wKolom1 + 1), WerkVeld(wKolom1 + 2),
+                                   WerkVeld(wKolom1 + 3), WerkVeld(wKolom1 + 4), WerkVeld(wKolom1 + 5),
+                                   WerkVeld(wKolom1 + 6), wAantalTotaal, wNettoBedrag, wKortingsBedrag})
+               : WerkRij(*m_werk, {wFaktuurNummer, wArtikelKode, wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2,
+                                   wDebiteurAdres, wDebiteurPlaats, wArtikelOmschrijving, wPrijs, wBTW, wKorting,
+                                   wAantal, wNettoBedrag, wKortingsBedrag});
+    auto schrijf = [&](auto vullen) {
         try {
-            werk.insert();
             vullen();
-            werk.post();
+            (*werkRij).append();
             ++w.rijen;
         } catch (const db::DbError &) {
-            if (werk.state() != db::DatasetState::Browse)
-                werk.cancel();
+            (*werkRij).discard();
         }
     };
-    auto adres = [&](const Kop &k) {
-        wv("DebiteurNummer").setAsInteger(k.DebiteurNummer);
-        wv("DebiteurNaam").setAsString(k.Naam);
-        wv("DebiteurNaam2").setAsString(k.Naam2);
-        wv("DebiteurAdres").setAsString(k.Adres);
-        wv("DebiteurPlaats").setAsString(k.Plaats);
+    auto adres = [&](int klant, const QString &naam, const QString &naam2, const QString &straat, const QString &plaats) {
+        werkRij.Getal(wDebiteurNummer, klant);
+        werkRij.Tekst(wDebiteurNaam, naam);
+        werkRij.Tekst(wDebiteurNaam2, naam2);
+        werkRij.Tekst(wDebiteurAdres, straat);
+        werkRij.Tekst(wDebiteurPlaats, plaats);
     };
 
     std::map<SamenSleutel, SamenRij> samen;
@@ -431,22 +478,21 @@ void FaktuurLoop::Vul(Walk &w)
             if (perOrder) {
                 const bool tekst = type == Tekstregel;
                 schrijf([&] {
-                    wv("FaktuurNummer").setAsInteger(regelNummer);
-                    wv("OrderNummer").setAsInteger(k.OrderNummer);
-                    wv("RegelNummer").setAsInteger(rRegel.asInteger());
-                    wv("ArtikelKode").setAsInteger(rArtikel.asInteger());
-                    adres(k);
-                    wv("BTW").setAsString(regel.BTW);
-                    wv("OrderDatum").setAsDate(k.AfleverDatum);
+                    werkRij.Getal(wFaktuurNummer, regelNummer);
+                    werkRij.Getal(wOrderNummer, k.OrderNummer);
+                    werkRij.Getal(wRegelNummer, rRegel.asInteger());
+                    werkRij.Getal(wArtikelKode, rArtikel.asInteger());
+                    adres(k.DebiteurNummer, k.Naam, k.Naam2, k.Adres, k.Plaats);
+                    werkRij.Tekst(wBTW, regel.BTW);
+                    werkRij.Datum(wOrderDatum, k.AfleverDatum);
                     if (tekst) {
-                        wv("ArtikelOmschrijving").setAsString(rOpmerking.asString());
-                        for (const char *veld : {"Prijs", "Aantal", "Korting", "NettoBedrag", "KortingsBedrag"})
-                            wv(veld).setAsFloat(0);
+                        werkRij.Tekst(wArtikelOmschrijving, rOpmerking.asString());
+                        for (const WerkVeld veld : {wPrijs, wAantal, wKorting, wNettoBedrag, wKortingsBedrag})
+                            werkRij.Bedrag(veld, 0);
                         return;
                     }
                     const QString opmerking = rOpmerking.asString();
-                    wv("ArtikelOmschrijving")
-                        .setAsString(opmerking.isEmpty() ? rOmschrijving.asString() : opmerking);
+                    werkRij.Tekst(wArtikelOmschrijving, opmerking.isEmpty() ? rOmschrijving.asString() : opmerking);
                     double prijs = regel.Prijs;
                     if (prijzenInclusief && klantZonderBTW(k.DebiteurNummer)) {
                         if (regel.BTW == S("H"))
@@ -454,13 +500,13 @@ void FaktuurLoop::Vul(Walk &w)
                         else if (regel.BTW == S("L"))
                             prijs = prijs / ((w.prijs.BTWLaag + 100) / 100);
                     }
-                    wv("Prijs").setAsFloat(prijs);
-                    wv("Aantal").setAsFloat(regel.Aantal * teken);
+                    werkRij.Bedrag(wPrijs, prijs);
+                    werkRij.Bedrag(wAantal, regel.Aantal * teken);
                     if (regel.Korting)
-                        wv("Korting").setAsFloat(*regel.Korting);
+                        werkRij.Bedrag(wKorting, *regel.Korting);
                     const RegelBedrag bedrag = NettoRegelBedrag(w.prijs, k.KortingKeuze, regel);
-                    wv("NettoBedrag").setAsFloat(bedrag.Netto);
-                    wv("KortingsBedrag").setAsFloat(bedrag.Korting);
+                    werkRij.Bedrag(wNettoBedrag, bedrag.Netto);
+                    werkRij.Bedrag(wKortingsBedrag, bedrag.Korting);
                 });
                 laatsteKlant = k.DebiteurNummer;
                 continue;
@@ -520,31 +566,25 @@ void FaktuurLoop::Vul(Walk &w)
             : r.Regels == 1            ? r.EersteBedrag
                                        : NettoRegelBedragPerArtikel(w.prijs, r.KortingKeuze, rij);
         schrijf([&] {
-            wv("FaktuurNummer").setAsInteger(r.FaktuurNummer);
-            wv("ArtikelKode").setAsInteger(r.ArtikelKode);
-            wv("DebiteurNummer").setAsInteger(r.DebiteurNummer);
-            wv("DebiteurNaam").setAsString(r.Naam);
-            wv("DebiteurNaam2").setAsString(r.Naam2);
-            wv("DebiteurAdres").setAsString(r.Adres);
-            wv("DebiteurPlaats").setAsString(r.Plaats);
-            wv("ArtikelOmschrijving").setAsString(r.Omschrijving);
-            wv("Prijs").setAsFloat(r.Prijs);
-            wv("BTW").setAsString(r.BTW);
+            werkRij.Getal(wFaktuurNummer, r.FaktuurNummer);
+            werkRij.Getal(wArtikelKode, r.ArtikelKode);
+            adres(r.DebiteurNummer, r.Naam, r.Naam2, r.Adres, r.Plaats);
+            werkRij.Tekst(wArtikelOmschrijving, r.Omschrijving);
+            werkRij.Bedrag(wPrijs, r.Prijs);
+            werkRij.Tekst(wBTW, r.BTW);
             if (r.Korting)
-                wv("Korting").setAsFloat(*r.Korting);
+                werkRij.Bedrag(wKorting, *r.Korting);
             if (week) {
-                wv("WeekNummer").setAsInteger(Selectie.WeekNummer);
-                static const char *const kolommen[7] = {"AantalKolom1", "AantalKolom2", "AantalKolom3", "AantalKolom4",
-                                                        "AantalKolom5", "AantalKolom6", "AantalKolom7"};
+                werkRij.Getal(wWeekNummer, Selectie.WeekNummer);
                 for (int i = 0; i < 7; ++i)
                     if (r.Kolom[i])
-                        wv(kolommen[i]).setAsFloat(*r.Kolom[i]);
-                wv("AantalTotaal").setAsFloat(r.Aantal);
+                        werkRij.Bedrag(WerkVeld(wKolom1 + i), *r.Kolom[i]);
+                werkRij.Bedrag(wAantalTotaal, r.Aantal);
             } else {
-                wv("Aantal").setAsFloat(r.Aantal);
+                werkRij.Bedrag(wAantal, r.Aantal);
             }
-            wv("NettoBedrag").setAsFloat(bedrag.Netto);
-            wv("Kortingsbedrag").setAsFloat(bedrag.Korting);
+            werkRij.Bedrag(wNettoBedrag, bedrag.Netto);
+            werkRij.Bedrag(wKortingsBedrag, bedrag.Korting);
         });
     }
 }
