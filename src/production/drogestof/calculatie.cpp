@@ -32,13 +32,22 @@ PrijsOpbouw BouwPrijsOp(double grondstofKosten, qint64 totaalDeeg, const Kosten 
     return p;
 }
 
+namespace {
+
+CalculatieRegel LeesRegel(db::Table &regels)
+{
+    return {regels.fieldByName(QStringLiteral("VolgNr")).asInteger(),
+            regels.fieldByName(QStringLiteral("GrondstofKode")).asString(),
+            regels.fieldByName(QStringLiteral("Verhouding")).asFloat()};
+}
+
+} // namespace
+
 std::vector<CalculatieRegel> LeesCalculatieRegels(db::Table &regels)
 {
     std::vector<CalculatieRegel> uit;
     for (regels.first(); !regels.eof(); regels.next())
-        uit.push_back({regels.fieldByName(QStringLiteral("VolgNr")).asInteger(),
-                       regels.fieldByName(QStringLiteral("GrondstofKode")).asString(),
-                       regels.fieldByName(QStringLiteral("Verhouding")).asFloat()});
+        uit.push_back(LeesRegel(regels));
     return uit;
 }
 
@@ -112,7 +121,15 @@ CalculatieUitslag CalculatieTabellen::Reken(Calculatie soort, int artikelKode,
                 recign.setRange({artikelKode}, {artikelKode});
                 m_c->regelsVan = artikelKode;
             }
-            opgeslagen = LeesCalculatieRegels(recign);
+            // Nothing changes under the walk inside the transaction: counted
+            // first, it stops on its last line instead of reading past it.
+            const int n = recign.recordCount();
+            recign.first();
+            for (int i = 0; i < n; ++i) {
+                if (i > 0)
+                    recign.next();
+                opgeslagen.push_back(LeesRegel(recign));
+            }
         }
 
         // A line whose raw material is gone would be weighed from whatever

@@ -1,5 +1,5 @@
 // Calculations made one after another on one set of tables while another
-// workstation changes a raw material's price and a recipe line: each
+// workstation changes a raw material's price and the recipe's lines: each
 // calculation reads them as they are stored then.
 
 #include "calculatiesfixture.h"
@@ -55,6 +55,16 @@ TEST_F(CalculatieWerkplek, TheNextCalculationSeesWhatAnotherWorkstationStored)
     // The recipe's first line: 100 parts become 50, so more water.
     Jan(jan, QStringLiteral("recign"), QStringLiteral("1"), QStringLiteral("Verhouding"), QStringLiteral("50"));
     tabellen.BerekenRecept(Calculatie::DrogeStof, 1, 10);
+    EXPECT_EQ(Rijen(), (QStringList{"1 Tarwebloem 50 469 87 408 2.345", "2 Water 60 563 0 0 0"}));
+
+    // Without its flour the recipe holds no dry matter.
+    ASSERT_EQ(jan.ask(QStringLiteral("delete recign 1")), QStringLiteral("ok"));
+    try {
+        tabellen.BerekenRecept(Calculatie::DrogeStof, 1, 10);
+        ADD_FAILURE() << "not refused";
+    } catch (const drogestof::CalculatieFout &f) {
+        EXPECT_EQ(f.melding, drogestof::ReceptZonderDrogeStof(1));
+    }
     EXPECT_EQ(Rijen(), (QStringList{"1 Tarwebloem 50 469 87 408 2.345", "2 Water 60 563 0 0 0"}));
 }
 
