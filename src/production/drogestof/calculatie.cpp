@@ -1,5 +1,6 @@
 #include "production/drogestof/calculatie.h"
 
+#include "platform/db/appender.h"
 #include "platform/db/db.h"
 #include "production/productiontables.h"
 
@@ -60,7 +61,8 @@ struct CalculatieTabellen::Cursors {
         recign.setIndexFieldNames(QStringLiteral("ArtikelKode;VolgNr"));
     }
     db::Table art, gsn, recign;
-    std::optional<int> regelsVan;   // the recipe recign's range is on
+    std::optional<int> regelsVan;           // the recipe recign's range is on
+    std::unique_ptr<db::Appender> rijen;    // drgstf's rows, one statement for the run
 };
 
 CalculatieTabellen::CalculatieTabellen(db::Database &zarn, db::Table &drgstf)
@@ -152,26 +154,24 @@ CalculatieUitslag CalculatieTabellen::Reken(Calculatie soort, int artikelKode,
         }
     };
 
-    db::Table &drgstf = m_drgstf;
-    production::VulInEenTransactie(m_zarn, {drgstf.tableName()}, lees, [&] {
-        try {
-            for (size_t i = 0; i < regels->size(); ++i) {
-                const CalculatieRegel &r = (*regels)[i];
-                drgstf.append();
-                drgstf.fieldByName(QStringLiteral("VolgNummer")).setAsInteger(r.volgNr);
-                drgstf.fieldByName(QStringLiteral("GrondstofOmschrijving")).setAsString(grondstoffen[i].omschrijving);
-                drgstf.fieldByName(QStringLiteral("PercentageDeeg")).setAsFloat(r.verhouding);
-                drgstf.fieldByName(QStringLiteral("GrammenDeeg")).setValue(uitkomsten[i].grammenDeeg);
-                drgstf.fieldByName(QStringLiteral("PercentageDrogeStof"))
-                    .setAsFloat(grondstoffen[i].percentageDrogeStof);
-                drgstf.fieldByName(QStringLiteral("GrammenDrogeStof")).setValue(uitkomsten[i].grammenDrogeStof);
-                drgstf.fieldByName(QStringLiteral("Prijs")).setAsFloat(uitkomsten[i].prijs);
-                drgstf.post();
-            }
-        } catch (...) {
-            if (drgstf.state() != db::DatasetState::Browse)
-                drgstf.cancel();
-            throw;
+    production::VulInEenTransactie(m_zarn, {m_drgstf.tableName()}, lees, [&] {
+        if (!m_c->rijen)
+            m_c->rijen = std::make_unique<db::Appender>(
+                m_drgstf, QStringList{QStringLiteral("VolgNummer"), QStringLiteral("GrondstofOmschrijving"),
+                                      QStringLiteral("PercentageDeeg"), QStringLiteral("GrammenDeeg"),
+                                      QStringLiteral("PercentageDrogeStof"), QStringLiteral("GrammenDrogeStof"),
+                                      QStringLiteral("Prijs")});
+        db::Appender &rij = *m_c->rijen;
+        for (size_t i = 0; i < regels->size(); ++i) {
+            const CalculatieRegel &r = (*regels)[i];
+            rij.setInteger(0, r.volgNr);
+            rij.setString(1, grondstoffen[i].omschrijving);
+            rij.setFloat(2, r.verhouding);
+            rij.setInteger(3, uitkomsten[i].grammenDeeg);
+            rij.setFloat(4, grondstoffen[i].percentageDrogeStof);
+            rij.setInteger(5, uitkomsten[i].grammenDrogeStof);
+            rij.setFloat(6, uitkomsten[i].prijs);
+            rij.append();
         }
     });
 

@@ -96,8 +96,8 @@ std::vector<CalculatieRegel> LeesCalculatieRegels(db::Table &regels);
 // cursors of their own, looked up by key for every calculation, so each one
 // reads the stored values as they are then (another workstation's new price
 // included); nothing read is kept from one calculation to the next. `drgstf`
-// is the caller's, open (and held exclusively). Not inside a transaction
-// of the caller's: each calculation is one of its own.
+// is the caller's, open (and held exclusively) while the tables live. Not
+// inside a transaction of the caller's: each calculation is one of its own.
 class CalculatieTabellen
 {
 public:
