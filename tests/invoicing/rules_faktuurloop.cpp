@@ -347,6 +347,34 @@ TEST_F(Loop, AFailureHalfwayLeavesNothingBehind)
     EXPECT_EQ(Teller(), 502);
 }
 
+// A work table that lacks a field the kind fills (a damaged folder) stops
+// the print before anything is numbered, instead of printing no rows for
+// numbered orders.
+TEST_F(Loop, AWorkTableWithoutAFieldOfItsKindLeavesNothingBehind)
+{
+    Order(1, 7, "2");
+    Regel(1, 1, 12, 1, 1);
+    const QStringList voor = Orders();
+    core::TableCatalog catalogus;
+    invoicing::registerInvoiceTables(catalogus);
+    db::TableDef zonder = *catalogus.table(S("fkrvrzpo"));
+    zonder.fields.removeIf([](const db::FieldDef &f) { return f.name == QLatin1String("DebiteurNaam2"); });
+    bedrijf.dropTable(S("fkrvrzpo"));
+    bedrijf.createTable(zonder);
+    try {
+        loop->Afdrukken(FaktuurSoort::PerOrder);
+        ADD_FAILURE() << "printed";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.kind(), db::ErrorKind::FieldNotFound);
+        EXPECT_EQ(e.subject(), S("DebiteurNaam2"));
+    }
+    EXPECT_EQ(memo.last(), S("Afdrukken afgebroken: er is niets gewijzigd."));
+    EXPECT_EQ(Orders(), voor);
+    EXPECT_EQ(Record(), 0);
+    EXPECT_EQ(Teller(), 500);
+    EXPECT_TRUE(Rijen("fkrvrzpo", "FaktuurNummer", "FaktuurNummer").isEmpty());
+}
+
 TEST_F(Loop, AKilledPrintLeavesNothingBehind)
 {
     Order(1, 7, "2");
