@@ -235,19 +235,24 @@ LijstCijfers lijst(const QString &map, const QString &pdf)
                                        "ORDER BY VolgNr");
     sqlite3_stmt *gsn = raw.prepare("SELECT Omschrijving FROM gsn WHERE Kode = ?1");
     const auto rauw = [&] {
+        // Every value the list prints is read: the texts as their bytes.
+        const auto tekst = [](sqlite3_stmt *st, int kolom) {
+            return sqlite3_column_text(st, kolom) ? sqlite3_column_bytes(st, kolom) : 0;
+        };
         while (sqlite3_step(rec) == SQLITE_ROW) {
             const int kode = sqlite3_column_int(rec, 0);
-            g_som += sqlite3_column_bytes(rec, 2);
+            g_som += qint64(sqlite3_column_double(rec, 1)) + tekst(rec, 2);
             sqlite3_bind_int(art, 1, kode);
             if (sqlite3_step(art) == SQLITE_ROW)
-                g_som += sqlite3_column_bytes(art, 0);
+                g_som += tekst(art, 0);
             sqlite3_reset(art);
             sqlite3_bind_int(lijnen, 1, kode);
             while (sqlite3_step(lijnen) == SQLITE_ROW) {
+                g_som += qint64(sqlite3_column_double(lijnen, 1));
                 sqlite3_bind_text(gsn, 1, reinterpret_cast<const char *>(sqlite3_column_text(lijnen, 0)), -1,
                                   SQLITE_TRANSIENT);
                 if (sqlite3_step(gsn) == SQLITE_ROW)
-                    g_som += sqlite3_column_bytes(gsn, 0);
+                    g_som += tekst(gsn, 0);
                 sqlite3_reset(gsn);
             }
             sqlite3_reset(lijnen);
