@@ -452,18 +452,23 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             const QStringList een{QStringLiteral("Aantal")};
             const QStringList vijf{QStringLiteral("ArtikelKode"), QStringLiteral("Aantal"), QStringLiteral("DebiteurNummer"),
                                    QStringLiteral("Status"), QStringLiteral("AfleverDatum")};
+            // The engine's walk reading the fields named.
+            const auto engineWalk = [&](const QStringList &velden) {
+                double se = 0;
+                std::vector<db::Field *> f;
+                for (const QString &v : velden)
+                    f.push_back(&t.fieldByName(v));
+                for (t.first(); !t.eof(); t.next())
+                    for (db::Field *x : f)
+                        se += x->dataType() == db::FieldType::Date ? x->asString().size() : x->asFloat();
+                return se;
+            };
             // BENCH_WALK_ROUNDS=n: the engine's walks alone, n rounds (for a profiler).
             if (const int rounds = envOr("BENCH_WALK_ROUNDS", 0); rounds > 0) {
                 double se = 0;
                 for (int r = 0; r < rounds; ++r)
-                    for (const QStringList *velden : {&een, &vijf}) {
-                        std::vector<db::Field *> f;
-                        for (const QString &v : *velden)
-                            f.push_back(&t.fieldByName(v));
-                        for (t.first(); !t.eof(); t.next())
-                            for (db::Field *x : f)
-                                se += x->dataType() == db::FieldType::Date ? x->asString().size() : x->asFloat();
-                    }
+                    for (const QStringList *velden : {&een, &vijf})
+                        se += engineWalk(*velden);
                 std::printf("%f\n", se);
                 return;
             }
@@ -471,15 +476,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 sqlite3_stmt *st = raw.prepare(QStringLiteral("SELECT %1 FROM ordrg ORDER BY OrderNummer, RegelNummer, ArtikelKode")
                                                    .arg(velden->join(QStringLiteral(", "))));
                 double se = 0, sr = 0;
-                const auto tm = bench::bestInTurns({[&] {
-                                                        se = 0;
-                                                        std::vector<db::Field *> f;
-                                                        for (const QString &v : *velden)
-                                                            f.push_back(&t.fieldByName(v));
-                                                        for (t.first(); !t.eof(); t.next())
-                                                            for (db::Field *x : f)
-                                                                se += x->dataType() == db::FieldType::Date ? x->asString().size() : x->asFloat();
-                                                    },
+                const auto tm = bench::bestInTurns({[&] { se = engineWalk(*velden); },
                                                     [&] {
                                                         sr = 0;
                                                         const int n = int(velden->size());
