@@ -34,7 +34,7 @@ public:
     void Begin()
     {
         m_tekst = m_regels.fieldByName(m_sleutel).def().type == db::FieldType::String;
-        m_regels.first();
+        m_rijen.first();
     }
     void Zet(const QVariant &kode)
     {
@@ -44,36 +44,36 @@ public:
 
     void first() override
     {
-        while (!m_regels.eof() && Voor(Sleutel(), m_kode, m_tekst))
-            m_regels.next();
+        while (!m_rijen.eof() && Voor(Sleutel(), m_kode, m_tekst))
+            m_rijen.next();
         Kijk();
     }
     void next() override
     {
         if (!m_einde)
-            m_regels.next();
+            m_rijen.next();
         Kijk();
     }
     void prior() override
     {
-        if (!m_regels.bof()) {
-            m_regels.prior();
-            if (m_regels.bof() || Sleutel() != m_kode)
-                m_regels.next();
-        }
+        // Back from past the recipe's lines onto its last one; on its first
+        // line it stays there.
+        m_rijen.prior();
+        if (!m_rijen.eof() && !m_regels.bof() && Sleutel() != m_kode)
+            m_rijen.next();
         Kijk();
     }
     bool eof() const override { return m_einde; }
     QVariant value(const QString &field) const override { return m_einde ? QVariant() : m_rijen.value(field); }
 
 private:
-    QVariant Sleutel() const { return m_regels.fieldByName(m_sleutel).value(); }
+    QVariant Sleutel() const { return m_rijen.value(m_sleutel); }
     // Only this cursor moves the lines' walk: where it stands is known after
     // each move.
-    void Kijk() { m_einde = m_regels.eof() || Sleutel() != m_kode; }
+    void Kijk() { m_einde = m_rijen.eof() || Sleutel() != m_kode; }
 
     db::Table &m_regels;
-    report::DatasetCursor m_rijen;
+    report::DatasetCursor m_rijen;   // the walk, standing on its last line when past it
     QString m_sleutel;
     QVariant m_kode;
     bool m_tekst = false;

@@ -6,6 +6,7 @@
 #include "lijstfixture.h"
 #include "receptfixture.h"
 
+#include "platform/report/report.h"
 #include "recipes/recepten/receptenlijst.h"
 
 #include <QRadioButton>
@@ -114,6 +115,54 @@ TEST_F(Recepten, LinesWithoutTheirRecipePrintNowhere)
     typ("VanEdit", "1");
     uitvoeren();
     EXPECT_EQ(laatste(), zonder);
+}
+
+TEST_F(Recepten, TheLinesCursorFollowsItsRecipeBothWays)
+{
+    TOntwerpOverzichtReceptenForm ontwerp;
+    Herstel herstel;
+    ontwerp.Bereik(herstel, 1, 999999999);
+    report::Cursor &recepten = *ontwerp.QuickRep.dataSet();
+    const report::SubDetail &sub = *ontwerp.IngredientenSubDetail;
+    report::Cursor &regels = *sub.cursor();
+    const auto kode = [&] { return regels.value(QStringLiteral("GrondstofKode")).toString(); };
+    // Each recipe's lines in order, none for 2, also when walked twice.
+    for (int keer = 0; keer < 2; ++keer) {
+        QStringList gezien;
+        for (recepten.first(); !recepten.eof(); recepten.next()) {
+            sub.link();
+            QStringList r;
+            for (regels.first(); !regels.eof(); regels.next())
+                r << kode();
+            gezien << recepten.value(QStringLiteral("ArtikelKode")).toString() + ":" + r.join(',');
+        }
+        EXPECT_EQ(gezien, (QStringList{"1:MEEL,WATER,ZOUT", "2:", "7:MEEL"}));
+    }
+    // Back from past the end onto the last line; on the first line it stays.
+    recepten.first();
+    sub.link();
+    regels.first();
+    regels.next();
+    regels.next();
+    regels.next();
+    ASSERT_TRUE(regels.eof());
+    regels.prior();
+    EXPECT_EQ(kode(), "ZOUT");
+    regels.prior();
+    regels.prior();
+    EXPECT_EQ(kode(), "MEEL");
+    regels.prior();
+    EXPECT_FALSE(regels.eof());
+    EXPECT_EQ(kode(), "MEEL");
+    // The last recipe's last line, past the end of the whole walk.
+    recepten.next();
+    recepten.next();
+    sub.link();
+    regels.first();
+    regels.next();
+    ASSERT_TRUE(regels.eof());
+    regels.prior();
+    EXPECT_EQ(kode(), "MEEL");
 }
 
 TEST_F(Recepten, AnEmptyRangePrintsAnEmptyList)
