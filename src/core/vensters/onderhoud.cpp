@@ -54,6 +54,31 @@ TOnderhoudForm::TOnderhoudForm(QWidget *owner) : controls::Form(owner)
     for (QPushButton *b : {OpslaanBitBtn, AnnulerenBitBtn})
         m_knoppen.Voeg(b, Aan::InModus);
 
+    // In a mode Esc cancels (and Enter moves on when the window says so);
+    // browsing, the keys work the buttons that are there, and are taken
+    // even where a button is missing or disabled.
+    const auto inModus = [this] { return InModus(); };
+    const auto enterVolgend = [this] { return InModus() && m_opties.enterNaarVolgendVeld; };
+    const auto volgend = [this](const QKeyEvent &e) { focusNextPrevChild(!(e.modifiers() & Qt::ShiftModifier)); };
+    const auto bladeren = [this] { return !InModus() && m_tabel && m_tabel->active(); };
+    const auto knop = [this](QPushButton *b, void (TOnderhoudForm::*klik)()) {
+        return [this, b, klik] {
+            if (isBeschikbaar(b))
+                (this->*klik)();
+        };
+    };
+    m_toetsen = {
+        {Qt::Key_Escape, inModus, [this] { AnnulerenBitBtnClick(); }},
+        {Qt::Key_Return, enterVolgend, volgend},
+        {Qt::Key_Enter, enterVolgend, volgend},
+        {Qt::Key_F2, bladeren, knop(ZoekenBitBtn, &TOnderhoudForm::ZoekenBitBtnClick)},
+        {Qt::Key_Up, bladeren, [this] { m_tabel->next(); }},
+        {Qt::Key_Down, bladeren, [this] { m_tabel->prior(); }},
+        {Qt::Key_Insert, bladeren, knop(NieuwBitBtn, &TOnderhoudForm::NieuwBitBtnClick)},
+        {Qt::Key_Return, bladeren, knop(WijzigenBitBtn, &TOnderhoudForm::WijzigenBitBtnClick)},
+        {Qt::Key_Enter, bladeren, knop(WijzigenBitBtn, &TOnderhoudForm::WijzigenBitBtnClick)},
+    };
+
     connect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::NieuwBitBtnClick);
     connect(WijzigenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::WijzigenBitBtnClick);
     connect(VerwijderenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::VerwijderenBitBtnClick);
@@ -402,46 +427,7 @@ db::LocateOptions TOnderhoudForm::zoekOpties() const
 
 bool TOnderhoudForm::isBeschikbaar(QPushButton *b) const { return !b->isHidden() && b->isEnabled(); }
 
-bool TOnderhoudForm::formKeyDown(QKeyEvent *event)
-{
-    const int key = event->key();
-    if (InModus()) {
-        if (key == Qt::Key_Escape) {
-            AnnulerenBitBtnClick();
-            return true;
-        }
-        if (m_opties.enterNaarVolgendVeld && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-        return false;
-    }
-    if (!m_tabel || !m_tabel->active())
-        return false;
-    switch (key) {
-    case Qt::Key_F2:
-        if (isBeschikbaar(ZoekenBitBtn))
-            ZoekenBitBtnClick();
-        return true;
-    case Qt::Key_Up:
-        m_tabel->next();
-        return true;
-    case Qt::Key_Down:
-        m_tabel->prior();
-        return true;
-    case Qt::Key_Insert:
-        if (isBeschikbaar(NieuwBitBtn))
-            NieuwBitBtnClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (isBeschikbaar(WijzigenBitBtn))
-            WijzigenBitBtnClick();
-        return true;
-    default:
-        return false;
-    }
-}
+bool TOnderhoudForm::formKeyDown(QKeyEvent *event) { return onderhoud::VerwerkToets(m_toetsen, *event); }
 
 void TOnderhoudForm::zoekTekstGewijzigd(const QString &tekst)
 {

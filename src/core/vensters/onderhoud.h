@@ -29,6 +29,7 @@
 #include "core/algemeen/bewerking.h"
 #include "core/vensters/modusknoppen.h"
 #include "core/vensters/onderhoudrijen.h"
+#include "core/vensters/toetsen.h"
 #include "platform/controls/form.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -262,6 +263,8 @@ private:
     QList<QPointer<QWidget>> m_panels;
     // The buttons, navigator and panels each mode enables.
     onderhoud::ModusKnoppen m_knoppen;
+    // The keys of every maintenance window.
+    QList<onderhoud::Toets> m_toetsen;
     bool m_afgesloten = false;
     bool m_tabelGeopend = false;
     bool m_typend = false;
