@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace db {
 
 namespace {
 
-enum Op { Changed = 0, Inserted = 1, Deleted = 2 };
+enum Op { Changed = 0, Inserted = 1, Deleted = 2, InsertedBefore = 3 };
 
 QString mask(const QVector<bool> &changed, int n, const QString &before = {})
 {
@@ -83,6 +84,11 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
                      .arg(c.quoteIdentifier(name + QStringLiteral("_%1").arg(++n)), c.quoteIdentifier(name),
                           parts.join(QStringLiteral(", "))));
     }
+    m_together = !(def.primaryKey.size() == 1 && def.field(def.primaryKey.front()) &&
+                   def.field(def.primaryKey.front())->type == FieldType::Integer);
+    for (const FieldDef &f : def.fields)
+        if (f.type == FieldType::AutoInc)
+            m_together = false;
     exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (__stored)")
              .arg(c.quoteIdentifier(name + QStringLiteral("_stored")), c.quoteIdentifier(name)));
     const QString table = c.quoteIdentifier(def.name);
@@ -126,6 +132,22 @@ QString UpdateCache::sqlOf(Which w) const
     case Entries:
         return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = ? ORDER BY __rid")
             .arg(m_columns, m_cache);
+    case EntriesStored:
+        return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = ? AND __stored IS NOT NULL ORDER BY __rid")
+            .arg(m_columns, m_cache);
+    case HighestId: return QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(rid, table);
+    case NewCount:
+        return QStringLiteral("SELECT count(*) FROM %1 WHERE __op = %2 AND __stored IS NULL").arg(m_cache).arg(int(Inserted));
+    case NumberNew:
+        return QStringLiteral("UPDATE %1 SET __stored = n.k FROM (SELECT __rid AS r, ?1 + row_number() OVER (ORDER BY __rid DESC)"
+                              " AS k FROM %1 WHERE __op = %2 AND __stored IS NULL) AS n WHERE __rid = n.r")
+            .arg(m_cache)
+            .arg(int(Inserted));
+    case InsertNumbered:
+        return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT __stored, %3 FROM %4 WHERE __op = %5 AND __stored > ?1"
+                              " ORDER BY __stored")
+            .arg(table, rid, m_columns, m_cache)
+            .arg(int(Inserted));
     case SelectStored: return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_columns, table, rid);
     case DeleteStored: return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rid);
     case InsertStoredWithId:
@@ -277,9 +299,12 @@ void UpdateCache::apply()
         QVariant stored;
         QVariantList values; // storage values
     };
+    // InsertedBefore: the inserted rows that were applied before.
     auto entries = [&](int op) {
         std::vector<Entry> out;
-        backend::Statement &st = prepared(Entries);
+        backend::Statement &st = prepared(op == InsertedBefore ? EntriesStored : Entries);
+        if (op == InsertedBefore)
+            op = Inserted;
         st.bindInt64(1, op);
         while (st.step()) {
             Entry e{st.columnInt64(0), st.columnText(1), st.column(2), {}};
@@ -373,7 +398,11 @@ void UpdateCache::apply()
                 throw deleted();
         }
 
-        std::vector<Entry> inserted = entries(Inserted);
+        // New rows go in with one statement when the row id they get is not
+        // theirs to choose (no single integer key, which would be the row id
+        // itself) and no auto-increment field needs a number of its own.
+        bool together = m_together;
+        std::vector<Entry> inserted = entries(together ? InsertedBefore : Inserted);
         // Applied before, without the cache being cleared since: rewritten whole.
         for (const Entry &e : inserted)
             if (!e.stored.isNull())
@@ -385,8 +414,33 @@ void UpdateCache::apply()
                 st.bind(i + 2, m.values[i]);
             run(st);
         }
+        if (together) {
+            // Each new row gets the id a row inserted on its own would get
+            // (one above the highest in use), in the order the rows came.
+            backend::Statement &top = prepared(HighestId);
+            top.step();
+            const qint64 base = top.columnInt64(0);
+            top.reset();
+            backend::Statement &count = prepared(NewCount);
+            count.step();
+            const qint64 nieuw = count.columnInt64(0);
+            count.reset();
+            if (base > std::numeric_limits<qint64>::max() - nieuw) {
+                together = false;
+                inserted = entries(Inserted);
+            } else if (nieuw > 0) {
+                backend::Statement &ids = prepared(NumberNew);
+                ids.bindInt64(1, base);
+                run(ids);
+                backend::Statement &in = prepared(InsertNumbered);
+                in.bindInt64(1, base);
+                run(in);
+            }
+        }
 
         for (Entry &e : inserted) {
+            if (together)
+                break;
             if (!e.stored.isNull())
                 continue;
             for (int i = 0; i < n; ++i)

@@ -61,8 +61,9 @@ public:
 private:
     // The statements a cache runs again and again, prepared once.
     enum Which {
-        InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, Entries, SelectStored,
-        DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, Clear, Statements
+        InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, Entries, EntriesStored, SelectStored,
+        DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, HighestId, NewCount, NumberNew,
+        InsertNumbered, Clear, Statements
     };
     backend::Statement &prepared(Which w);
     backend::Statement &prepared(const QString &sql);
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<backend::Statement> m_prepared[Statements];
     QHash<QString, std::shared_ptr<backend::Statement>> m_other; // by text: updates per set of fields
     qint64 m_nextNew = -1;
+    bool m_together = true; // new rows are applied by one statement
     bool m_pending = false;
 };
 

@@ -189,6 +189,94 @@ TEST_F(Cached, FailedApplyLeavesTheTableAsItWasAndTheCacheIntact)
     }
 }
 
+// New rows are stored in the order they were posted, each with the row id a
+// row inserted on its own would get; on a table whose integer key is the row
+// id (bulk) and on one with a key of several fields (ordrg) alike.
+TEST_F(Cached, NewRowsAreStoredInTheOrderTheyCameWithTheIdsOfInsertsOneByOne)
+{
+    db().execSql(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = 2"));
+    auto t = cachedLines();
+    // Posted out of key order; one taken out again and one changed before applying.
+    const int regels[] = {7, 3, 9, 1, 5, 4};
+    for (const int r : regels)
+        addLine(*t, 3, r, QStringLiteral("X"), r);
+    ASSERT_TRUE(t->findKey({3, 9, QStringLiteral("X")}));
+    t->deleteRecord();
+    ASSERT_TRUE(t->findKey({3, 1, QStringLiteral("X")}));
+    t->edit();
+    t->fieldByName("Aantal").setAsFloat(10);
+    t->post();
+    ASSERT_TRUE(applyInTransaction(*t));
+    auto st = db().connection().prepare(QStringLiteral("SELECT rowid, RegelNummer, Aantal FROM ordrg ORDER BY rowid"));
+    QStringList opgeslagen;
+    while (st->step())
+        opgeslagen << QStringLiteral("%1:%2=%3").arg(st->columnInt64(0)).arg(st->columnInt64(1)).arg(st->columnText(2));
+    // Stored lines 1 and 2 of order 1 had ids 1 and 2.
+    EXPECT_EQ(opgeslagen, (QStringList{"1:1=1.0", "2:2=2.0", "3:7=7.0", "4:3=3.0", "5:1=10.0", "6:5=5.0", "7:4=4.0"}));
+
+    Table bulk(&db(), QStringLiteral("bulk"));
+    bulk.setCachedUpdates(true);
+    bulk.open();
+    for (const int nr : {30, 10, 20}) {
+        bulk.append();
+        bulk.fieldByName("Nr").setAsInteger(nr);
+        bulk.fieldByName("Tekst").setAsString(QString::number(nr));
+        bulk.post();
+    }
+    ASSERT_TRUE(applyInTransaction(bulk));
+    auto b = db().connection().prepare(QStringLiteral("SELECT rowid, Tekst FROM bulk ORDER BY rowid"));
+    QStringList inBulk;
+    while (b->step())
+        inBulk << QStringLiteral("%1:%2").arg(b->columnInt64(0)).arg(b->columnText(1));
+    EXPECT_EQ(inBulk, (QStringList{"10:10", "20:20", "30:30"}));
+}
+
+// A write refused half way through the new rows stores none of them, and
+// the cache keeps them all; the next apply stores them as the first would
+// have. Also after an apply whose transaction was rolled back afterwards
+// and after an apply that was committed without clearing the cache.
+TEST_F(Cached, ANewRowRefusedHalfWayStoresNoneAndTheNextApplyStoresThemAll)
+{
+    auto t = cachedLines();
+    for (int r = 1; r <= 300; ++r)
+        addLine(*t, 4, r, QStringLiteral("Y"), r);
+    db().execSql(QStringLiteral(
+        "CREATE TRIGGER weiger BEFORE INSERT ON ordrg WHEN NEW.RegelNummer = 150 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+    EXPECT_FALSE(applyInTransaction(*t));
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_TRUE(t->updatesPending());
+    EXPECT_EQ(t->recordCount(), 303);
+    db().execSql(QStringLiteral("DROP TRIGGER weiger"));
+
+    // Applied and rolled back by the caller: nothing stored, all still cached.
+    db().startTransaction();
+    t->applyUpdates();
+    db().rollback();
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_EQ(t->recordCount(), 303);
+
+    // Applied and committed, the cache not cleared: applying again changes nothing.
+    db().startTransaction();
+    t->applyUpdates();
+    db().commit();
+    const QStringList alles = stored();
+    EXPECT_EQ(alles.size(), 303);
+    EXPECT_EQ(alles.value(3), QStringLiteral("4/1/Y=1"));
+    ASSERT_TRUE(t->findKey({4, 300, QStringLiteral("Y")}));
+    t->edit();
+    t->fieldByName("Aantal").setAsFloat(0.5);
+    t->post();
+    ASSERT_TRUE(applyInTransaction(*t));
+    QStringList verwacht = alles;
+    verwacht.last() = QStringLiteral("4/300/Y=0.5");
+    EXPECT_EQ(stored(), verwacht);
+    auto st = db().connection().prepare(QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM ordrg WHERE OrderNummer = 4"));
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->columnInt64(0), 4);
+    EXPECT_EQ(st->columnInt64(1), 303);
+    EXPECT_EQ(st->columnInt64(2), 300);
+}
+
 TEST_F(Cached, RenumberedKeysApplyWhenTheyAreUniqueAtTheEnd)
 {
     // The lines of order 5 stored as 3, 2, 1 (storage order opposite to the
