@@ -197,8 +197,18 @@ PrijsEnKorting KlantPrijsRegel::BepaalPrijsEnKorting(int artikelKode, int debite
                                                      const QDate &leverDatum)
 {
     const Artikel artikel = LeesArtikel(artikelKode);
-    const int niveau = m_klanten->findKey({debiteurNummer}) ? m_v->klantNiveau->asInteger() : 0;
-    return Bepaal(artikel, debiteurNummer, kortingKeuze, niveau, leverDatum, Variant::Order);
+    return BepaalPrijsEnKorting(artikel, debiteurNummer, kortingKeuze, PrijsNiveau(debiteurNummer), leverDatum);
+}
+
+PrijsEnKorting KlantPrijsRegel::BepaalPrijsEnKorting(const Artikel &artikel, int debiteurNummer, const QString &kortingKeuze,
+                                                     int prijsNiveau, const QDate &leverDatum)
+{
+    return Bepaal(artikel, debiteurNummer, kortingKeuze, prijsNiveau, leverDatum, Variant::Order);
+}
+
+int KlantPrijsRegel::PrijsNiveau(int debiteurNummer)
+{
+    return m_klanten->findKey({debiteurNummer}) ? m_v->klantNiveau->asInteger() : 0;
 }
 
 double KlantPrijsRegel::PrijsVoorDebiteur(const Artikel &artikel, const Klant &klant, const QDate &peildatum)

@@ -78,6 +78,12 @@ public:
     // An article that is not there has sales price 0 and no group.
     PrijsEnKorting BepaalPrijsEnKorting(int artikelKode, int debiteurNummer, const QString &kortingKeuze,
                                         const QDate &leverDatum);
+    // The same for an article and a price level the caller has read (the
+    // components of a sorting priced for one customer).
+    PrijsEnKorting BepaalPrijsEnKorting(const Artikel &artikel, int debiteurNummer, const QString &kortingKeuze,
+                                        int prijsNiveau, const QDate &leverDatum);
+    // The price level of the customer found by number; 0 when there is none.
+    int PrijsNiveau(int debiteurNummer);
 
     // The price list: the net price (discount applied), converted for VAT,
     // not rounded. The first form reads the article and the customer by key;

@@ -166,6 +166,17 @@ bool RegelBewerking::ZoekArtikel(int kode)
     return m_artikelen->findKey({kode});
 }
 
+prijsregel::Artikel RegelBewerking::PrijsArtikel() const
+{
+    const db::Table &a = *m_artikelen;
+    prijsregel::Artikel p;
+    p.kode = a.fieldByName(QStringLiteral("Kode")).asInteger();
+    p.verkoopprijs = a.fieldByName(QStringLiteral("Verkoopprijs")).asFloat();
+    p.artikelgroepKode = a.fieldByName(QStringLiteral("Artikelgroepkode")).asString();
+    p.btw = a.fieldByName(QStringLiteral("BTW")).asString();
+    return p;
+}
+
 std::optional<ArtikelGegevens> RegelBewerking::Artikel(int kode)
 {
     if (!ZoekArtikel(kode))
@@ -263,8 +274,9 @@ void RegelBewerking::SchrijfArtikel(const OrderKop &kop, int k, int kode, double
     if (type != RegelSortering || sorteringPrijzen) {
         if (!m_prijsRegel)
             m_prijsRegel = std::make_unique<prijsregel::KlantPrijsRegel>(m_zarn);
-        pk = m_prijsRegel->BepaalPrijsEnKorting(kode, kop.debiteurNummer, kop.vlaggen.value(QStringLiteral("KortingKeuze")),
-                                               kop.afleverDatum);
+        pk = m_prijsRegel->BepaalPrijsEnKorting(PrijsArtikel(), kop.debiteurNummer,
+                                               kop.vlaggen.value(QStringLiteral("KortingKeuze")),
+                                               m_prijsRegel->PrijsNiveau(kop.debiteurNummer), kop.afleverDatum);
     }
     // An existing line is overwritten: what the article does not set (the
     // table number) stays.
@@ -343,6 +355,7 @@ QString RegelBewerking::SorteringUitsplitsen(const OrderKop &kop, int k, int sor
     if (!m_prijsRegel)
         m_prijsRegel = std::make_unique<prijsregel::KlantPrijsRegel>(m_zarn);
     const QString korting = kop.vlaggen.value(QStringLiteral("KortingKeuze"));
+    const int niveau = m_prijsRegel->PrijsNiveau(kop.debiteurNummer);
     QList<RegelWaarden> waarden;
     {
         // Appending needs no lifted filter: the new lines are stored
@@ -353,7 +366,7 @@ QString RegelBewerking::SorteringUitsplitsen(const OrderKop &kop, int k, int sor
             const bool gevonden = ZoekArtikel(artikel);
             prijsregel::PrijsEnKorting pk;
             if (gevonden)
-                pk = m_prijsRegel->BepaalPrijsEnKorting(artikel, kop.debiteurNummer, korting, kop.afleverDatum);
+                pk = m_prijsRegel->BepaalPrijsEnKorting(PrijsArtikel(), kop.debiteurNummer, korting, niveau, kop.afleverDatum);
             r.append();
             try {
                 ZetKop(kop, k);

@@ -25,6 +25,7 @@ class Table;
 
 namespace prijsregel {
 class KlantPrijsRegel;
+struct Artikel;
 }
 
 namespace orders {
@@ -136,6 +137,8 @@ private:
     // Line k (overwritten or added) of the article the article cursor stands on.
     void SchrijfArtikel(const OrderKop &kop, int k, int kode, double aantal, bool sorteringPrijzen);
     bool ZoekArtikel(int kode);
+    // The article the article cursor stands on, as the price rule reads it.
+    prijsregel::Artikel PrijsArtikel() const;
     // The running total: each visible line's amount under its key, summed in
     // the table's order so that it is the very sum a walk makes.
     using Sleutel = std::tuple<int, int, int>;
