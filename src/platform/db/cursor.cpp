@@ -741,6 +741,40 @@ void KeysetCursor::sawOwnWrite()
     m_seen = stamp();
 }
 
+namespace {
+
+// A typed value as the cell its stored form reads back as; text and bytes
+// are put into `bytes`.
+backend::Cell storedCell(FieldType type, const QVariant &typed, QByteArray &bytes)
+{
+    backend::Cell c;
+    const QVariant v = values::toStorage(type, typed);
+    if (v.isNull())
+        return c;
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong: c.kind = 1; c.i = v.toLongLong(); break;
+    case QMetaType::Double: c.kind = 2; c.d = v.toDouble(); break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        c.kind = 4;
+        c.off = quint32(bytes.size());
+        c.len = quint32(b.size());
+        bytes.append(b);
+        break;
+    }
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        c.kind = 3;
+        c.off = quint32(bytes.size());
+        c.len = quint32(b.size());
+        bytes.append(b);
+    }
+    }
+    return c;
+}
+
+} // namespace
+
 void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed)
 {
     cellsWritten(size_t(r));
@@ -773,64 +807,11 @@ void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, cons
             break;
         default: break;
         }
-        const QVariant v = values::toStorage(fields[i].type, typed);
-        if (v.isNull())
-            continue;
-        switch (v.metaType().id()) {
-        case QMetaType::LongLong: o.kind = 1; o.i = v.toLongLong(); break;
-        case QMetaType::Double: o.kind = 2; o.d = v.toDouble(); break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            o.kind = 4;
-            o.off = quint32(bytes.size());
-            o.len = quint32(b.size());
-            bytes.append(b);
-            break;
-        }
-        default: {
-            const QByteArray b = v.toString().toUtf8();
-            o.kind = 3;
-            o.off = quint32(bytes.size());
-            o.len = quint32(b.size());
-            bytes.append(b);
-        }
-        }
+        o = storedCell(fields[i].type, typed, bytes);
     }
 }
 
 namespace {
-
-// A typed value as the cell its stored form reads back as; text and bytes
-// are put into `bytes`.
-backend::Cell storedCell(FieldType type, const QVariant &typed, QByteArray &bytes)
-{
-    backend::Cell c;
-    const QVariant v = values::toStorage(type, typed);
-    if (v.isNull())
-        return c;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool: c.kind = 1; c.i = v.toLongLong(); break;
-    case QMetaType::Double: c.kind = 2; c.d = v.toDouble(); break;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        c.kind = 4;
-        c.off = quint32(bytes.size());
-        c.len = quint32(b.size());
-        bytes.append(b);
-        break;
-    }
-    default: {
-        const QByteArray b = v.toString().toUtf8();
-        c.kind = 3;
-        c.off = quint32(bytes.size());
-        c.len = quint32(b.size());
-        bytes.append(b);
-    }
-    }
-    return c;
-}
 
 // How two stored values sort in an order, as SQLite sorts them: blank
 // first, then numbers by value, then text (by its bytes, or with A-Z
