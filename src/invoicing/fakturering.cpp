@@ -51,28 +51,6 @@ W *Naam(W *w, const char *naam)
     return w;
 }
 
-// A table of the data module open for the run, and closed again afterwards
-// only when the run opened it.
-class Open {
-public:
-    explicit Open(db::Table *t) : m_t(t), m_was(t->active())
-    {
-        if (!m_was)
-            t->open();
-    }
-    ~Open()
-    {
-        if (!m_was)
-            m_t->close();
-    }
-    Open(const Open &) = delete;
-    Open &operator=(const Open &) = delete;
-
-private:
-    db::Table *m_t;
-    bool m_was;
-};
-
 } // namespace
 
 TUitvoerKeuzeForm::TUitvoerKeuzeForm(QWidget *owner) : controls::Form(owner, Qt::Tool)
@@ -196,7 +174,8 @@ TFaktureringForm::TFaktureringForm(QWidget *owner) : Venster(owner)
         VuilafvoerkostenPercentage = f.readString(S("ALGEMEEN"), S("VUILAFVOERKOSTEN"), S("2,75"));
     }
     db::Table &b = *HoofdDataModule->BedrijfsKonstantenTabel;
-    Open bedrijf(&b);
+    // Open for the run, as long as it or another window uses it.
+    const tabelgebruik::Gebruik bedrijf = NeemInGebruik(&b);
     b.locate(S("Nummer"), HuidigBedrijfsNummer);
     m_koppeling = std::make_unique<invoicing::BoekhoudKoppeling>(*HoofdDataModule->ZarnSession, HuidigBedrijfsNummer,
                                                                  invoicing::LeesKoppelingsKonstanten(b));
@@ -279,7 +258,7 @@ bool TFaktureringForm::Druk(FaktuurSoort soort, bool naarScherm, QString *fout)
     o.VuilafvoerkostenPercentage = VuilafvoerkostenPercentage;
     if (soort == FaktuurSoort::Week)
         OntwerpWeekFaktuurForm->ZetKolomTitels(m_loop->Selectie.TotEnMet);
-    Open werk(&o.WerkTabel());
+    const tabelgebruik::Gebruik werk = NeemInGebruik(&o.WerkTabel());
     if (naarScherm) {
         // The user reads the preview with the normal cursor; the run's
         // hourglass comes back when it is closed.
@@ -423,7 +402,8 @@ void TFaktureringForm::VerwerkenBitBtnClick()
 
     // The layouts read the company constants on the current company.
     db::Table &b = *HoofdDataModule->BedrijfsKonstantenTabel;
-    Open bedrijf(&b);
+    // Open for the run, as long as it or another window uses it.
+    const tabelgebruik::Gebruik bedrijf = NeemInGebruik(&b);
     b.locate(S("Nummer"), HuidigBedrijfsNummer);
 
     QList<FaktuurSoort> soorten;

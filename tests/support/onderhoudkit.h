@@ -6,7 +6,9 @@
 //  - OtherPc: another PC, a real second process, that holds a record of a
 //    table in edit mode while the test drives the window;
 //  - closingLeavesSharedTable: a data module table the window reads is left
-//    as the window found it.
+//    as the window found it;
+//  - sharedTableStaysOpenForTheOtherWindow: two windows on one data module
+//    table, either closing first leaves it open for the other.
 
 #include "core/vensters/onderhoud.h"
 #include "peer.h"
@@ -139,6 +141,30 @@ inline void closingLeavesSharedTable(db::Table &gedeeld, const std::function<voi
         EXPECT_TRUE(gedeeld.active());
         sluit();
         EXPECT_EQ(gedeeld.active(), alOpen);
+    }
+}
+
+// Two windows that use the same data module table, opened one after the
+// other as the user opens them (`openEerste`, `openTweede`) and closed by
+// their own buttons (`sluitEerste`, `sluitTweede`): whichever closes first,
+// the table stays open for the other; when that one closes too the table is
+// closed again (it was closed before the first opened).
+inline void sharedTableStaysOpenForTheOtherWindow(db::Table &gedeeld, const std::function<void()> &openEerste,
+                                                  const std::function<void()> &sluitEerste,
+                                                  const std::function<void()> &openTweede,
+                                                  const std::function<void()> &sluitTweede)
+{
+    for (const bool eersteSluitEerst : {true, false}) {
+        SCOPED_TRACE(eersteSluitEerst ? "the first window closes first" : "the second window closes first");
+        if (gedeeld.active())
+            gedeeld.close();
+        openEerste();
+        openTweede();
+        EXPECT_TRUE(gedeeld.active());
+        (eersteSluitEerst ? sluitEerste : sluitTweede)();
+        EXPECT_TRUE(gedeeld.active()) << "closed under the window that still uses it";
+        (eersteSluitEerst ? sluitTweede : sluitEerste)();
+        EXPECT_FALSE(gedeeld.active());
     }
 }
 

@@ -66,9 +66,7 @@ TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : Venster(owner
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     THoofddatamodule *dm = HoofdDataModule;
-    m_groepenGeopend = !dm->ArtikelGroepenTabel->active();
-    if (m_groepenGeopend)
-        dm->ArtikelGroepenTabel->open();
+    GebruikTabel(dm->ArtikelGroepenTabel);
     m_btw = prijsregel::LeesBTWInstellingen(*dm->ZarnBedrijfDatabase, HuidigBedrijfsNummer);
 
     OnderhoudOpties o;
@@ -352,10 +350,3 @@ void TOnderhoudArtikelenForm::showEvent(QShowEvent *event)
     }
 }
 
-void TOnderhoudArtikelenForm::formClose()
-{
-    TOnderhoudForm::formClose();
-    // Shared: closed only when this window opened it.
-    if (m_groepenGeopend)
-        HoofdDataModule->ArtikelGroepenTabel->close();
-}

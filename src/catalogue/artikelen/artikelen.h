@@ -35,7 +35,6 @@ protected:
     void Zoeken() override;
     void ModusGewijzigd() override;
     bool formKeyDown(QKeyEvent *event) override;
-    void formClose() override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -43,8 +42,6 @@ private:
     void verwijderen();
     void stap(const char *veld, bool omhoog);
     bool m_gecentreerd = false;
-    // The data module's groups were closed and this window opened them.
-    bool m_groepenGeopend = false;
     // The company's VAT rates the gross profit takes out of the sales price.
     prijsregel::BTWInstellingen m_btw;
 };

@@ -31,8 +31,7 @@ TForm::TOnderhoudKortingPerKlantPerArtikelgroepForm(QWidget *owner) : Venster(ow
     setWindowTitle(QStringLiteral("Onderhoud prijsafspraken per klant/artikelgroep"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     THoofddatamodule *dm = HoofdDataModule;
-    m_groepenGeopend = !dm->ArtikelGroepenTabel->active();
-    zoekkeuze::OpenTabel(dm->ArtikelGroepenTabel);
+    GebruikTabel(dm->ArtikelGroepenTabel);
     zoekkeuze::OpenTabel(dm->DebiteurenTabel);
 
     OnderhoudOpties o;
@@ -205,9 +204,3 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     return TKortingPerKlantForm::eventFilter(watched, event);
 }
 
-void TForm::formClose()
-{
-    TKortingPerKlantForm::formClose();
-    if (m_groepenGeopend)
-        HoofdDataModule->ArtikelGroepenTabel->close();
-}

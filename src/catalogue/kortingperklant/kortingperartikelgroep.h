@@ -29,12 +29,10 @@ protected:
     bool KlantNodig() const override { return true; }
     bool Controleer() override;
     void Zoeken() override;
-    void formClose() override;
     bool formKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void kortingGewijzigd();
     bool m_groepBestaat = false;
-    bool m_groepenGeopend = false;
 };

@@ -33,8 +33,7 @@ TForm::TOnderhoudKortingPerKlantPerArtikelForm(QWidget *owner) : Venster(owner)
     setWindowTitle(QStringLiteral("Onderhoud prijsafspraken per klant/artikel"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     THoofddatamodule *dm = HoofdDataModule;
-    m_artikelTabelGeopend = !dm->ArtikelTabel->active();
-    zoekkeuze::OpenTabel(dm->ArtikelTabel);
+    GebruikTabel(dm->ArtikelTabel);
     zoekkeuze::OpenTabel(dm->DebiteurenTabel);
 
     OnderhoudOpties o;
@@ -290,9 +289,3 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     return TKortingPerKlantForm::eventFilter(watched, event);
 }
 
-void TForm::formClose()
-{
-    TKortingPerKlantForm::formClose();
-    if (m_artikelTabelGeopend)
-        HoofdDataModule->ArtikelTabel->close();
-}

@@ -39,7 +39,6 @@ protected:
     void NaNieuwPaar() override;
     bool Controleer() override;
     void Zoeken() override;
-    void formClose() override;
     bool formKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -50,5 +49,4 @@ private:
     double m_verkoopprijs = 0;
     // "&Wijzigen" added a missing pair: customer and article stay as they are.
     bool m_paarVast = false;
-    bool m_artikelTabelGeopend = false;
 };

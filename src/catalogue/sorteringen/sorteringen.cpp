@@ -60,10 +60,8 @@ TOnderhoudSorteringenForm::TOnderhoudSorteringenForm(QWidget *owner) : Venster(o
     o.enterNaarVolgendVeld = true;
     o.navigatorNaam = QStringLiteral("SorteringenDBNavigator");
     ZetOnderhoud(dm->SorteringenTabel, kKode, o);
-    m_artikelenGeopend = !dm->ArtikelTabel->active();
     for (db::Table *t : {dm->SorteringenIngredientenTabel, dm->ArtikelTabel}) {
-        if (!t->active())
-            t->open();
+        GebruikTabel(t);
         t->refresh();
     }
     ZoekenBitBtn->setText(QStringLiteral("  &Zoeken"));
@@ -508,9 +506,5 @@ void TOnderhoudSorteringenForm::showEvent(QShowEvent *event)
 void TOnderhoudSorteringenForm::formClose()
 {
     TOnderhoudForm::formClose();
-    regels().close();
-    // Shared: closed only when this window opened it.
-    if (m_artikelenGeopend)
-        HoofdDataModule->ArtikelTabel->close();
     m_artikel->close();
 }

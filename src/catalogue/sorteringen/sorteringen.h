@@ -71,6 +71,4 @@ private:
     // The ten line rows and their paging.
     RegelPagina *m_rijen = nullptr;
     bool m_gecentreerd = false;
-    // The data module's articles were closed and this window opened them.
-    bool m_artikelenGeopend = false;
 };

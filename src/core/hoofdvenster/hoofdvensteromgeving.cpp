@@ -27,7 +27,7 @@ QString editionKind()
     db::Table *t = HoofdDataModule->SysteemTable;
     QString kind;
     try {
-        t->open();
+        const tabelgebruik::Gebruik systeem = HoofdDataModule->NeemInGebruik(t);
         t->first();
         if (!t->eof())
             if (db::Field *f = t->findField(QStringLiteral("Soort")))
@@ -35,11 +35,6 @@ QString editionKind()
     } catch (...) {
         // No sibling program on this machine: the plain edition.
         kind.clear();
-    }
-    try {
-        if (t->active())
-            t->close();
-    } catch (...) {
     }
     return kind;
 }

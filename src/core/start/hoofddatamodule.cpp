@@ -283,6 +283,26 @@ void VrijgevenHoofdDataModule()
     HoofdDataModule = nullptr;
 }
 
+std::unique_ptr<db::Table> THoofddatamodule::EigenCursor(const db::Table &gedeeld) const
+{
+    auto t = std::make_unique<db::Table>(gedeeld.database(), gedeeld.tableName());
+    t->setSession(ZarnSession);
+    if (!gedeeld.indexName().isEmpty())
+        t->setIndexName(gedeeld.indexName());
+    else
+        t->setIndexFieldNames(gedeeld.indexFieldNames());
+    t->setFilterOptions(gedeeld.filterOptions());
+    return t;
+}
+
+tabelgebruik::Gebruik NeemInGebruik(db::Dataset *tabel)
+{
+    if (HoofdDataModule)
+        return HoofdDataModule->NeemInGebruik(tabel);
+    static tabelgebruik::Teller programma;
+    return programma.Neem(tabel);
+}
+
 QString THoofddatamodule::AliasPad(const QString &alias) const { return ZarnSession->aliases().path(alias); }
 
 void THoofddatamodule::ErrorHandlerDatabase() {}

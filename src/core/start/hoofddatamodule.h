@@ -6,7 +6,12 @@
 //
 // Every component carries its name as object name, so it is also found with
 // HoofdDataModule->findChild<db::Table *>("ArtikelTabel").
+//
+// A window does not open or close these tables itself: it takes a use of
+// each one it works on (NeemInGebruik) and gives it back when it closes, so
+// the table stays open while any other window still uses it.
 
+#include "core/start/tabelgebruik.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -35,6 +40,16 @@ public:
     // What the main window does when it closes: the company table, every
     // connected database and the session are closed.
     void SluitAlles();
+
+    // A use of a shared table (see tabelgebruik.h): opened when closed,
+    // closed again when the last use that opened it is given back.
+    tabelgebruik::Gebruik NeemInGebruik(db::Dataset *tabel) { return m_gebruik.Neem(tabel); }
+    // The uses of a table not given back.
+    int Gebruikers(const db::Dataset *tabel) const { return m_gebruik.Gebruikers(tabel); }
+    // A closed cursor of its own over the file of a shared table, in the
+    // same order: for reading it through without moving the record, filter
+    // or range a window shows.
+    std::unique_ptr<db::Table> EigenCursor(const db::Table &gedeeld) const;
 
     // The path of an alias as the session's configuration holds it.
     QString AliasPad(const QString &alias) const;
@@ -131,6 +146,8 @@ public:
 private:
     void createComponents();
     void destroyComponents();
+
+    tabelgebruik::Teller m_gebruik;
 };
 
 // The data module, from start-up until the main window closes; null before
@@ -140,3 +157,8 @@ extern THoofddatamodule *HoofdDataModule;
 // What closing the main window does: SluitAlles, then the module is freed
 // and HoofdDataModule is null again. Nothing happens when there is none.
 void VrijgevenHoofdDataModule();
+
+// A use of a shared table through the data module's count; with no data
+// module (a window over a table of its own in a test) through a count of
+// the program's.
+tabelgebruik::Gebruik NeemInGebruik(db::Dataset *tabel);

@@ -2,6 +2,7 @@
 
 #include "core/algemeen/routines.h"
 #include "core/start/foutafhandeling.h"
+#include "core/start/hoofddatamodule.h"
 #include "platform/controls/choicebox.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
@@ -110,11 +111,8 @@ void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld
         NieuwBitBtn->hide();
         VerwijderenBitBtn->hide();
     }
-    // A table another window has open (one of the data module's) stays
-    // open when this window closes.
-    m_tabelGeopend = !tabel->active();
-    if (m_tabelGeopend)
-        tabel->open();
+    // Shared with the other windows: it stays open while one of them uses it.
+    m_tabelGebruik = NeemInGebruik(tabel);
     tabel->refresh();
     // Every move to another record shows its key.
     connect(tabel, &db::Dataset::recordChanged, this, [this] {
@@ -127,6 +125,8 @@ void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld
     ZetModus(false);
     ToonSleutel();
 }
+
+void TOnderhoudForm::GebruikTabel(db::Dataset *tabel) { m_gebruiken.Voeg(NeemInGebruik(tabel)); }
 
 void TOnderhoudForm::ZetNavigator(QWidget *navigator)
 {
@@ -415,8 +415,10 @@ bool TOnderhoudForm::formCloseQuery()
 
 void TOnderhoudForm::formClose()
 {
-    if (m_tabel && m_tabelGeopend && !m_afgesloten)
-        m_tabel->close();
+    if (!m_afgesloten) {
+        m_tabelGebruik.GeefTerug();
+        m_gebruiken.GeefTerug();
+    }
     m_afgesloten = true;
 }
 

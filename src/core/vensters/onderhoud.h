@@ -21,12 +21,13 @@
 //   }
 //   bool Controleer() override { ... "U moet een omschrijving invullen!" ... }
 //
-// The rows are described in onderhoudrijen.h. The table is opened (when it
-// is closed) and refreshed by ZetOnderhoud; when the window closes it is
-// closed again only if ZetOnderhoud opened it, so a data module table that
-// another window has open stays open.
+// The rows are described in onderhoudrijen.h. ZetOnderhoud takes a use of
+// the table (NeemInGebruik: opened when it is closed) and refreshes it; the
+// window gives its uses back when it closes, so a data module table that
+// another window still uses stays open.
 
 #include "core/algemeen/bewerking.h"
+#include "core/start/tabelgebruik.h"
 #include "core/vensters/modusknoppen.h"
 #include "core/vensters/onderhoudrijen.h"
 #include "core/vensters/toetsen.h"
@@ -159,6 +160,9 @@ protected:
     // Sets the table, its key field and the window's differences; opens and
     // refreshes the table and shows the browsing state.
     void ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld, const OnderhoudOpties &opties);
+    // A further shared table the window works on: a use of it is taken
+    // (opened when it is closed) and given back when the window closes.
+    void GebruikTabel(db::Dataset *tabel);
     // The record navigator (disabled in a mode) and the data panels
     // (enabled only in a mode).
     void ZetNavigator(QWidget *navigator);
@@ -266,7 +270,10 @@ private:
     // The keys of every maintenance window.
     QList<onderhoud::Toets> m_toetsen;
     bool m_afgesloten = false;
-    bool m_tabelGeopend = false;
+    // The window's table, given back first, and the further shared tables
+    // it works on.
+    tabelgebruik::Gebruik m_tabelGebruik;
+    tabelgebruik::Gebruiken m_gebruiken;
     bool m_typend = false;
     bool m_getoond = false;
     QPointer<db::DataSource> m_bron;

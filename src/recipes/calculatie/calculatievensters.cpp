@@ -23,12 +23,8 @@ TBerekeningVenster::TBerekeningVenster(const BerekeningOpties &opties, QWidget *
     : TAfdrukDialoog(opties.titel, owner), m_opties(opties)
 {
     using controls::named;
-    for (db::Table *t : opties.tabellen) {
-        if (t->active())
-            continue;
-        t->open();
-        m_geopend.push_back(t);
-    }
+    for (db::Table *t : opties.tabellen)
+        m_gebruiken.Voeg(NeemInGebruik(t));
 
     // The code, its search and the article's description on one row.
     const int rij = selectieLayout()->rowCount();
@@ -75,8 +71,7 @@ TBerekeningVenster::TBerekeningVenster(const BerekeningOpties &opties, QWidget *
 
 TBerekeningVenster::~TBerekeningVenster()
 {
-    for (auto it = m_geopend.rbegin(); it != m_geopend.rend(); ++it)
-        (*it)->close();
+    m_gebruiken.GeefTerug();
 }
 
 void TBerekeningVenster::artikelGewijzigd()

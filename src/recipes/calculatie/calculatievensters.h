@@ -4,6 +4,7 @@
 // printer. An article code with its description and search, the count, and
 // "&Uitvoeren" checking code, count and recipe in that order.
 
+#include "core/start/tabelgebruik.h"
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
 
@@ -53,8 +54,8 @@ private:
     void artikelGewijzigd();
 
     BerekeningOpties m_opties;
-    // The tables this window opened, closed again with it.
-    std::vector<db::Table *> m_geopend;
+    // Its uses of the shared tables it reads, given back with it.
+    tabelgebruik::Gebruiken m_gebruiken;
 };
 
 class TDrogestofBerekeningForm : public hfd::Venster<TDrogestofBerekeningForm, TBerekeningVenster> {

@@ -60,10 +60,7 @@ controls::DBLabel *TGroothandelVenster::MaakGroothandelNaam(QWidget *parent)
 void TGroothandelVenster::OpenTabellen(std::initializer_list<db::Table *> tabellen)
 {
     for (db::Table *t : tabellen) {
-        if (!t->active()) {
-            t->open();
-            m_geopend << t;
-        }
+        m_gebruiken.Voeg(NeemInGebruik(t));
         t->refresh();
     }
 }
@@ -136,7 +133,5 @@ void TGroothandelVenster::formClose()
     if (m_afgesloten)
         return;
     m_afgesloten = true;
-    for (const QPointer<db::Table> &t : std::as_const(m_geopend))
-        if (t)
-            t->close();
+    m_gebruiken.GeefTerug();
 }

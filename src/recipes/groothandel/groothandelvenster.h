@@ -8,10 +8,10 @@
 // keys outside a mode and its commands.
 
 #include "core/algemeen/bewerking.h"
+#include "core/start/tabelgebruik.h"
 #include "platform/controls/form.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <initializer_list>
 
@@ -55,8 +55,9 @@ protected:
     // The navigator over the wholesalers and the name, for a head without ZoekEdit.
     controls::DBNavigator *MaakGroothandelNavigator(QWidget *parent);
     controls::DBLabel *MaakGroothandelNaam(QWidget *parent);
-    // Opens the tables that are closed and refreshes all; only those it
-    // opened are closed with the window (another window may show the others).
+    // Takes a use of each shared table (opened when closed) and refreshes
+    // it; the uses are given back with the window, so a table another
+    // window still uses stays open.
     void OpenTabellen(std::initializer_list<db::Table *> tabellen);
     // The controls a mode disables, and those it enables.
     void ZetModusKnoppen(const QList<QWidget *> &buitenModus, const QList<QWidget *> &inModus);
@@ -84,5 +85,5 @@ private:
     QList<QWidget *> m_buitenModus;
     QList<QWidget *> m_inModus;
     bool m_afgesloten = false;
-    QList<QPointer<db::Table>> m_geopend;
+    tabelgebruik::Gebruiken m_gebruiken;
 };

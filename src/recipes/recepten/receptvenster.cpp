@@ -52,10 +52,8 @@ TReceptVenster::TReceptVenster(const ReceptOpties &opties, QWidget *owner) : TOn
 
     // The line table first: opened for this workstation alone, it refuses
     // the window (naming who has it) before anything else is shown.
-    m_grondstoffenGeopend = !HoofdDataModule->GrondstoffenTabel->active();
     for (db::Table *t : {opties.regels, opties.eigenaren, HoofdDataModule->GrondstoffenTabel}) {
-        if (!t->active())
-            t->open();
+        GebruikTabel(t);
         t->refresh();
     }
 
@@ -617,14 +615,4 @@ void TReceptVenster::showEvent(QShowEvent *event)
         m_gecentreerd = true;
         centreOnScreen();
     }
-}
-
-void TReceptVenster::formClose()
-{
-    // Shared: closed only when this window opened it.
-    if (m_grondstoffenGeopend)
-        HoofdDataModule->GrondstoffenTabel->close();
-    TOnderhoudForm::formClose();
-    m_recept.regels->close();
-    m_recept.eigenaren->close();
 }

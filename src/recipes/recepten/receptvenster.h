@@ -127,7 +127,6 @@ protected:
     void ModusGewijzigd() override;
     bool formKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void formClose() override;
     void showEvent(QShowEvent *event) override;
 
     const ReceptOpties &Recept() const { return m_recept; }
@@ -151,6 +150,4 @@ private:
     // accepted: "&Annuleren" deletes it again.
     std::optional<QVariant> m_opgeslagenNieuw;
     bool m_gecentreerd = false;
-    // The data module's raw materials were closed and this window opened them.
-    bool m_grondstoffenGeopend = false;
 };

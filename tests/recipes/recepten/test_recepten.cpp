@@ -10,6 +10,7 @@
 #include "opdrachtkit.h"
 #include "receptfixture.h"
 
+#include "catalogue/artikelen/artikelen.h"
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "core/start/fouttekst.h"
 #include "platform/controls/dbcontrols.h"
@@ -590,6 +591,26 @@ TEST_F(Recepten, ClosingLeavesTheSharedTableAsItFoundIt)
         settle();
         EXPECT_FALSE(form);
     });
+}
+
+TEST_F(Recepten, ClosingLeavesTheArticlesOpenForTheArticlesWindow)
+{
+    // The recipe window reads the articles the articles window shows.
+    QPointer<TOnderhoudArtikelenForm> artikelen;
+    onderhoudkit::sharedTableStaysOpenForTheOtherWindow(
+        *HoofdDataModule->ArtikelTabel,
+        [&] { ASSERT_NO_FATAL_FAILURE(openViaOpdracht(artikelen, "AlgemeenOnderhoudArtikelenMIClick")); },
+        [&] {
+            click(artikelen, "AfsluitenBitBtn");
+            settle();
+            EXPECT_FALSE(artikelen);
+        },
+        [this] { ASSERT_NO_FATAL_FAILURE(openViaOpdracht(form, "AlgemeenOnderhoudReceptenMIClick")); },
+        [this] {
+            druk("AfsluitenBitBtn");
+            settle();
+            EXPECT_FALSE(form);
+        });
 }
 
 } // namespace
