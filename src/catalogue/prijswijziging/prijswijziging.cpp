@@ -140,17 +140,13 @@ void TPrijsWijzigingForm::vulLijst()
     ArtikelGroepenCheckListBox->clear();
     m_kodes.clear();
     m_omschrijvingen.clear();
-    db::Table &groepen = *HoofdDataModule->ArtikelGroepenTabel;
-    const bool wasOpen = groepen.active();
-    if (!wasOpen)
-        groepen.open();
-    groepen.refresh();
-    for (groepen.first(); !groepen.eof(); groepen.next()) {
-        m_kodes << groepen.fieldByName(QStringLiteral("Kode")).asString();
-        m_omschrijvingen << groepen.fieldByName(QStringLiteral("Omschrijving")).asString();
+    // Read through a cursor of its own: the groups window stays on its group.
+    const std::unique_ptr<db::Table> groepen = HoofdDataModule->EigenCursor(*HoofdDataModule->ArtikelGroepenTabel);
+    groepen->open();
+    for (groepen->first(); !groepen->eof(); groepen->next()) {
+        m_kodes << groepen->fieldByName(QStringLiteral("Kode")).asString();
+        m_omschrijvingen << groepen->fieldByName(QStringLiteral("Omschrijving")).asString();
     }
-    if (!wasOpen)
-        groepen.close();
     for (const QString &o : std::as_const(m_omschrijvingen)) {
         auto *item = new QListWidgetItem(o, ArtikelGroepenCheckListBox);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

@@ -91,14 +91,11 @@ TVerwerkenVBAFactuurForm::TVerwerkenVBAFactuurForm(QWidget *owner, const Kop &ko
 
     // Every clock-customer code, in the table's order, for the pick list.
     QStringList kodes;
-    db::Table &klokKlanten = *HoofdDataModule->KlokKlantenTabel;
-    const bool wasOpen = klokKlanten.active();
-    if (!wasOpen)
-        klokKlanten.open();
-    for (klokKlanten.first(); !klokKlanten.eof(); klokKlanten.next())
-        kodes << klokKlanten.fieldByName(QStringLiteral("Kode")).asString();
-    if (!wasOpen)
-        klokKlanten.close();
+    // Read through a cursor of its own: the clock customers window stays on its customer.
+    const std::unique_ptr<db::Table> klokKlanten = HoofdDataModule->EigenCursor(*HoofdDataModule->KlokKlantenTabel);
+    klokKlanten->open();
+    for (klokKlanten->first(); !klokKlanten->eof(); klokKlanten->next())
+        kodes << klokKlanten->fieldByName(QStringLiteral("Kode")).asString();
 
     VBAFactuurTable = controls::named<db::Table>("VBAFactuurTable", HoofdDataModule->ZarnDatabase,
                                                  vbaverwerking::VBAFactTabelNaam, this);

@@ -142,6 +142,21 @@ TEST_F(PrijsWijziging, OpensWithItsChoicesAndTheGroupsInCodeOrder)
     EXPECT_EQ(form->MutatieBedragEdit->text(), QStringLiteral("1,5"));
 }
 
+TEST_F(PrijsWijziging, TheGroupListLeavesTheSharedGroupsWhereTheyWere)
+{
+    // As the groups window might leave them: open on KO, BR filtered out.
+    db::Table &groepen = *HoofdDataModule->ArtikelGroepenTabel;
+    groepen.open();
+    groepen.setFilter(QStringLiteral("Kode <> 'BR'"));
+    groepen.setFiltered(true);
+    ASSERT_TRUE(groepen.locate(QStringLiteral("Kode"), QStringLiteral("KO")));
+    open();
+    EXPECT_EQ(form->ArtikelGroepenCheckListBox->count(), 5) << "every group, whatever the other window's filter";
+    EXPECT_EQ(groepen.fieldByName(QStringLiteral("Kode")).asString(), QStringLiteral("KO"));
+    EXPECT_FALSE(groepen.eof());
+    EXPECT_TRUE(groepen.filtered());
+}
+
 TEST_F(PrijsWijziging, EachRunChangesThePricesOfTheTickedGroupsOnly)
 {
     const struct {

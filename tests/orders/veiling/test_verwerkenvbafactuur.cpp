@@ -127,6 +127,21 @@ TEST_F(VerwerkenVBA, ShowsTheInvoiceHeaderAndTheLineItemsInClockOrder)
     EXPECT_LE(s.height(), windowsize::kRoom.height());
 }
 
+TEST_F(VerwerkenVBA, ThePickListLeavesTheSharedClockCustomersWhereTheyWere)
+{
+    // As the clock customers window leaves them: open on CD, only CD shown.
+    db::Table &klokKlanten = *HoofdDataModule->KlokKlantenTabel;
+    klokKlanten.open();
+    klokKlanten.setFilter(QStringLiteral("Kode = 'CD'"));
+    klokKlanten.setFiltered(true);
+    ASSERT_TRUE(klokKlanten.locate(QStringLiteral("Kode"), QStringLiteral("CD")));
+    Open();
+    EXPECT_EQ(Grid()->columns()[0].pickList, (QStringList{"AB", "CD"}));
+    EXPECT_EQ(klokKlanten.fieldByName(QStringLiteral("Kode")).asString(), QStringLiteral("CD"));
+    EXPECT_FALSE(klokKlanten.eof());
+    EXPECT_TRUE(klokKlanten.filtered());
+}
+
 TEST_F(VerwerkenVBA, TheReaderOpensItByClassNameWithItsHeaderValues)
 {
     orders::registerWindows();
