@@ -23,7 +23,6 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     : TZoekLijstForm(owner), m_opties(opties)
 {
     setWindowTitle(opties.titel);
-    resize(420, 400);
 
     ZoekQuery = controls::named<db::Query>("ZoekQuery", this);
     if (HoofdDataModule)
@@ -60,6 +59,7 @@ TZoekenOpOmschrijvingForm::TZoekenOpOmschrijvingForm(QWidget *owner, const ZoekO
     SluitenBitBtn = lijst.sluiten;
     Grid = lijst.grid;
     ZetLijst(ZoekQuery, Grid, {OmschrijvingEdit});
+    ZetVasteGrootte(18);
 
     setTabOrder(OmschrijvingEdit, SelecterenBitBtn);
     setTabOrder(SelecterenBitBtn, SluitenBitBtn);

@@ -124,7 +124,7 @@ TEST_F(VensterGrootte, EveryWindowOpensWithinAScreenOf800x600)
 // scroll bar under it.
 TEST_F(VensterGrootte, EveryFixedSizeSearchListShowsItsColumnsWhole)
 {
-    int bekeken = 0;
+    QStringList bekeken;
     for (const auto &v : geopendeVensters()) {
         QPointer<QWidget> w = v.maak();
         if (!qobject_cast<TZoekLijstForm *>(w)) {
@@ -147,9 +147,13 @@ TEST_F(VensterGrootte, EveryFixedSizeSearchListShowsItsColumnsWhole)
         settle();
         delete w.data();
         settle();
-        ++bekeken;
+        bekeken << QString::fromLatin1(v.naam);
     }
-    EXPECT_GE(bekeken, 5);
+    // The description searches and the discount searches among them.
+    for (const char *naam : {"TZoekenArtikelForm", "TZoekenProduktieGroepenForm", "TZoekenArtikelGroepForm",
+                             "TZoekenRouteform", "TZoekenDebiteurenForm", "TZoekenKortingPerKlantPerArtikelForm",
+                             "TZoekenKortingPerKlantPerArtikelgroepForm", "TZoekenOrdersForm"})
+        EXPECT_TRUE(bekeken.contains(QString::fromLatin1(naam))) << naam << " is not of one size";
 }
 
 } // namespace

@@ -20,7 +20,6 @@ TZoekenKortingPerKlantForm::TZoekenKortingPerKlantForm(QWidget *owner, const Opt
     : TZoekLijstForm(owner), m_opties(opties)
 {
     setWindowTitle(opties.titel);
-    resize(760, 440);
 
     ZoekQuery = controls::named<db::Query>("ZoekQuery", this);
     ZoekQuery->setSession(HoofdDataModule->ZarnSession);
@@ -61,6 +60,7 @@ TZoekenKortingPerKlantForm::TZoekenKortingPerKlantForm(QWidget *owner, const Opt
     Grid = l.grid;
     ZetLijst(ZoekQuery, Grid, {DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit});
     ZetOpnieuwBijActiveren(true);
+    ZetVasteGrootte(18);
 
     setTabOrder(DebiteurenZoekveld1Edit, DebiteurenZoekveld2Edit);
     setTabOrder(DebiteurenZoekveld2Edit, SelecterenBitBtn);
