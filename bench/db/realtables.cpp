@@ -173,7 +173,7 @@ struct Regel
     double engine, raw;
 };
 
-void print(const Regel &r) { std::printf("%-58s %10.2f %10.2f %7.2f\n", r.name, r.engine, r.raw, r.engine / r.raw); std::fflush(stdout); }
+void print(const Regel &r) { std::printf("%-58s %10.4f %10.4f %7.2f\n", r.name, r.engine, r.raw, r.engine / r.raw); std::fflush(stdout); }
 
 } // namespace
 
@@ -257,7 +257,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                             t.setFiltered(true);
                             int k = 0;
                             for (t.first(); !t.eof() && k < 25; t.next(), ++k)
-                                se += t.fieldByName(QStringLiteral("Kode")).asInteger();
+                                se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
+                                      t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
                         }
                     continue;
                 }
@@ -286,7 +287,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                                                                                         sqlite3_column_bytes(st, 1)).size();
                                                             sqlite3_reset(st);
                                                         }
-                                                    }});
+                                                    }},
+                                                   100); // a keystroke takes microseconds: many turns
                 sqlite3_finalize(st);
                 if (se != sr)
                     std::printf("prefix search results differ! %lld %lld\n", se, sr);

@@ -12,8 +12,8 @@ namespace db {
 KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<FieldDef> &fields,
                            std::vector<OrderColumn> order, Condition base, int blockSize, const QString &fromSql,
                            backend::CellView *view, const UsedFields *used)
-    : m_db(db), m_conn(db.connection()), m_table(table),
-      m_from(fromSql.isEmpty() ? m_conn.quoteIdentifier(table) : fromSql), m_fields(fields), m_order(std::move(order)),
+    : m_db(db), m_conn(db.connection()), m_table(table), m_tableFrom(m_conn.quoteIdentifier(table)),
+      m_from(fromSql.isEmpty() ? m_tableFrom : fromSql), m_fields(fields), m_order(std::move(order)),
       m_base(std::move(base)), m_blockSize(std::max(2, blockSize)), m_used(used), m_view(view)
 {
     publish();
@@ -70,6 +70,9 @@ void KeysetCursor::syncUsed()
     }
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
     m_keySql.clear();
+    for (auto &bySide : m_startSql)
+        for (QString &sql : bySide)
+            sql.clear();
     dropStream();
 }
 
@@ -545,6 +548,21 @@ int KeysetCursor::fetch(const QVariantList *key, bool inclusive, bool forward, i
     syncUsed();
     int got = 0;
     out.cols = int(m_fields.size());
+    if (!key || key->isEmpty()) {
+        // From the start: the base condition alone, its statement's text
+        // made once (a search keystroke reads here with new values).
+        QString &sql = m_startSql[forward][every];
+        if (sql.isEmpty())
+            sql = segmentSql(m_base, forward, true, every);
+        backend::Statement &st = stmt(sql);
+        int i = 1;
+        for (const QVariant &v : m_base.values)
+            st.bind(i++, v);
+        st.bindInt64(i, limit);
+        got = out.append(st, limit, every ? nullptr : narrow());
+        st.reset();
+        return got;
+    }
     const bool valued = pastBlanks(key, forward);
     for (const Segment &seg : segments(key, inclusive, forward)) {
         Condition c = segmentCondition(m_base, seg.where, seg.values, valued);
@@ -705,8 +723,7 @@ void KeysetCursor::takeBuffers(KeysetCursor &from)
 
 bool KeysetCursor::rebase(const std::vector<OrderColumn> &order, const QString &fromSql, Condition &base)
 {
-    const QString from = fromSql.isEmpty() ? m_conn.quoteIdentifier(m_table) : fromSql;
-    if (from != m_from || base.sql != m_base.sql || base.hasValued != m_base.hasValued ||
+    if ((fromSql.isEmpty() ? m_from != m_tableFrom : fromSql != m_from) || base.sql != m_base.sql || base.hasValued != m_base.hasValued ||
         base.valuedSql != m_base.valuedSql)
         return false;
     // m_order ends with the row id, which order may leave out.

@@ -287,6 +287,7 @@ private:
     Database &m_db;
     backend::Connection &m_conn;
     QString m_table;
+    QString m_tableFrom; // the table's name as SQL
     QString m_from;
     QList<FieldDef> m_fields;
     std::vector<FieldType> m_types;
@@ -295,6 +296,7 @@ private:
     int m_blockSize;
     QString m_select;    // the row id and the fields read with each block
     QString m_selectAll; // the row id and every field
+    QString m_startSql[2][2]; // fetch's statement from the start, by [forward][every]
     const UsedFields *m_used;
     quint64 m_usedGen = ~0ull;
     ColumnMap m_map; // the fields the blocks read and leave out

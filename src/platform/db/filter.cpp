@@ -317,27 +317,67 @@ private:
     FilterOptions m_opts;
 };
 
+// The prefix test's values, appended to values, and with sql its text;
+// returns which upper bounds it has (they shape the text).
+int prefixRange(const QString &col, const QString &prefix, bool caseInsensitive, const QString &nocase,
+                QVariantList &values, QString *sql)
+{
+    int bounds = 0;
+    const auto range = [&](bool folded) {
+        const QString upper = prefixUpperBound(prefix, folded);
+        values.append(prefix);
+        if (!upper.isEmpty()) {
+            values.append(upper);
+            bounds |= folded ? 1 : 2;
+        }
+        if (!sql)
+            return;
+        const QString coll = folded ? nocase : QString();
+        QString t = QStringLiteral("%1 >= ?%2").arg(col, coll);
+        if (!upper.isEmpty())
+            t += QStringLiteral(" AND %1 < ?%2").arg(col, coll);
+        *sql += sql->isEmpty() ? t : QStringLiteral(" AND ") + t;
+    };
+    range(true);
+    if (!caseInsensitive)
+        range(false);
+    if (sql)
+        *sql = QLatin1Char('(') + *sql + QLatin1Char(')');
+    return bounds;
+}
+
+// Writes a tree's condition and values. Every choice that shapes the text
+// goes into `shape`; without `text` only the values and the shape are made,
+// so that a tree whose shape is that of the last one (a search keystroke)
+// takes the last text as it is.
 struct SqlWriter
 {
     const QList<FieldDef> &fields;
     FilterOptions options;
-    const std::function<QString(const QString &)> &quote;
+    const std::function<QString(const QString &)> *quote; // null: no text
     QString nocase;
     QVariantList values;
+    std::vector<int> shape;
 
     QString write(const Node *n)
     {
+        shape.push_back(n->kind);
         switch (n->kind) {
         case Node::Or:
         case Node::And: {
+            shape.push_back(int(n->children.size()));
             QStringList parts;
             for (const auto &c : n->children)
                 parts << write(c.get());
+            if (!quote)
+                return {};
             return QLatin1Char('(') + parts.join(n->kind == Node::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND "))
                    + QLatin1Char(')');
         }
-        case Node::Not:
-            return QStringLiteral("(NOT ") + write(n->children.front().get()) + QLatin1Char(')');
+        case Node::Not: {
+            const QString inner = write(n->children.front().get());
+            return quote ? QStringLiteral("(NOT ") + inner + QLatin1Char(')') : QString();
+        }
         case Node::Compare:
             return compare(n);
         }
@@ -347,31 +387,43 @@ struct SqlWriter
     QString compare(const Node *n)
     {
         const FieldDef &f = fields[n->leftField];
-        const QString col = quote(f.name);
         const bool ci = (options & FilterCaseInsensitive) && values::isText(f.type);
+        shape.insert(shape.end(), {n->leftField, n->rightField, int(n->op), int(ci), int(n->prefix)});
+        const QString col = quote ? (*quote)(f.name) : QString();
         const QString coll = ci ? nocase : QString();
         if (n->rightField >= 0) {
-            const QString rc = quote(fields[n->rightField].name);
+            if (!quote)
+                return {};
+            const QString rc = (*quote)(fields[n->rightField].name);
             static const char *ops[] = {" IS ", " IS NOT ", " < ", " > ", " <= ", " >= "};
             return QStringLiteral("coalesce(%1%2%3%4, 0)").arg(col, QLatin1String(ops[n->op]), rc, coll);
         }
         if (n->prefix) {
             const QString p = n->rightValue.toString();
+            shape.push_back(int(p.isEmpty()));
             if (p.isEmpty())
                 return n->op == Node::Eq ? QStringLiteral("1") : QStringLiteral("0");
             QString test;
             if (values::isText(f.type)) {
-                test = prefixTest(col, p, ci, nocase, values);
+                shape.push_back(prefixRange(col, p, ci, nocase, values, quote ? &test : nullptr));
             } else {
+                shape.push_back(int(p.size())); // part of the text
                 values.append(p);
-                test = QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2) = ?").arg(col).arg(p.size());
+                if (quote)
+                    test = QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2) = ?").arg(col).arg(p.size());
             }
+            if (!quote)
+                return {};
             return n->op == Node::Eq ? QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test)
                                      : QStringLiteral("(%1 IS NULL OR NOT %2)").arg(col, test);
         }
+        shape.push_back(int(n->rightValue.isNull()));
         if (n->rightValue.isNull())
-            return QStringLiteral("(%1 IS %2NULL)").arg(col, n->op == Node::Eq ? QString() : QStringLiteral("NOT "));
+            return quote ? QStringLiteral("(%1 IS %2NULL)").arg(col, n->op == Node::Eq ? QString() : QStringLiteral("NOT "))
+                         : QString();
         values.append(values::toStorage(f.type, n->rightValue));
+        if (!quote)
+            return {};
         // A blank field is the smallest value and equals only blank, so no
         // comparison here is ever null (NOT works as expected).
         switch (n->op) {
@@ -416,21 +468,9 @@ QString prefixUpperBound(const QString &prefix, bool caseInsensitive)
 QString prefixTest(const QString &col, const QString &prefix, bool caseInsensitive, const QString &nocase,
                    QVariantList &values)
 {
-    const auto range = [&](bool folded) {
-        const QString coll = folded ? nocase : QString();
-        const QString upper = prefixUpperBound(prefix, folded);
-        values.append(prefix);
-        QString t = QStringLiteral("%1 >= ?%2").arg(col, coll);
-        if (!upper.isEmpty()) {
-            values.append(upper);
-            t += QStringLiteral(" AND %1 < ?%2").arg(col, coll);
-        }
-        return t;
-    };
-    QString test = range(true);
-    if (!caseInsensitive)
-        test += QStringLiteral(" AND ") + range(false);
-    return QLatin1Char('(') + test + QLatin1Char(')');
+    QString test;
+    prefixRange(col, prefix, caseInsensitive, nocase, values, &test);
+    return test;
 }
 
 std::unique_ptr<Node> parse(const QString &text, const QList<FieldDef> &fields, FilterOptions options)
@@ -447,7 +487,7 @@ Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options
     Sql out;
     if (!root)
         return out;
-    SqlWriter w{fields, options, quote, nocase, {}};
+    SqlWriter w{fields, options, &quote, nocase, {}, {}};
     out.where = w.write(root);
     out.values = w.values;
     return out;
@@ -456,10 +496,36 @@ Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options
 Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
             const backend::Connection &conn)
 {
+    return Compiler().compile(text, fields, options, conn);
+}
+
+Sql Compiler::compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
+                      const backend::Connection &conn)
+{
     const auto tree = parse(text, fields, options);
-    return toSql(
-        tree.get(), fields, options, [&](const QString &n) { return conn.quoteIdentifier(n); },
-        conn.caseInsensitiveCollation());
+    Sql out;
+    if (!tree)
+        return out;
+    const QString nocase = conn.caseInsensitiveCollation();
+    if (m_conn == &conn && m_options == options && m_nocase == nocase) {
+        SqlWriter values{fields, options, nullptr, nocase, {}, {}};
+        values.write(tree.get());
+        if (values.shape == m_shape) {
+            out.where = m_where;
+            out.values = std::move(values.values);
+            return out;
+        }
+    }
+    const std::function<QString(const QString &)> quote = [&](const QString &n) { return conn.quoteIdentifier(n); };
+    SqlWriter w{fields, options, &quote, nocase, {}, {}};
+    out.where = w.write(tree.get());
+    out.values = w.values;
+    m_conn = &conn;
+    m_options = options;
+    m_nocase = nocase;
+    m_shape = std::move(w.shape);
+    m_where = out.where;
+    return out;
 }
 
 } // namespace db::filter

@@ -68,4 +68,23 @@ QString prefixUpperBound(const QString &prefix, bool caseInsensitive);
 Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
             const backend::Connection &conn);
 
+// compile() for one list of fields (a table's, while it is open: other
+// fields need a new Compiler), keeping the condition it wrote last: a text
+// that differs from the last only in values that leave the condition as it
+// was (a search keystroke: 'b*', then 'br*') is parsed and given its values,
+// and no condition text is written for it.
+class Compiler
+{
+public:
+    Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
+                const backend::Connection &conn);
+
+private:
+    const backend::Connection *m_conn = nullptr;
+    FilterOptions m_options = 0;
+    QString m_nocase;
+    std::vector<int> m_shape;
+    QString m_where;
+};
+
 } // namespace db::filter

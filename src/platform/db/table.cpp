@@ -137,6 +137,7 @@ void Table::doOpen()
         throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: (no table name)"));
     m_statements.clear();
     m_lastUpdate = nullptr;
+    m_filterSql = {};
     try {
         m_def = db.connection().readTableDef(name);
     } catch (const DbError &e) {
@@ -293,7 +294,7 @@ void Table::rebuildCursor(bool keepPosition)
             base.add(colSql(i) + QStringLiteral(" IS ?") + coll(i), {typed(i, mv[i])});
     }
     if (m_filtered) {
-        const filter::Sql f = filter::compile(m_filterText, m_def.fields, m_filterOptions, conn);
+        const filter::Sql f = m_filterSql.compile(m_filterText, m_def.fields, m_filterOptions, conn);
         base.add(f.where, f.values);
     }
 

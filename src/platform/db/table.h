@@ -16,6 +16,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/dataset.h"
+#include "platform/db/filter.h"
 
 #include <functional>
 #include <initializer_list>
@@ -153,6 +154,7 @@ private:
     bool m_exclusive = false;
     int m_blockSize = 200;
     std::unique_ptr<KeysetCursor> m_cursor;
+    filter::Compiler m_filterSql; // a keystroke's filter takes the last one's condition
     qint64 m_lockedRow = 0;
     QList<qint64> m_heldRows; // locked by lockCurrentRecord
     void releaseHeldRows();

@@ -96,6 +96,47 @@ TEST_F(FilterTest, SelectsTheRowsTheExpressionNames)
         EXPECT_EQ(codes(c.filter, c.options).join(','), QString::fromUtf8(c.codes)) << c.filter;
 }
 
+TEST_F(FilterTest, FiltersSetOneAfterAnotherSelectWhatEachSelectsOnItsOwn)
+{
+    // As a search sets them keystroke by keystroke, the filter staying on:
+    // texts that differ in values only, and in what makes another condition
+    // (an empty prefix, a blank, the length of a prefix on a number).
+    struct Case { const char *filter; db::FilterOptions options; const char *codes; };
+    const Case cases[] = {
+        {"Omschrijving = 'B*'", 0, "1,3"},
+        {"Omschrijving = 'Br*'", 0, "1"},
+        {"Omschrijving = 'Bo*'", 0, "3"},
+        {"Omschrijving = '*'", 0, "1,2,3,4,5,6"},
+        {"Omschrijving = 'C*'", 0, "6"},
+        {"Omschrijving <> 'C*'", 0, "1,2,3,4,5"},
+        {"Omschrijving <> 'Br*'", 0, "2,3,4,5,6"},
+        {"Omschrijving = 'Bol'", 0, "3"},
+        {"Omschrijving = ''", 0, "5"},
+        {"Omschrijving = 'Brood'", 0, "1"},
+        {"Prijs = '1*'", 0, "4,5,6"},
+        {"Prijs = '1.*'", 0, "5,6"},
+        {"Prijs = '0.7*'", 0, "2"},
+        {"Prijs = '1*'", 0, "4,5,6"},
+        {"Kode = 3", 0, "3"},
+        {"Kode = 4", 0, "4"},
+        {"Kode = null", 0, ""},
+        {"Kode = 2", 0, "2"},
+        {"not (Omschrijving = 'B*')", 0, "2,4,5,6"},
+        {"not (Omschrijving = 'C*')", 0, "1,2,3,4,5"},
+        {"Omschrijving = 'b*'", CI, "1,2,3"},
+        {"Omschrijving = 'BRO*'", CI, "1,2"},
+        {"Omschrijving = 'o''*'", CI, "4"},
+        {"Omschrijving = 'bro*'", 0, "2"},
+        {"Omschrijving = 'bro*'", CI, "1,2"},
+    };
+    t->setFiltered(true);
+    for (const Case &c : cases) {
+        t->setFilterOptions(c.options);
+        t->setFilter(QString::fromUtf8(c.filter));
+        EXPECT_EQ(column(*t, "Kode").join(','), QString::fromUtf8(c.codes)) << c.filter;
+    }
+}
+
 TEST_F(FilterTest, BadFiltersAreRefusedAndLeaveTheTableAsItWas)
 {
     const char *bad[] = {

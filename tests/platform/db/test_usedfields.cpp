@@ -361,6 +361,60 @@ TEST_F(ReadWhatIsUsed, EachSearchKeystrokeShowsWhatIsStoredAlsoAfterAnotherProce
     }
 }
 
+TEST_F(ReadWhatIsUsed, RecordsReadWhereOthersWereReadBeforeShowOnlyTheirOwnValues)
+{
+    // Each keystroke reads its records into the block the last one read; the
+    // fields left out must read as this record's, whatever the record held
+    // there before had (read whole, turned round by a walk back, taken over
+    // by a cursor made anew, read with every field after an edit).
+    const std::map<int, Stored> now = storedRecords();
+    Table t(&db(), QStringLiteral("art"));
+    t.setBlockSize(10);
+    t.open();
+    t.setFiltered(true);
+    auto expectWhole = [&](const char *where) {
+        SCOPED_TRACE(where);
+        ASSERT_FALSE(t.isEmpty());
+        const Row *r = t.currentRow();
+        ASSERT_NE(r, nullptr);
+        const int k = r->values.at(0).toInt();
+        ASSERT_TRUE(now.count(k)) << k;
+        const Stored &s = now.at(k);
+        EXPECT_EQ(r->values.at(1), s.naam) << "at " << k;
+        EXPECT_EQ(r->values.at(2), s.prijs) << "at " << k;
+        EXPECT_EQ(r->values.at(3).toInt(), s.aantal) << "at " << k;
+    };
+    const struct
+    {
+        const char *filter;
+        const char *then; // "": none; "last": a walk from the end; "edit": an edit cancelled
+    } steps[] = {
+        {"Omschrijving = 'Artikel 1*'", ""},     {"Omschrijving = 'Artikel 2*'", "last"},
+        {"Omschrijving = 'Artikel 4*'", ""},     {"Kode > 30", ""},
+        {"Kode > 50", ""},                       {"Omschrijving = 'Artikel 5*'", "edit"},
+        {"Omschrijving = 'Artikel 1*'", ""},     {"Omschrijving = 'Artikel 2*'", ""},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.filter);
+        t.setFilter(QString::fromUtf8(step.filter));
+        t.first();
+        for (int i = 0; i < 3 && !t.eof(); ++i, t.next()) {
+            t.fieldByName(QStringLiteral("Kode")).asInteger();
+            expectWhole("from the first");
+        }
+        if (QLatin1String(step.then) == QLatin1String("last")) {
+            t.last();
+            expectWhole("the last");
+            t.prior();
+            expectWhole("before the last");
+        } else if (QLatin1String(step.then) == QLatin1String("edit")) {
+            t.first();
+            t.edit();
+            t.cancel();
+        }
+    }
+}
+
 TEST_F(ReadWhatIsUsed, FirstAfterARefreshShowsWhatAnotherDatasetWroteMeanwhile)
 {
     // The empty range is read, another dataset of the table writes into it,
