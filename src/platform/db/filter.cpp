@@ -3,6 +3,8 @@
 #include "platform/db/errors.h"
 #include "platform/db/values.h"
 
+#include <algorithm>
+
 namespace db::filter {
 
 namespace {
@@ -38,19 +40,19 @@ public:
         if (c == QLatin1Char('\'')) {
             t.kind = Token::Text;
             ++m_i;
+            // The text up to each quote at once; a doubled quote is one.
             for (;;) {
-                if (m_i >= m_s.size())
+                const qsizetype q = m_s.indexOf(QLatin1Char('\''), m_i);
+                if (q < 0)
                     bad(QStringLiteral("unterminated text at position %1").arg(t.pos + 1));
-                if (m_s[m_i] == QLatin1Char('\'')) {
-                    if (m_i + 1 < m_s.size() && m_s[m_i + 1] == QLatin1Char('\'')) {
-                        t.text += QLatin1Char('\'');
-                        m_i += 2;
-                        continue;
-                    }
+                t.text += QStringView(m_s).mid(m_i, q - m_i);
+                m_i = q + 1;
+                if (m_i < m_s.size() && m_s[m_i] == QLatin1Char('\'')) {
+                    t.text += QLatin1Char('\'');
                     ++m_i;
-                    break;
+                    continue;
                 }
-                t.text += m_s[m_i++];
+                break;
             }
             return t;
         }
@@ -81,15 +83,18 @@ public:
         if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.'))
                             && m_i + 1 < m_s.size() && (m_s[m_i + 1].isDigit() || m_s[m_i + 1] == QLatin1Char('.')))) {
             t.kind = Token::Number;
-            t.text += m_s[m_i++];
+            const qsizetype from = m_i++;
             while (m_i < m_s.size() && (m_s[m_i].isDigit() || m_s[m_i] == QLatin1Char('.') || m_s[m_i] == QLatin1Char(',')))
-                t.text += m_s[m_i++];
+                ++m_i;
+            t.text = m_s.mid(from, m_i - from);
             return t;
         }
         if (c.isLetter() || c == QLatin1Char('_')) {
             t.kind = Token::Name;
+            const qsizetype from = m_i;
             while (m_i < m_s.size() && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == QLatin1Char('_')))
-                t.text += m_s[m_i++];
+                ++m_i;
+            t.text = m_s.mid(from, m_i - from);
             return t;
         }
         bad(QStringLiteral("unexpected '%1' at position %2").arg(c).arg(t.pos + 1));
@@ -442,6 +447,26 @@ struct SqlWriter
 
 QString prefixUpperBound(const QString &prefix, bool caseInsensitive)
 {
+    // Text of the basic plane whose last character is not its highest (what
+    // is typed): the next text is made in place.
+    const bool basic = !prefix.isEmpty() && prefix.back().unicode() < 0xFFFF &&
+                       std::none_of(prefix.begin(), prefix.end(), [](QChar ch) { return ch.isSurrogate(); });
+    if (basic) {
+        QString out = prefix;
+        char16_t *d = reinterpret_cast<char16_t *>(out.data());
+        const qsizetype n = out.size();
+        if (caseInsensitive)
+            for (qsizetype k = 0; k < n; ++k)
+                if (d[k] >= u'A' && d[k] <= u'Z')
+                    d[k] = char16_t(d[k] + (u'a' - u'A'));
+        char16_t c = char16_t(d[n - 1] + 1);
+        if (c == 0xD800)
+            c = 0xE000; // no text holds the surrogates
+        if (caseInsensitive && c == u'A')
+            c = u'['; // folded, no text holds A-Z: '[' comes after '@'
+        d[n - 1] = c;
+        return out;
+    }
     QList<uint> cp = prefix.toUcs4();
     if (caseInsensitive)
         for (uint &c : cp)
