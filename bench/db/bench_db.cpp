@@ -306,7 +306,7 @@ int main(int argc, char **argv)
 
     // BENCH_ONLY=scan|find|range|filter|edit|lookup|walk: that operation alone
     // (after the append, which fills the table), for a profiler; and
-    // artwalk|prefix|ordersave|ordrgwalk|zoekveld2 on the program's tables.
+    // artwalk|artquery|prefix|ordersave|ordrgwalk|zoekveld2 on the program's tables.
     const QByteArray only = qgetenv("BENCH_ONLY");
     auto runs = [&](const char *name) { return only.isEmpty() || only == name; };
     if (runs("scan")) {

@@ -8,6 +8,7 @@
 //   BENCH_ORDERS=n  order headers instead of 300,000
 //   BENCH_PREFIX_ROUNDS=n  only the engine's search keystrokes, n rounds
 //   BENCH_WALK_ROUNDS=n    only the engine's order-line walks, n rounds
+//   BENCH_LIST_ROUNDS=n    only the engine's article list (a query), n rounds
 
 #include "realtables.h"
 
@@ -186,7 +187,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
     const db::TableDef debavl = *c.table(QStringLiteral("debavl"));
     db::Session session(std::make_unique<db::MemoryAliasConfig>());
 
-    if (runs("artwalk") || runs("prefix")) {
+    if (runs("artwalk") || runs("prefix") || runs("artquery")) {
         const QString groot = base + QStringLiteral("/art100000");
         const QString klein = base + QStringLiteral("/art1000");
         maakMap(groot, c);
@@ -230,6 +231,68 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             if (qAbs(se - sr) > 1e-6 * qAbs(sr))
                 std::printf("art walk results differ! %f %f\n", se, sr);
             print({"walk art 100,000 (47 fields) reading every field", tm[0], tm[1]});
+        }
+        if (runs("artquery")) {
+            // The article list: SELECT * over art in code order, the report
+            // reading the seven fields it prints (as a report does, by value).
+            // Raw: a SELECT of those seven; and, for what SQLite itself costs
+            // for the query as written, SELECT * reading the same seven.
+            db::Database d(&session, QStringLiteral("Lijst"));
+            d.setPath(groot);
+            d.open();
+            const QStringList velden{QStringLiteral("Kode"), QStringLiteral("Omschrijving"), QStringLiteral("Artikelgroepkode"),
+                                     QStringLiteral("Eenheid"), QStringLiteral("Verkoopprijs"), QStringLiteral("BTW"),
+                                     QStringLiteral("RekeningNrOmzet")};
+            std::vector<int> kolom; // in the SELECT *
+            std::vector<bool> tekstVeld;
+            for (const QString &v : velden) {
+                kolom.push_back(fieldNo(art, v.toLatin1().constData()));
+                tekstVeld.push_back(db::values::isText(art.fields[kolom.back()].type));
+            }
+            Sqlite raw(groot);
+            sqlite3_stmt *smal = raw.prepare(QStringLiteral("SELECT %1 FROM art ORDER BY Kode").arg(velden.join(QStringLiteral(", "))));
+            sqlite3_stmt *alles = raw.prepare(QStringLiteral("SELECT * FROM art ORDER BY Kode"));
+            const auto rauw = [&](sqlite3_stmt *st, bool smalle) {
+                double s = 0;
+                const int n = int(velden.size());
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    for (int i = 0; i < n; ++i) {
+                        const int c = smalle ? i : kolom[size_t(i)];
+                        s += tekstVeld[size_t(i)]
+                                 ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)).size()
+                                 : sqlite3_column_double(st, c);
+                    }
+                sqlite3_reset(st);
+                return s;
+            };
+            double se = 0, sr = 0, sa = 0;
+            db::Query q(&d, QStringLiteral("SELECT * FROM art ORDER BY Kode"));
+            const auto lijst = [&] {
+                se = 0;
+                q.close();
+                q.open();
+                std::vector<db::Field *> f;
+                for (const QString &v : velden)
+                    f.push_back(q.findField(v));
+                for (; !q.eof(); q.next())
+                    for (size_t i = 0; i < f.size(); ++i) {
+                        const QVariant v = f[i]->value();
+                        se += tekstVeld[i] ? v.toString().size() : v.toDouble();
+                    }
+            };
+            // BENCH_LIST_ROUNDS=n: only the engine's list, n rounds (for a profiler).
+            if (const int rounds = envOr("BENCH_LIST_ROUNDS", 0); rounds > 0) {
+                for (int r = 0; r < rounds; ++r)
+                    lijst();
+                return;
+            }
+            const auto tm = bench::bestInTurns({lijst, [&] { sr = rauw(smal, true); }, [&] { sa = rauw(alles, false); }});
+            sqlite3_finalize(smal);
+            sqlite3_finalize(alles);
+            if (qAbs(se - sr) > 1e-6 * qAbs(sr) || qAbs(sa - sr) > 1e-6 * qAbs(sr))
+                std::printf("article list results differ! %f %f %f\n", se, sr, sa);
+            print({"article list: SELECT * over art 100,000, seven fields read", tm[0], tm[1]});
+            print({"  raw SELECT * reading the same seven, against the seven", tm[2], tm[1]});
         }
         if (runs("prefix")) {
             // One keystroke of the article search: the filter set, the first

@@ -207,11 +207,11 @@ bool refillAscii(QVariant &v, const char *p, qsizetype n)
 }
 } // namespace
 
-bool KeysetCursor::fillField(const backend::Cell &c, const char *bytes, int i, QVariant &o) const
+bool typedFromCell(FieldType type, const backend::Cell &c, const char *bytes, QVariant &o)
 {
     // The common kinds straight from the cell, into the value held when it
     // has that type already (a walk decodes record after record).
-    switch (m_types[size_t(i)]) {
+    switch (type) {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc:
@@ -255,8 +255,13 @@ bool KeysetCursor::fillField(const backend::Cell &c, const char *bytes, int i, Q
     case 4: stored = QByteArray(bytes + c.off, qsizetype(c.len)); break;
     default: break;
     }
-    o = values::fromStorage(m_fields[i].type, stored);
+    o = values::fromStorage(type, stored);
     return true;
+}
+
+bool KeysetCursor::fillField(const backend::Cell &c, const char *bytes, int i, QVariant &o) const
+{
+    return typedFromCell(m_types[size_t(i)], c, bytes, o);
 }
 
 bool KeysetCursor::fillRow(const Block &b, int r, Row &out) const

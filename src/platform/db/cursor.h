@@ -118,6 +118,10 @@ struct Block
     void setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed = nullptr);
 };
 
+// A stored cell as the typed value of a field of that type, into o, which
+// keeps its storage where it can; false (o untouched) for an Absent cell.
+bool typedFromCell(FieldType type, const backend::Cell &c, const char *bytes, QVariant &o);
+
 // Before a read that must see what other processes committed (a table's
 // block or look-up, a query's open or refresh): outside a transaction,
 // every reader of the connection lets go unless the read it holds is still

@@ -193,6 +193,7 @@ void Query::run()
 {
     releaseStatement();
     m_window.clear();
+    ++m_gen;
     m_base = 0;
     m_count = -1;
     m_keepAll = false;
@@ -245,13 +246,78 @@ void Query::run()
         m_stmt = std::move(plain);
     }
     m_types.clear();
-    for (const FieldDef &d : defs)
+    m_kinds.clear();
+    for (const FieldDef &d : defs) {
         m_types.push_back(d.type);
+        // Cells of the kinds a field of its type is stored as; a value of
+        // another kind is converted as SQLite converts it, when it is read.
+        constexpr quint8 null = 1, integer = 2, real = 4, text = 8, bytes = 16;
+        switch (d.type) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::Boolean: m_kinds.push_back(null | integer); break;
+        case FieldType::Float:
+        case FieldType::Currency: m_kinds.push_back(null | integer | real); break;
+        case FieldType::Bytes: m_kinds.push_back(null | bytes); break;
+        default: m_kinds.push_back(null | text); break;
+        }
+    }
     m_atEnd = false;
     if (!m_readerOf) {
         db.addReader(this);
         m_readerOf = &db;
     }
+}
+
+void Query::readRow(backend::Statement &st, HeldRow &r) const
+{
+    const int n = int(m_types.size());
+    r.cells.resize(size_t(n));
+    r.bytes.resize(0);
+    r.typed.clear();
+    st.readCells(0, n, r.cells.data(), r.bytes);
+    for (int c = 0; c < n; ++c) {
+        backend::Cell &cell = r.cells[size_t(c)];
+        if ((m_kinds[size_t(c)] >> cell.kind) & 1 && !(cell.kind == 4 && cell.len == 0))
+            continue;
+        QVariant v;
+        st.readTyped(c, &m_types[size_t(c)], 1, &v);
+        r.typed.emplace_back(c, std::move(v));
+        cell.kind = backend::Cell::Absent;
+    }
+}
+
+void Query::typedValue(const HeldRow &r, int field, QVariant &out) const
+{
+    const backend::Cell &c = r.cells[size_t(field)];
+    if (c.kind != backend::Cell::Absent) {
+        typedFromCell(m_types[size_t(field)], c, r.bytes.constData(), out);
+        return;
+    }
+    for (const auto &[at, v] : r.typed)
+        if (at == field)
+            out = v;
+}
+
+void Query::typedRow(const HeldRow &r, Row &out) const
+{
+    out.values.resize(qsizetype(m_types.size()));
+    for (int i = 0; i < int(m_types.size()); ++i)
+        typedValue(r, i, out.values[i]);
+}
+
+const Query::HeldRow *Query::held() const
+{
+    if (m_pos < m_base || m_pos >= m_base + int(m_window.size()))
+        return nullptr;
+    return &m_window[size_t(m_pos - m_base)];
+}
+
+void Query::publish()
+{
+    const HeldRow *h = held();
+    m_cells = h ? backend::CellView{h->cells.data(), h->bytes.constData()} : backend::CellView{};
 }
 
 void Query::releaseRead(ReadRelease)
@@ -260,6 +326,7 @@ void Query::releaseRead(ReadRelease)
     // so neither they nor the write are disturbed; and before a fresh read
     // that others committed behind (the database asks only then), so that
     // the walk's read does not hold the connection's view back.
+    const Publish publishing{this};
     if (m_stmt)
         drain();
 }
@@ -295,16 +362,13 @@ bool Query::stepOne()
     const int index = m_base + int(m_window.size());
     const int behindNewest = index + 1 - kKeepBehind;
     const int keepFrom = m_pos < 0 ? behindNewest : std::min(m_pos, behindNewest);
-    Row r;
+    HeldRow r;
     if (!m_keepAll && int(m_window.size()) >= 2 * kKeepBehind && m_base < keepFrom) {
         r = std::move(m_window.front());
         m_window.pop_front();
         ++m_base;
-    } else {
-        r.values.resize(qsizetype(m_types.size()));
     }
-    r.rowId = qint64(index) + 1;
-    m_stmt->readTyped(0, m_types.data(), int(m_types.size()), r.values.data());
+    readRow(*m_stmt, r);
     m_window.push_back(std::move(r));
     while (!m_keepAll && int(m_window.size()) > 2 * kKeepBehind && m_base < keepFrom) {
         m_window.pop_front();
@@ -317,6 +381,7 @@ void Query::restartAt(int skip)
 {
     releaseStatement();
     m_window.clear();
+    ++m_gen;
     m_base = 0;
     m_atEnd = false;
     m_stmt = prepareRun(m_runSql);
@@ -359,6 +424,8 @@ void Query::doOpen()
 
 void Query::doClose()
 {
+    m_cells = {};
+    ++m_gen;
     releaseStatement();
     stopReading();
     m_window.clear();
@@ -371,12 +438,14 @@ void Query::doClose()
 
 bool Query::doFirst()
 {
+    const Publish publishing{this};
     m_pos = fetch(0) ? 0 : -1;
     return m_pos >= 0;
 }
 
 bool Query::doLast()
 {
+    const Publish publishing{this};
     // The walk to the end sets m_pos aside: the rows behind it may go.
     const int keep = m_pos;
     m_pos = -1;
@@ -394,6 +463,7 @@ bool Query::doLast()
 
 bool Query::doNext()
 {
+    const Publish publishing{this};
     if (m_pos < 0 || !fetch(m_pos + 1))
         return false;
     ++m_pos;
@@ -402,21 +472,47 @@ bool Query::doNext()
 
 bool Query::doPrior()
 {
+    const Publish publishing{this};
     if (m_pos <= 0 || !fetch(m_pos - 1))
         return false;
     --m_pos;
     return true;
 }
 
-const Row *Query::doCurrent() const
+const Row *Query::doCurrent() const { return doCurrentFor(-1); }
+
+const Row *Query::doCurrentFor(int index) const
 {
-    if (m_pos < m_base || m_pos >= m_base + int(m_window.size()))
+    const HeldRow *h = held();
+    if (!h)
         return nullptr;
-    return &m_window[size_t(m_pos - m_base)];
+    const int n = int(m_types.size());
+    if (m_rowPos != m_pos || m_rowGen != m_gen) {
+        m_rowPos = m_pos;
+        m_rowGen = m_gen;
+        m_row.rowId = qint64(m_pos) + 1;
+        m_row.values.resize(n);
+        m_rowHas.assign(size_t(n), 0);
+    }
+    const auto take = [&](int i) {
+        if (!m_rowHas[size_t(i)]) {
+            typedValue(*h, i, m_row.values[i]);
+            m_rowHas[size_t(i)] = 1;
+        }
+    };
+    if (index < 0)
+        for (int i = 0; i < n; ++i)
+            take(i);
+    else if (index < n)
+        take(index);
+    return &m_row;
 }
+
+bool Query::doHasCurrent() const { return held() != nullptr; }
 
 void Query::doRefresh()
 {
+    const Publish publishing{this};
     const int keep = m_pos;
     run();
     if (keep < 0 || fetch(keep)) {
@@ -472,11 +568,15 @@ bool Query::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
     Row hit;
     if (m_base == 0 && (m_atEnd || m_keepAll)) {
         // The whole result is held.
-        for (size_t r = 0; r < m_window.size() && at < 0; ++r)
-            if (matches(m_window[r])) {
-                at = int(r);
-                hit = m_window[r];
+        Row r;
+        for (size_t i = 0; i < m_window.size() && at < 0; ++i) {
+            typedRow(m_window[i], r);
+            if (matches(r)) {
+                at = int(i);
+                r.rowId = qint64(i) + 1;
+                hit = r;
             }
+        }
     } else {
         // A walk of its own from the first row, leaving this one's in place.
         auto st = prepareRun(m_runSql);
@@ -497,6 +597,7 @@ bool Query::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
     if (found)
         *found = hit;
     if (move) {
+        const Publish publishing{this};
         m_pos = -1;   // the walk to the row found may let the current one go
         m_pos = fetch(at) ? at : -1;
     }
@@ -507,6 +608,7 @@ void Query::doFilterChanged() { runFromFirst(); }
 
 void Query::runFromFirst()
 {
+    const Publish publishing{this};
     run();
     m_pos = fetch(0) ? 0 : -1;
 }

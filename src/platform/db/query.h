@@ -88,6 +88,8 @@ protected:
     bool doNext() override;
     bool doPrior() override;
     const Row *doCurrent() const override;
+    const Row *doCurrentFor(int index) const override;
+    bool doHasCurrent() const override;
     void doRefresh() override;
     int doCount() override;
     int doRecNo() override;
@@ -126,7 +128,35 @@ private:
     QVariantList m_filterValues;
     std::vector<FieldType> m_types;
     std::unique_ptr<backend::Statement> m_stmt;   // stepping forward; null when done
-    std::deque<Row> m_window;                     // rows m_base .. m_base + size - 1
+    // A result row as read: its stored cells, converted to typed values only
+    // for the fields a caller reads. A value not of its field's kind (an
+    // expression's) is read typed at once, as SQLite converts it, and its
+    // cell marked Absent.
+    struct HeldRow
+    {
+        std::vector<backend::Cell> cells;
+        QByteArray bytes;
+        std::vector<std::pair<int, QVariant>> typed;
+    };
+    void readRow(backend::Statement &st, HeldRow &r) const;
+    void typedValue(const HeldRow &r, int field, QVariant &out) const;
+    void typedRow(const HeldRow &r, Row &out) const;
+    const HeldRow *held() const;
+    // Keeps the dataset's view of the current row's cells up to date.
+    void publish();
+    struct Publish
+    {
+        Query *q;
+        ~Publish() { q->publish(); }
+    };
+    std::deque<HeldRow> m_window;                 // rows m_base .. m_base + size - 1
+    std::vector<quint8> m_kinds;                  // per column: the cell kinds held as cells (bits)
+    quint64 m_gen = 0;                            // changes when rows are read anew
+    // The current row, typed as far as asked.
+    mutable Row m_row;
+    mutable std::vector<char> m_rowHas;
+    mutable int m_rowPos = -1;
+    mutable quint64 m_rowGen = ~0ull;
     int m_base = 0;
     bool m_atEnd = true;
     bool m_keepAll = false;   // drained: every row from m_base on is held

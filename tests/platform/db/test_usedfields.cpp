@@ -293,6 +293,90 @@ TEST_F(ReadWhatIsUsed, ARecordIsNeverPartlyFromBeforeAndPartlyFromAfterAnotherPr
     }
 }
 
+TEST_F(ReadWhatIsUsed, AQueryRowIsNeverPartlyFromBeforeAndPartlyFromAfterAnotherProcessCommitted)
+{
+    // A query walk reads one field; another process then changes records
+    // ahead of it (a field read and one not read yet, in one commit) and
+    // deletes one. The fields first read after that, also on records
+    // stepped back to, are those of the walk's own rows: the result as it
+    // was when the query opened. A refresh shows the commit.
+    struct Case
+    {
+        const char *what;
+        int at;
+        bool otherLooksUp; // another table's look-up lets go of the query's running read
+    };
+    const Case cases[] = {{"query read running", 5, false}, {"query read let go", 12, true}};
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto ask = [&](const QString &command) { ASSERT_EQ(jan->ask(command), QStringLiteral("ok")) << command.toStdString(); };
+    int round = 0;
+    std::map<int, Stored> stored = storedRecords();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // What the query's rows hold: the records as they were at its open.
+        const std::map<int, Stored> before = stored;
+        std::map<int, Stored> now = before;
+        Query q(&db(), QStringLiteral("SELECT * FROM art ORDER BY Kode"));
+        q.open();
+        Table other(&db(), QStringLiteral("art"));
+        other.open();
+        const auto expectRow = [&](const Query &r, const std::map<int, Stored> &want) {
+            const int k = r.fieldByName(QStringLiteral("Kode")).asInteger();
+            ASSERT_TRUE(want.count(k)) << "record " << k << " shown, which is not in the result";
+            EXPECT_EQ(r.fieldByName(QStringLiteral("Omschrijving")).value(), want.at(k).naam) << "at " << k;
+            EXPECT_EQ(r.fieldByName(QStringLiteral("Omschrijving")).asString(), want.at(k).naam.toString()) << "at " << k;
+            EXPECT_EQ(r.fieldByName(QStringLiteral("Prijs")).value(), want.at(k).prijs) << "at " << k;
+            EXPECT_EQ(r.fieldByName(QStringLiteral("Prijs")).isNull(), want.at(k).prijs.isNull()) << "at " << k;
+            EXPECT_EQ(r.fieldByName(QStringLiteral("Aantal")).asInteger(), want.at(k).aantal) << "at " << k;
+        };
+        std::vector<int> seen;
+        for (; !q.eof(); q.next()) {
+            const int k = q.fieldByName(QStringLiteral("Kode")).asInteger();
+            seen.push_back(k);
+            if (k < c.at || (k > c.at && k < c.at + 8))
+                continue;
+            if (k == c.at) {
+                ++round;
+                ask(QStringLiteral("edit art %1").arg(c.at + 3));
+                ask(QStringLiteral("set art Omschrijving Jan %1").arg(round));
+                ask(QStringLiteral("set art Prijs 99,5"));
+                ask(QStringLiteral("set art Aantal %1").arg(1000 + round));
+                ask(QStringLiteral("post art"));
+                now[c.at + 3] = {QStringLiteral("Jan %1").arg(round), 99.5, 1000 + round};
+                ask(QStringLiteral("delete art %1").arg(c.at + 6));
+                now.erase(c.at + 6);
+                if (c.otherLooksUp) {
+                    ASSERT_TRUE(other.findKey({50}));
+                }
+                continue;
+            }
+            if (k == c.at + 8) {
+                // Back over the changed and the deleted record: the fields
+                // besides the code are read there for the first time.
+                for (int i = 0; i < 7; ++i)
+                    q.prior();
+                for (int i = 0; i < 7; ++i, q.next())
+                    expectRow(q, before);
+            }
+            expectRow(q, before);
+        }
+        std::vector<int> all;
+        for (const auto &[k, s] : before)
+            all.push_back(k);
+        EXPECT_EQ(seen, all);
+        q.refresh();
+        std::vector<int> keys, shown;
+        for (const auto &[k, s] : now)
+            keys.push_back(k);
+        for (q.first(); !q.eof(); q.next()) {
+            shown.push_back(q.fieldByName(QStringLiteral("Kode")).asInteger());
+            expectRow(q, now);
+        }
+        EXPECT_EQ(shown, keys);
+        stored = now;
+    }
+}
+
 TEST_F(ReadWhatIsUsed, EachSearchKeystrokeShowsWhatIsStoredAlsoAfterAnotherProcessCommitted)
 {
     // A search sets its filter keystroke by keystroke (the same filter with
@@ -456,24 +540,31 @@ TEST(StoredCells, DatesAndBooleansReadFromTheBlockAsFromTheirTypedValues)
     for (const auto &c : cells)
         env.database->connection().exec(
             QStringLiteral("INSERT INTO dag (Nr, Datum, Ja) VALUES (%1, %2, %3)").arg(++n).arg(QLatin1String(c[0]), QLatin1String(c[1])));
+    // A table and a query over it hold the same cells.
+    const auto check = [&](Dataset &t) {
+        int seen = 0;
+        for (t.first(); !t.eof(); t.next(), ++seen) {
+            const Field &datum = t.fieldByName(QStringLiteral("Datum"));
+            const Field &ja = t.fieldByName(QStringLiteral("Ja"));
+            const int nr = t.fieldByName(QStringLiteral("Nr")).asInteger();
+            // Fast reads first, then the typed value they must agree with.
+            const QString text = datum.asString();
+            const QDate date = datum.asDate();
+            const bool yes = ja.asBoolean();
+            const QVariant typedDate = datum.value();
+            const QVariant typedYes = ja.value();
+            EXPECT_EQ(text, values::toText(FieldType::Date, typedDate)) << "record " << nr;
+            EXPECT_EQ(date, typedDate.isNull() ? QDate() : values::coerce(FieldType::Date, 0, typedDate).toDate()) << "record " << nr;
+            EXPECT_EQ(yes, !typedYes.isNull() && typedYes.toBool()) << "record " << nr;
+        }
+        EXPECT_EQ(seen, n);
+    };
+    Query q(env.database.get(), QStringLiteral("SELECT * FROM dag ORDER BY Nr"));
+    q.open();
+    check(q);
     Table t(env.database.get(), QStringLiteral("dag"));
     t.open();
-    int seen = 0;
-    for (t.first(); !t.eof(); t.next(), ++seen) {
-        const Field &datum = t.fieldByName(QStringLiteral("Datum"));
-        const Field &ja = t.fieldByName(QStringLiteral("Ja"));
-        const int nr = t.fieldByName(QStringLiteral("Nr")).asInteger();
-        // Fast reads first, then the typed value they must agree with.
-        const QString text = datum.asString();
-        const QDate date = datum.asDate();
-        const bool yes = ja.asBoolean();
-        const QVariant typedDate = datum.value();
-        const QVariant typedYes = ja.value();
-        EXPECT_EQ(text, values::toText(FieldType::Date, typedDate)) << "record " << nr;
-        EXPECT_EQ(date, typedDate.isNull() ? QDate() : values::coerce(FieldType::Date, 0, typedDate).toDate()) << "record " << nr;
-        EXPECT_EQ(yes, !typedYes.isNull() && typedYes.toBool()) << "record " << nr;
-    }
-    EXPECT_EQ(seen, n);
+    check(t);
     ASSERT_TRUE(t.findKey({1}));
     EXPECT_EQ(t.fieldByName(QStringLiteral("Datum")).asString(), QStringLiteral("16-12-2026"));
     EXPECT_EQ(t.fieldByName(QStringLiteral("Datum")).asDate(), QDate(2026, 12, 16));
@@ -572,4 +663,41 @@ TEST(StoredCells, EachFieldReadOnItsOwnGivesItsOwnRecordsValue)
             EXPECT_EQ(nr = readSome(true), seen);
         EXPECT_EQ(nr, 1);
     }
+}
+
+TEST(StoredCells, AQueryReadsAValueOfAnotherKindThanItsFieldAsSqliteConvertsIt)
+{
+    // A result column's type comes from its first value; later rows may hold
+    // values of another kind (an expression's), read as SQLite converts them.
+    dbtest::Env env(QStringLiteral("querycells"));
+    env.database->execSql(QStringLiteral("CREATE TABLE getallen (Nr INTEGER)"));
+    env.database->execSql(QStringLiteral("INSERT INTO getallen VALUES (1), (2), (3), (4)"));
+    Query q(env.database.get(),
+            QStringLiteral("SELECT Nr, CASE Nr WHEN 1 THEN 7 WHEN 2 THEN 2.75 WHEN 3 THEN '12x' END AS Geheel,"
+                           " CASE Nr WHEN 1 THEN 'tekst' WHEN 2 THEN 5 WHEN 3 THEN 2.5 ELSE '' END AS Tekst,"
+                           " CASE Nr WHEN 1 THEN 1.5 WHEN 2 THEN 3 WHEN 3 THEN '4.25' END AS Bedrag FROM getallen ORDER BY Nr"));
+    q.open();
+    ASSERT_EQ(q.fieldByName(QStringLiteral("Geheel")).dataType(), FieldType::Integer);
+    ASSERT_EQ(q.fieldByName(QStringLiteral("Tekst")).dataType(), FieldType::String);
+    ASSERT_EQ(q.fieldByName(QStringLiteral("Bedrag")).dataType(), FieldType::Float);
+    struct Want
+    {
+        QVariant geheel, tekst, bedrag;
+    };
+    const Want want[] = {{7, QStringLiteral("tekst"), 1.5}, {2, QStringLiteral("5"), 3.0}, {12, QStringLiteral("2.5"), 4.25}, {{}, {}, {}}};
+    int r = 0;
+    for (; !q.eof(); q.next(), ++r) {
+        SCOPED_TRACE(r + 1);
+        ASSERT_LT(r, 4);
+        // The fast reads first, then the typed values.
+        EXPECT_EQ(q.fieldByName(QStringLiteral("Geheel")).asInteger(), want[r].geheel.toInt());
+        EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("Geheel")).asFloat(), want[r].geheel.toDouble());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("Tekst")).asString(), want[r].tekst.toString());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("Tekst")).isNull(), want[r].tekst.isNull());
+        EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("Bedrag")).asFloat(), want[r].bedrag.toDouble());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("Geheel")).value(), want[r].geheel);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("Tekst")).value(), want[r].tekst);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("Bedrag")).value(), want[r].bedrag);
+    }
+    EXPECT_EQ(r, 4);
 }
