@@ -593,12 +593,20 @@ bool KeysetCursor::fetchBlock(const QVariantList *key, bool inclusive, bool forw
         return false;
     if (!forward)
         m_spare.reverse();
+    takeSpare();
+    return !m_block.empty();
+}
+
+// The block just read in m_spare becomes the current one: the stream and
+// the held single record belong to the old block, and the generation tells
+// holders of positions that the rows moved.
+void KeysetCursor::takeSpare()
+{
     dropStream();
     std::swap(m_block, m_spare);
     m_single.reset();
     ++m_gen;
     m_readTxn = m_db.transactionSerial();
-    return !m_block.empty();
 }
 
 // A walk in one direction reads ever larger blocks (4, then 16 times the
@@ -1085,11 +1093,7 @@ bool KeysetCursor::prior()
     if (m_spare.size() <= at)
         return false;
     m_spare.reverse();
-    dropStream();
-    std::swap(m_block, m_spare);
-    m_single.reset();
-    ++m_gen;
-    m_readTxn = m_db.transactionSerial();
+    takeSpare();
     m_pos = m_block.size() - 1 - at;
     return true;
 }

@@ -266,6 +266,7 @@ private:
     bool streamContinues() const;
     void bindStreamSegment();
     void dropStream();
+    void takeSpare();
     // Before a read that must see other processes' writes: outside a write
     // transaction every open walk of the connection lets go of its
     // snapshot, then the data version is checked.
