@@ -109,14 +109,7 @@ int rawGroepering(const QString &map)
     sqlite3_bind_text(q, 2, "2024-12-31", -1, SQLITE_STATIC);
     sqlite3_bind_text(q, 3, "2023-01-01", -1, SQLITE_STATIC);
     sqlite3_bind_text(q, 4, "2023-12-31", -1, SQLITE_STATIC);
-    int n = 0;
-    double som = 0;
-    while (sqlite3_step(q) == SQLITE_ROW) {
-        som += sqlite3_column_double(q, 3);
-        ++n;
-    }
-    sqlite3_finalize(q);
-    return som > 0 ? n : -n;
+    return bench::StapGroepen(q, 3);
 }
 
 // Takes the first page and stops the run.

@@ -79,14 +79,7 @@ int RawGroepering(const QString &map)
         " GROUP BY COALESCE(TafelNr, 0), AfleverDatum ORDER BY 1, 2");
     sqlite3_bind_text(q, 1, "2026-01-01", -1, SQLITE_STATIC);
     sqlite3_bind_text(q, 2, "2026-12-31", -1, SQLITE_STATIC);
-    int n = 0;
-    double som = 0;
-    while (sqlite3_step(q) == SQLITE_ROW) {
-        som += sqlite3_column_double(q, 3);
-        ++n;
-    }
-    sqlite3_finalize(q);
-    return som > 0 ? n : -n;
+    return bench::StapGroepen(q, 3);
 }
 
 void MaakKlanten(const QString &zarnMap, const QString &lumMap)

@@ -35,6 +35,21 @@ struct Raw {
     }
 };
 
+// Steps a grouped result to its end and sums column `kolom`, so no row is
+// left out; answers the number of rows, negative when the sum is not
+// positive (a sign that nothing was counted).
+inline int StapGroepen(sqlite3_stmt *q, int kolom)
+{
+    int n = 0;
+    double som = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        som += sqlite3_column_double(q, kolom);
+        ++n;
+    }
+    sqlite3_finalize(q);
+    return som > 0 ? n : -n;
+}
+
 // The raw read of an invoicing walk: the headers `koppen` gives for the kind
 // (bound as its one parameter), and per header the lines `regels` gives for
 // its order number (the header's first column); sums the lines' third column
