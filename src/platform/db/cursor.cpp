@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 
 namespace db {
 
@@ -196,13 +197,26 @@ bool refillAscii(QVariant &v, const char *p, qsizetype n)
     QString &s = *static_cast<QString *>(v.data());
     if (!s.isDetached())
         return false;
-    for (qsizetype k = 0; k < n; ++k)
-        if (static_cast<unsigned char>(p[k]) >= 0x80)
-            return false;
+    // Eight bytes at a time: a description is a few dozen.
+    quint64 high = 0;
+    qsizetype k = 0;
+    for (; k + 8 <= n; k += 8) {
+        quint64 w;
+        std::memcpy(&w, p + k, 8);
+        high |= w;
+    }
+    for (; k < n; ++k)
+        high |= static_cast<unsigned char>(p[k]);
+    if (high & 0x8080808080808080ull)
+        return false;
     s.resize(n);
     char16_t *d = reinterpret_cast<char16_t *>(s.data());
-    for (qsizetype k = 0; k < n; ++k)
-        d[k] = char16_t(static_cast<unsigned char>(p[k]));
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    for (k = 0; k + 8 <= n; k += 8)
+        for (int j = 0; j < 8; ++j)
+            d[k + j] = char16_t(u[k + j]);
+    for (; k < n; ++k)
+        d[k] = char16_t(u[k]);
     return true;
 }
 } // namespace

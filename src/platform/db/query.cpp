@@ -177,6 +177,9 @@ namespace {
 // Rows kept behind the newest row read: a report steps back one row for a
 // group footer, a grid reads a block ahead and comes back.
 constexpr int kKeepBehind = 256;
+// Rows read whole before a result is narrowed to the fields asked: most
+// queries are small look-ups, which never pay for the check.
+constexpr int kNarrowAt = 64;
 } // namespace
 
 std::unique_ptr<backend::Statement> Query::prepareRun(const QString &sql)
@@ -198,6 +201,9 @@ void Query::run()
     m_count = -1;
     m_keepAll = false;
     m_pos = -1;
+    m_narrowCols.clear();
+    m_colOf.clear();
+    m_narrowTried = false;
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
     freshRead(db);
@@ -232,6 +238,14 @@ void Query::run()
         }
     }
     plain->reset();
+    // The marks of what is asked stay for a query run again (new values, a
+    // refresh), not for another result.
+    const QList<FieldDef> old = fieldDefs();
+    bool sameNames = old.size() == defs.size();
+    for (int c = 0; sameNames && c < defs.size(); ++c)
+        sameNames = old[c].name == defs[c].name;
+    if (!sameNames)
+        m_used = UsedFields{};
     setFieldDefs(defs);
 
     const filter::Sql f = filtered() ? filter::compile(filter(), defs, filterOptions(), conn) : filter::Sql();
@@ -272,31 +286,41 @@ void Query::run()
 
 void Query::readRow(backend::Statement &st, HeldRow &r) const
 {
-    const int n = int(m_types.size());
+    // A narrowed statement's column c is field m_narrowCols[c].
+    const bool narrow = !m_narrowCols.empty();
+    const int n = narrow ? int(m_narrowCols.size()) : int(m_types.size());
+    r.narrow = narrow;
     r.cells.resize(size_t(n));
     r.bytes.resize(0);
     r.typed.clear();
     st.readCells(0, n, r.cells.data(), r.bytes);
     for (int c = 0; c < n; ++c) {
         backend::Cell &cell = r.cells[size_t(c)];
-        if ((m_kinds[size_t(c)] >> cell.kind) & 1 && !(cell.kind == 4 && cell.len == 0))
+        const int field = narrow ? m_narrowCols[size_t(c)] : c;
+        if ((m_kinds[size_t(field)] >> cell.kind) & 1 && !(cell.kind == 4 && cell.len == 0))
             continue;
         QVariant v;
-        st.readTyped(c, &m_types[size_t(c)], 1, &v);
-        r.typed.emplace_back(c, std::move(v));
+        st.readTyped(c, &m_types[size_t(field)], 1, &v);
+        r.typed.emplace_back(field, std::move(v));
         cell.kind = backend::Cell::Absent;
     }
 }
 
 void Query::typedValue(const HeldRow &r, int field, QVariant &out) const
 {
-    const backend::Cell &c = r.cells[size_t(field)];
+    // A narrow row is widened before a field it lacks is read.
+    const int at = r.narrow ? m_colOf[size_t(field)] : field;
+    if (at < 0) {
+        out = QVariant();
+        return;
+    }
+    const backend::Cell &c = r.cells[size_t(at)];
     if (c.kind != backend::Cell::Absent) {
         typedFromCell(m_types[size_t(field)], c, r.bytes.constData(), out);
         return;
     }
-    for (const auto &[at, v] : r.typed)
-        if (at == field)
+    for (const auto &[f, v] : r.typed)
+        if (f == field)
             out = v;
 }
 
@@ -307,17 +331,20 @@ void Query::typedRow(const HeldRow &r, Row &out) const
         typedValue(r, i, out.values[i]);
 }
 
-const Query::HeldRow *Query::held() const
-{
-    if (m_pos < m_base || m_pos >= m_base + int(m_window.size()))
-        return nullptr;
-    return &m_window[size_t(m_pos - m_base)];
-}
-
 void Query::publish()
 {
     const HeldRow *h = held();
-    m_cells = h ? backend::CellView{h->cells.data(), h->bytes.constData()} : backend::CellView{};
+    if (!h) {
+        m_cells = {};
+    } else if (!h->narrow) {
+        m_cells = backend::CellView{h->cells.data(), h->bytes.constData()};
+    } else {
+        // The fields not read stay Absent: their reads take the slow way,
+        // which widens.
+        for (size_t c = 0; c < m_narrowCols.size(); ++c)
+            m_fullCells[size_t(m_narrowCols[c])] = h->cells[c];
+        m_cells = backend::CellView{m_fullCells.data(), h->bytes.constData()};
+    }
 }
 
 void Query::releaseRead(ReadRelease)
@@ -351,6 +378,10 @@ bool Query::stepOne()
 {
     if (m_atEnd || !m_stmt)
         return false;
+    if (!m_narrowTried && m_base == 0 && int(m_window.size()) == kNarrowAt && !m_keepAll) {
+        m_narrowTried = true;
+        narrow();
+    }
     if (!m_stmt->step()) {
         m_atEnd = true;
         m_count = m_base + int(m_window.size());
@@ -362,14 +393,12 @@ bool Query::stepOne()
     const int index = m_base + int(m_window.size());
     const int behindNewest = index + 1 - kKeepBehind;
     const int keepFrom = m_pos < 0 ? behindNewest : std::min(m_pos, behindNewest);
-    HeldRow r;
     if (!m_keepAll && int(m_window.size()) >= 2 * kKeepBehind && m_base < keepFrom) {
-        r = std::move(m_window.front());
         m_window.pop_front();
         ++m_base;
     }
-    readRow(*m_stmt, r);
-    m_window.push_back(std::move(r));
+    readRow(*m_stmt, m_window.recycled());
+    m_window.pushRecycled();
     while (!m_keepAll && int(m_window.size()) > 2 * kKeepBehind && m_base < keepFrom) {
         m_window.pop_front();
         ++m_base;
@@ -384,7 +413,7 @@ void Query::restartAt(int skip)
     ++m_gen;
     m_base = 0;
     m_atEnd = false;
-    m_stmt = prepareRun(m_runSql);
+    m_stmt = prepareRun(stepSql());
     while (m_base < skip) {
         if (!m_stmt->step()) {
             m_atEnd = true;
@@ -410,9 +439,160 @@ bool Query::fetch(int index)
 
 void Query::drain()
 {
+    // The rows held from here on are all there is of the snapshot.
+    if (!m_narrowCols.empty())
+        widen();
     m_keepAll = true;
     while (stepOne()) {
     }
+}
+
+QStringList Query::planOf(const QString &sql)
+{
+    // The plan's lines with their depth; a covering index is the same walk
+    // of the same index.
+    auto st = prepareRun(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    std::vector<std::pair<qint64, int>> depth;
+    QStringList out;
+    while (st->step()) {
+        const qint64 id = st->columnInt64(0), parent = st->columnInt64(1);
+        int d = 0;
+        for (const auto &[at, dd] : depth)
+            if (at == parent)
+                d = dd + 1;
+        depth.emplace_back(id, d);
+        QString detail = st->columnText(3);
+        detail.remove(QStringLiteral("COVERING "));
+        out << QString::number(d) + QLatin1Char(' ') + detail;
+    }
+    return out;
+}
+
+void Query::narrow()
+{
+    // The fields asked so far; the rows already held stay whole.
+    const QList<FieldDef> defs = fieldDefs();
+    const int n = int(m_types.size());
+    std::vector<int> cols;
+    for (int i = 0; i < n; ++i)
+        if (m_used.has(i))
+            cols.push_back(i);
+    if (int(cols.size()) == n)
+        return;
+    if (cols.empty())
+        cols.push_back(0);
+    // Only where a column is named by its name alone, and the rows cannot
+    // differ between two runs of the same text on the same data.
+    for (int i = 0; i < n; ++i) {
+        if (defs[i].name.isEmpty())
+            return;
+        for (int j = i + 1; j < n; ++j)
+            if (defs[i].name.compare(defs[j].name, Qt::CaseInsensitive) == 0)
+                return;
+    }
+    if (m_runSql.contains(QLatin1String("random"), Qt::CaseInsensitive))
+        return;
+    backend::Connection &conn = requireDatabase().connection();
+    QStringList names;
+    for (int c : cols)
+        names << conn.quoteIdentifier(defs[c].name);
+    const QString sql = QStringLiteral("SELECT %1 FROM (%2)").arg(names.join(QStringLiteral(", ")), m_runSql);
+    std::unique_ptr<backend::Statement> st;
+    try {
+        // The same plan (a subquery flattened into it, the same indexes and
+        // sorts) walks the same rows in the same order.
+        if (planOf(m_runSql) != planOf(sql))
+            return;
+        st = prepareRun(sql);
+    } catch (const DbError &) {
+        return;
+    }
+    if (st->columnCount() != int(cols.size()))
+        return;
+    for (size_t c = 0; c < cols.size(); ++c)
+        if (st->columnName(int(c)).compare(defs[cols[c]].name, Qt::CaseInsensitive) != 0)
+            return;
+    m_narrowCols = cols;
+    m_colOf.assign(size_t(n), -1);
+    for (size_t c = 0; c < cols.size(); ++c)
+        m_colOf[size_t(cols[c])] = int(c);
+    // Stepped past the rows held while the statement that read them still
+    // reads: the same snapshot. They must read the same.
+    HeldRow r;
+    QVariant a, b;
+    bool same = true;
+    for (size_t i = 0; same && i < m_window.size(); ++i) {
+        same = st->step();
+        if (!same)
+            break;
+        readRow(*st, r);
+        for (size_t c = 0; same && c < cols.size(); ++c) {
+            typedValue(m_window[i], cols[c], a);
+            typedValue(r, cols[c], b);
+            same = a == b && a.isNull() == b.isNull();
+        }
+    }
+    if (!same) {
+        st->reset();
+        m_narrowCols.clear();
+        m_colOf.clear();
+        return;
+    }
+    m_narrowSql = sql;
+    m_fullCells.assign(size_t(n), backend::Cell{});
+    for (backend::Cell &c : m_fullCells)
+        c.kind = backend::Cell::Absent;
+    releaseStatement();
+    m_stmt = std::move(st);
+}
+
+void Query::widen()
+{
+    if (m_narrowCols.empty())
+        return;
+    const Publish publishing{this};
+    ++m_gen;
+    if (m_stmt) {
+        // Every column, read while the narrowed statement still reads: the
+        // same snapshot, stepped to where the rows held begin.
+        auto st = prepareRun(m_runSql);
+        const std::vector<int> cols = std::exchange(m_narrowCols, {});
+        bool same = true;
+        for (int i = 0; same && i < m_base; ++i)
+            same = st->step();
+        for (size_t i = 0; same && i < m_window.size(); ++i) {
+            same = st->step();
+            if (same && m_window[i].narrow)
+                readRow(*st, m_window[i]);
+        }
+        if (same) {
+            m_colOf.clear();
+            releaseStatement();
+            m_stmt = std::move(st);
+            return;
+        }
+        st->reset();
+        m_narrowCols = cols;
+    }
+    // The statement has ended and its snapshot with it: the query runs
+    // again from where the rows held begin, as a refresh would, standing on
+    // the same row (on the last when there are fewer now).
+    const int keep = m_pos;
+    const int from = m_base;
+    m_narrowCols.clear();
+    m_colOf.clear();
+    m_count = -1;
+    m_keepAll = false;
+    m_pos = -1;
+    restartAt(from);
+    if (keep < 0 || fetch(keep)) {
+        m_pos = keep;
+        return;
+    }
+    while (stepOne()) {
+    }
+    const int last = m_base + int(m_window.size()) - 1;
+    m_pos = last >= 0 && fetch(last) ? last : -1;
 }
 
 void Query::doOpen()
@@ -427,9 +607,10 @@ void Query::doClose()
     m_cells = {};
     ++m_gen;
     releaseStatement();
+    m_narrowCols.clear();
+    m_colOf.clear();
     stopReading();
-    m_window.clear();
-    m_window.shrink_to_fit();
+    m_window.release();
     m_base = 0;
     m_count = -1;
     m_atEnd = true;
@@ -487,6 +668,18 @@ const Row *Query::doCurrentFor(int index) const
     if (!h)
         return nullptr;
     const int n = int(m_types.size());
+    // Every read counts as asked, also of a field found by findField.
+    if (index < 0)
+        for (int i = 0; i < n; ++i)
+            m_used.use(i);
+    else if (index < n)
+        m_used.use(index);
+    if (h->narrow && (index < 0 || (index < n && m_colOf[size_t(index)] < 0))) {
+        const_cast<Query *>(this)->widen();
+        h = held();
+        if (!h)
+            return nullptr;
+    }
     if (m_rowPos != m_pos || m_rowGen != m_gen) {
         m_rowPos = m_pos;
         m_rowGen = m_gen;
@@ -566,6 +759,8 @@ bool Query::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
     };
     int at = -1;
     Row hit;
+    if (m_base == 0 && (m_atEnd || m_keepAll) && !m_narrowCols.empty())
+        widen();
     if (m_base == 0 && (m_atEnd || m_keepAll)) {
         // The whole result is held.
         Row r;

@@ -13,7 +13,8 @@
 // costs nothing and stepping back far runs the statement again up to that
 // row. Before anything writes through the same database, the rest of the
 // result is read, so the walk still sees the rows as they were when it
-// opened. A filter on the query narrows the rows like a table's. Parameters that have no value are taken from
+// opened. Past its first rows a result read for some of its fields only is
+// read on for those (see the db README, "Queries"). A filter on the query narrows the rows like a table's. Parameters that have no value are taken from
 // the master data source's current record (field of the same name), and the
 // query runs again when the master moves.
 
@@ -21,9 +22,64 @@
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 
-#include <deque>
+#include <vector>
 
 namespace db {
+
+// The rows a query holds, oldest first, in a ring: a row is found by its
+// number with a mask (a walk asks for the current row per field read). A
+// slot let go keeps its row's storage for the next row pushed.
+template <typename T>
+class RowRing
+{
+public:
+    size_t size() const { return m_size; }
+    T &operator[](size_t i) { return m_slots[(m_head + i) & m_mask]; }
+    const T &operator[](size_t i) const { return m_slots[(m_head + i) & m_mask]; }
+    T &front() { return m_slots[m_head]; }
+    void pop_front()
+    {
+        m_head = (m_head + 1) & m_mask;
+        --m_size;
+    }
+    // The slot the next push fills, with what it held (its storage).
+    T &recycled()
+    {
+        if (m_size == m_slots.size())
+            grow();
+        return m_slots[(m_head + m_size) & m_mask];
+    }
+    // Takes the slot recycled() gave.
+    void pushRecycled() { ++m_size; }
+    void clear()
+    {
+        // A result drained into memory lets its rows go.
+        if (m_slots.size() > 1024)
+            m_slots = {};
+        m_mask = m_slots.empty() ? 0 : m_slots.size() - 1;
+        m_head = m_size = 0;
+    }
+    void release()
+    {
+        m_slots = {};
+        m_mask = m_head = m_size = 0;
+    }
+
+private:
+    void grow()
+    {
+        std::vector<T> next(m_slots.empty() ? 16 : 2 * m_slots.size());
+        for (size_t i = 0; i < m_size; ++i)
+            next[i] = std::move((*this)[i]);
+        m_slots = std::move(next);
+        m_mask = m_slots.size() - 1;
+        m_head = 0;
+    }
+    std::vector<T> m_slots; // a power of two of them
+    size_t m_mask = 0;
+    size_t m_head = 0;
+    size_t m_size = 0;
+};
 
 class DataSource;
 
@@ -117,6 +173,13 @@ private:
     void restartAt(int skip);
     // Reads the rest of the result and lets go of the statement.
     void drain();
+    // Past the first rows: reads on only the fields asked so far, when a
+    // statement of those alone gives the same rows in the same order.
+    void narrow();
+    QStringList planOf(const QString &sql);
+    // Every column again for the rows held (see narrow).
+    void widen();
+    const QString &stepSql() const { return m_narrowCols.empty() ? m_runSql : m_narrowSql; }
     void releaseStatement();
     void releaseRead(ReadRelease why) override;
     void stopReading();
@@ -137,11 +200,17 @@ private:
         std::vector<backend::Cell> cells;
         QByteArray bytes;
         std::vector<std::pair<int, QVariant>> typed;
+        bool narrow = false; // cells of the narrowed columns only
     };
     void readRow(backend::Statement &st, HeldRow &r) const;
     void typedValue(const HeldRow &r, int field, QVariant &out) const;
     void typedRow(const HeldRow &r, Row &out) const;
-    const HeldRow *held() const;
+    const HeldRow *held() const
+    {
+        if (m_pos < m_base || m_pos >= m_base + int(m_window.size()))
+            return nullptr;
+        return &m_window[size_t(m_pos - m_base)];
+    }
     // Keeps the dataset's view of the current row's cells up to date.
     void publish();
     struct Publish
@@ -149,7 +218,7 @@ private:
         Query *q;
         ~Publish() { q->publish(); }
     };
-    std::deque<HeldRow> m_window;                 // rows m_base .. m_base + size - 1
+    RowRing<HeldRow> m_window;                    // rows m_base .. m_base + size - 1
     std::vector<quint8> m_kinds;                  // per column: the cell kinds held as cells (bits)
     quint64 m_gen = 0;                            // changes when rows are read anew
     // The current row, typed as far as asked.
@@ -161,6 +230,14 @@ private:
     bool m_atEnd = true;
     bool m_keepAll = false;   // drained: every row from m_base on is held
     int m_count = -1;         // rows of the run, -1 until known
+    // Narrowed: the fields the statement reads, in its column order, and
+    // per field its column (-1: not read); the current narrow row's cells
+    // at their field numbers, for the fields' inline reads.
+    std::vector<int> m_narrowCols;
+    std::vector<int> m_colOf;
+    QString m_narrowSql;
+    std::vector<backend::Cell> m_fullCells;
+    bool m_narrowTried = false;
     int m_pos = -1;
     QPointer<Database> m_readerOf; // where this query is an open reader
     int m_rowsAffected = 0;

@@ -320,33 +320,47 @@ public:
     {
         // One column call per value; the value accessors that follow skip
         // the per-call bookkeeping of the column accessors. The connection
-        // is used by one thread only, which makes this safe.
+        // is used by one thread only, which makes this safe. Text and bytes
+        // are copied once the row's lengths are known: one resize a row
+        // (SQLite keeps each value where it is until the next step).
+        constexpr int kSpan = 64;
+        const char *from[kSpan];
+        const bool gather = n <= kSpan;
+        const qsizetype at = bytes.size();
+        qsizetype end = at;
         for (int i = 0; i < n; ++i) {
             sqlite3_value *v = sqlite3_column_value(m_st, first + i);
             Cell &o = out[i];
-            switch (sqlite3_value_type(v)) {
+            const int type = sqlite3_value_type(v);
+            switch (type) {
             case SQLITE_INTEGER: o.kind = 1; o.i = sqlite3_value_int64(v); break;
             case SQLITE_FLOAT: o.kind = 2; o.d = sqlite3_value_double(v); break;
-            case SQLITE_TEXT: {
-                const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-                const int len = sqlite3_value_bytes(v);
-                o.kind = 3;
-                o.off = quint32(bytes.size());
-                o.len = quint32(len);
-                appendBytes(bytes, p, len);
-                break;
-            }
+            case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const auto *p = static_cast<const char *>(sqlite3_value_blob(v));
+                const auto *p = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_value_text(v))
+                                                    : static_cast<const char *>(sqlite3_value_blob(v));
                 const int len = sqlite3_value_bytes(v);
-                o.kind = 4;
-                o.off = quint32(bytes.size());
+                o.kind = type == SQLITE_TEXT ? 3 : 4;
+                o.off = quint32(end);
                 o.len = quint32(len);
-                appendBytes(bytes, p, len);
+                if (gather)
+                    from[i] = p;
+                else
+                    appendBytes(bytes, p, len);
+                end += len;
                 break;
             }
             default: o.kind = 0;
             }
+        }
+        if (!gather || end == at)
+            return;
+        bytes.resize(end);
+        char *d = bytes.data();
+        for (int i = 0; i < n; ++i) {
+            const Cell &o = out[i];
+            if ((o.kind == 3 || o.kind == 4) && o.len > 0)
+                std::memcpy(d + o.off, from[i], o.len);
         }
     }
 
