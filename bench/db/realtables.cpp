@@ -7,6 +7,7 @@
 //   BENCH_LINES=n   order lines instead of 3,000,000 (a quick run)
 //   BENCH_ORDERS=n  order headers instead of 300,000
 //   BENCH_PREFIX_ROUNDS=n  only the engine's search keystrokes, n rounds
+//   BENCH_PREFIX_RAW_ROUNDS=n  only the raw search keystrokes, n rounds
 //   BENCH_WALK_ROUNDS=n    only the engine's order-line walks, n rounds
 //   BENCH_LIST_ROUNDS=n    only the engine's article list (a query), n rounds
 
@@ -312,46 +313,47 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     "SELECT Kode, Omschrijving FROM art WHERE Omschrijving >= ?1 COLLATE NOCASE AND Omschrijving < ?2 COLLATE NOCASE"
                     " ORDER BY Omschrijving COLLATE NOCASE, rowid LIMIT 25"));
                 qint64 se = 0, sr = 0;
-                // BENCH_PREFIX_ROUNDS=n: the engine's keystrokes alone, n rounds (for a profiler).
+                const auto motor = [&] {
+                    se = 0;
+                    for (const QString &s : toetsen) {
+                        t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
+                        t.setFiltered(true);
+                        int k = 0;
+                        for (t.first(); !t.eof() && k < 25; t.next(), ++k)
+                            se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
+                                  t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
+                    }
+                };
+                const auto rauw = [&] {
+                    sr = 0;
+                    for (const QString &s : toetsen) {
+                        const QByteArray lo = s.toUtf8();
+                        QByteArray hi = lo.toLower();
+                        ++hi.back(); // the keys typed here are lower-case letters
+                        sqlite3_bind_text(st, 1, lo.constData(), int(lo.size()), SQLITE_TRANSIENT);
+                        sqlite3_bind_text(st, 2, hi.constData(), int(hi.size()), SQLITE_TRANSIENT);
+                        while (sqlite3_step(st) == SQLITE_ROW)
+                            sr += sqlite3_column_int(st, 0) +
+                                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                                                    sqlite3_column_bytes(st, 1)).size();
+                        sqlite3_reset(st);
+                    }
+                };
+                // BENCH_PREFIX_ROUNDS=n / BENCH_PREFIX_RAW_ROUNDS=n: the engine's or the raw
+                // keystrokes alone, n rounds (for a profiler or an instruction count).
                 if (const int rounds = envOr("BENCH_PREFIX_ROUNDS", 0); rounds > 0) {
                     for (int r = 0; r < rounds; ++r)
-                        for (const QString &s : toetsen) {
-                            t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
-                            t.setFiltered(true);
-                            int k = 0;
-                            for (t.first(); !t.eof() && k < 25; t.next(), ++k)
-                                se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
-                                      t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
-                        }
+                        motor();
+                    sqlite3_finalize(st);
                     continue;
                 }
-                const auto tm = bench::bestInTurns({[&] {
-                                                        se = 0;
-                                                        for (const QString &s : toetsen) {
-                                                            t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
-                                                            t.setFiltered(true);
-                                                            int k = 0;
-                                                            for (t.first(); !t.eof() && k < 25; t.next(), ++k)
-                                                                se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
-                                                                      t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
-                                                        }
-                                                    },
-                                                    [&] {
-                                                        sr = 0;
-                                                        for (const QString &s : toetsen) {
-                                                            const QByteArray lo = s.toUtf8();
-                                                            QByteArray hi = lo.toLower();
-                                                            ++hi.back(); // the keys typed here are lower-case letters
-                                                            sqlite3_bind_text(st, 1, lo.constData(), int(lo.size()), SQLITE_TRANSIENT);
-                                                            sqlite3_bind_text(st, 2, hi.constData(), int(hi.size()), SQLITE_TRANSIENT);
-                                                            while (sqlite3_step(st) == SQLITE_ROW)
-                                                                sr += sqlite3_column_int(st, 0) +
-                                                                      QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
-                                                                                        sqlite3_column_bytes(st, 1)).size();
-                                                            sqlite3_reset(st);
-                                                        }
-                                                    }},
-                                                   100); // a keystroke takes microseconds: many turns
+                if (const int rounds = envOr("BENCH_PREFIX_RAW_ROUNDS", 0); rounds > 0) {
+                    for (int r = 0; r < rounds; ++r)
+                        rauw();
+                    sqlite3_finalize(st);
+                    continue;
+                }
+                const auto tm = bench::bestInTurns({motor, rauw}, 100); // a keystroke takes microseconds: many turns
                 sqlite3_finalize(st);
                 if (se != sr)
                     std::printf("prefix search results differ! %lld %lld\n", se, sr);

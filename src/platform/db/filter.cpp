@@ -4,6 +4,7 @@
 #include "platform/db/values.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace db::filter {
 
@@ -105,9 +106,25 @@ private:
     qsizetype m_i = 0;
 };
 
+// A name is one of the words (all lower-case ASCII) whatever its case. Only
+// a name of the word's length can be it; one of ASCII letters is compared
+// here, anything else as Qt folds case.
 bool isWord(const Token &t, const char *w)
 {
-    return t.kind == Token::Name && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    if (t.kind != Token::Name)
+        return false;
+    const qsizetype n = qsizetype(std::strlen(w));
+    if (t.text.size() != n)
+        return false;
+    const QChar *c = t.text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80)
+            return t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        if ((u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u) != char16_t(w[i]))
+            return false;
+    }
+    return true;
 }
 
 struct Operand
@@ -115,13 +132,82 @@ struct Operand
     int field = -1;
     QVariant value;       // raw literal: QString (text), double/qlonglong (number), bool, or null
     bool isText = false;
+    int token = -1;       // a text or number: its token's place in the filter
+};
+
+// A text or number token as the operand it is.
+Operand literal(const Token &t)
+{
+    Operand o;
+    if (t.kind == Token::Text) {
+        o.value = t.text;
+        o.isText = true;
+        return o;
+    }
+    QString n = t.text;
+    n.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    if (!n.contains(QLatin1Char('.'))) {
+        const qlonglong v = n.toLongLong(&ok);
+        if (ok)
+            o.value = v;
+    }
+    if (!ok) {
+        const double d = n.toDouble(&ok);
+        if (!ok)
+            bad(QStringLiteral("bad number '%1'").arg(t.text));
+        o.value = d;
+    }
+    return o;
+}
+
+// The value side of a comparison of field f with a value: a prefix test
+// or the value typed for the field.
+void setCompareValue(Node &n, const FieldDef &f, const Operand &r, FilterOptions opts)
+{
+    n.prefix = false;
+    n.rightValue = QVariant();
+    const QVariant &v = r.value;
+    if (r.isText && (n.op == Node::Eq || n.op == Node::Ne) && !(opts & FilterNoPartialCompare)
+        && v.toString().endsWith(QLatin1Char('*'))) {
+        QString p = v.toString();
+        p.chop(1);
+        if (p.isEmpty()) {
+            // 'x*' with nothing before the star: any value at all.
+            n.prefix = true;
+            n.rightValue = QString();
+            return;
+        }
+        if (!values::isText(f.type) && !values::isNumeric(f.type))
+            bad(QStringLiteral("'%1*' cannot match field '%2'").arg(p, f.name));
+        n.prefix = true;
+        n.rightValue = p;
+        return;
+    }
+    try {
+        n.rightValue = values::coerce(f.type, 0, v);
+    } catch (const DbError &e) {
+        bad(QStringLiteral("%1 for field '%2'").arg(e.message(), f.name));
+    }
+    if (n.rightValue.isNull() && n.op != Node::Eq && n.op != Node::Ne)
+        bad(QStringLiteral("a blank value can only be compared with = or <>"));
+}
+
+// Where a comparison took its value from: the token of the filter's text.
+struct LiteralUse
+{
+    Node *node;
+    int token;
 };
 
 class Parser
 {
 public:
-    Parser(const QString &text, const QList<FieldDef> &fields, FilterOptions o)
-        : m_lex(text), m_fields(fields), m_opts(o)
+    // tokens and literals, when given, get every token read and the
+    // comparisons' literal values (for Compiler).
+    Parser(const QString &text, const QList<FieldDef> &fields, FilterOptions o, std::vector<Token> *tokens = nullptr,
+           std::vector<LiteralUse> *literals = nullptr)
+        : m_lex(text), m_fields(fields), m_opts(o), m_tokens(tokens), m_literals(literals)
     {
         advance();
     }
@@ -135,7 +221,13 @@ public:
     }
 
 private:
-    void advance() { m_tok = m_lex.next(); }
+    void advance()
+    {
+        m_tok = m_lex.next();
+        ++m_tokenNo;
+        if (m_tokens)
+            m_tokens->push_back(m_tok);
+    }
     static QString tokenText(const Token &t)
     {
         switch (t.kind) {
@@ -198,26 +290,10 @@ private:
         Operand o;
         switch (m_tok.kind) {
         case Token::Text:
-            o.value = m_tok.text;
-            o.isText = true;
+        case Token::Number:
+            o = literal(m_tok);
+            o.token = m_tokenNo;
             break;
-        case Token::Number: {
-            QString t = m_tok.text;
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = false;
-            if (!t.contains(QLatin1Char('.'))) {
-                const qlonglong v = t.toLongLong(&ok);
-                if (ok)
-                    o.value = v;
-            }
-            if (!ok) {
-                const double d = t.toDouble(&ok);
-                if (!ok)
-                    bad(QStringLiteral("bad number '%1'").arg(m_tok.text));
-                o.value = d;
-            }
-            break;
-        }
         case Token::Name:
             if (isWord(m_tok, "null"))
                 o.value = QVariant();
@@ -275,31 +351,9 @@ private:
             n->rightField = r.field;
             return n;
         }
-        const FieldDef &f = m_fields[l.field];
-        QVariant v = r.value;
-        if (r.isText && (n->op == Node::Eq || n->op == Node::Ne) && !(m_opts & FilterNoPartialCompare)
-            && v.toString().endsWith(QLatin1Char('*'))) {
-            QString p = v.toString();
-            p.chop(1);
-            if (p.isEmpty()) {
-                // 'x*' with nothing before the star: any value at all.
-                n->prefix = true;
-                n->rightValue = QString();
-                return n;
-            }
-            if (!values::isText(f.type) && !values::isNumeric(f.type))
-                bad(QStringLiteral("'%1*' cannot match field '%2'").arg(p, f.name));
-            n->prefix = true;
-            n->rightValue = p;
-            return n;
-        }
-        try {
-            n->rightValue = values::coerce(f.type, 0, v);
-        } catch (const DbError &e) {
-            bad(QStringLiteral("%1 for field '%2'").arg(e.message(), f.name));
-        }
-        if (n->rightValue.isNull() && n->op != Node::Eq && n->op != Node::Ne)
-            bad(QStringLiteral("a blank value can only be compared with = or <>"));
+        setCompareValue(*n, m_fields[l.field], r, m_opts);
+        if (m_literals && r.token >= 0)
+            m_literals->push_back({n.get(), r.token});
         return n;
     }
 
@@ -310,6 +364,10 @@ private:
 
     int fieldIndex(const QString &name) const
     {
+        // Filters nearly always spell a name as defined; try that first.
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].name == name)
+                return i;
         for (int i = 0; i < m_fields.size(); ++i)
             if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
                 return i;
@@ -318,8 +376,11 @@ private:
 
     Lexer m_lex;
     Token m_tok;
+    int m_tokenNo = -1;
     const QList<FieldDef> &m_fields;
     FilterOptions m_opts;
+    std::vector<Token> *m_tokens;
+    std::vector<LiteralUse> *m_literals;
 };
 
 // The prefix test's values, appended to values, and with sql its text;
@@ -364,8 +425,13 @@ struct SqlWriter
     QVariantList values;
     std::vector<int> shape;
 
-    QString write(const Node *n)
+    // positive: the node's condition is one of the terms the whole is the
+    // AND of (not under OR or NOT), where a null counts as false, so a test
+    // that is null for a blank field needs no guard against it there.
+    QString write(const Node *n, bool positive = true)
     {
+        if (values.isEmpty())
+            values.reserve(4); // a keystroke's filter: one grow, not one per value
         shape.push_back(n->kind);
         switch (n->kind) {
         case Node::Or:
@@ -373,23 +439,23 @@ struct SqlWriter
             shape.push_back(int(n->children.size()));
             QStringList parts;
             for (const auto &c : n->children)
-                parts << write(c.get());
+                parts << write(c.get(), positive && n->kind == Node::And);
             if (!quote)
                 return {};
             return QLatin1Char('(') + parts.join(n->kind == Node::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND "))
                    + QLatin1Char(')');
         }
         case Node::Not: {
-            const QString inner = write(n->children.front().get());
+            const QString inner = write(n->children.front().get(), false);
             return quote ? QStringLiteral("(NOT ") + inner + QLatin1Char(')') : QString();
         }
         case Node::Compare:
-            return compare(n);
+            return compare(n, positive);
         }
         return {};
     }
 
-    QString compare(const Node *n)
+    QString compare(const Node *n, bool positive)
     {
         const FieldDef &f = fields[n->leftField];
         const bool ci = (options & FilterCaseInsensitive) && values::isText(f.type);
@@ -409,7 +475,9 @@ struct SqlWriter
             if (p.isEmpty())
                 return n->op == Node::Eq ? QStringLiteral("1") : QStringLiteral("0");
             QString test;
-            if (values::isText(f.type)) {
+            const bool range = values::isText(f.type);
+            shape.push_back(int(positive && range));
+            if (range) {
                 shape.push_back(prefixRange(col, p, ci, nocase, values, quote ? &test : nullptr));
             } else {
                 shape.push_back(int(p.size())); // part of the text
@@ -419,6 +487,10 @@ struct SqlWriter
             }
             if (!quote)
                 return {};
+            // The range is null for a blank field, which the AND of the
+            // whole counts as false: a blank never begins with a prefix.
+            if (n->op == Node::Eq && positive && range)
+                return test;
             return n->op == Node::Eq ? QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test)
                                      : QStringLiteral("(%1 IS NULL OR NOT %2)").arg(col, test);
         }
@@ -524,17 +596,75 @@ Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions op
     return Compiler().compile(text, fields, options, conn);
 }
 
+struct Compiler::Parsed
+{
+    std::unique_ptr<Node> tree;
+    std::vector<Token> tokens;
+    std::vector<LiteralUse> literals;
+    const QList<FieldDef> *fields = nullptr;
+    FilterOptions options = 0;
+
+    // The tree as text would parse, when text has the last text's tokens
+    // but for its texts and numbers; null when it has not (or one of its
+    // values is refused: a parse then says why).
+    const Node *retake(const QString &text, const QList<FieldDef> &f, FilterOptions o)
+    {
+        if (!tree || fields != &f || options != o)
+            return nullptr;
+        std::vector<Token> now;
+        now.reserve(tokens.size());
+        try {
+            Lexer lex(text);
+            do {
+                now.push_back(lex.next());
+                const Token &t = now.back();
+                const Token *was = now.size() <= tokens.size() ? &tokens[now.size() - 1] : nullptr;
+                if (!was || was->kind != t.kind ||
+                    (t.kind != Token::Text && t.kind != Token::Number && was->text != t.text))
+                    return nullptr;
+            } while (now.back().kind != Token::End);
+            if (now.size() != tokens.size())
+                return nullptr;
+            for (const LiteralUse &u : literals)
+                setCompareValue(*u.node, f[u.node->leftField], literal(now[size_t(u.token)]), o);
+        } catch (const DbError &) {
+            tree.reset(); // values half taken
+            return nullptr;
+        }
+        tokens = std::move(now);
+        return tree.get();
+    }
+};
+
+Compiler::Compiler() = default;
+Compiler::~Compiler() = default;
+Compiler::Compiler(Compiler &&) noexcept = default;
+Compiler &Compiler::operator=(Compiler &&) noexcept = default;
+
 Sql Compiler::compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
                       const backend::Connection &conn)
 {
-    const auto tree = parse(text, fields, options);
     Sql out;
-    if (!tree)
+    if (text.trimmed().isEmpty())
         return out;
+    if (!m_parsed)
+        m_parsed = std::make_unique<Parsed>();
+    const Node *tree = m_parsed->retake(text, fields, options);
+    if (!tree) {
+        Parsed &p = *m_parsed;
+        p.tree.reset();
+        p.tokens.clear();
+        p.literals.clear();
+        Parser parser(text, fields, options, &p.tokens, &p.literals);
+        p.tree = parser.parseAll();
+        p.fields = &fields;
+        p.options = options;
+        tree = p.tree.get();
+    }
     const QString nocase = conn.caseInsensitiveCollation();
     if (m_conn == &conn && m_options == options && m_nocase == nocase) {
         SqlWriter values{fields, options, nullptr, nocase, {}, {}};
-        values.write(tree.get());
+        values.write(tree);
         if (values.shape == m_shape) {
             out.where = m_where;
             out.values = std::move(values.values);
@@ -543,7 +673,7 @@ Sql Compiler::compile(const QString &text, const QList<FieldDef> &fields, Filter
     }
     const std::function<QString(const QString &)> quote = [&](const QString &n) { return conn.quoteIdentifier(n); };
     SqlWriter w{fields, options, &quote, nocase, {}, {}};
-    out.where = w.write(tree.get());
+    out.where = w.write(tree);
     out.values = w.values;
     m_conn = &conn;
     m_options = options;

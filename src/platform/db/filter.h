@@ -71,11 +71,18 @@ Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions op
 // compile() for one list of fields (a table's, while it is open: other
 // fields need a new Compiler), keeping the condition it wrote last: a text
 // that differs from the last only in values that leave the condition as it
-// was (a search keystroke: 'b*', then 'br*') is parsed and given its values,
-// and no condition text is written for it.
+// was (a search keystroke: 'b*', then 'br*') is given its values and no
+// condition text is written for it; when its words and signs are the last
+// text's, only its values are read (the last tree takes them), else it is
+// parsed anew.
 class Compiler
 {
 public:
+    Compiler();
+    ~Compiler();
+    Compiler(Compiler &&) noexcept;
+    Compiler &operator=(Compiler &&) noexcept;
+
     Sql compile(const QString &text, const QList<FieldDef> &fields, FilterOptions options,
                 const backend::Connection &conn);
 
@@ -85,6 +92,8 @@ private:
     QString m_nocase;
     std::vector<int> m_shape;
     QString m_where;
+    struct Parsed; // the last text's tree, tokens and where its values went
+    std::unique_ptr<Parsed> m_parsed;
 };
 
 } // namespace db::filter

@@ -51,6 +51,7 @@ void Table::setIndexFieldNames(const QString &fields)
         checkBrowseMode();
     m_indexFieldNames = fields;
     m_indexName.clear();
+    m_orderResolved = false;
     if (active())
         rebuildCursor(true);
 }
@@ -63,6 +64,7 @@ void Table::setIndexName(const QString &name)
         checkBrowseMode();
     m_indexName = name;
     m_indexFieldNames.clear();
+    m_orderResolved = false;
     if (active())
         rebuildCursor(true);
 }
@@ -138,6 +140,7 @@ void Table::doOpen()
     m_statements.clear();
     m_lastUpdate = nullptr;
     m_filterSql = {};
+    m_orderResolved = false;
     try {
         m_def = db.connection().readTableDef(name);
     } catch (const DbError &e) {
@@ -180,15 +183,19 @@ void Table::rebuildCursor(bool keepPosition)
 {
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
-    const Order o = resolveOrder(m_def, m_indexName, m_indexFieldNames);
-    std::vector<OrderColumn> order;
-    for (const QString &f : o.fields) {
-        OrderColumn c;
-        c.field = indexOfField(f);
-        c.nocase = o.nocase && values::isText(m_def.fields[c.field].type);
-        c.desc = o.desc;
-        order.push_back(c);
+    if (!m_orderResolved) {
+        const Order o = resolveOrder(m_def, m_indexName, m_indexFieldNames);
+        m_order.clear();
+        for (const QString &f : o.fields) {
+            OrderColumn c;
+            c.field = indexOfField(f);
+            c.nocase = o.nocase && values::isText(m_def.fields[c.field].type);
+            c.desc = o.desc;
+            m_order.push_back(c);
+        }
+        m_orderResolved = true;
     }
+    std::vector<OrderColumn> order = m_order;
     auto colSql = [&](int i) {
         return conn.quoteIdentifier(m_def.fields[order[size_t(i)].field].name);
     };

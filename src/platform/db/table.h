@@ -28,6 +28,7 @@ namespace db {
 
 class DataSource;
 class KeysetCursor;
+struct OrderColumn;
 class UpdateCache;
 
 class Table : public Dataset
@@ -159,6 +160,11 @@ private:
     QList<qint64> m_heldRows; // locked by lockCurrentRecord
     void releaseHeldRows();
     QVector<int> m_orderIdx; // fields of the current order, by index
+    // The order's columns as resolved from the index name or fields, kept
+    // until those change or the table opens again (a search keystroke sets
+    // a filter and rebuilds the cursor's condition on the same order).
+    std::vector<OrderColumn> m_order;
+    bool m_orderResolved = false;
     QVector<int> m_keyIdx;   // fields of the primary key, by index
     // Prepared writes of this table, by kind (or set of changed fields).
     backend::Statement &statement(const QByteArray &key, const std::function<QString()> &sql);

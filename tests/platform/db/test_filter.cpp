@@ -128,6 +128,23 @@ TEST_F(FilterTest, FiltersSetOneAfterAnotherSelectWhatEachSelectsOnItsOwn)
         {"Omschrijving = 'o''*'", CI, "4"},
         {"Omschrijving = 'bro*'", 0, "2"},
         {"Omschrijving = 'bro*'", CI, "1,2"},
+        // The value on the left, numbers with and without decimals.
+        {"'B*' = Omschrijving", 0, "1,3"},
+        {"'Br*' = Omschrijving", 0, "1"},
+        {"'Bol' = Omschrijving", 0, "3"},
+        {"Prijs = 0,75", 0, "2"},
+        {"Prijs = 12", 0, "4"},
+        {"Prijs = 2.5", 0, "1"},
+        // A prefix among other terms: a blank description never begins
+        // with one, also under OR and NOT.
+        {"Kode > 2 and Omschrijving = 'B*'", 0, "3"},
+        {"Kode > 0 and Omschrijving = 'C*'", 0, "6"},
+        {"Omschrijving = 'B*' or Kode = 5", 0, "1,3,5"},
+        {"Omschrijving = 'C*' or Kode = 5", 0, "5,6"},
+        {"not (Omschrijving = 'B*' and Kode > 0)", 0, "2,4,5,6"},
+        {"not (Omschrijving = 'C*' and Kode > 0)", 0, "1,2,3,4,5"},
+        {"not (Omschrijving = 'C*' or Kode = 1)", 0, "2,3,4,5"},
+        {"Omschrijving = 'B*' and not (Kode = 1)", 0, "3"},
     };
     t->setFiltered(true);
     for (const Case &c : cases) {
@@ -168,6 +185,41 @@ TEST_F(FilterTest, BadFiltersAreRefusedAndLeaveTheTableAsItWas)
         EXPECT_EQ(column(*t, "Kode").join(','), "1,2") << f;
     }
     EXPECT_TRUE(env.database->tableExists("art"));
+}
+
+TEST_F(FilterTest, ABadValueAfterAFilterOfTheSameFormIsRefusedAsOnItsOwn)
+{
+    // A search typing into a filter of one form: the value that does not fit
+    // its field gets the message the filter gets when set on its own, the
+    // table keeps its filter, and the next good value is taken.
+    struct Case { const char *good, *bad, *next, *nextCodes; };
+    const Case cases[] = {
+        {"Kode = 3", "Kode = 'abc'", "Kode = 4", "4"},
+        {"Kode = 3", "Kode = 1,2,3", "Kode = 2", "2"},
+        {"Datum = '05-01-2024'", "Datum = '31-02-2024'", "Datum = '01-02-2024'", "2"},
+        {"Kode > 2", "Kode > ''", "Kode > 5", "6"},
+        {"Kode = 'x*'", "Actief = 'x*'", "Kode = '1*'", "1"},
+    };
+    t->setFiltered(true);
+    for (const Case &c : cases) {
+        t->setFilter(QString::fromUtf8(c.good));
+        QString onItsOwn;
+        try {
+            db::filter::parse(QString::fromUtf8(c.bad), t->fieldDefs());
+        } catch (const db::DbError &e) {
+            onItsOwn = e.message();
+        }
+        EXPECT_FALSE(onItsOwn.isEmpty()) << c.bad;
+        try {
+            t->setFilter(QString::fromUtf8(c.bad));
+            ADD_FAILURE() << "accepted: " << c.bad;
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.message(), onItsOwn) << c.bad;
+        }
+        EXPECT_EQ(t->filter(), QString::fromUtf8(c.good));
+        t->setFilter(QString::fromUtf8(c.next));
+        EXPECT_EQ(column(*t, "Kode").join(','), QString::fromUtf8(c.nextCodes)) << c.next;
+    }
 }
 
 TEST_F(FilterTest, ValuesAreBoundNeverPasted)

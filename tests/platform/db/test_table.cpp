@@ -532,9 +532,10 @@ TEST(TableLocate, OptionsAndSeveralFields)
 
 // The keyset walk against the database's own ORDER BY, with blanks and
 // duplicates in the index fields and blocks much smaller than the table.
-TEST(TableWalk, MatchesSqlOrderWithBlanksAndDuplicates)
+// 300 rows with blanks and duplicates under two indexes: Op (A without
+// regard to case, B) and Af (B, A descending).
+void makeWalkTable(Env &env)
 {
-    Env env("walk");
     db::TableDef d;
     d.name = "w";
     d.fields = {db::fields::field("Id", FieldType::Integer, 0, true), db::fields::field("A", FieldType::String, 5), db::fields::field("B", FieldType::Integer)};
@@ -557,6 +558,12 @@ TEST(TableWalk, MatchesSqlOrderWithBlanksAndDuplicates)
         env.database->execSql("INSERT INTO w VALUES (?, ?, ?)", {i, a.isEmpty() ? QVariant() : QVariant(a), b});
     }
     env.database->commit();
+}
+
+TEST(TableWalk, MatchesSqlOrderWithBlanksAndDuplicates)
+{
+    Env env("walk");
+    makeWalkTable(env);
     struct Case { const char *index; const char *order; };
     const Case cases[] = {
         {"Op", "A COLLATE NOCASE, B, rowid"},
@@ -583,6 +590,40 @@ TEST(TableWalk, MatchesSqlOrderWithBlanksAndDuplicates)
         EXPECT_EQ(t.moveBy(150), 150);
         EXPECT_EQ(t.recNo(), 151) << c.index;
         EXPECT_EQ(t.fieldByName("Id").asString(), expect[150]);
+    }
+}
+
+TEST(TableWalk, AnOpenTableFollowsEveryChangeOfItsOrder)
+{
+    // One table kept open while its index changes, a filter set after each
+    // change: every walk goes in the order of the index set last.
+    Env env("order");
+    makeWalkTable(env);
+    db::Table t(env.database.get(), "w");
+    t.setFilter("B <> null");
+    t.setFiltered(true);
+    t.open();
+    struct Case { const char *index, *fields, *order; };
+    const Case cases[] = {
+        {"Op", "", "A COLLATE NOCASE, B, rowid"},
+        {"Af", "", "B DESC, A DESC, rowid"},
+        {"", "A;B", "A COLLATE NOCASE, B, rowid"},
+        {"Op", "", "A COLLATE NOCASE, B, rowid"},
+        {"", "", "Id"},
+        {"Af", "", "B DESC, A DESC, rowid"},
+    };
+    for (const Case &c : cases) {
+        if (*c.fields)
+            t.setIndexFieldNames(c.fields);
+        else
+            t.setIndexName(c.index);
+        for (const char *f : {"B <> null", "B <> null and Id > 100"}) {
+            t.setFilter(f);
+            db::Query q(env.database.get(), QString("SELECT Id FROM w WHERE %1 ORDER BY %2")
+                                                .arg(QString(f).replace("<> null", "IS NOT NULL"), c.order));
+            q.open();
+            EXPECT_EQ(column(t, "Id"), column(q, "Id")) << c.index << c.fields << " " << f;
+        }
     }
 }
 
