@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace db {
 
@@ -40,7 +41,15 @@ KeysetCursor::~KeysetCursor()
     dropStream();
     for (auto &[sql, st] : m_stream.statements)
         m_db.parkStatement(&m_conn, sql, std::move(st));
+    dropKeyLookups();
     m_db.removeReader(this);
+}
+
+void KeysetCursor::dropKeyLookups()
+{
+    for (KeyLookup &k : m_keyLookups)
+        m_db.parkStatement(&m_conn, k.sql, std::move(k.st));
+    m_keyLookups.clear();
 }
 
 void KeysetCursor::syncUsed()
@@ -70,7 +79,7 @@ void KeysetCursor::syncUsed()
         }
     }
     m_select = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), m_from);
-    m_keySql.clear();
+    dropKeyLookups();
     for (auto &bySide : m_startSql)
         for (QString &sql : bySide)
             sql.clear();
@@ -653,9 +662,10 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
 {
     const Publish publishing{this};
     syncUsed();
-    if (m_keySql.size() <= n)
-        m_keySql.resize(n + 1);
-    QString &sql = m_keySql[n];
+    if (m_keyLookups.size() <= n)
+        m_keyLookups.resize(n + 1);
+    KeyLookup &lookup = m_keyLookups[n];
+    QString &sql = lookup.sql;
     if (sql.isEmpty()) {
         Condition c = m_base;
         for (size_t j = 0; j < n; ++j) {
@@ -668,16 +678,29 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
         sql += QStringLiteral(" ORDER BY ") + orderSql(true) + QStringLiteral(" LIMIT 1");
     }
     freshRead();
-    backend::Statement &st = stmt(sql);
-    int i = 1;
-    for (const QVariant &v : m_base.values)
-        st.bind(i++, v);
-    for (size_t j = 0; j < n; ++j)
-        st.bind(i++, keys[j]);
-    m_spare.clear();
-    m_spare.cols = int(m_fields.size());
-    const int got = m_spare.append(st, 1, narrow());
-    st.reset();
+    if (!lookup.st)
+        lookup.st = m_db.takeParkedStatement(sql);
+    if (!lookup.st)
+        lookup.st = m_conn.prepare(sql);
+    backend::Statement &st = *lookup.st;
+    int got = 0;
+    {
+        // Every use ends reset, also by an exception: the next one binds
+        // at once, and no read stays open on the statement.
+        const struct Reset
+        {
+            backend::Statement &st;
+            ~Reset() { st.reset(); }
+        } resetting{st};
+        int i = 1;
+        for (const QVariant &v : std::as_const(m_base.values))
+            st.bind(i++, v);
+        for (size_t j = 0; j < n; ++j)
+            st.bind(i++, keys[j]);
+        m_spare.clear();
+        m_spare.cols = int(m_fields.size());
+        got = m_spare.append(st, 1, narrow());
+    }
     if (got == 0)
         return false;
     dropStream();

@@ -323,7 +323,17 @@ private:
     quint64 m_seen = 0;
     int m_count = -1;
     quint64 m_countSeen = 0;
-    std::vector<QString> m_keySql; // find-key statements by key length
+    // The find-key statements by key length, each the cursor's own (as its
+    // walk's are): a look-up per record of a walk then finds no statement
+    // by its text, and nothing else can finalize one behind the cursor.
+    // Parked in the database when the cursor goes or its columns change.
+    struct KeyLookup
+    {
+        QString sql;
+        std::unique_ptr<backend::Statement> st;
+    };
+    std::vector<KeyLookup> m_keyLookups;
+    void dropKeyLookups();
     std::optional<Row> m_single;   // a record set as current (block of one)
     quint64 *m_tableChanges;
     quint64 m_readTxn = 0;         // transaction the block was read in (0: none)

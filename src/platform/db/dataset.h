@@ -388,6 +388,9 @@ inline bool Field::isNull() const
             return true;
         if (m_text && c->kind != backend::Cell::Absent)
             return c->kind >= 3 && c->len == 0;
+        // A stored number is a value of a number field.
+        if (m_numeric && (c->kind == 1 || c->kind == 2))
+            return false;
     }
     return isNullSlow();
 }

@@ -210,6 +210,9 @@ public:
                 bindText(index, values::toStorage(t, v).toString(), rc);
                 break;
             }
+            case QMetaType::QString:
+                bindText(index, *static_cast<const QString *>(v.constData()), rc);
+                break;
             default:
                 bindText(index, v.toString(), rc);
             }
@@ -390,6 +393,21 @@ public:
 private:
     void bindText(int index, const QString &s, int &rc)
     {
+        // Short plain ASCII (a code looked up per record) needs no UTF-8
+        // copy of its own; SQLite copies the bytes as it does any text.
+        constexpr qsizetype kShort = 64;
+        const qsizetype n = s.size();
+        if (n <= kShort) {
+            char ascii[kShort];
+            const QChar *p = s.constData();
+            qsizetype k = 0;
+            for (; k < n && p[k].unicode() < 0x80; ++k)
+                ascii[k] = char(p[k].unicode());
+            if (k == n) {
+                rc = sqlite3_bind_text64(m_st, index, ascii, sqlite3_uint64(n), SQLITE_TRANSIENT, SQLITE_UTF8);
+                return;
+            }
+        }
         const QByteArray u = s.toUtf8();
         rc = sqlite3_bind_text64(m_st, index, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }

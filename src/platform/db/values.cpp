@@ -197,8 +197,13 @@ QVariant coerce(FieldType type, int size, const QVariant &v)
             invalid(type, QString::number(x));
         return int(x);
     }
-    if (id == QMetaType::QString)
-        return parseText(type, size, v.toString());
+    if (id == QMetaType::QString) {
+        // Text that a text field holds as it is (a key looked up per record).
+        const QString &s = *static_cast<const QString *>(v.constData());
+        if ((type == FieldType::Memo || (type == FieldType::String && (size <= 0 || s.size() <= size))) && !s.isEmpty())
+            return v;
+        return parseText(type, size, s);
+    }
     switch (type) {
     case FieldType::String:
     case FieldType::Memo: {
