@@ -133,6 +133,16 @@ public:
         return searchField(name);
     }
     Field *findField(const QString &name) const;
+    // As fieldByName (the field counts as read), but null for a name the
+    // dataset lacks.
+    Field *fieldByNameIfAny(const QString &name) const
+    {
+        const size_t s = nameSlot(name);
+        for (const NameHint &h : {m_nameHint[s], m_nameHint[s ^ 1]})
+            if (h.text == name.constData() && sameName(*h.field, name))
+                return h.field;
+        return findField(name) ? &searchField(name) : nullptr;
+    }
     QStringList fieldNames() const;
     QList<FieldDef> fieldDefs() const { return m_defs; }
 
@@ -374,10 +384,7 @@ inline bool Dataset::sameName(const Field &f, const QString &name)
     if (own.size() != n)
         return false;
     const QChar *a = own.constData(), *b = name.constData();
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return a == b || std::memcmp(a, b, size_t(n) * sizeof(QChar)) == 0;
 }
 
 inline bool Field::isNull() const
@@ -393,6 +400,22 @@ inline bool Field::isNull() const
             return false;
     }
     return isNullSlow();
+}
+
+inline QVariant Field::value() const
+{
+    // A number as the typed value would hold it, without making that: a
+    // report reads field after field by value.
+    const char *bytes = nullptr;
+    if (m_numeric)
+        if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+            const bool whole = m_def.type != FieldType::Float && m_def.type != FieldType::Currency;
+            if (c->kind == 1 && whole)
+                return QVariant(int(c->i));
+            if (c->kind == 2 && !whole)
+                return QVariant(c->d);
+        }
+    return valueSlow();
 }
 
 inline QString Field::asString() const

@@ -15,7 +15,7 @@ Field::Field(Dataset *dataset, int index, const FieldDef &def)
 // stored as text, dates).
 bool Field::isNullSlow() const { return m_ds->fieldValueRef(m_index).isNull(); }
 bool Field::calculated() const { return m_ds->isCalculated(m_index); }
-QVariant Field::value() const { return m_ds->fieldValue(m_index); }
+QVariant Field::valueSlow() const { return m_ds->fieldValue(m_index); }
 
 namespace {
 // A stored date as the engine writes it, "yyyy-MM-dd", read from its cell

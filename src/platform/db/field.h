@@ -40,7 +40,7 @@ public:
     inline bool isNull() const;
     // Typed value: QString, int, double, bool, QDate, QTime, QDateTime or
     // QByteArray; a null QVariant when the field is null.
-    QVariant value() const;
+    inline QVariant value() const;
     // Text as the windows show it: dates dd-mm-yyyy, decimal comma, Booleans
     // "True"/"False", empty for null.
     inline QString asString() const;
@@ -70,6 +70,7 @@ private:
     // The reads above take the stored cell in browse state (inline, in
     // dataset.h); these do the rest.
     bool isNullSlow() const;
+    QVariant valueSlow() const;
     QString asStringSlow() const;
     int asIntegerSlow() const;
     double asFloatSlow() const;

@@ -36,14 +36,12 @@ QVariant DatasetCursor::value(const QString &field) const
 {
     if (eof())
         return {};
-    if (!m_ds.findField(field))
-        return {};
     // Asked by name, as a window's code asks: the dataset's blocks then read
     // the field with every record instead of each record again by itself.
-    const db::Field &f = m_ds.fieldByName(field);
-    if (f.isNull())
+    const db::Field *f = m_ds.fieldByNameIfAny(field);
+    if (!f || f->isNull())
         return {};
-    return f.value();
+    return f->value();
 }
 
 int DatasetCursor::count() const { return m_ds.recordCount(); }

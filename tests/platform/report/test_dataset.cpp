@@ -64,3 +64,35 @@ TEST(ReportOverTable, GroupsFootersAndRange)
     ASSERT_EQ(r.pageCount(), 1);
     EXPECT_EQ(r.text(), "Klant 5\n100\n150\nlaatste 150\t5,00");
 }
+
+TEST(ReportOverTable, FieldValuesAreTheTypedValuesAndBlankOrUnknownFieldsNone)
+{
+    Env env;
+    db::Table t(env.database.get(), QStringLiteral("stdbst"));
+    t.open();
+    ASSERT_TRUE(t.findKey({7, 100}));
+    t.edit();
+    t.fieldByName("Aantal").clear();
+    t.post();
+    DatasetCursor cursor(t);
+    const struct {
+        int klant, artikel;
+        QVariant aantal;
+    } rows[] = {{5, 100, 2.0}, {5, 150, 3.0}, {5, 300, 1.0}, {7, 100, QVariant()}, {9, 120, 6.0}};
+    cursor.first();
+    for (const auto &r : rows) {
+        ASSERT_FALSE(cursor.eof());
+        EXPECT_EQ(cursor.value("DebiteurNummer"), QVariant(r.klant));
+        EXPECT_EQ(cursor.value("DebiteurNummer").metaType().id(), QMetaType::Int);
+        EXPECT_EQ(cursor.value("ArtikelKode"), QVariant(r.artikel));
+        EXPECT_EQ(cursor.value("Aantal").isValid(), r.aantal.isValid()) << r.klant << " " << r.artikel;
+        if (r.aantal.isValid()) {
+            EXPECT_EQ(cursor.value("Aantal"), r.aantal);
+            EXPECT_EQ(cursor.value("Aantal").metaType().id(), QMetaType::Double);
+        }
+        EXPECT_FALSE(cursor.value("Onbekend").isValid());
+        cursor.next();
+    }
+    EXPECT_TRUE(cursor.eof());
+    EXPECT_FALSE(cursor.value("DebiteurNummer").isValid());
+}
