@@ -521,16 +521,20 @@ void Query::narrow()
     HeldRow r;
     QVariant a, b;
     bool same = true;
-    for (size_t i = 0; same && i < m_window.size(); ++i) {
-        same = st->step();
-        if (!same)
-            break;
-        readRow(*st, r);
-        for (size_t c = 0; same && c < cols.size(); ++c) {
-            typedValue(m_window[i], cols[c], a);
-            typedValue(r, cols[c], b);
-            same = a == b && a.isNull() == b.isNull();
+    try {
+        for (size_t i = 0; same && i < m_window.size(); ++i) {
+            same = st->step();
+            if (!same)
+                break;
+            readRow(*st, r);
+            for (size_t c = 0; same && c < cols.size(); ++c) {
+                typedValue(m_window[i], cols[c], a);
+                typedValue(r, cols[c], b);
+                same = a == b && a.isNull() == b.isNull();
+            }
         }
+    } catch (const DbError &) {
+        same = false;
     }
     if (!same) {
         st->reset();
@@ -558,12 +562,18 @@ void Query::widen()
         auto st = prepareRun(m_runSql);
         const std::vector<int> cols = std::exchange(m_narrowCols, {});
         bool same = true;
-        for (int i = 0; same && i < m_base; ++i)
-            same = st->step();
-        for (size_t i = 0; same && i < m_window.size(); ++i) {
-            same = st->step();
-            if (same && m_window[i].narrow)
-                readRow(*st, m_window[i]);
+        try {
+            for (int i = 0; same && i < m_base; ++i)
+                same = st->step();
+            for (size_t i = 0; same && i < m_window.size(); ++i) {
+                same = st->step();
+                if (same && m_window[i].narrow)
+                    readRow(*st, m_window[i]);
+            }
+        } catch (...) {
+            // The statement stepping on is still the narrowed one.
+            m_narrowCols = cols;
+            throw;
         }
         if (same) {
             m_colOf.clear();
