@@ -347,10 +347,8 @@ Field *Dataset::findField(const QString &name) const
 {
     // A name found before by fieldByName (a report asks for each of its
     // fields at every record) is found again where its text lies.
-    const size_t s = nameSlot(name);
-    for (const NameHint &h : {m_nameHint[s], m_nameHint[s ^ 1]})
-        if (h.text == name.constData() && sameName(*h.field, name))
-            return h.field;
+    if (Field *f = hintedField(name))
+        return f;
     // Callers nearly always spell the name as defined; try that first.
     for (const auto &f : m_fields)
         if (f->def().name == name)

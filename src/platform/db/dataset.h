@@ -126,10 +126,8 @@ public:
     // by where its text lies (and checked by comparing it) without a search.
     Field &fieldByName(const QString &name) const
     {
-        const size_t s = nameSlot(name);
-        for (const NameHint &h : {m_nameHint[s], m_nameHint[s ^ 1]})
-            if (h.text == name.constData() && sameName(*h.field, name))
-                return *h.field;
+        if (Field *f = hintedField(name))
+            return *f;
         return searchField(name);
     }
     Field *findField(const QString &name) const;
@@ -137,10 +135,8 @@ public:
     // dataset lacks.
     Field *fieldByNameIfAny(const QString &name) const
     {
-        const size_t s = nameSlot(name);
-        for (const NameHint &h : {m_nameHint[s], m_nameHint[s ^ 1]})
-            if (h.text == name.constData() && sameName(*h.field, name))
-                return h.field;
+        if (Field *f = hintedField(name))
+            return f;
         return findField(name) ? &searchField(name) : nullptr;
     }
     QStringList fieldNames() const;
@@ -325,6 +321,16 @@ private:
     // receiver, never one too few.
     int m_receivers[SignalCount] = {};
     bool received(Signal s) const { return m_receivers[s] > 0; }
+    // The field of a name met before by fieldByName, found by where the
+    // caller's text lies (and checked by comparing it); null when not met.
+    Field *hintedField(const QString &name) const
+    {
+        const size_t s = nameSlot(name);
+        for (const NameHint &h : {m_nameHint[s], m_nameHint[s ^ 1]})
+            if (h.text == name.constData() && sameName(*h.field, name))
+                return h.field;
+        return nullptr;
+    }
     // Two places per text (a pair of slots), so that two names a walk asks
     // for in turn never push each other out.
     static size_t nameSlot(const QString &name)
