@@ -217,7 +217,7 @@ TEST_F(BestelbonMetKlant, TheA4BoxBeatsNepA6WhichPutsTheA6LayoutOnA4)
     for (const auto &g : gevallen) {
         if (g.nepA6)
             nepA6(g.nepA6);
-        open();
+        openOp();
         EXPECT_EQ(form->NepA6, g.nepA6 && QLatin1String(g.nepA6) == QLatin1String("1"));
         ja();
         if (g.a4)
