@@ -107,3 +107,18 @@ function(fact_rules_tests name)
     add_test(NAME ${name}_${stem} COMMAND ${name}_${stem})
   endforeach()
 endfunction()
+
+# fact_programs_without_debug_info()
+# Called first in the folder of the test or of the benchmark programs: its
+# sources compile without debug information and its programs link without
+# the libraries' (which keep theirs for the program itself), unless
+# FACT_TEST_DEBUG_INFO is on or the build is a Debug build.
+macro(fact_programs_without_debug_info)
+  if(NOT FACT_TEST_DEBUG_INFO AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    foreach(lang C CXX)
+      string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " CMAKE_${lang}_FLAGS_RELWITHDEBINFO
+        "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+    endforeach()
+    add_link_options(-Wl,--strip-debug)
+  endif()
+endmacro()
