@@ -48,6 +48,8 @@ void Dataset::setDatabaseName(const QString &name)
     m_db = nullptr;
 }
 
+Database *Dataset::database() const { return m_db; }
+
 QString Dataset::databaseName() const { return m_db ? m_db->databaseName() : m_databaseName; }
 
 Database &Dataset::requireDatabase()

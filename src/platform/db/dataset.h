@@ -92,7 +92,7 @@ public:
     // The database: given directly, or by name through the session (default
     // session when none is set), resolved at open.
     void setDatabase(Database *db);
-    Database *database() const { return m_db; }
+    Database *database() const;
     void setDatabaseName(const QString &name);
     QString databaseName() const;
     void setSession(Session *s) { m_session = s; }
@@ -345,7 +345,9 @@ private:
     // first record; when the new filter is refused, undo() restores the old.
     void applyFilterChange(const std::function<void()> &undo);
 
-    Database *m_db = nullptr;
+    // Null again once the database goes, also when this dataset outlives
+    // it (a window's table kept past the data module).
+    QPointer<Database> m_db;
     QString m_databaseName;
     Session *m_session = nullptr;
     DatasetState m_state = DatasetState::Inactive;

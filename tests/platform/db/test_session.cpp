@@ -32,6 +32,27 @@ TEST(Aliases, KeptInTheIniFileAndMatchedWithoutCase)
     EXPECT_TRUE(db::IniAliasConfig::defaultFile().startsWith(testenv::home()));
 }
 
+TEST(Databases, ATableThatOutlivesItsDatabaseIsClosedAndForgetsIt)
+{
+    Env env("outlives");
+    env.database->createTable(customers());
+    db::Table open(env.database.get(), "debavl"), closed(env.database.get(), "debavl");
+    open.open();
+    addCustomer(open, 1, "A", "B", "Bakkerij");
+    closed.open();
+    closed.close();
+
+    env.database.reset();
+    for (db::Table *t : {&open, &closed}) {
+        EXPECT_FALSE(t->active());
+        EXPECT_EQ(t->database(), nullptr);
+    }
+    // Opened again, the table finds its database by name in the session.
+    open.open();
+    EXPECT_EQ(open.fieldByName("DebiteurNaam").asString(), "Bakkerij");
+    open.close();
+}
+
 TEST(Databases, ReconnectWithANewPath)
 {
     Env env("reconnect");
