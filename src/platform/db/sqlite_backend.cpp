@@ -9,11 +9,36 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 
 namespace db::backend {
 
 namespace {
+
+// Waits for a lock another connection holds, up to the connection's busy
+// time. SQLite's own timeout sleeps ever longer between tries (up to 100 ms
+// a time), so a connection that takes the lock again straight after each of
+// its commits, as a run of short transactions does, can keep a waiting one
+// out until its time is up; trying every millisecond gives the waiter its
+// turn in the gap between two of those transactions.
+struct BusyWait
+{
+    int timeoutMs = 0;
+    std::chrono::steady_clock::time_point since;
+
+    static int retry(void *self, int tries)
+    {
+        BusyWait &w = *static_cast<BusyWait *>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (tries == 0)
+            w.since = now;
+        if (now - w.since >= std::chrono::milliseconds(w.timeoutMs))
+            return 0;
+        sqlite3_sleep(1);
+        return 1;
+    }
+};
 
 // Tells whether other connections committed since the connection's open read
 // began, without ending that read: every commit in WAL mode rewrites the
@@ -436,7 +461,9 @@ public:
         m_file = file;
         sqlite3_set_authorizer(m_h, &SqliteConnection::authorize, &m_watch);
         sqlite3_extended_result_codes(m_h, 1);
-        sqlite3_busy_timeout(m_h, busyTimeoutMs);
+        m_busy.timeoutMs = busyTimeoutMs;
+        if (busyTimeoutMs > 0)
+            sqlite3_busy_handler(m_h, &BusyWait::retry, &m_busy);
         // Setting WAL needs the write lock once; a busy file keeps its mode.
         try {
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -705,6 +732,7 @@ private:
     QString m_file;
     std::unique_ptr<Statement> m_dataVersionStmt;
     ReadWatch m_watch;
+    BusyWait m_busy;
     // The last data version asked and the WAL index header taken before it.
     unsigned char m_versionHeader[ReadWatch::kHeaderBytes] = {};
     quint64 m_version = 0;
