@@ -184,8 +184,9 @@ TEST_F(FindKey, TextKeysAreFoundAsStored)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(omschrijving(t, c.key), c.expected) << c.key.toStdString();
-        if (c.expected != QStringLiteral("-"))
+        if (c.expected != QStringLiteral("-")) {
             EXPECT_EQ(t.fieldByName(QStringLiteral("Kode")).asString(), c.key.left(80)) << c.key.toStdString();
+        }
     }
     // The long keys are told apart by their last character.
     ASSERT_TRUE(t.findKey({lang + QStringLiteral("é")}));
