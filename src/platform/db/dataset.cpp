@@ -363,9 +363,16 @@ Field *Dataset::findField(const QString &name) const
 
 Field &Dataset::searchField(const QString &name) const
 {
+    if (Field *f = usedField(name))
+        return *f;
+    throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name), name);
+}
+
+Field *Dataset::usedField(const QString &name) const
+{
     Field *f = findField(name);
     if (!f)
-        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name), name);
+        return nullptr;
     if (f->index() < m_storedCount)
         m_used.use(f->index());
     if (sameName(*f, name)) {
@@ -374,7 +381,7 @@ Field &Dataset::searchField(const QString &name) const
         m_nameHint[s ^ 1] = m_nameHint[s];
         m_nameHint[s] = NameHint{name.constData(), f};
     }
-    return *f;
+    return f;
 }
 
 QStringList Dataset::fieldNames() const

@@ -137,7 +137,7 @@ public:
     {
         if (Field *f = hintedField(name))
             return f;
-        return findField(name) ? &searchField(name) : nullptr;
+        return usedField(name);
     }
     QStringList fieldNames() const;
     QList<FieldDef> fieldDefs() const { return m_defs; }
@@ -340,6 +340,9 @@ private:
     }
     static inline bool sameName(const Field &f, const QString &name);
     Field &searchField(const QString &name) const;
+    // The field of a name, counted as read and kept as a hint; null when
+    // the dataset has none of that name.
+    Field *usedField(const QString &name) const;
     void scrolled();
     // Puts a changed filter into effect on the open dataset and moves to the
     // first record; when the new filter is refused, undo() restores the old.
