@@ -130,6 +130,10 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    if (typesWithCtrlOrAlt(event)) {
+        event->accept();
+        return;
+    }
     if (changesText(event, false)) {
         const QString typed = event->text();
         db::Field *f = m_link->field();

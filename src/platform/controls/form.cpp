@@ -1,9 +1,16 @@
 #include "platform/controls/form.h"
 
+#include "platform/controls/numberkeys.h"
+
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QScreen>
 
 namespace controls {
@@ -130,6 +137,15 @@ bool isAncestor(const QObject *ancestor, const QObject *o)
             return true;
     return false;
 }
+
+// A control the user types text into.
+bool takesText(const QObject *o)
+{
+    if (auto *box = qobject_cast<const QComboBox *>(o))
+        return box->isEditable();
+    return qobject_cast<const QLineEdit *>(o) || qobject_cast<const QPlainTextEdit *>(o)
+           || qobject_cast<const QTextEdit *>(o) || qobject_cast<const QAbstractSpinBox *>(o);
+}
 } // namespace
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
@@ -161,9 +177,13 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (!m_keyPreview)
-        return false;
-    if (formKeyDown(key)) {
+    if (m_keyPreview && formKeyDown(key)) {
+        event->accept();
+        return true;
+    }
+    // Alt or Ctrl with a letter that no button or key of the window took
+    // does nothing: Qt's edits would type the letter.
+    if (takesText(watched) && typesWithCtrlOrAlt(key)) {
         event->accept();
         return true;
     }

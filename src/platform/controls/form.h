@@ -5,6 +5,8 @@
 //  - asks a close query before it closes,
 //  - ends a modal showing with a result (setModalResult),
 //  - presses its default button on Enter,
+//  - types no letter with Alt or Ctrl into a field (one that no button or
+//    key of the window took),
 // and helpers for the window's global variable and its hourglass creation.
 
 #include <QPointer>

@@ -4,15 +4,34 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 namespace controls {
 
+bool typesWithCtrlOrAlt(const QKeyEvent *key)
+{
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QString t = key->text();
+    if (t.isEmpty() || !t.at(0).isPrint())
+        return false;
+    for (int k = QKeySequence::HelpContents; k <= QKeySequence::Cancel; ++k)
+        if (key->matches(QKeySequence::StandardKey(k)))
+            return false;
+    return true;
+}
+
 namespace {
+// A Ctrl or Alt key that would type: the number filters drop it.
+const QChar kDropped = QChar(0xFFFF);
+
 // The character a key press types, or a null QChar for keys without one
 // (arrows, Delete, Tab, shortcuts): those are not the filters' business.
 QChar typedCharacter(const QKeyEvent *key)
 {
+    if (typesWithCtrlOrAlt(key))
+        return kDropped;
     const QString typed = key->text();
     if (typed.size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return {};
@@ -79,6 +98,8 @@ bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
     const QChar ch = typedCharacter(key);
     if (ch.isNull())
         return false;
+    if (ch == kDropped)
+        return true;
     auto *le = qobject_cast<QLineEdit *>(watched);
     const QChar out = le ? filterNumberKey(ch, le, rules) : filterNumberKey(ch, QString(), -1, rules);
     if (out.isNull())
@@ -104,7 +125,7 @@ bool DigitKeyFilter::eventFilter(QObject *, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const QChar ch = typedCharacter(static_cast<QKeyEvent *>(event));
-    return !ch.isNull() && !isDigitKey(ch);
+    return !ch.isNull() && (ch == kDropped || !isDigitKey(ch));
 }
 
 } // namespace controls

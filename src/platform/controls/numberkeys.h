@@ -7,9 +7,15 @@
 #include <QObject>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace controls {
+
+// A key with Ctrl or Alt that a text control would type as its character
+// (Alt+O that no button took): such a key never goes into a field. The
+// controls' own combinations (copy, paste, select all ...) are not.
+bool typesWithCtrlOrAlt(const QKeyEvent *key);
 
 struct NumberKeyRules {
     bool singleSeparator = false;  // a second "," is refused
@@ -43,8 +49,9 @@ private:
 };
 
 // The keys of a whole-number field (a customer or order bound): a typed
-// digit or backspace goes in, every other typed character is dropped. Keys
-// without a character (arrows, Delete, Tab, shortcuts) pass as usual.
+// digit or backspace goes in, every other typed character is dropped (with
+// Ctrl or Alt too). Keys without a character (arrows, Delete, Tab,
+// shortcuts) pass as usual.
 bool isDigitKey(QChar typed);
 class DigitKeyFilter : public QObject {
     Q_OBJECT

@@ -559,3 +559,39 @@ TEST_F(OndBdrKn, ClosingLeavesTheSharedTableAsItFoundIt)
 }
 
 } // namespace
+
+namespace {
+
+// In the number fields of "Financieel" (and in "Naam") an Alt letter that
+// no button takes types nothing, and Alt+O saves what was typed.
+TEST_F(OndBdrKn, AnAltLetterTypesNothingInAFieldAndAltOSaves)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    const struct {
+        const char *veld, *getypt, *opgeslagen;
+    } gevallen[] = {{"BTWHoogDBEdit", "21,0", "21"}, {"GBNummerBTWLaagDBEdit", "1510", "1510"}, {"NaamDBEdit", "Bol", "Bol"}};
+    for (const auto &g : gevallen) {
+        zoek(QStringLiteral("1"));
+        click(form, "WijzigenBitBtn");
+        ASSERT_TRUE(form->WijzigModus);
+        auto *e = c<controls::DBEdit>(g.veld);
+        auto *tabs = c<QTabWidget>("PageControl1");
+        tabs->setCurrentIndex(tabs->indexOf(e->parentWidget()->parentWidget()));
+        QTest::mouseClick(e, Qt::LeftButton);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(g.getypt));
+        for (const Qt::Key k : {Qt::Key_Q, Qt::Key_X, Qt::Key_E})
+            QTest::keyClick(e, k, Qt::AltModifier);
+        EXPECT_EQ(e->text(), QString::fromLatin1(g.getypt)) << g.veld;
+        QTest::keyClick(e, Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->WijzigModus; }, 2000)) << g.veld;
+        EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+        const QByteArray naam = QByteArray(g.veld).chopped(int(qstrlen("DBEdit")));
+        EXPECT_EQ(veld(1, naam.constData()).toString(), QString::fromLatin1(g.opgeslagen)) << g.veld;
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -212,6 +214,46 @@ TEST(Form, KeysWithAModifierAreSeenAndAltF4AsksToClose)
     QTest::keyClick(f->edit, Qt::Key_F4, Qt::AltModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(p);
+}
+
+} // namespace
+
+namespace {
+
+// Alt or Ctrl with a letter that no button of the window takes types
+// nothing into any kind of field; the button's own letter still presses it,
+// and the edits' own combinations (select all, copy, paste) still work.
+TEST(Form, AnAltOrCtrlLetterNeverReachesAFieldsText)
+{
+    auto *f = controls::createForm(ProbeForm);
+    auto *memo = new QPlainTextEdit(f);
+    memo->move(10, 70);
+    auto *box = new QComboBox(f);
+    box->setEditable(true);
+    box->move(10, 170);
+    showActive(f);
+    QSignalSpy nieuw(f->button, &QPushButton::clicked);
+    for (QWidget *veld : {static_cast<QWidget *>(f->edit), static_cast<QWidget *>(memo), static_cast<QWidget *>(box)}) {
+        veld->setFocus();
+        QTest::keyClicks(veld, QStringLiteral("21"));
+        for (const Qt::Key k : {Qt::Key_O, Qt::Key_Q, Qt::Key_5})
+            for (const Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                                  Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier)})
+                QTest::keyClick(veld, k, m);
+        const QString tekst = veld == memo ? memo->toPlainText() : veld == box ? box->currentText() : f->edit->text();
+        EXPECT_EQ(tekst, QStringLiteral("21")) << veld->metaObject()->className();
+    }
+    // Alt+N is the button's.
+    f->edit->setFocus();
+    QTest::keyClick(f->edit, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nieuw.count() == 1; }, 2000));
+    EXPECT_EQ(f->edit->text(), QStringLiteral("21"));
+    QTest::keyClick(f->edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f->edit, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(f->edit, Qt::Key_End);
+    QTest::keyClick(f->edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->edit->text(), QStringLiteral("2121"));
+    f->close();
 }
 
 } // namespace

@@ -62,6 +62,27 @@ TEST(NumberKeys, ASeparatorReplacingTheSelectionIsAllowed)
     EXPECT_EQ(e.text(), QStringLiteral(",25"));
 }
 
+// A letter with Alt or Ctrl is a letter too: dropped by both filters, in
+// any window, while the edits' own combinations still work.
+TEST(NumberKeys, ALetterWithAltOrCtrlIsDropped)
+{
+    for (const bool cijfers : {false, true}) {
+        QLineEdit e;
+        if (cijfers)
+            controls::DigitKeyFilter::install(&e);
+        else
+            controls::NumberKeyFilter::install(&e);
+        QTest::keyClicks(&e, QStringLiteral("1510"));
+        for (const Qt::KeyboardModifier m : {Qt::AltModifier, Qt::ControlModifier}) {
+            QTest::keyClick(&e, Qt::Key_O, m);
+            QTest::keyClick(&e, Qt::Key_Q, m);
+        }
+        EXPECT_EQ(e.text(), QStringLiteral("1510")) << cijfers;
+        QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e.selectedText(), QStringLiteral("1510")) << cijfers;
+    }
+}
+
 } // namespace
 
 TEST(DigitKeys, OnlyDigitsAndBackspaceGoIn)
