@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,8 +172,12 @@ QString TOnderhoudForm::HuidigeSleutel() const
 
 void TOnderhoudForm::ToonSleutel()
 {
-    if (m_tabel && m_tabel->active())
-        ZoekEdit->setText(HuidigeSleutel());
+    if (!m_tabel || !m_tabel->active())
+        return;
+    ZoekEdit->setText(HuidigeSleutel());
+    // A key shown where the user types replaces nothing by itself: typing does.
+    if (ZoekEdit->hasFocus())
+        ZoekEdit->selectAll();
 }
 
 void TOnderhoudForm::ZetSleutel(const QString &tekst)
@@ -474,6 +479,13 @@ bool TOnderhoudForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ZoekEdit && event->type() == QEvent::FocusOut)
         zoekVeldVerlaten();
+    // The search field entered other than by a click (opening, after a save,
+    // a delete or Esc, Tab): its key selected, so a typed code replaces it.
+    if (watched == ZoekEdit && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reden = static_cast<QFocusEvent *>(event)->reason();
+        if (reden != Qt::MouseFocusReason && reden != Qt::PopupFocusReason)
+            ZoekEdit->selectAll();
+    }
     return controls::Form::eventFilter(watched, event);
 }
 

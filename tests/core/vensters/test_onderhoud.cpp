@@ -459,3 +459,57 @@ TEST_F(TekstSleutel, WijzigenOnAnEmptySearchFieldStartsANewRecordOrNothingAsTheW
 }
 
 } // namespace
+
+namespace {
+
+// Wherever the window puts the focus on its search field (opening, after a
+// save, Esc or a delete) its key is selected, so the next code typed
+// replaces it instead of running on after it ("7" then "8" is "8", not
+// "78"). A click puts the caret where it clicks.
+TEST_F(Onderhoud, TheSearchFieldGetsTheFocusWithItsKeySelected)
+{
+    form = new TTestOnderhoudForm(tabel.get(), ds.get());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    ASSERT_TRUE(form->ZoekEdit->hasFocus());
+    const auto typtOver = [this](const char *stap, const QString &kode) {
+        EXPECT_TRUE(form->ZoekEdit->hasFocus()) << stap;
+        EXPECT_EQ(form->ZoekEdit->selectedText(), form->ZoekEdit->text()) << stap;
+        QTest::keyClicks(form->ZoekEdit, kode);
+        EXPECT_EQ(form->ZoekEdit->text(), kode) << stap;
+    };
+    typtOver("opening", QStringLiteral("2"));
+
+    // A new key saved by Alt+O, then the next one typed.
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Insert);
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("7"));
+    QTest::mouseClick(form->Omschrijving, Qt::LeftButton);
+    QTest::keyClicks(form->Omschrijving, QStringLiteral("Route zeven"));
+    QTest::keyClick(form->Omschrijving, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->InModus(); }, 2000));
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("7"));
+    typtOver("save", QStringLiteral("8"));
+
+    zoek(QStringLiteral("3"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+    ASSERT_TRUE(form->WijzigModus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    typtOver("Esc", QStringLiteral("1"));
+
+    zoek(QStringLiteral("7"));
+    testenv::script().answer(dlg::IDYES);
+    QTest::mouseClick(form->VerwijderenBitBtn, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(tabel->recordCount(), 3);
+    typtOver("delete", QStringLiteral("2"));
+
+    // A click puts the caret between the digits of "23".
+    form->Navigator->setFocus();
+    form->ZoekEdit->setText(QStringLiteral("23"));
+    QTest::mouseClick(form->ZoekEdit, Qt::LeftButton);
+    EXPECT_TRUE(form->ZoekEdit->selectedText().isEmpty());
+}
+
+} // namespace
