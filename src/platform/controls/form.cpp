@@ -181,6 +181,15 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
+    // Tab and Shift+Tab leave a memo as they leave any field: a memo holds
+    // no tab characters.
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && (qobject_cast<QPlainTextEdit *>(watched) || qobject_cast<QTextEdit *>(watched))) {
+        focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return true;
+    }
     // Alt or Ctrl with a letter that no button or key of the window took
     // does nothing: Qt's edits would type the letter.
     if (takesText(watched) && typesWithCtrlOrAlt(key)) {

@@ -7,6 +7,7 @@
 //  - presses its default button on Enter,
 //  - types no letter with Alt or Ctrl into a field (one that no button or
 //    key of the window took),
+//  - leaves a memo on Tab and Shift+Tab, as any field,
 // and helpers for the window's global variable and its hourglass creation.
 
 #include <QPointer>

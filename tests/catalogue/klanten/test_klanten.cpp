@@ -902,3 +902,28 @@ TEST_F(Klanten, TheCustomerAndItsAanvdebRowAreStoredTogetherOrNotAtAll)
 }
 
 } // namespace
+
+namespace {
+
+// Tab and Shift+Tab leave "Opmerking" as any field; no tab is saved.
+TEST_F(Klanten, TabAndShiftTabLeaveTheRemarkMemo)
+{
+    open();
+    nieuw();
+    vulGeldig();
+    const int nummer = form->ZoekEdit->text().toInt();
+    QWidget *memo = veld("DebiteurenOpmerkingMemo");
+    typ("DebiteurenOpmerkingMemo", QStringLiteral("Achterom"));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), memo);
+    QWidget *volgend = QApplication::focusWidget();
+    QTest::keyClick(volgend, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), memo);
+    opslaan();
+    EXPECT_TRUE(teksten().isEmpty()) << teksten().join('|').toStdString();
+    EXPECT_EQ(opgeslagen(nummer, "Opmerking").toString(), QStringLiteral("Achterom"));
+}
+
+} // namespace
