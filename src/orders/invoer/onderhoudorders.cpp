@@ -79,7 +79,7 @@ void TOnderhoudOrdersForm::bouw()
     OrderStatLabel = controls::named<QLabel>("OrderStatLabel");
     HoofdGegevensPanel = new TOrderKopPanel([this] { return InModus(); });
     RegelsPanel = controls::named<QFrame>("RegelsPanel");
-    TotaalLabel = controls::named<QLabel>("TotaalLabel", QStringLiteral("0"));
+    TotaalLabel = controls::named<QLabel>("TotaalLabel");
     RegelNummerLabel = controls::named<QLabel>("RegelNummerLabel");
     RegelRijen = new TOrderRegelRijen(*HoofdDataModule->ZarnDatabase, *HoofdDataModule->OrderRegelgegevensTabel,
                                       {[this] { return InModus(); }, &m_invoer->RegelKop(), TotaalLabel, RegelNummerLabel});
@@ -154,7 +154,6 @@ void TOnderhoudOrdersForm::ClearDataOnScreen()
     OrdersOrderNummerEdit->clear();
     HoofdGegevensPanel->Leeg();
     OrderStatLabel->clear();
-    TotaalLabel->setText(QStringLiteral("0"));
     RegelRijen->LeegRijen();
 }
 

@@ -87,6 +87,11 @@ TOrderKopPanel::TOrderKopPanel(std::function<bool()> invoer, QWidget *parent)
     veld(DebiteurenAdresEdit, "DebiteurenAdresEdit");
     veld(DebiteurenPostcodeEdit, "DebiteurenPostcodeEdit");
     veld(DebiteurenWoonplaatsEdit, "DebiteurenWoonplaatsEdit");
+    // Framed for a passer-by's typed address or bare for a customer's, the
+    // address lines keep their height: the window's size is fixed.
+    for (QLineEdit *e : {DebiteurenNaamEdit, DebiteurenNaam2Edit, DebiteurenAdresEdit, DebiteurenPostcodeEdit,
+                         DebiteurenWoonplaatsEdit})
+        e->setFixedHeight(e->sizeHint().height());
 
     connect(OrdersOrderDatumEdit, &QLineEdit::textChanged, this, [this] { Daglabels(); });
     connect(OrdersAfleverDatumEdit, &QLineEdit::textChanged, this, [this] { Daglabels(); });

@@ -226,7 +226,11 @@ void TOrderRegelRijen::ZetTekstRij(int rij, bool tekst)
     }
     if (tekst)
         r.OpmerkingEdit->setEnabled(true);
-    for (QLineEdit *e : {r.ArtikelOmschrijvingEdit, r.PrijsRichEdit, r.RTEdit, r.BRCKodeEdit, r.AantalRichEdit, r.EenheidEdit}) {
+    // Description and unit are only shown, never disabled: an article line
+    // scrolled into a row that held text looks as every article line.
+    for (QLineEdit *e : {r.ArtikelOmschrijvingEdit, r.EenheidEdit})
+        e->setVisible(!tekst);
+    for (QLineEdit *e : {r.PrijsRichEdit, r.RTEdit, r.BRCKodeEdit, r.AantalRichEdit}) {
         e->setVisible(!tekst);
         if (tekst)
             e->setEnabled(false);
@@ -276,10 +280,12 @@ void TOrderRegelRijen::RefreshRegelDataOnScreen()
         ToonRij(n);
 }
 
-void TOrderRegelRijen::TotaalprijsOrderBijwerken()
+void TOrderRegelRijen::TotaalprijsOrderBijwerken() { ToonTotaal(m_bewerking.Totaal()); }
+
+void TOrderRegelRijen::ToonTotaal(double totaal)
 {
     if (m_koppeling.totaal)
-        m_koppeling.totaal->setText(fmt::formatFloat(QString::fromLatin1(fmt::ThousandsTwoDecimals), m_bewerking.Totaal()));
+        m_koppeling.totaal->setText(fmt::formatFloat(QString::fromLatin1(fmt::ThousandsTwoDecimals), totaal));
 }
 
 void TOrderRegelRijen::NaarEersteRegel()
@@ -296,6 +302,7 @@ void TOrderRegelRijen::NaarEersteRegel()
 void TOrderRegelRijen::LeegRijen()
 {
     EersteRegel = 1;
+    ToonTotaal(0);
     for (int n = 1; n <= AantalRijen; ++n) {
         LeegRij(n, true);
         ZetTekstRij(n, false);

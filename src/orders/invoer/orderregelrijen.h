@@ -53,7 +53,7 @@ public:
     // Back to the first line, shown; the line-number panel "1".
     void NaarEersteRegel();
     void FocusOpEersteRij();
-    // Every row empty (a new order before its header step).
+    // Every row empty (a new order before its header step), the total 0,00.
     void LeegRijen();
 
     void TopSpeedButtonClick();
@@ -67,6 +67,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void ToonTotaal(double totaal);
     struct Rij {
         QLineEdit *ArtikelKodeEdit = nullptr;
         QLineEdit *ArtikelOmschrijvingEdit = nullptr;

@@ -601,3 +601,25 @@ TEST_F(Orders, AFailedSaveKeepsTheReservedNumberAndCancelGivesItBackOnce)
 }
 
 } // namespace
+
+namespace {
+
+// "&Nieuw" shows the total with two decimals, and typing a customer (whose
+// address is shown bare) or a walk-in one (typed in frames) leaves the
+// window's size as it is.
+TEST_F(Orders, ANewOrderShowsTheTotalAsZeroWithTwoDecimalsAndTheWindowKeepsItsSize)
+{
+    open();
+    settle();
+    const QSize maat = form->size();
+    klik("NieuwBitBtn");
+    EXPECT_EQ(control<QLabel>("TotaalLabel")->text(), QStringLiteral("0,00"));
+    for (const char *klant : {"1", "3", "1"}) {
+        typ("OrdersDebiteurNummerEdit", QString::fromLatin1(klant));
+        settle();
+        EXPECT_EQ(form->size(), maat) << klant;
+    }
+    EXPECT_EQ(control<QLabel>("TotaalLabel")->text(), QStringLiteral("0,00"));
+}
+
+} // namespace

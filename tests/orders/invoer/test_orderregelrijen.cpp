@@ -530,3 +530,40 @@ TEST_F(Regels, TheWindowWithItsTwelveRowsFits800x600)
 }
 
 } // namespace
+
+namespace {
+
+// Scrolled, a row that showed a text line and now shows an article line
+// draws its description and unit as every article row does (not greyed).
+TEST_F(Regels, RowsThatScrollShowWhatTheyHold)
+{
+    order(50, 2, 1);
+    for (int n = 1; n <= 16; ++n)
+        regel(50, n, n % 3 == 2 ? 0 : 10, n % 3 == 2 ? "T" : "N", 2.5);
+    open();
+    klik("WijzigenBitbtn");
+    testenv::script().answer(dlg::mrNo);  // prices as they are
+    hoofdStap();
+    settle();
+    const auto zoalsHetIs = [this](const char *stap) {
+        for (int n = 1; n <= 12; ++n) {
+            if (rij("ArtikelKodeEdit", n)->text().isEmpty())
+                continue;  // the empty row after the last line
+            const bool tekst = rij("ArtikelKodeEdit", n)->text() == QStringLiteral("T");
+            for (const char *soort : {"ArtikelOmschrijvingEdit", "EenheidEdit"}) {
+                EXPECT_EQ(rij(soort, n)->isVisible(), !tekst) << stap << ' ' << soort << n;
+                if (!tekst)
+                    EXPECT_TRUE(rij(soort, n)->isEnabled()) << stap << ' ' << soort << n;
+            }
+            EXPECT_EQ(rij("AantalRichEdit", n)->isEnabled(), !tekst) << stap << ' ' << n;
+        }
+    };
+    zoalsHetIs("first page");
+    for (const char *knop : {"LineDownSpeedButton", "LineDownSpeedButton", "BottomSpeedButton", "TopSpeedButton"}) {
+        QTest::mouseClick(control<QToolButton>(knop), Qt::LeftButton);
+        settle();
+        zoalsHetIs(knop);
+    }
+}
+
+} // namespace
