@@ -107,6 +107,10 @@ void TOnderhoudForm::ZetOnderhoud(db::Dataset *tabel, const QString &sleutelVeld
     m_bewerking.ZetSluitWeigering(opties.sluitWeigering);
     ZoekenBitBtn->setVisible(opties.zoekenKnop);
     m_knoppen.Voeg(AfsluitenBitBtn, opties.afsluitenInModus ? onderhoud::Aan::Altijd : onderhoud::Aan::Bladeren);
+    // Enabled together in a mode, the two cannot share Alt+A: "&Afsluiten"
+    // keeps it, as in every window, and cancelling goes by Alt+N (there is
+    // no "&Nieuw" while a mode is on).
+    AnnulerenBitBtn->setText(opties.afsluitenInModus ? QStringLiteral("A&nnuleren") : QStringLiteral("&Annuleren"));
     if (opties.alleenWijzigen) {
         ZoekEdit->hide();
         NieuwBitBtn->hide();

@@ -93,7 +93,8 @@ struct OnderhoudOpties {
     // "&Annuleren" and "&Afsluiten", no search field, "&Nieuw" or
     // "&Verwijderen". "&Wijzigen" on an empty table tells so.
     bool alleenWijzigen = false;
-    // "&Afsluiten" stays enabled in a mode (where it refuses).
+    // "&Afsluiten" stays enabled in a mode (where it refuses); cancelling
+    // is then "A&nnuleren" (Alt+N), so that Alt+A stays "&Afsluiten"'s.
     bool afsluitenInModus = false;
     // When the window is first shown the table goes to the record with this
     // key (an invalid value leaves it where it is), and the search field

@@ -567,3 +567,31 @@ TEST_F(OndVrkKn, ClosingLeavesTheSharedTableAsItFoundIt)
 }
 
 } // namespace
+
+namespace {
+
+// In a mode "&Afsluiten" stays enabled beside cancelling, so they take two
+// letters: Alt+A is "&Afsluiten" (which refuses), Alt+N cancels.
+TEST_F(OndVrkKn, CancelAndCloseTakeTwoLettersInAMode)
+{
+    twoCompanies();
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    click(form, "WijzigenBitBtn");
+    ASSERT_TRUE(form->WijzigModus);
+    EXPECT_TRUE(form->AnnulerenBitBtn->isEnabled());
+    EXPECT_TRUE(form->AfsluitenBitBtn->isEnabled());
+    EXPECT_EQ(form->AnnulerenBitBtn->text(), QStringLiteral("A&nnuleren"));
+    EXPECT_EQ(form->AfsluitenBitBtn->text(), QStringLiteral("&Afsluiten"));
+    QTest::keyClicks(control<controls::DBEdit>("ReklameTekst1DBEdit"), QStringLiteral("weg ermee"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !texts().isEmpty(); }, 2000));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("U heeft het Record niet opgeslagen")});
+    EXPECT_TRUE(form->WijzigModus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return browsing(); }, 2000));
+    EXPECT_TRUE(veld(1, "ReklameTekst1").toString().isEmpty());
+}
+
+} // namespace
