@@ -626,7 +626,10 @@ bool TKlantGridForm::formKeyDown(QKeyEvent *event)
         }
         return false;
     case Qt::Key_Shift:
-        if (inGrid && m_opties.shiftVan >= 0 && Grid->selectedIndex() == m_opties.shiftVan)
+        // Only from a column nobody types in (a computed difference): in
+        // one that takes text, Shift is the capital letter being typed.
+        if (inGrid && m_opties.shiftVan >= 0 && Grid->selectedIndex() == m_opties.shiftVan
+            && !(Grid->currentIndex().flags() & Qt::ItemIsEditable))
             Grid->setSelectedIndex(m_opties.shiftNaar);
         return false;
     default:

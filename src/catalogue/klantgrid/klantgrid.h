@@ -49,7 +49,8 @@ struct KlantGridOpties {
     // The grid columns that take the decimal key filter, and its decimals.
     QList<int> decimaleKolommen;
     int decimalen = 3;
-    // Shift while `shiftVan` is the current column makes `shiftNaar` current.
+    // Shift while `shiftVan` is the current column makes `shiftNaar` current,
+    // unless `shiftVan` takes typing (Shift there types a capital).
     int shiftVan = -1;
     int shiftNaar = -1;
     // The copy dialog's mode (1 price agreements, 0 standard orders).

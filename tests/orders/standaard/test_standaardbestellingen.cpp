@@ -590,3 +590,59 @@ TEST_F(StandaardZonderKlanten, TheGridIsEmptyAndTheNavigatorFindsNobody)
 }
 
 } // namespace
+
+namespace {
+
+// Typed with Shift held, as a user types a capital.
+void hoofdletters(TDBGridESC *g, const QString &tekst)
+{
+    for (const QChar c : tekst) {
+        QWidget *w = g->inplaceEditor() ? static_cast<QWidget *>(g->inplaceEditor()) : static_cast<QWidget *>(g);
+        const bool hoofd = c.isUpper();
+        if (hoofd)
+            QTest::keyPress(w, Qt::Key_Shift, Qt::ShiftModifier);
+        w = g->inplaceEditor() ? static_cast<QWidget *>(g->inplaceEditor()) : static_cast<QWidget *>(g);
+        QTest::keyClick(w, c.toLatin1(), hoofd ? Qt::ShiftModifier : Qt::NoModifier);
+        if (hoofd)
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift);
+    }
+}
+
+// The customer's own article code: Tab to it or a click on it makes it the
+// current cell, and what is typed there (capitals with Shift) stays there.
+TEST_F(Standaard, TheOwnCodeTakesWhatIsTypedAfterATabOrAClick)
+{
+    bestelling(5, 1, {{"StandaardAantalZondag", 1.0}});
+    bestelling(5, 2);
+    openActief();
+    klik(form->WijzigenBitbtn);
+    ASSERT_EQ(form->Modus, 0);
+    naarCel(grid(), 0, 8);
+    typ(grid(), QStringLiteral("2"));
+    testenv::script().clear();
+    tab();
+    EXPECT_EQ(grid()->selectedIndex(), 9);
+    hoofdletters(grid(), QStringLiteral("KB1"));
+    EXPECT_EQ(grid()->selectedIndex(), 9);
+    alsGebruiker(grid(), [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); });
+    EXPECT_TRUE(testenv::script().texts().isEmpty()) << testenv::script().texts().join('|').toStdString();
+    EXPECT_EQ(cel(0, 9), QStringLiteral("KB1"));
+    EXPECT_EQ(cel(0, 3), QString());
+
+    // A click on the second row's own code.
+    const QRect r = grid()->visualRect(grid()->model()->index(1, 9));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, r.center());
+    settle();
+    EXPECT_EQ(grid()->selectedIndex(), 9);
+    EXPECT_EQ(grid()->currentIndex().row(), 1);
+    hoofdletters(grid(), QStringLiteral("Xy"));
+    EXPECT_EQ(grid()->selectedIndex(), 9);
+    alsGebruiker(grid(), [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); });
+    EXPECT_TRUE(testenv::script().texts().isEmpty()) << testenv::script().texts().join('|').toStdString();
+    EXPECT_EQ(cel(1, 9), QStringLiteral("Xy"));
+    EXPECT_EQ(cel(1, 3), QString());
+    klik(form->OpslaanBitBtn);
+    EXPECT_EQ(opgeslagen().size(), 2);
+}
+
+} // namespace
