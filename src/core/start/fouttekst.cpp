@@ -75,3 +75,14 @@ QString exceptionMessage(const std::exception &e)
         return DatabaseFoutTekst(*d);
     return QString::fromUtf8(e.what());
 }
+
+QString Ingekort(const QString &waarde, int max)
+{
+    if (waarde.size() <= max)
+        return waarde;
+    // A character of two halves is not cut between them.
+    qsizetype n = max;
+    if (n > 0 && waarde.at(n - 1).isHighSurrogate())
+        --n;
+    return waarde.left(n) + QChar(0x2026);
+}
