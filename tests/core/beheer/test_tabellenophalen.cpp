@@ -72,19 +72,28 @@ TEST_F(OphalenTest, EmptyFolderIsASuccessWithNothingCopied)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A folder of that name in the company's folder cannot be overwritten, in
+// name order before or after the database: the company keeps its old
+// tables, not half of the new ones.
 TEST_F(OphalenTest, FailedCopyWarns)
 {
-    QFile f(QDir(bron).filePath(QStringLiteral("bezet.db")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    // A folder of that name in the company's folder cannot be overwritten.
-    QDir().mkpath(QDir(r.bedrijf(1)).filePath(QStringLiteral("bezet.db/x")));
-    QPointer<TOphalenZarn5TabellenForm> w = venster();
-    QTest::mouseClick(w->OkButton, Qt::LeftButton);
-    EXPECT_EQ(testenv::script().texts(), QStringList{OphalenMisluktMelding});
-    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Warning);
-    EXPECT_TRUE(r.dm->ZarnDatabase->connected());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    maakTabel(bron, art(), {{QStringLiteral("NIEUW"), QStringLiteral("opgehaald")}});
+    for (const char *naam : {"bezet.db", "zbezet.db"}) {
+        testenv::script().clear();
+        QFile f(QDir(bron).filePath(QString::fromLatin1(naam)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        QDir().mkpath(QDir(r.bedrijf(1)).filePath(QString::fromLatin1(naam) + QStringLiteral("/x")));
+        QPointer<TOphalenZarn5TabellenForm> w = venster();
+        QTest::mouseClick(w->OkButton, Qt::LeftButton);
+        EXPECT_EQ(testenv::script().texts(), QStringList{OphalenMisluktMelding}) << naam;
+        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Warning);
+        EXPECT_TRUE(r.dm->ZarnDatabase->connected());
+        EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("OUD")}}))
+            << naam;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(f.fileName());
+    }
 }
 
 TEST_F(OphalenTest, TheCompanysOwnFolderIsRefused)
@@ -163,22 +172,6 @@ TEST_F(OphalenTest, ADatabaseThatIsNoWholeCompanysIsRefusedAndNothingChanges)
         EXPECT_TRUE(QDir(r.root).entryList({QStringLiteral("ZarnHerstel*")}, QDir::Dirs | QDir::Files).isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-// A file that cannot be put in place after the database: the company keeps
-// its old tables, not half of the new ones.
-TEST_F(OphalenTest, AFailureAfterTheDatabaseKeepsTheOldTables)
-{
-    maakTabel(bron, art(), {{QStringLiteral("NIEUW"), QStringLiteral("opgehaald")}});
-    QFile f(QDir(bron).filePath(QStringLiteral("zbezet.db")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    QDir().mkpath(QDir(r.bedrijf(1)).filePath(QStringLiteral("zbezet.db/x")));
-    QPointer<TOphalenZarn5TabellenForm> w = venster();
-    QTest::mouseClick(w->OkButton, Qt::LeftButton);
-    EXPECT_EQ(testenv::script().texts(), QStringList{OphalenMisluktMelding});
-    EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("OUD")}}));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class OphalenCommandTest : public HfdFixture {};
