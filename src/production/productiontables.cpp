@@ -120,12 +120,19 @@ void VulInEenTransactie(db::Database &zarn, const QStringList &werktabellen, con
 void registerProductionTables(core::TableCatalog &catalog)
 {
     const QString owner = "production";
-    for (db::TableDef t : {baklst(), bklgrdst(), drgstf()})
-        catalog.addTable(owner, core::TableFolder::Company, std::move(t));
+    // With the words a message names them by: each is held by one
+    // workstation while its list or print runs.
+    catalog.addTable(owner, core::TableFolder::Company, baklst(), QStringLiteral("de productielijst"));
+    catalog.addTable(owner, core::TableFolder::Company, bklgrdst(),
+                     QStringLiteral("de grondstofberekening van de productielijst"));
+    catalog.addTable(owner, core::TableFolder::Company, drgstf(), QStringLiteral("de calculatie van een recept"));
     // Defined and created by their windows at run time (bakmtrx anew by every
     // print, with one quantity field per customer column).
-    for (const char *name : {"TempTab", "bakmtrx", "TmpEtike"})
-        catalog.addWorkTable(owner, core::TableFolder::Company, name);
+    catalog.addWorkTable(owner, core::TableFolder::Company, QStringLiteral("TempTab"),
+                         QStringLiteral("de productielijst per route"));
+    catalog.addWorkTable(owner, core::TableFolder::Company, QStringLiteral("bakmtrx"), QStringLiteral("de bakmatrix"));
+    catalog.addWorkTable(owner, core::TableFolder::Company, QStringLiteral("TmpEtike"),
+                         QStringLiteral("de besteletiketten"));
 }
 
 } // namespace production

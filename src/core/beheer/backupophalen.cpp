@@ -2,6 +2,7 @@
 
 #include "core/beheer/installatie.h"
 #include "core/vensters/venster.h"
+#include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/start/programmamap.h"
 #include "platform/db/session.h"
@@ -55,6 +56,29 @@ private:
     QList<QPointer<db::Database>> m_dicht;
 };
 
+// A name in a message: whole when it is short, else its beginning.
+constexpr int MaxNaamInMelding = 120;
+
+// "een bestand buiten de map Data", as the restore names a member it refuses.
+QString OngeldigLid(shell::MemberFault f)
+{
+    switch (f) {
+    case shell::MemberFault::None:
+    case shell::MemberFault::Empty: return QStringLiteral("een bestand zonder naam");
+    case shell::MemberFault::Outside: return QStringLiteral("een bestand buiten de map Data");
+    case shell::MemberFault::DotsAndBlanks:
+        return QStringLiteral("een bestand met een mapnaam van alleen punten of spaties, dat niet kan worden "
+                              "teruggezet");
+    case shell::MemberFault::ControlCharacter:
+        return QStringLiteral("een bestand met een stuurteken (zoals een tab of een regelovergang) in de naam, dat "
+                              "niet kan worden teruggezet");
+    case shell::MemberFault::TooLong:
+        return QStringLiteral("een bestand met een naam van %1 tekens of meer, die niet kan worden gecontroleerd")
+            .arg(shell::kListedNameBytes);
+    }
+    return QString();
+}
+
 } // namespace
 
 QString TerugzettenVraag(const QString &archief, const QString &dataMap)
@@ -77,14 +101,25 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
     const QString kop = QStringLiteral("Het ophalen van de backup ") + archief + QStringLiteral(" is mislukt.\r");
     const QString niets = QStringLiteral("\rEr is niets teruggezet.");
 
-    QStringList leden;
+    QList<shell::ArchiveMember> leden;
     const shell::ArchiveRun lijst = shell::listArchive(archief, &leden);
     if (!lijst.ok())
         return mislukt(kop + lijst.message());
-    for (const QString &l : std::as_const(leden))
-        if (!shell::isSafeMemberName(l))
-            return mislukt(QStringLiteral("De backup ") + archief + QStringLiteral(" bevat een bestand buiten de map Data: ") +
-                           l + niets);
+    for (const shell::ArchiveMember &l : std::as_const(leden))
+        if (const shell::MemberFault f = shell::memberFault(l.name); f != shell::MemberFault::None)
+            return mislukt(QStringLiteral("De backup ") + archief + QStringLiteral(" bevat ") + OngeldigLid(f) +
+                           QStringLiteral(": ") + Ingekort(l.name, MaxNaamInMelding) + niets);
+    // The archiver makes no file of a link: a restore without them would
+    // be a restore of part of the data.
+    QStringList speciaal;
+    for (const shell::ArchiveMember &l : std::as_const(leden))
+        if (l.special)
+            speciaal << Ingekort(l.name, MaxNaamInMelding);
+    if (!speciaal.isEmpty())
+        return mislukt(QStringLiteral("De backup ") + archief +
+                       QStringLiteral(" bevat bestanden die niet kunnen worden teruggezet (koppelingen naar andere "
+                                      "bestanden in plaats van de bestanden zelf): ") +
+                       speciaal.join(QStringLiteral(", ")) + QLatin1Char('.') + niets);
 
     if (bevestig && !bevestig(archief)) {
         if (fout)

@@ -4,8 +4,10 @@
 // root.
 //
 // Nothing lands outside "Data": an archive with a member that is absolute
-// or climbs out with ".." is refused before anything is written, and only
-// plain files are put in place. The program's databases are closed while
+// or climbs out with "..", whose name the archiver cannot extract (a part of
+// dots and blanks, a control character, more than its listing shows), or
+// that is a link, is refused before anything is written, naming the member;
+// only plain files are put in place. The program's databases are closed while
 // their files are replaced and opened again afterwards.
 
 #include "core/vensters/venster.h"

@@ -5,9 +5,13 @@
 #include "core/beheer/installatie.h"
 #include "core/beheer/mapkeuze.h"
 #include "core/vensters/venster.h"
+#include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/start/programmamap.h"
+#include "platform/db/aliases.h"
+#include "platform/db/errors.h"
 #include "platform/db/session.h"
+#include "platform/db/tableops.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
@@ -22,30 +26,91 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-bool KopieerBestanden(const QString &bron, const QString &doel, const std::function<void()> &perBestand)
+namespace {
+
+// Why the database copied into `map` is no company's; empty when it is one:
+// whole, and holding the articles every company has.
+QString GeenBedrijf(const QString &map, const QString &doelBestand)
 {
+    try {
+        db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+        db::Database database(&sessie, QStringLiteral("Ophalen"));
+        database.setPath(map);
+        database.open();
+        if (!database.tableExists(QStringLiteral("art")))
+            return QStringLiteral("de tabel art (de artikelen) ontbreekt");
+        database.close();
+        // One file, its journal taken in, as the company will hold it.
+        db::snapshotFolderDatabase(map, doelBestand);
+    } catch (const db::DbError &e) {
+        return QStringLiteral("de database kan niet worden gelezen (") + DatabaseFoutTekst(e) + QLatin1Char(')');
+    }
+    if (const QString fout = db::databaseFileFault(doelBestand); !fout.isEmpty())
+        return QStringLiteral("de database is beschadigd (") + fout + QLatin1Char(')');
+    return QString();
+}
+
+} // namespace
+
+Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const QString &doel,
+                       const std::function<void()> &perBestand)
+{
+    Ophalen uit;
+    auto mislukt = [&uit](const QString &waarom = {}) {
+        uit.uitkomst = Ophalen::Mislukt;
+        uit.melding = waarom;
+        return uit;
+    };
     const QDir b(bron);
     if (!b.exists())
-        return false;
-    QDir().mkpath(doel);
+        return mislukt();
     const QStringList bestanden = b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    const QString db = db::Database::databaseFileName();
-    // A database replaced without its journal must not meet the old one's.
-    if (bestanden.contains(db))
-        for (const QString &bij : db::Database::databaseSideFileNames())
-            if (!bestanden.contains(bij))
-                QFile::remove(QDir(doel).filePath(bij));
+    if (bestanden.isEmpty())
+        return uit;
+    // Only files replace files: a folder of the same name stays.
     for (const QString &f : bestanden) {
-        const QString naar = QDir(doel).filePath(f);
-        if (QFileInfo::exists(naar) && !QFile::remove(naar))
-            return false;
-        if (!QFile::copy(b.filePath(f), naar))
-            return false;
+        const QFileInfo daar(QDir(doel).filePath(f));
+        if (daar.exists() && !daar.isFile())
+            return mislukt();
+    }
+
+    WerkMap werk(programmaMap, HerstelVoorvoegsel);
+    if (!werk.isValid())
+        return mislukt();
+    // The files as they came, then what is put in place (paths below "Data").
+    const QString kopie = QDir(werk.pad()).filePath(QStringLiteral("bron"));
+    const QString nieuw =
+        QDir(QDir(werk.pad()).filePath(HerstelNieuw)).filePath(QDir(core::dataFolder(programmaMap)).relativeFilePath(doel));
+    if (!QDir().mkpath(kopie) || !QDir().mkpath(nieuw))
+        return mislukt();
+    const QString dbNaam = db::Database::databaseFileName();
+    const QStringList bij = db::Database::databaseSideFileNames();
+    bool metDatabase = false;
+    for (const QString &f : bestanden) {
+        if (!QFile::copy(b.filePath(f), QDir(kopie).filePath(f)))
+            return mislukt();
+        if (f == dbNaam)
+            metDatabase = true;
+        else if (!bij.contains(f) && !QFile::copy(QDir(kopie).filePath(f), QDir(nieuw).filePath(f)))
+            return mislukt();
         if (perBestand)
             perBestand();
     }
-    return true;
+    if (metDatabase) {
+        if (const QString waarom = GeenBedrijf(kopie, QDir(nieuw).filePath(dbNaam)); !waarom.isEmpty()) {
+            uit.uitkomst = Ophalen::GeenBedrijfsDatabase;
+            uit.melding = QStringLiteral("De map ") + bron + QStringLiteral(" bevat geen geldige database van een bedrijf: ") +
+                          waarom + QStringLiteral(". Er is niets overgezet.");
+            return uit;
+        }
+    }
+    QString waarom;
+    if (!ZetHerstelInPlaats(programmaMap, werk.pad(), &waarom))
+        return mislukt(waarom);
+    return uit;
 }
+
+QString OphalenStartMap() { return QDir(QDir::homePath()).filePath(QStringLiteral("Temp/Zarn")); }
 
 bool ZelfdeMap(const QString &a, const QString &b)
 {
@@ -72,8 +137,7 @@ TOphalenZarn5TabellenForm::TOphalenZarn5TabellenForm(QWidget *owner) : Venster(o
     lay->addWidget(Kiezer, 1);
     auto *rij = new QHBoxLayout;
     rij->addWidget(new QLabel(QStringLiteral("Zarn 5 tabellen ophalen uit:")));
-    // No drive C: here: the start text lies in the machine's temporary folder.
-    BronDirEdit = controls::named<QLineEdit>("BronDirEdit", QDir(QDir::tempPath()).filePath(QStringLiteral("Zarn")));
+    BronDirEdit = controls::named<QLineEdit>("BronDirEdit", OphalenStartMap());
     rij->addWidget(BronDirEdit, 1);
     SpeedButton1 = controls::named<QToolButton>("SpeedButton1");
     SpeedButton1->setText(QStringLiteral(">"));
@@ -120,7 +184,7 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
         dlg::messageDlg(bezet, dlg::MsgType::Error, dlg::mbOK);
         return;
     }
-    bool gelukt = false;
+    Ophalen uit;
     {
         dlg::WaitCursor wacht;
         ProgressBar1->setMaximum(164);
@@ -131,14 +195,22 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
         const bool opDoel = zarn && ZelfdeMap(zarn->directory(), doel);
         if (opDoel && wasOpen)
             zarn->close();
-        gelukt = KopieerBestanden(bron, doel, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
+        uit = HaalTabellenOp(ProgrammaMap, bron, doel, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
         ProgressBar1->setValue(ProgressBar1->maximum());
         if (opDoel && wasOpen)
             zarn->open();
     }
-    if (gelukt)
+    switch (uit.uitkomst) {
+    case Ophalen::Gelukt:
         dlg::messageDlg(OphalenGeluktMelding, dlg::MsgType::Information, dlg::mbOK);
-    else
-        dlg::messageDlg(OphalenMisluktMelding, dlg::MsgType::Warning, dlg::mbOK);
+        break;
+    case Ophalen::Mislukt:
+        dlg::messageDlg(uit.melding.isEmpty() ? OphalenMisluktMelding : OphalenMisluktMelding + QLatin1Char('\r') + uit.melding,
+                        dlg::MsgType::Warning, dlg::mbOK);
+        break;
+    case Ophalen::GeenBedrijfsDatabase:
+        dlg::messageDlg(uit.melding, dlg::MsgType::Error, dlg::mbOK);
+        break;
+    }
     close();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The fetch of a folder of tables into the open company: every file of the
 // chosen folder is copied into the company's folder, overwriting what is
-// there. The company database is closed while its files are replaced and
+// there. The copies are made and checked beside "Data" first: a database
+// that is damaged or no company's is refused before anything is
+// overwritten, and the company's files are replaced all together or not at
+// all. The company database is closed while its files are replaced and
 // opened again afterwards.
 
 #include "core/vensters/venster.h"
@@ -24,10 +27,22 @@ inline const QString OphalenMisluktMelding =
 inline const QString OphalenZelfdeMapMelding =
     QStringLiteral("De bronmap is de map van het geopende bedrijf zelf. Kies een andere map.");
 
-// Copies every file of `bron` (hidden ones too, no folders) into `doel`,
-// overwriting; perBestand runs after each file copied. Stops at the first
-// file that fails and returns false.
-bool KopieerBestanden(const QString &bron, const QString &doel, const std::function<void()> &perBestand = {});
+// What a fetch came to.
+struct Ophalen {
+    enum Uitkomst { Gelukt, Mislukt, GeenBedrijfsDatabase } uitkomst = Gelukt;
+    QString melding; // for GeenBedrijfsDatabase, and why a copy failed
+};
+
+// Fetches every file of `bron` (hidden ones too, no folders) into the
+// company folder `doel` below the program root's "Data"; perBestand runs
+// after each file copied. Nothing of the company changes unless every file
+// is in place.
+Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const QString &doel,
+                       const std::function<void()> &perBestand = {});
+
+// The folder the fetch starts from: "Temp/Zarn" in the user's home folder,
+// where nobody else can put tables first.
+QString OphalenStartMap();
 
 // True when both name the same folder.
 bool ZelfdeMap(const QString &a, const QString &b);

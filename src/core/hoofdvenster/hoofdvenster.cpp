@@ -179,10 +179,15 @@ void THoofdForm::buildControls()
     m_navyLine->setObjectName(QStringLiteral("NavyShape"));
 
     const char *helpdeskNames[] = {"HelpdeskLabel", "Label8", "Label9"};
+    // The supplier who installs the program fills these in; a label of
+    // which nothing is set shows nothing.
+    const hfd::platform::Helpdesk helpdesk = hfd::platform::helpdeskFromIni(
+        QFileInfo(hfd::Environment::current().effectiveExecutable()).absolutePath());
+    auto regel = [](const QString &kop, const QString &waarde) { return waarde.isEmpty() ? QString() : kop + waarde; };
     const QString helpdeskTexts[] = {
-        QStringLiteral("Helpdesk: 0000 - 000 000"),
-        QStringLiteral("E-mail: helpdesk@velquist.nl"),
-        QStringLiteral("Internet: www.velquist.nl"),
+        regel(QStringLiteral("Helpdesk: "), helpdesk.telefoon),
+        regel(QStringLiteral("E-mail: "), helpdesk.email),
+        regel(QStringLiteral("Internet: "), helpdesk.internet),
     };
     // The telephone above the navy line, beside the first bullet; the
     // addresses below it, the e-mail beside the second bullet.

@@ -15,6 +15,16 @@ QString companyNameFromIni(const QString &folder)
     return ini.readString(QStringLiteral("BEDRIJF"), QStringLiteral("BEDRIJFSNAAM"), QString());
 }
 
+Helpdesk helpdeskFromIni(const QString &folder)
+{
+    const settings::IniFile ini(QDir(folder).filePath(QStringLiteral("Zarn.ini")));
+    const QString sectie = QStringLiteral("HELPDESK");
+    auto lees = [&](const char *sleutel) {
+        return ini.readString(sectie, QString::fromLatin1(sleutel), QString()).trimmed();
+    };
+    return {lees("TELEFOON"), lees("EMAIL"), lees("INTERNET")};
+}
+
 std::unique_ptr<settings::RegIniFile> createRegIni()
 {
     return std::make_unique<settings::RegIniFile>(QStringLiteral("Software\\velquist\\zarn5"));

@@ -15,6 +15,15 @@ enum class Show { Normal, Maximized };
 // Section "BEDRIJF", key "BEDRIJFSNAAM" of Zarn.ini in the folder; empty
 // when the file or the key is missing.
 QString companyNameFromIni(const QString &folder);
+// The helpdesk of whoever supports this installation, as its supplier
+// fills it in: section "HELPDESK" of Zarn.ini in the folder, keys
+// "TELEFOON", "EMAIL" and "INTERNET"; each empty when it is not set.
+struct Helpdesk {
+    QString telefoon;
+    QString email;
+    QString internet;
+};
+Helpdesk helpdeskFromIni(const QString &folder);
 // The registry store on "Software\velquist\zarn5" of the current user.
 std::unique_ptr<settings::RegIniFile> createRegIni();
 // Field Soort of the first record of Systeem.db; empty when the sibling

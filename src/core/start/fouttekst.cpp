@@ -1,6 +1,8 @@
 #include "core/start/fouttekst.h"
 
+#include "core/tabellen/tabelcatalogus.h"
 #include "platform/db/errors.h"
+#include "platform/db/session.h"
 
 namespace {
 
@@ -56,9 +58,20 @@ QString DatabaseFoutTekst(const db::DbError &e)
     case db::ErrorKind::RecordLocked:
         return genoemd ? QStringLiteral("Het record is in gebruik bij een andere gebruiker: %1.").arg(wat)
                        : QStringLiteral("Het record is in gebruik bij een andere gebruiker.");
-    case db::ErrorKind::TableInUse:
-        return genoemd ? QStringLiteral("De tabel is in gebruik bij een andere gebruiker: %1.").arg(wat)
-                       : QStringLiteral("De tabel is in gebruik bij een andere gebruiker.");
+    case db::ErrorKind::TableInUse: {
+        // Which data is held, in the user's words when the catalogue has
+        // them: "De tabel baklst (de productielijst) is in gebruik ...".
+        QString tabel = QStringLiteral("De tabel");
+        if (!e.table().isEmpty()) {
+            const QString naam = db::Database::tableNameOf(e.table());
+            tabel += QLatin1Char(' ') + naam;
+            const core::TableCatalog *c = core::programTables();
+            if (const QString woorden = c ? c->words(naam) : QString(); !woorden.isEmpty())
+                tabel += QStringLiteral(" (") + woorden + QLatin1Char(')');
+        }
+        return tabel + (genoemd ? QStringLiteral(" is in gebruik bij een andere gebruiker: %1.").arg(wat)
+                                : QStringLiteral(" is in gebruik bij een andere gebruiker."));
+    }
     case db::ErrorKind::Busy: return QStringLiteral("De database is bezet. Probeer het later nog eens.");
     case db::ErrorKind::DatabaseNotFound: return QStringLiteral("De database is niet gevonden.");
     case db::ErrorKind::ReadOnly:
@@ -74,4 +87,15 @@ QString exceptionMessage(const std::exception &e)
     if (auto d = dynamic_cast<const db::DbError *>(&e))
         return DatabaseFoutTekst(*d);
     return QString::fromUtf8(e.what());
+}
+
+QString Ingekort(const QString &waarde, int max)
+{
+    if (waarde.size() <= max)
+        return waarde;
+    // A character of two halves is not cut between them.
+    qsizetype n = max;
+    if (n > 0 && waarde.at(n - 1).isHighSurrogate())
+        --n;
+    return waarde.left(n) + QChar(0x2026);
 }

@@ -24,3 +24,8 @@ QString DatabaseFoutTekst(const db::DbError &e);
 // DatabaseFoutTekst gives it). Every error shown to a user goes through
 // one of the two.
 QString exceptionMessage(const std::exception &e);
+
+// A value quoted in a message, cut to what a message can show: the text
+// itself when it has at most `max` characters, else its first `max`
+// characters followed by "…" (a line of a damaged file can be 64 KB long).
+QString Ingekort(const QString &waarde, int max = 40);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace family {
@@ -95,6 +97,40 @@ QList<Entry> liveEntries()
     return out;
 }
 
+// The folder, made when missing (for this user alone), when it is a folder
+// of this user's that nobody else can write in: in a temporary folder that
+// all share, anyone can make a folder of that name first and put a
+// registration in it that makes every start end at once.
+bool isPrivateFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// "zarn-family" in `base` when it is private to this user; else one of this
+// user's own beside it ("zarn-family-<uid>"), and when that too is taken, a
+// new one for this program alone.
+QString privateFolderIn(const QString &base)
+{
+    const QString gedeeld = QDir(base).filePath(QStringLiteral("zarn-family"));
+    if (isPrivateFolder(gedeeld))
+        return gedeeld;
+    const QString eigen = gedeeld + QLatin1Char('-') + QString::number(::geteuid());
+    if (isPrivateFolder(eigen))
+        return eigen;
+    static QHash<QString, QString> nieuw;
+    QString &map = nieuw[base];
+    if (map.isEmpty() || !isPrivateFolder(map)) {
+        QByteArray sjabloon = QFile::encodeName(eigen) + "-XXXXXX";
+        if (::mkdtemp(sjabloon.data()))
+            map = QFile::decodeName(sjabloon);
+    }
+    return map;
+}
+
 } // namespace
 
 QString registryFolder()
@@ -104,7 +140,7 @@ QString registryFolder()
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QDir::tempPath();
-    return QDir(base).filePath(QStringLiteral("zarn-family"));
+    return privateFolderIn(base);
 }
 
 void setRegistryFolder(const QString &folder) { g_folder = folder; }

@@ -22,7 +22,10 @@ class QWidget;
 namespace family {
 
 // The folder holding the registrations: "zarn-family" inside the user's
-// runtime folder (private to the user). Tests may point it elsewhere.
+// runtime folder, or inside the temporary folder when the desktop's runtime
+// folder cannot be used. It is used only when it belongs to the user and
+// nobody else can write in it; otherwise "zarn-family-<uid>" beside it, or
+// a new private folder. Tests may point it elsewhere.
 QString registryFolder();
 void setRegistryFolder(const QString &folder);   // empty = back to the default
 

@@ -60,14 +60,6 @@ QStringList createMissingTables(db::Database &database, const TableCatalog &cata
     return made;
 }
 
-namespace {
-const TableCatalog *programCatalog = nullptr;
-} // namespace
-
-void setProgramTables(const TableCatalog *catalog) { programCatalog = catalog; }
-
-const TableCatalog *programTables() { return programCatalog; }
-
 ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &catalog, const QString &root)
 {
     ProgramRoot result;

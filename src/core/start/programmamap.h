@@ -57,11 +57,6 @@ ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &cat
 // they are. Returns the names of the tables made.
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder);
 
-// The catalogue of every table of the program, as the start-up sets it
-// (app::allTables()); nullptr until then. Choosing a company creates from it
-// the company tables that a folder made by an older version lacks.
-void setProgramTables(const TableCatalog *catalog);
-const TableCatalog *programTables();
 
 } // namespace core
 

@@ -13,19 +13,36 @@ bool TableCatalog::nameTaken(const QString &name) const
     return find(name) != nullptr || findWorkTable(name) != nullptr;
 }
 
-void TableCatalog::addTable(const QString &owner, TableFolder folder, db::TableDef def)
+void TableCatalog::addTable(const QString &owner, TableFolder folder, db::TableDef def, const QString &words)
 {
     if (def.name.isEmpty() || nameTaken(def.name))
         throw std::logic_error("table defined twice or without a name: " + def.name.toStdString());
-    m_tables.append(CatalogTable{std::move(def), folder, owner});
+    m_tables.append(CatalogTable{std::move(def), folder, owner, words});
 }
 
-void TableCatalog::addWorkTable(const QString &owner, TableFolder folder, const QString &name)
+void TableCatalog::addWorkTable(const QString &owner, TableFolder folder, const QString &name, const QString &words)
 {
     if (name.isEmpty() || nameTaken(name))
         throw std::logic_error("work table listed twice or without a name: " + name.toStdString());
-    m_workTables.append(CatalogWorkTable{name, folder, owner});
+    m_workTables.append(CatalogWorkTable{name, folder, owner, words});
 }
+
+QString TableCatalog::words(const QString &name) const
+{
+    if (const CatalogTable *t = find(name))
+        return t->words;
+    if (const CatalogWorkTable *w = findWorkTable(name))
+        return w->words;
+    return QString();
+}
+
+namespace {
+const TableCatalog *programCatalog = nullptr;
+} // namespace
+
+void setProgramTables(const TableCatalog *catalog) { programCatalog = catalog; }
+
+const TableCatalog *programTables() { return programCatalog; }
 
 const CatalogTable *TableCatalog::find(const QString &name) const
 {

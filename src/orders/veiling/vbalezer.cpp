@@ -459,8 +459,10 @@ QString TVBAInlezer::NietGevondenMelding()
 
 QString TVBAInlezer::FoutMelding(int regel, const QString &veld, const QString &waarde)
 {
+    // A damaged file's value can be a whole line of 64 KB: its beginning
+    // says enough.
     const QString wat = waarde.isEmpty() ? veld + QStringLiteral(" ontbreekt")
-                                         : waarde + QStringLiteral(" is geen geldige waarde voor ") + veld;
+                                         : Ingekort(waarde) + QStringLiteral(" is geen geldige waarde voor ") + veld;
     return QStringLiteral("Fout in regel ") + QString::number(regel) + QStringLiteral(" van het VBA-bestand: ") + wat +
            QStringLiteral(". Er is niets ingelezen.");
 }

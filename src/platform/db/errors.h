@@ -44,6 +44,14 @@ public:
     bool hasSubject() const { return m_hasSubject; }
     QString subject() const { return m_subject; }
     ValueKind valueKind() const { return m_valueKind; }
+    // The table a refused open or lock is about (empty when none is known),
+    // so that a message can say which data is held.
+    QString table() const { return m_table; }
+    DbError &withTable(const QString &table)
+    {
+        m_table = table;
+        return *this;
+    }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
@@ -53,6 +61,7 @@ private:
     bool m_hasSubject = false;
     QString m_subject;
     ValueKind m_valueKind = ValueKind::None;
+    QString m_table;
 };
 
 } // namespace db

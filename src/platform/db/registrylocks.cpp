@@ -75,7 +75,7 @@ void RegistryLockManager::tableOpened(Database &db, const QString &table, bool e
     m_primaryKeys.remove(reg->folder() + QLatin1Char('/') + table.toLower());
     LockHolder who;
     if (!guarded([&] { return reg->openTable(table, exclusive, holderOf(owner), &who); }))
-        throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, who.user), who.user);
+        throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, who.user), who.user).withTable(table);
     ++m_localWrites;
     if (exclusive)
         m_exclusive.insert(qMakePair(owner, tableId(table)));

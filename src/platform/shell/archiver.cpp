@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -18,19 +19,34 @@ namespace {
 
 QString g_program;
 
-int g_timeLimitMs = 30 * 60 * 1000;
+int g_timeLimitMs = 5 * 60 * 1000;
 
-// A part made of dots only (".", "..", "...") between separators ("/" or
-// "\\"), at either end too: ".." climbs out of the folder, and the archiver
-// loops for ever on extracting a member named "." or "...".
-bool hasDotsPart(const QString &path)
+const QRegularExpression &separators()
 {
     static const QRegularExpression sep(QStringLiteral("[/\\\\]"));
-    static const QRegularExpression dots(QStringLiteral("^\\.+$"));
-    for (const QString &part : path.split(sep))
-        if (dots.match(part).hasMatch())
-            return true;
-    return false;
+    return sep;
+}
+
+// A part of dots and blanks only: the archiver takes blanks at the end of
+// a part away, so ".. " climbs out as ".." does, and it loops for ever on
+// extracting a member whose part is "." or "...".
+bool dotsAndBlanks(const QString &part)
+{
+    if (part.isEmpty())
+        return false;
+    for (const QChar c : part)
+        if (c != QLatin1Char('.') && !c.isSpace())
+            return false;
+    return true;
+}
+
+// "1 minuut", "5 minuten", "0,3 seconden".
+QString duration(int milliseconds)
+{
+    if (milliseconds % 60000 == 0)
+        return milliseconds == 60000 ? QStringLiteral("1 minuut")
+                                     : QString::number(milliseconds / 60000) + QStringLiteral(" minuten");
+    return QLocale(QLocale::Dutch).toString(milliseconds / 1000.0, 'g', 6) + QStringLiteral(" seconden");
 }
 
 // The archiver reads an argument that starts with "-" as a switch and one
@@ -42,7 +58,7 @@ ArchiveRun run(const QStringList &arguments, const QString &workingFolder)
     ArchiveRun r;
     const QString program = archiverProgram();
     if (program.isEmpty()) {
-        r.output = QStringLiteral("The archiver \"arj\" is not installed.");
+        r.output = QStringLiteral("Het archiefprogramma arj is niet ge\u00efnstalleerd.");
         return r;
     }
     QProcess p;
@@ -57,7 +73,7 @@ ArchiveRun run(const QStringList &arguments, const QString &workingFolder)
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start();
     if (!p.waitForStarted()) {
-        r.output = p.errorString();
+        r.output = QStringLiteral("Het archiefprogramma ") + program + QStringLiteral(" kan niet worden gestart.");
         return r;
     }
     // Nothing may wait for an answer from a keyboard.
@@ -66,9 +82,8 @@ ArchiveRun run(const QStringList &arguments, const QString &workingFolder)
     if (!p.waitForFinished(g_timeLimitMs)) {
         p.kill();
         p.waitForFinished(-1);
-        r.output = QString::fromLocal8Bit(p.readAll()) +
-                   QStringLiteral("\nThe archiver did not finish within %1 seconds and was stopped.")
-                       .arg(g_timeLimitMs / 1000.0);
+        r.output = QString::fromLocal8Bit(p.readAll()) + QStringLiteral("\nHet archiefprogramma was na ") +
+                   duration(g_timeLimitMs) + QStringLiteral(" nog niet klaar en is gestopt.");
         return r;
     }
     r.output = QString::fromLocal8Bit(p.readAll());
@@ -89,6 +104,8 @@ QString archiverProgram()
 void setArchiverProgram(const QString &program) { g_program = program; }
 
 void setArchiverTimeLimit(int milliseconds) { g_timeLimitMs = milliseconds; }
+
+int archiverTimeLimit() { return g_timeLimitMs; }
 
 QString ArchiveRun::message() const
 {
@@ -134,8 +151,9 @@ ArchiveRun createArchive(const QString &archive, const QString &folder)
     if (const QString entry = unarchivableEntry(folder); !entry.isEmpty()) {
         ArchiveRun refused;
         refused.exitCode = -1;
-        refused.output = QStringLiteral("Cannot archive ") + entry +
-                         QStringLiteral(": the archiver cannot store a name starting with a dot at the top of the folder.");
+        refused.output = QStringLiteral("Het bestand ") + entry +
+                         QStringLiteral(" kan niet in een archief worden opgenomen: een naam die met een punt begint, "
+                                        "direct in de map, kan het archiefprogramma niet opslaan.");
         return refused;
     }
     const QFileInfo target(archive);
@@ -166,7 +184,8 @@ ArchiveRun createArchive(const QString &archive, const QString &folder)
     placed = placed && ::rename(from.constData(), to.constData()) == 0;
     if (!placed) {
         r.exitCode = -1;
-        r.output += QStringLiteral("\nCannot write ") + target.absoluteFilePath();
+        r.output += QStringLiteral("\nHet archief ") + target.absoluteFilePath() +
+                    QStringLiteral(" kan niet worden geschreven.");
         QFile::remove(temp);
         return r;
     }
@@ -178,30 +197,72 @@ ArchiveRun createArchive(const QString &archive, const QString &folder)
     return r;
 }
 
-ArchiveRun listArchive(const QString &archive, QStringList *members)
+ArchiveRun listArchive(const QString &archive, QList<ArchiveMember> *members)
 {
     ArchiveRun r = run({QStringLiteral("v"), QStringLiteral("-y"), absolute(archive)}, QString());
+    if (!members)
+        return r;
+    members->clear();
+    // The verbose listing gives each member as "001) name", then a line of
+    // figures (" 11 UNIX   2   2 1.000 26-12-17 05:53:25 ..."), then
+    // dated lines and, for a link, "    SymLink -> target". A name with a
+    // line break goes on over the lines before its figures (so does a
+    // comment); a name can also hold lines that look like the archiver's
+    // own. Whatever is not where the archiver writes it is kept with the
+    // member, so that the name check refuses it.
+    static const QRegularExpression member(QStringLiteral("^\\d{3,}\\) (.*)$"));
+    static const QRegularExpression figures(QStringLiteral(
+        "^ *\\d+ [A-Z0-9 /-]+? +\\d+ +\\d+ +\\d+\\.\\d{3} \\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
+    static const QRegularExpression dated(QStringLiteral("^ {20,}[A-Z]{3} +\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d *$"));
+    static const QRegularExpression special(QStringLiteral("^ {4}[A-Za-z]+ -> "));
+    static const QRegularExpression rule(QStringLiteral("^-{12} -{10} -{10} -{5}"));
+    enum { Before, Name, Details, After } at = Before;
+    const QStringList lines = r.output.split(QLatin1Char('\n'));
+    for (const QString &l : lines) {
+        const auto m = member.match(l);
+        switch (at) {
+        case Before:
+            if (m.hasMatch()) {
+                members->append({m.captured(1), false});
+                at = Name;
+            }
+            break;
+        case Name:
+            if (figures.match(l).hasMatch())
+                at = Details;
+            else
+                members->last().name += QLatin1Char('\n') + l;
+            break;
+        case Details:
+            if (m.hasMatch()) {
+                members->append({m.captured(1), false});
+                at = Name;
+            } else if (rule.match(l).hasMatch()) {
+                at = After;
+            } else if (special.match(l).hasMatch()) {
+                members->last().special = true;
+            } else if (!dated.match(l).hasMatch()) {
+                members->last().name += QLatin1Char('\n') + l;
+            }
+            break;
+        case After:
+            // Only the totals follow the closing rule.
+            if (m.hasMatch())
+                members->last().name += QLatin1Char('\n') + l;
+            break;
+        }
+    }
+    return r;
+}
+
+ArchiveRun listArchive(const QString &archive, QStringList *members)
+{
+    QList<ArchiveMember> all;
+    ArchiveRun r = listArchive(archive, members ? &all : nullptr);
     if (members) {
         members->clear();
-        // The verbose listing gives each member's whole path as "001) name".
-        // A name with a line break goes on over the lines after it, and the
-        // archiver follows a ".." part there just the same: a later line that
-        // holds one is kept with its member's name, so that the name's check
-        // sees it.
-        static const QRegularExpression line(QStringLiteral("^\\d{3,}\\) (.*)$"));
-        bool body = false;
-        for (const QString &l : r.output.split(QLatin1Char('\n'))) {
-            QString t = l;
-            if (t.endsWith(QLatin1Char('\r')))
-                t.chop(1);
-            const auto m = line.match(t);
-            if (m.hasMatch()) {
-                members->append(m.captured(1));
-                body = true;
-            } else if (body && hasDotsPart(t)) {
-                members->last() += QLatin1Char('\n') + t;
-            }
-        }
+        for (const ArchiveMember &m : std::as_const(all))
+            members->append(m.name);
     }
     return r;
 }
@@ -215,15 +276,29 @@ ArchiveRun extractArchive(const QString &archive, const QString &folder)
     return run({QStringLiteral("x"), QStringLiteral("-y"), absolute(archive), into}, folder);
 }
 
-bool isSafeMemberName(const QString &name)
+MemberFault memberFault(const QString &name)
 {
     if (name.trimmed().isEmpty())
-        return false;
+        return MemberFault::Empty;
     if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
-        return false;
+        return MemberFault::Outside;
     if (name.size() >= 2 && name[1] == QLatin1Char(':'))
-        return false;
-    return !hasDotsPart(name);
+        return MemberFault::Outside;
+    const QStringList parts = name.split(separators());
+    for (const QString &part : parts)
+        if (part.trimmed() == QLatin1String(".."))
+            return MemberFault::Outside;
+    for (const QString &part : parts)
+        if (dotsAndBlanks(part))
+            return MemberFault::DotsAndBlanks;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return MemberFault::ControlCharacter;
+    if (name.toLocal8Bit().size() >= kListedNameBytes)
+        return MemberFault::TooLong;
+    return MemberFault::None;
 }
+
+bool isSafeMemberName(const QString &name) { return memberFault(name) == MemberFault::None; }
 
 } // namespace shell

@@ -29,9 +29,11 @@ struct ArchiveRun {
 // the PATH; empty when there is none.
 QString archiverProgram();
 void setArchiverProgram(const QString &program);
-// Every run is stopped when it takes longer than this (30 minutes unless
-// set) and reported as failed.
+// Every run is stopped when it takes longer than this (5 minutes unless
+// set) and reported as failed: a window waits for the archiver, and a
+// backup of a company's data takes seconds.
 void setArchiverTimeLimit(int milliseconds);
+int archiverTimeLimit();
 
 // Puts every file of `folder` and its subfolders into a new archive at
 // `archive`, paths relative to `folder`. An archive already there is
@@ -46,16 +48,43 @@ ArchiveRun createArchive(const QString &archive, const QString &folder);
 // an empty string.
 QString unarchivableEntry(const QString &folder);
 
-// The member names of an archive, as stored (with "/" between folders). A
-// name with a line break keeps every later line that holds a ".." part.
+// One member of an archive as its listing shows it.
+struct ArchiveMember {
+    // The name as stored (with "/" between folders). What the listing shows
+    // between the name and the member's figures (a name's further lines, a
+    // comment), and any line the archiver does not write there itself, is
+    // added after a line break: such a member never passes the name check.
+    QString name;
+    // A symbolic or hard link, or another special file: the archiver makes
+    // no plain file of it.
+    bool special = false;
+};
+
+// The members of an archive.
+ArchiveRun listArchive(const QString &archive, QList<ArchiveMember> *members);
+// Their names only.
 ArchiveRun listArchive(const QString &archive, QStringList *members);
 
 // Extracts every member into `folder` (made when missing), overwriting.
 ArchiveRun extractArchive(const QString &archive, const QString &folder);
 
-// False for a member name that is absolute, names a drive, or has a part
-// of dots only ("..", ".", "...", with "/" or "\" between parts), and for
-// an empty name.
+// The listing shows no more than this many bytes of a name: a longer name
+// is cut there, so a part past the cut cannot be checked. The archiver
+// itself stores names of up to 511 bytes.
+inline constexpr int kListedNameBytes = 511;
+
+// What keeps a member from being extracted safely.
+enum class MemberFault {
+    None,
+    Empty,            // no name at all
+    Outside,          // absolute, a drive, or a ".." part ("/" or "\" between parts)
+    DotsAndBlanks,    // a part of dots and blanks only (".", "...", ". ", "..\t"): the archiver loops for ever
+    ControlCharacter, // a tab, a line break or another control character
+    TooLong,          // as long as the listing shows, or longer
+};
+MemberFault memberFault(const QString &name);
+
+// True when memberFault finds nothing.
 bool isSafeMemberName(const QString &name);
 
 } // namespace shell

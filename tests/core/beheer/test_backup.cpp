@@ -7,6 +7,7 @@
 
 #include "platform/shell/archiver.h"
 #include "toolsfixture.h"
+#include "vijandigarchief.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -145,45 +146,108 @@ TEST(Backup, RoundTripWithTheArchiver)
 
 TEST(Backup, HostileArchiveIsRefusedAndNothingWritten)
 {
-    // Archives whose member climbs out of the folder it is read into; the
-    // second name has a line break before its ".." parts.
+    // Archives whose member climbs out of the folder it is read into, or
+    // that the archiver cannot extract (it loops for ever on a part of dots
+    // and blanks), or whose name holds a control character; the second name
+    // has a line break before its ".." parts.
+    const QString buiten = QStringLiteral(" bevat een bestand buiten de map Data: ");
+    const QString punten = QStringLiteral(" bevat een bestand met een mapnaam van alleen punten of spaties, dat niet "
+                                          "kan worden teruggezet: ");
+    const QString stuurteken = QStringLiteral(" bevat een bestand met een stuurteken (zoals een tab of een "
+                                              "regelovergang) in de naam, dat niet kan worden teruggezet: ");
     const struct {
-        const char *folder; // made in the working folder
-        const char *name;   // as stored, from the working folder
+        const char *name; // as stored, from the working folder
+        const QString &zin;
     } cases[] = {
-        {"", "../boos.txt"},
-        {"a\nb", "a\nb/../../boos.txt"},
+        {"../boos.txt", buiten}, {"a\nb/../../boos.txt", buiten}, {".. /x", buiten},     {"..\t/x", buiten},
+        {". /x", punten},        {"d/ ... /x", punten},          {"tab\tin.txt", stuurteken},
     };
+    const int limiet = shell::archiverTimeLimit();
+    // An archiver that loops is stopped long before the test's own limit.
+    shell::setArchiverTimeLimit(20000);
     for (const auto &c : cases) {
         Plaatsen p;
         Root r({1});
         testenv::script().clear();
         maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
         const QString werk = QDir(p.a).filePath(QStringLiteral("werk"));
-        QDir().mkpath(QDir(werk).filePath(QString::fromLatin1(c.folder)));
+        QDir().mkpath(werk);
         QFile boos(QDir(p.a).filePath(QStringLiteral("boos.txt")));
         ASSERT_TRUE(boos.open(QIODevice::WriteOnly));
         boos.write("boos");
         boos.close();
         const QString name = QString::fromLatin1(c.name);
-        QProcess arj;
-        arj.setWorkingDirectory(werk);
-        arj.start(shell::archiverProgram(), {QStringLiteral("a"), QStringLiteral("-y"), QStringLiteral("-jf"),
-                                             QStringLiteral("../Zarnback.arj"), name});
-        arj.closeWriteChannel();
-        ASSERT_TRUE(arj.waitForFinished());
+        const QString archief = QDir(p.a).filePath(QStringLiteral("Zarnback.arj"));
+        ASSERT_EQ(vijandig::MaakArchief(werk, archief, {name}), 0) << c.name;
 
         TBackupOphalenForm ophalen;
         ophalen.BackupDriveComboBox->setCurrentIndex(0);
         QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
         const QStringList t = testenv::script().texts();
         ASSERT_EQ(t.size(), 1) << c.name;
-        EXPECT_TRUE(t[0].contains(QStringLiteral("bevat een bestand buiten de map Data: ") + name)) << t[0].toStdString();
+        EXPECT_EQ(t[0], QStringLiteral("De backup ") + archief + c.zin + name + QStringLiteral("\rEr is niets teruggezet."))
+            << t[0].toStdString();
         EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
         EXPECT_FALSE(QFile::exists(QDir(r.root).filePath(QStringLiteral("boos.txt")))) << c.name;
         EXPECT_FALSE(QFile::exists(QDir(r.data).filePath(QStringLiteral("boos.txt")))) << c.name;
         EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
+        EXPECT_TRUE(QDir(r.root).entryList({QStringLiteral("ZarnHerstel*")}, QDir::Dirs | QDir::Files).isEmpty());
     }
+    shell::setArchiverTimeLimit(limiet);
+}
+
+// A name longer than the listing shows (a header written by hand) is
+// refused before the extractor meets it; the message shows its beginning.
+TEST(Backup, ANameLongerThanTheListingIsRefusedBeforeTheExtractorRuns)
+{
+    Plaatsen p;
+    Root r({1});
+    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("A1"), QStringLiteral("Brood")}});
+    const QString archief = QDir(p.a).filePath(QStringLiteral("zarnback.arj"));
+    ASSERT_EQ(vijandig::MaakArchief(QDir(p.a).filePath(QStringLiteral("werk")), archief, {QStringLiteral("data.sqlite")}), 0);
+    ASSERT_TRUE(vijandig::HernoemEersteLid(archief, QByteArray(600, 'd') + "/../../../boos.txt"));
+    testenv::script().clear();
+    TBackupOphalenForm ophalen;
+    ophalen.BackupDriveComboBox->setCurrentIndex(0);
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(),
+              QStringList{QStringLiteral("De backup ") + archief +
+                          QStringLiteral(" bevat een bestand met een naam van 511 tekens of meer, die niet kan worden "
+                                         "gecontroleerd: ") +
+                          QString(120, u'd') + QChar(0x2026) + QStringLiteral("\rEr is niets teruggezet.")});
+    EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("A1")}}));
+    EXPECT_TRUE(QDir(r.root).entryList({QStringLiteral("ZarnHerstel*")}, QDir::Dirs | QDir::Files).isEmpty());
+}
+
+// Links in the archive (one pointing outside, one to nowhere): the archiver
+// makes no file of them, so the restore names them and restores nothing.
+TEST(Backup, AnArchiveWithLinksNamesThemAndRestoresNothing)
+{
+    ASSERT_FALSE(shell::archiverProgram().isEmpty());
+    Plaatsen p;
+    Root r({1}, QStringLiteral("D"));
+    const QString archief = backupVanEenArtikel(p, r);
+    const QString werk = testenv::freshDir(QStringLiteral("backup-met-links"));
+    ASSERT_TRUE(shell::extractArchive(archief, werk).ok());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), QDir(werk).filePath(QStringLiteral("1/wachtwoorden"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../x"), QDir(werk).filePath(QStringLiteral("nergens"))));
+    QFile::remove(archief);
+    ASSERT_EQ(vijandig::MaakArchief(werk, archief,
+                                    {QStringLiteral("data.sqlite"), QStringLiteral("1/data.sqlite"),
+                                     QStringLiteral("1/wachtwoorden"), QStringLiteral("nergens")},
+                                    {QStringLiteral("-a")}),
+              0);
+    maakTabel(r.bedrijf(1), art(), {{QStringLiteral("X"), QStringLiteral("later")}});
+
+    testenv::script().clear();
+    TBackupOphalenForm ophalen;
+    QTest::mouseClick(ophalen.BackupBitBtn, Qt::LeftButton);
+    EXPECT_EQ(testenv::script().texts(),
+              QStringList{QStringLiteral("De backup ") + archief +
+                          QStringLiteral(" bevat bestanden die niet kunnen worden teruggezet (koppelingen naar andere "
+                                         "bestanden in plaats van de bestanden zelf): 1/wachtwoorden, nergens.\rEr is "
+                                         "niets teruggezet.")});
+    EXPECT_EQ(lees(r.bedrijf(1), QStringLiteral("art"), {QStringLiteral("Kode")}), Rows({{QStringLiteral("X")}}));
 }
 
 TEST(Backup, ArchiverFailuresAreReported)

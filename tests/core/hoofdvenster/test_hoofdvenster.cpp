@@ -86,6 +86,33 @@ TEST_F(HfdWindow, NothingOverlapsOrRunsOffTheScreen)
     }
 }
 
+// The helpdesk labels show what the supplier set in Zarn.ini beside the
+// program, and nothing where nothing is set.
+TEST_F(HfdWindow, TheHelpdeskLabelsComeFromTheInstallationsSettings)
+{
+    const struct {
+        const char *ini;
+        const char *telefoon, *email, *internet;
+    } gevallen[] = {
+        {"[BEDRIJF]\r\nBEDRIJFSNAAM=Bakkerij Bol\r\n", "", "", ""},
+        {"[HELPDESK]\r\nTELEFOON= 030 - 123 45 67 \r\nEMAIL=hulp@leverancier.test\r\nINTERNET=www.leverancier.test\r\n",
+         "Helpdesk: 030 - 123 45 67", "E-mail: hulp@leverancier.test", "Internet: www.leverancier.test"},
+        {"[helpdesk]\r\nemail=hulp@leverancier.test\r\nTELEFOON=\r\n", "", "E-mail: hulp@leverancier.test", ""},
+    };
+    for (const auto &g : gevallen) {
+        writeFile(QStringLiteral("Zarn.ini"), g.ini);
+        auto *f = new THoofdForm;
+        const char *namen[] = {"HelpdeskLabel", "Label8", "Label9"};
+        const char *teksten[] = {g.telefoon, g.email, g.internet};
+        for (int i = 0; i < 3; ++i) {
+            auto *l = f->findChild<QLabel *>(QString::fromLatin1(namen[i]));
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->text(), QString::fromLatin1(teksten[i])) << g.ini << namen[i];
+        }
+        delete f;
+    }
+}
+
 // A shortcut whose window is not there is disabled and never turns white,
 // and hovering another row leaves only that one white.
 TEST_F(HfdWindow, HoveringLeavesNoWhiteSquareOnADisabledButton)

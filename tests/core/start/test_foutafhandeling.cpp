@@ -2,6 +2,8 @@
 // control names, the focus given back, and events that throw.
 
 #include "core/start/foutafhandeling.h"
+#include "core/start/fouttekst.h"
+#include "core/tabellen/tabelcatalogus.h"
 
 #include "platform/controls/fielderror.h"
 #include "platform/db/errors.h"
@@ -248,6 +250,36 @@ TEST(ExceptionHandler, ADatabaseErrorIsADutchSentenceWithoutTheEnginesText)
         EXPECT_EQ(testenv::script().texts().first(),
                   general(verwacht, QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("PrijsEdit")));
     }
+}
+
+// A table held by another user is named, and in the user's words when the
+// program's catalogue has them.
+TEST(FoutTekst, ATableInUseIsNamedInTheUsersWords)
+{
+    core::TableCatalog tabellen;
+    tabellen.addWorkTable(QStringLiteral("production"), core::TableFolder::Company, QStringLiteral("bakmtrx"),
+                          QStringLiteral("de bakmatrix"));
+    tabellen.addWorkTable(QStringLiteral("production"), core::TableFolder::Company, QStringLiteral("TempTab"));
+    const struct {
+        const char *tabel;
+        const char *zin;
+    } gevallen[] = {
+        {"bakmtrx", "De tabel bakmtrx (de bakmatrix) is in gebruik bij een andere gebruiker: jan."},
+        {"Bakmtrx.DB", "De tabel Bakmtrx (de bakmatrix) is in gebruik bij een andere gebruiker: jan."},
+        {"TempTab", "De tabel TempTab is in gebruik bij een andere gebruiker: jan."},
+        {"onbekend", "De tabel onbekend is in gebruik bij een andere gebruiker: jan."},
+        {"", "De tabel is in gebruik bij een andere gebruiker: jan."},
+    };
+    core::setProgramTables(&tabellen);
+    for (const auto &g : gevallen) {
+        db::DbError e(db::ErrorKind::TableInUse, QStringLiteral("Table is busy. User: jan"), QStringLiteral("jan"));
+        e.withTable(QString::fromLatin1(g.tabel));
+        EXPECT_EQ(DatabaseFoutTekst(e), QString::fromLatin1(g.zin)) << g.tabel;
+    }
+    core::setProgramTables(nullptr);
+    db::DbError e(db::ErrorKind::TableInUse, QStringLiteral("Table is busy. User: jan"), QStringLiteral("jan"));
+    EXPECT_EQ(DatabaseFoutTekst(e.withTable(QStringLiteral("bakmtrx"))),
+              QStringLiteral("De tabel bakmtrx is in gebruik bij een andere gebruiker: jan."));
 }
 
 // The engine says what it could not convert, so the user reads the text

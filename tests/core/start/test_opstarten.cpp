@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 
 namespace {
@@ -133,6 +136,63 @@ TEST(FamilyHelper, DISABLED_Run)
         QTest::qWait(20);
     std::printf(asked ? (window.isMinimized() ? "activated-minimised\n" : "activated-normal\n") : "never\n");
     std::fflush(stdout);
+}
+
+// Without a usable runtime folder the registrations go to the temporary
+// folder. A "zarn-family" there that another can write in (or that belongs
+// to another) is not used, so a registration planted in it never ends this
+// program's start; ours go to a folder of this user's alone.
+TEST(FamilyRegistry, AFolderPlantedInTheTemporaryFolderIsNotUsed)
+{
+    const QByteArray oudTmp = qgetenv("TMPDIR"), oudRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR"), hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const struct {
+        const char *wat;
+        mode_t mode;
+        bool vanAnder; // owned by another user (only where the test may give it away)
+    } gevallen[] = {{"writable by all", 0777, false}, {"writable by the group", 0770, false},
+                    {"of another user", 0755, true}};
+    for (const auto &g : gevallen) {
+        const QString tmp = testenv::freshDir(QStringLiteral("tmp"));
+        // Qt's own fallback for the runtime folder is unusable: a file there.
+        const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        QFile bezet(QDir(tmp).filePath(QStringLiteral("runtime-") + user));
+        ASSERT_TRUE(bezet.open(QIODevice::WriteOnly));
+        bezet.close();
+        const QString geplant = QDir(tmp).filePath(QStringLiteral("zarn-family"));
+        ASSERT_TRUE(QDir().mkdir(geplant));
+        ASSERT_EQ(::chmod(QFile::encodeName(geplant).constData(), g.mode), 0);
+        if (g.vanAnder && ::chown(QFile::encodeName(geplant).constData(), 65534, 65534) != 0)
+            continue; // not root: nothing can be given away
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qunsetenv("XDG_RUNTIME_DIR");
+        FamilyProgram ander(geplant, QStringLiteral("ZARN Boekhouding"), false);
+        ASSERT_TRUE(ander.waitFor("ready-")) << g.wat;
+
+        family::setRegistryFolder(QString());
+        EXPECT_TRUE(ControleerFamilieProgramma()) << g.wat;
+        EXPECT_TRUE(family::runningTitles().isEmpty()) << g.wat;
+        const QString map = family::registryFolder();
+        EXPECT_NE(map, geplant) << g.wat;
+        EXPECT_TRUE(map.startsWith(tmp)) << map.toStdString();
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(map).constData(), &st), 0) << g.wat;
+        EXPECT_EQ(st.st_uid, ::geteuid()) << g.wat;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << g.wat;
+        {
+            // Ours are found there by the next program.
+            family::Registration wij(QStringLiteral("ZARN Kassa"));
+            EXPECT_TRUE(wij.isRegistered());
+            EXPECT_EQ(family::runningTitles(), QStringList{QStringLiteral("ZARN Kassa")}) << g.wat;
+        }
+        ander.kill();
+        if (hadTmp)
+            qputenv("TMPDIR", oudTmp);
+        else
+            qunsetenv("TMPDIR");
+        if (hadRuntime)
+            qputenv("XDG_RUNTIME_DIR", oudRuntime);
+    }
 }
 
 TEST(StartupChecks, EngineVersion)

@@ -326,6 +326,13 @@ TEST_F(VBALezer, AFileThatStopsLeavesTheTableAsItWasBeforeTheImport)
         {"packages", {unb, dtm, "LIN+1++1:VBN'", "PAC+x++575::VBN'"},
          "Fout in regel 4 van het VBA-bestand: x is geen geldige waarde voor het aantal eenheden (PAC). "
          "Er is niets ingelezen."},
+        // A value of a whole long line is quoted by its first 40 characters.
+        {"a price of 64 KB", {unb, dtm, "LIN+1++1:VBN'", "PRI+AAB:1" + QByteArray(64 * 1024 - 20, 'x') + "'"},
+         QStringLiteral("Fout in regel 4 van het VBA-bestand: 1") + QString(39, u'x') +
+             QStringLiteral("\u2026 is geen geldige waarde voor de stuksprijs (PRI AAB). Er is niets ingelezen.")},
+        {"a value of exactly 40 characters", {unb, dtm, "LIN+1++1:VBN'", "PRI+AAB:1" + QByteArray(39, 'x') + "'"},
+         QStringLiteral("Fout in regel 4 van het VBA-bestand: 1") + QString(39, u'x') +
+             QStringLiteral(" is geen geldige waarde voor de stuksprijs (PRI AAB). Er is niets ingelezen.")},
     };
     for (const auto &g : gevallen) {
         const vba::Uitkomst u = leesIn(bestand(g.regels));

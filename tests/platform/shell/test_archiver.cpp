@@ -1,5 +1,6 @@
 #include "platform/shell/archiver.h"
 #include "testenv.h"
+#include "vijandigarchief.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,128 @@ TEST(Archiver, ListsHostileMembersAsStored)
     }
 }
 
+// Names whose parts are dots and blanks, or that hold a control character:
+// the archiver stores them as given and the listing shows them whole, and
+// none passes the check (on ".. /x" and the like the archiver loops for
+// ever).
+TEST(Archiver, DotsAndBlanksAndControlCharactersAreListedAndRefused)
+{
+    const char *namen[] = {".. /x", ". /x", "..\t/x", "a/ . /x", "tab\tin.txt", "esc\x1b[2J.txt", "cr\r.txt"};
+    for (const char *n : namen) {
+        const QString dir = testenv::freshDir(QStringLiteral("arc-blanks"));
+        const QString naam = QString::fromLatin1(n);
+        ASSERT_EQ(vijandig::MaakArchief(dir + QStringLiteral("/work"), dir + QStringLiteral("/h.arj"), {naam}), 0) << n;
+        QStringList members;
+        ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/h.arj"), &members).ok()) << n;
+        ASSERT_EQ(members, QStringList{naam}) << n;
+        EXPECT_FALSE(shell::isSafeMemberName(members.first())) << n;
+    }
+}
+
+// The listing shows 511 bytes of a name: a longer one (the archiver itself
+// writes none, a hand-made header can hold one) is refused, whatever lies
+// past the cut.
+TEST(Archiver, ANameLongerThanTheListingIsRefused)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("arc-long"));
+    const QString archief = dir + QStringLiteral("/lang.arj");
+    ASSERT_EQ(vijandig::MaakArchief(dir + QStringLiteral("/work"), archief, {QStringLiteral("f.txt")}), 0);
+    ASSERT_TRUE(vijandig::HernoemEersteLid(archief, QByteArray(600, 'd') + "/../../x.txt"));
+    QStringList members;
+    ASSERT_TRUE(shell::listArchive(archief, &members).ok());
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_EQ(members.first(), QString(shell::kListedNameBytes, u'd'));
+    EXPECT_EQ(shell::memberFault(members.first()), shell::MemberFault::TooLong);
+    // The longest name the archiver writes itself passes when it is whole.
+    const QString dir2 = testenv::freshDir(QStringLiteral("arc-long2"));
+    QString lang;
+    while (lang.size() < 490)
+        lang += QStringLiteral("dddddddddddddddddddd/");
+    lang += QStringLiteral("f.txt");
+    ASSERT_EQ(vijandig::MaakArchief(dir2 + QStringLiteral("/work"), dir2 + QStringLiteral("/l.arj"), {lang}), 0);
+    ASSERT_TRUE(shell::listArchive(dir2 + QStringLiteral("/l.arj"), &members).ok());
+    EXPECT_EQ(members, QStringList{lang});
+    EXPECT_TRUE(shell::isSafeMemberName(lang));
+}
+
+// A name that holds lines looking like the archiver's own (figures, the
+// closing rule, another member), and a member with a comment: what is not
+// where the archiver writes it stays with the member, which is refused.
+TEST(Archiver, LinesThatAreNotTheArchiversStayWithTheirMember)
+{
+    const QString figuren =
+        QStringLiteral(" 11 UNIX              2          2 1.000 26-12-17 05:53:25 -rw-r--r-- ---  +0  ");
+    const QString namen[] = {
+        QStringLiteral("a\n") + figuren + QStringLiteral("\nb"),
+        QStringLiteral("a\n") + figuren + QStringLiteral("\n------------ ---------- ---------- -----\n002) b"),
+        QStringLiteral("a\n002) b"),
+    };
+    for (const QString &naam : namen) {
+        const QString dir = testenv::freshDir(QStringLiteral("arc-fake"));
+        ASSERT_EQ(vijandig::MaakArchief(dir + QStringLiteral("/work"), dir + QStringLiteral("/f.arj"),
+                                        {naam, QStringLiteral("gewoon.txt")}),
+                  0);
+        QStringList members;
+        ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/f.arj"), &members).ok());
+        // The member that holds them is refused (and with it what the
+        // listing shows after a false closing rule).
+        ASSERT_FALSE(members.isEmpty());
+        EXPECT_TRUE(members.first().startsWith(QStringLiteral("a\n"))) << members.first().toStdString();
+        EXPECT_FALSE(shell::isSafeMemberName(members.first())) << members.first().toStdString();
+        EXPECT_LE(members.size(), 2);
+    }
+    const QString dir = testenv::freshDir(QStringLiteral("arc-comment"));
+    ASSERT_EQ(vijandig::MaakArchief(dir + QStringLiteral("/work"), dir + QStringLiteral("/c.arj"), {QStringLiteral("x.txt")}),
+              0);
+    QFile c(dir + QStringLiteral("/c.txt"));
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write("../../eruit\n");
+    c.close();
+    ASSERT_EQ(vijandig::Arj(dir, {QStringLiteral("c"), QStringLiteral("-y"), dir + QStringLiteral("/c.arj"),
+                                  QStringLiteral("-jz") + dir + QStringLiteral("/c.txt")}),
+              0);
+    QStringList members;
+    ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/c.arj"), &members).ok());
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_TRUE(members.first().startsWith(QStringLiteral("x.txt\n../../eruit"))) << members.first().toStdString();
+    EXPECT_FALSE(shell::isSafeMemberName(members.first()));
+}
+
+// Symbolic and hard links are stored as links; the archiver makes no file
+// of them, so they are marked.
+TEST(Archiver, LinksAreMarked)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("arc-links"));
+    const QString werk = dir + QStringLiteral("/work");
+    ASSERT_EQ(vijandig::MaakArchief(werk, dir + QStringLiteral("/leeg.arj"), {QStringLiteral("a.txt")}), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), werk + QStringLiteral("/l1")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../x"), werk + QStringLiteral("/l2")));
+    ASSERT_EQ(vijandig::MaakArchief(werk, dir + QStringLiteral("/s.arj"),
+                                    {QStringLiteral("l1"), QStringLiteral("a.txt"), QStringLiteral("l2")},
+                                    {QStringLiteral("-a")}),
+              0);
+    QList<shell::ArchiveMember> members;
+    ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/s.arj"), &members).ok());
+    QStringList speciaal, gewoon;
+    for (const shell::ArchiveMember &m : members)
+        (m.special ? speciaal : gewoon) << m.name;
+    speciaal.sort();
+    EXPECT_EQ(speciaal, (QStringList{QStringLiteral("l1"), QStringLiteral("l2")}));
+    EXPECT_EQ(gewoon, QStringList{QStringLiteral("a.txt")});
+    // A hard link to a file stored before it.
+    ASSERT_EQ(::link(QFile::encodeName(werk + QStringLiteral("/a.txt")).constData(),
+                     QFile::encodeName(werk + QStringLiteral("/b.txt")).constData()),
+              0);
+    ASSERT_EQ(vijandig::MaakArchief(werk, dir + QStringLiteral("/h.arj"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")}),
+              0);
+    ASSERT_TRUE(shell::listArchive(dir + QStringLiteral("/h.arj"), &members).ok());
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(members[0].name, QStringLiteral("a.txt"));
+    EXPECT_FALSE(members[0].special);
+    EXPECT_EQ(members[1].name, QStringLiteral("b.txt"));
+    EXPECT_TRUE(members[1].special);
+}
+
 TEST(Archiver, ArchiveNamesAreNeverReadAsSwitches)
 {
     // A relative archive name that looks like a switch is still a file.
@@ -140,13 +263,30 @@ TEST(Archiver, SafeMemberNames)
         {"", false},                    {"a/..", false},           {".", false},
         {"...", false},                 {"3/./data.sqlite", false}, {"3/..../x", false},
         {".profile", true},             {"3/data.sqlite.", true},
+        // Dots and blanks: the archiver drops the blanks, and loops on what is left.
+        {".. /x", false},               {". /x", false},           {"..\t/x", false},
+        {"a/ . /x", false},             {" /x", false},            {"a/.. ", false},
+        {"a b/c d.txt", true},          {"a/.x /b", true},
+        // Control characters anywhere.
+        {"a\tb.txt", false},            {"a\rb", false},           {"x\x1b[2J", false},
+        {"x\x7f", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(shell::isSafeMemberName(QString::fromLatin1(c.name)), c.safe) << c.name;
+    // A name the listing cannot show whole is refused, whatever it holds.
+    EXPECT_TRUE(shell::isSafeMemberName(QString(shell::kListedNameBytes - 1, u'a')));
+    EXPECT_FALSE(shell::isSafeMemberName(QString(shell::kListedNameBytes, u'a')));
+    EXPECT_FALSE(shell::isSafeMemberName(QString(300, u'\u00e9')));   // 600 bytes
+    EXPECT_EQ(shell::memberFault(QStringLiteral("..\t/x")), shell::MemberFault::Outside);
+    EXPECT_EQ(shell::memberFault(QStringLiteral(". /x")), shell::MemberFault::DotsAndBlanks);
+    EXPECT_EQ(shell::memberFault(QStringLiteral("a\tb")), shell::MemberFault::ControlCharacter);
+    EXPECT_EQ(shell::memberFault(QString(600, u'd')), shell::MemberFault::TooLong);
 }
 
 TEST(Archiver, AMemberOfDotsOnlyIsRefusedAndARunThatHangsIsStopped)
 {
+    // Minutes, not half an hour: a window waits for the archiver.
+    EXPECT_EQ(shell::archiverTimeLimit(), 5 * 60 * 1000);
     // The archiver loops for ever extracting a member named "...".
     const QString dir = testenv::freshDir(QStringLiteral("arc-dots"));
     writeFile(dir + QStringLiteral("/work/..."), "x");
@@ -161,11 +301,12 @@ TEST(Archiver, AMemberOfDotsOnlyIsRefusedAndARunThatHangsIsStopped)
     ASSERT_EQ(members, QStringList{QStringLiteral("...")});
     EXPECT_FALSE(shell::isSafeMemberName(members.first()));
 
+    const int limiet = shell::archiverTimeLimit();
     shell::setArchiverTimeLimit(300);
     const shell::ArchiveRun r = shell::extractArchive(dir + QStringLiteral("/dots.arj"), dir + QStringLiteral("/out"));
-    shell::setArchiverTimeLimit(30 * 60 * 1000);
+    shell::setArchiverTimeLimit(limiet);
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.message(), QStringLiteral("The archiver did not finish within 0.3 seconds and was stopped."));
+    EXPECT_EQ(r.message(), QStringLiteral("Het archiefprogramma was na 0,3 seconden nog niet klaar en is gestopt."));
 }
 
 TEST(Archiver, ANameStartingWithADotAtTheTopFailsAtOnceNamingIt)
@@ -187,13 +328,15 @@ TEST(Archiver, ANameStartingWithADotAtTheTopFailsAtOnceNamingIt)
         writeFile(work + QLatin1Char('/') + QLatin1String(name), "x");
         const QString top = work + QLatin1Char('/') + QString::fromLatin1(name).section(QLatin1Char('/'), 0, 0);
         EXPECT_EQ(shell::unarchivableEntry(work), top) << name;
+        const int limiet = shell::archiverTimeLimit();
         shell::setArchiverTimeLimit(20000);
         const shell::ArchiveRun r = shell::createArchive(dir + QStringLiteral("/fout.arj"), work);
-        shell::setArchiverTimeLimit(30 * 60 * 1000);
+        shell::setArchiverTimeLimit(limiet);
         EXPECT_FALSE(r.ok()) << name;
-        EXPECT_EQ(r.message(), QStringLiteral("Cannot archive ") + top +
-                                   QStringLiteral(": the archiver cannot store a name starting with a dot at the top "
-                                                  "of the folder.")) << name;
+        EXPECT_EQ(r.message(), QStringLiteral("Het bestand ") + top +
+                                   QStringLiteral(" kan niet in een archief worden opgenomen: een naam die met een punt "
+                                                  "begint, direct in de map, kan het archiefprogramma niet opslaan."))
+            << name;
         EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/fout.arj"))) << name;
     }
 }

@@ -13,6 +13,8 @@
 #include "platform/db/db.h"
 #include "platform/settings/settings.h"
 #include "production/baklijst/afdrukkenbaklijst.h"
+#include "production/productiontables.h"
+#include "core/tabellen/tabelcatalogus.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -210,10 +212,15 @@ TEST_F(Productieoverzicht, OneWorkstationAtATime)
     ASSERT_TRUE(jan.ready());
     ASSERT_EQ(jan.peer().ask(QStringLiteral("openx baklst")), QStringLiteral("ok"));
     testenv::script().clear();
+    // The message names the list beside the user who holds it.
+    core::TableCatalog tabellen;
+    production::registerProductionTables(tabellen);
+    core::setProgramTables(&tabellen);
     EXPECT_THROW(form = new TAfdrukkenBaklijstForm, db::DbError);
+    core::setProgramTables(nullptr);
     const QStringList teksten = testenv::script().texts();
     ASSERT_EQ(teksten.size(), 1);
-    EXPECT_TRUE(teksten[0].contains(QStringLiteral("Jan"))) << teksten[0].toStdString();
+    EXPECT_EQ(teksten[0], QStringLiteral("De tabel baklst (de productielijst) is in gebruik bij een andere gebruiker: Jan."));
     EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
     ASSERT_EQ(jan.peer().ask(QStringLiteral("close baklst")), QStringLiteral("ok"));
     open();
