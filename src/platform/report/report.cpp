@@ -469,9 +469,16 @@ bool Report::print(QString *error)
         explicit PrinterOnDemand(Report &r) : m_r(r) {}
         bool addPage(const Page &page, QString *error) override
         {
-            if (!m_sink)
-                m_sink = printSystem().startPrint(m_r.m_layout, m_r.printerName(), m_r.m_tray, m_r.m_title, error);
-            return m_sink && m_sink->addPage(page, error);
+            if (!m_sink) {
+                const QString printer = m_r.printerName();
+                m_sink = printSystem().startPrint(m_r.m_layout, printer, m_r.m_tray, m_r.m_title, error);
+                if (!m_sink) {
+                    if (error)
+                        *error = printStartError(printer, m_r.m_printerKind, m_r.m_whereChosen);
+                    return false;
+                }
+            }
+            return m_sink->addPage(page, error);
         }
         bool finish(QString *error) override { return !m_sink || m_sink->finish(error); }
         void abort() override { m_sink.reset(); }
@@ -522,7 +529,7 @@ void Report::preview()
         m_job->setKeep(PrintJob::Keep::Packed);
         progress.follow(*m_job);
         run(false);
-        showStandardPreview(*m_job, printerName());
+        showStandardPreview(*m_job, printerName(), m_printerKind, m_whereChosen);
     }
 }
 
