@@ -132,6 +132,35 @@ report::Element *TOntwerpFaktuurForm::NettoVeld(report::Band *band, double links
         });
 }
 
+void TOntwerpFaktuurForm::Kolommen(const QList<FaktuurKolom> &kolommen, double top)
+{
+    using Inhoud = FaktuurKolom::Inhoud;
+    for (const FaktuurKolom &k : kolommen) {
+        if (k.inhoud != Inhoud::KlantKode)
+            Tekst(PageHeaderQRBand, k.naam + QStringLiteral("QRLabel"), k.titel, k.links, m_maten.kolomTitelTop,
+                  k.breedte, k.uitlijning);
+        switch (k.inhoud) {
+        case Inhoud::Veld: {
+            const QString naam = k.veldNaam.isEmpty() ? k.naam + QStringLiteral("QRDBText") : k.veldNaam;
+            report::Element *e = Veld(DetailBand, naam, k.veld, k.links, top, k.breedte, k.masker, k.uitlijning);
+            if (k.vetVeld)
+                e->setBold();
+            break;
+        }
+        case Inhoud::Korting:
+            KortingVeld(DetailBand, k.links, k.breedte);
+            break;
+        case Inhoud::Netto:
+            NettoVeld(DetailBand, k.links, k.breedte);
+            break;
+        case Inhoud::KlantKode:
+            DetailBand->addExpression(QStringLiteral("KlantArtikelKodeQRExpr"), [this] { return m_klantKode; },
+                                      QRectF(k.links, top, k.breedte, 4));
+            break;
+        }
+    }
+}
+
 void TOntwerpFaktuurForm::BouwKop()
 {
     report::Band *kop = QuickRep.addBand(report::BandType::PageHeader, QStringLiteral("PageHeaderQRBand"), m_maten.kop);

@@ -28,6 +28,37 @@ namespace report { class DatasetCursor; }
 // VOOR:" or "KOPIE FAKTUUR VOOR:", as the invoicing run sets it.
 extern QString FaktuurTitel;
 
+// One column of an invoice's lines: its caption in the page header
+// (`naam` + "QRLabel"; the customer's code has none) over the line's value
+// in the detail band (`naam` + "QRDBText" unless named otherwise), both at
+// one place and width in mm.
+struct FaktuurKolom {
+    // What the line shows: a field of the work table, the discount (empty
+    // where it is 0), the net amount (carried as it prints), or the
+    // customer's own article code.
+    enum class Inhoud { Veld, Korting, Netto, KlantKode };
+
+    FaktuurKolom(const QString &naam, const QString &titel, const QString &veld, double links, double breedte)
+        : naam(naam), titel(titel), veld(veld), links(links), breedte(breedte) {}
+    FaktuurKolom &rechts() { uitlijning = Qt::AlignRight; return *this; }
+    FaktuurKolom &midden() { uitlijning = Qt::AlignHCenter; return *this; }
+    FaktuurKolom &metMasker(const QString &m) { masker = m; return *this; }
+    FaktuurKolom &vet() { vetVeld = true; return *this; }
+    FaktuurKolom &metVeldNaam(const QString &n) { veldNaam = n; return *this; }
+    FaktuurKolom &met(Inhoud i) { inhoud = i; return *this; }
+
+    QString naam;
+    QString titel;
+    QString veld;
+    double links;
+    double breedte;
+    int uitlijning = Qt::AlignLeft;
+    QString masker;
+    bool vetVeld = false;
+    QString veldNaam;
+    Inhoud inhoud = Inhoud::Veld;
+};
+
 class TOntwerpFaktuurForm {
 public:
     using FaktuurKlant = invoicing::FaktuurKlant;
@@ -114,6 +145,9 @@ protected:
     report::Element *KortingVeld(report::Band *band, double links, double breedte);
     // The net amount of a line, added to the carried amount as it prints.
     report::Element *NettoVeld(report::Band *band, double links, double breedte);
+    // The captions of the columns at the header's caption height and the
+    // values in the detail band, `top` mm below the line's top.
+    void Kolommen(const QList<FaktuurKolom> &kolommen, double top);
     // The discount line and the two closing lines at `top` in the totals block.
     void KortingEnSlotRegels(double top);
     // The totals block of the per-article and week invoices: the company's

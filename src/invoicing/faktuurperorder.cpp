@@ -30,15 +30,6 @@ TOntwerpVerzamelPerOrderFaktuurForm::~TOntwerpVerzamelPerOrderFaktuurForm() = de
 
 void TOntwerpVerzamelPerOrderFaktuurForm::BouwRegels()
 {
-    report::Band *kop = PageHeaderQRBand;
-    const double t = m_maten.kolomTitelTop;
-    Tekst(kop, QStringLiteral("OmschrijvingQRLabel"), QStringLiteral("Omschrijving"), 0, t, 60);
-    Tekst(kop, QStringLiteral("AantalQRLabel"), QStringLiteral("Aantal"), 87, t, 18, Qt::AlignRight);
-    Tekst(kop, QStringLiteral("PrijsQRLabel"), QStringLiteral("Prijs"), 107, t, 18, Qt::AlignRight);
-    Tekst(kop, QStringLiteral("BtwQRLabel"), QStringLiteral("BTW"), 127, t, 10, Qt::AlignHCenter);
-    Tekst(kop, QStringLiteral("KortingQRLabel"), QStringLiteral("Korting"), 139, t, 18, Qt::AlignRight);
-    Tekst(kop, QStringLiteral("NettoBedragQRLabel"), QStringLiteral("Netto bedrag"), 160, t, 30, Qt::AlignRight);
-
     report::Group *order = QuickRep.addGroup(QStringLiteral("OrderQRGroup"), QStringLiteral("OrderNummer"), 6.3);
     report::Band *o = order->header();
     o->addFrame(QStringLiteral("OrderQRShape"), QRectF(0, 0.4, 190, 5.5))->setFill(QColor(0xE4, 0xE4, 0xE4))->setPenWidth(0);
@@ -49,14 +40,22 @@ void TOntwerpVerzamelPerOrderFaktuurForm::BouwRegels()
     TelOpPagina(o);
 
     DetailBand = QuickRep.addBand(report::BandType::Detail, QStringLiteral("DetailBand1"), m_maten.regel);
+    using Inhoud = FaktuurKolom::Inhoud;
+    Kolommen({FaktuurKolom(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"),
+                           QStringLiteral("ArtikelOmschrijving"), 0, 85),
+              FaktuurKolom(QStringLiteral("Aantal"), QStringLiteral("Aantal"), QStringLiteral("Aantal"), 87, 18).rechts(),
+              FaktuurKolom(QStringLiteral("Prijs"), QStringLiteral("Prijs"), QStringLiteral("Prijs"), 107, 18)
+                  .rechts()
+                  .metMasker(QStringLiteral("0.000")),
+              FaktuurKolom(QStringLiteral("Btw"), QStringLiteral("BTW"), QStringLiteral("BTW"), 127, 10).midden(),
+              FaktuurKolom(QStringLiteral("Korting"), QStringLiteral("Korting"), QString(), 139, 18)
+                  .rechts()
+                  .met(Inhoud::Korting),
+              FaktuurKolom(QStringLiteral("NettoBedrag"), QStringLiteral("Netto bedrag"), QString(), 160, 30)
+                  .rechts()
+                  .met(Inhoud::Netto)},
+             0.5);
     report::Band *d = DetailBand;
-    Veld(d, QStringLiteral("OmschrijvingQRDBText"), QStringLiteral("ArtikelOmschrijving"), 0, 0.5, 85);
-    Veld(d, QStringLiteral("AantalQRDBText"), QStringLiteral("Aantal"), 87, 0.5, 18, QString(), Qt::AlignRight);
-    Veld(d, QStringLiteral("PrijsQRDBText"), QStringLiteral("Prijs"), 107, 0.5, 18, QStringLiteral("0.000"),
-         Qt::AlignRight);
-    Veld(d, QStringLiteral("BtwQRDBText"), QStringLiteral("BTW"), 127, 0.5, 10, QString(), Qt::AlignHCenter);
-    KortingVeld(d, 139, 18);
-    NettoVeld(d, 160, 30);
     d->beforePrint([this](report::Band &) {
         Klant();
         TotaalRegel r;

@@ -22,37 +22,41 @@ TOntwerpWeekFaktuurForm::TOntwerpWeekFaktuurForm(db::Table *werkTabel)
     Tekst(kop, QStringLiteral("DebWeekQRLabel"), QStringLiteral("Week"), 105, 82, 30);
     Veld(kop, QStringLiteral("DebWeekQRDBText"), QStringLiteral("WeekNummer"), 136, 82, 40);
 
-    const double t = m_maten.kolomTitelTop;
-    Tekst(kop, QStringLiteral("OmschrijvingQRLabel"), QStringLiteral("Omschrijving"), 0, t, 42);
     Tekst(kop, QStringLiteral("AantallenQRLabel"),
-          QStringLiteral("---------------------- Aantallen per dag ---------------------------"), kDagLinks, t - 4.5,
-          6 * kDagStap + kDagBreedte)
+          QStringLiteral("---------------------- Aantallen per dag ---------------------------"), kDagLinks,
+          m_maten.kolomTitelTop - 4.5, 6 * kDagStap + kDagBreedte)
         ->setFontSize(7);
-    for (int k = 1; k <= 7; ++k)
-        Tekst(kop, QStringLiteral("Kolom%1QRLabel").arg(k), QString(), kDagLinks + (k - 1) * kDagStap, t, kDagBreedte,
-              Qt::AlignRight);
-    Tekst(kop, QStringLiteral("TotaalQRLabel"), QStringLiteral("Totaal"), 127, t, 11, Qt::AlignRight);
-    Tekst(kop, QStringLiteral("PrijsQRLabel"), QStringLiteral("Prijs"), 139, t, 12, Qt::AlignRight);
-    Tekst(kop, QStringLiteral("BtwQRLabel"), QStringLiteral("BTW"), 152, t, 6, Qt::AlignHCenter);
-    Tekst(kop, QStringLiteral("KortingQRLabel"), QStringLiteral("Korting"), 159, t, 11, Qt::AlignRight);
-    Tekst(kop, QStringLiteral("NettoBedragQRLabel"), QStringLiteral("Netto bedr."), 171, t, 19, Qt::AlignRight);
 
     DetailBand = QuickRep.addBand(report::BandType::Detail, QStringLiteral("QRBand1"), m_maten.regel);
     report::Band *d = DetailBand;
-    Veld(d, QStringLiteral("OmschrijvingQRDBText"), QStringLiteral("ArtikelOmschrijving"), 0, 0.2, 42);
-    d->addExpression(QStringLiteral("KlantArtikelKodeQRExpr"), [this] { return m_klantKode; },
-                     QRectF(43, 0.2, 16, 4));
+    using Inhoud = FaktuurKolom::Inhoud;
+    QList<FaktuurKolom> kolommen = {
+        FaktuurKolom(QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving"), QStringLiteral("ArtikelOmschrijving"),
+                     0, 42),
+        FaktuurKolom(QStringLiteral("KlantArtikelKode"), QString(), QString(), 43, 16).met(Inhoud::KlantKode),
+    };
+    // The day captions follow the invoice's last day (ZetKolomTitels).
     for (int k = 1; k <= 7; ++k)
-        Veld(d, QStringLiteral("AantalKolom%1QRDBText").arg(k), QStringLiteral("AantalKolom%1").arg(k),
-             kDagLinks + (k - 1) * kDagStap, 0.2, kDagBreedte, QString(), Qt::AlignRight);
-    Veld(d, QStringLiteral("AantalTotaalQRDBText"), QStringLiteral("AantalTotaal"), 127, 0.2, 11, QString(),
-         Qt::AlignRight)
-        ->setBold();
-    Veld(d, QStringLiteral("PrijsQRDBText"), QStringLiteral("Prijs"), 139, 0.2, 12, QStringLiteral("0.000"),
-         Qt::AlignRight);
-    Veld(d, QStringLiteral("BtwQRDBText"), QStringLiteral("BTW"), 152, 0.2, 6, QString(), Qt::AlignHCenter);
-    KortingVeld(d, 159, 11);
-    NettoVeld(d, 171, 19);
+        kolommen << FaktuurKolom(QStringLiteral("Kolom%1").arg(k), QString(), QStringLiteral("AantalKolom%1").arg(k),
+                                 kDagLinks + (k - 1) * kDagStap, kDagBreedte)
+                        .rechts()
+                        .metVeldNaam(QStringLiteral("AantalKolom%1QRDBText").arg(k));
+    kolommen << FaktuurKolom(QStringLiteral("Totaal"), QStringLiteral("Totaal"), QStringLiteral("AantalTotaal"), 127, 11)
+                    .rechts()
+                    .vet()
+                    .metVeldNaam(QStringLiteral("AantalTotaalQRDBText"))
+             << FaktuurKolom(QStringLiteral("Prijs"), QStringLiteral("Prijs"), QStringLiteral("Prijs"), 139, 12)
+                    .rechts()
+                    .metMasker(QStringLiteral("0.000"))
+             // Centred between price and discount, as wide as "BTW" needs.
+             << FaktuurKolom(QStringLiteral("Btw"), QStringLiteral("BTW"), QStringLiteral("BTW"), 151, 8).midden()
+             << FaktuurKolom(QStringLiteral("Korting"), QStringLiteral("Korting"), QString(), 159, 11)
+                    .rechts()
+                    .met(Inhoud::Korting)
+             << FaktuurKolom(QStringLiteral("NettoBedrag"), QStringLiteral("Netto bedr."), QString(), 171, 19)
+                    .rechts()
+                    .met(Inhoud::Netto);
+    Kolommen(kolommen, 0.2);
     ArtikelRegelBand(d, QStringLiteral("AantalTotaal"));
     BouwArtikelTotalen();
 }

@@ -8,6 +8,7 @@
 //   TEST_F(PerOrder, ...) { klant(5, {}); perOrder(1001, 5, 1, 1, 10, "Brood", 2, 1.5, "L", 3.0); ... }
 
 #include "catalogusfixture.h"
+#include "cuttexts.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "invoicing/faktuurontwerp.h"
@@ -223,6 +224,17 @@ protected:
         ontwerp->QuickRep.prepare();
         ontwerp->WerkTabel().close();
         return ontwerp->QuickRep;
+    }
+    // The texts that print cut on any page, as "page: text".
+    QStringList afgesnedenTeksten()
+    {
+        QStringList uit;
+        report::Report &r = voorbereid();
+        for (const report::Page &p : r.pages())
+            for (const QString &t : testenv::cutTexts(p, r.pageLayout()))
+                uit << QStringLiteral("%1: %2").arg(p.number).arg(t);
+        EXPECT_GT(r.pages().size(), 1);
+        return uit;
     }
     // The line under the captions of the totals block.
     static QString totalen(const QString &pagina)

@@ -42,6 +42,20 @@ TEST_F(PerArtikel, PrintsTheCustomersArticleCodeAndTotalsInEuro)
     EXPECT_FALSE(p[0].contains("Transport"));
 }
 
+// Every text whole on paper, the customer's article code and the advertising
+// lines among them.
+TEST_F(PerArtikel, EveryTextPrintsWhole)
+{
+    klant(5, {{"KortingKeuze", "J"}});
+    ini("Layout", "KortingBedrag", "J");
+    standaard(5, 11, "BR-01g");
+    for (int i = 1; i <= 60; ++i)
+        perArtikel({.artikel = 10 + i, .omschrijving = QStringLiteral("Appeltaart groot %1").arg(i), .aantal = 2,
+                    .prijs = 1.5, .netto = 3, .korting = 5, .kortingsBedrag = 0.15,
+                    .naam2 = QStringLiteral("t.a.v. de inkoopafdeling")});
+    EXPECT_EQ(afgesnedenTeksten(), QStringList());
+}
+
 TEST_F(PerArtikel, NoCommissionEither)
 {
     klant(5, {{"OpBakmatrix", "C"}, {"CommissiePerc", 10.0}});
@@ -114,6 +128,22 @@ TEST_F(Week, SevenDayColumnsUnderTheirCaptions)
         EXPECT_TRUE(p[0].contains(QString::fromUtf8(tekst))) << tekst << "\n" << p[0].toStdString();
     // No surcharge on a week invoice.
     EXPECT_EQ(totalen(p[0]), "28,50\t4,50\t24,00\t5,45");
+}
+
+// Every text whole on paper, the small caption over the day columns and
+// the bold totals among them.
+TEST_F(Week, EveryTextPrintsWhole)
+{
+    klant(5, {{"KortingKeuze", "J"}});
+    ini("Layout", "KortingBedrag", "J");
+    standaard(5, 11, "BR-01g");
+    ontwerp->ZetKolomTitels(QDate(2026, 12, 18));
+    for (int i = 1; i <= 60; ++i)
+        week({.artikel = 10 + i, .omschrijving = QStringLiteral("Appeltaart groot %1").arg(i), .aantal = 2,
+              .prijs = 1.5, .netto = 3, .korting = 5, .kortingsBedrag = 0.15,
+              .naam2 = QStringLiteral("t.a.v. de inkoopafdeling")},
+             1 + i % 7);
+    EXPECT_EQ(afgesnedenTeksten(), QStringList());
 }
 
 TEST_F(Week, TheTotalIsBold)

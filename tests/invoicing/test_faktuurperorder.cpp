@@ -8,6 +8,7 @@
 
 #include "core/instellingen/printerkeuze.h"
 #include "invoicing/faktuurperorder.h"
+#include "platform/report/printsystem.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -66,6 +67,19 @@ TEST_F(PerOrder, AThreePageInvoiceCarriesItsAmountsAndTheNextStartsAtPageOne)
     EXPECT_TRUE(p[3].contains("Faktuur\t1002"));
     EXPECT_TRUE(totalen(p[2]).startsWith("70,00\t"));
     EXPECT_TRUE(totalen(p[3]).startsWith("1,00\t"));
+}
+
+// Every text whole on paper: the company's name, the title, the customer's
+// lines, captions, carried amounts, totals, discount and closing lines.
+TEST_F(PerOrder, EveryTextPrintsWhole)
+{
+    klant(5, {{"KortingKeuze", "J"}});
+    ini("Layout", "KortingBedrag", "J");
+    for (int i = 1; i <= 60; ++i)
+        perOrder({.regel = i, .artikel = 10 + i, .omschrijving = QStringLiteral("Appeltaart groot %1").arg(i),
+                  .aantal = 2, .prijs = 1.5, .netto = 3, .korting = 5, .kortingsBedrag = 0.15,
+                  .naam2 = QStringLiteral("t.a.v. de inkoopafdeling")});
+    EXPECT_EQ(afgesnedenTeksten(), QStringList());
 }
 
 TEST_F(PerOrder, TheTotalsGoToAPageOfTheirOwnAfterSixteenBands)
@@ -352,6 +366,24 @@ QPointF Plek(report::Report &r, const QString &tekst)
             if (it.text == tekst || (tekst.isEmpty() && it.kind == report::Item::Image))
                 return it.rect.topLeft();
     return QPointF(-1, -1);
+}
+
+// With no printer at all the invoice says so, for its kind, and where the
+// printer is chosen; nothing is printed.
+TEST_F(PerOrder, WithoutAPrinterThePrintNamesTheInvoicePrinterAndWhatToDo)
+{
+    qunsetenv("FACTURERING_RAPPORT_MAP");
+    report::StaticPrintSystem geenPrinter;
+    klant(5);
+    perOrder({});
+    QString fout;
+    ontwerp->WerkTabel().open();
+    EXPECT_FALSE(ontwerp->QuickRep.print(&fout));
+    ontwerp->WerkTabel().close();
+    EXPECT_EQ(fout, QString::fromUtf8("Er kan niet worden afgedrukt: op deze computer is geen printer ge\u00efnstalleerd. "
+                                      "Installeer een printer en kies die onder het menu Systeem, \"Formulieren "
+                                      "printers\" bij \"Facturen\"."));
+    EXPECT_TRUE(geenPrinter.jobs().isEmpty());
 }
 
 TEST_F(PerOrder, BlocksArePlacedFromThePapersEdge)

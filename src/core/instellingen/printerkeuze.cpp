@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 settings::RegIniFile *g_regIni = nullptr;
 
@@ -63,6 +65,8 @@ void RapportPrinterInstellen(report::Report &report, const QString &kind)
 void RapportPrinterInstellen(report::Report &report, const QString &kind, settings::RegIniFile &regIni)
 {
     report.setPrinterIndex(GetPrinterIndex(regIni, kind));
+    report.setPrinterKind(QString::fromLatin1(kLabels[std::max(0, int(PrinterSoorten.indexOf(kind)))]),
+                          PrinterKeuzePlaats);
     // Tray 0 means "none set": a report that chose its own tray keeps it.
     const int bak = regIni.readInteger(QStringLiteral("printer"), kind + QStringLiteral("Bak"), 0);
     if (bak != 0)

@@ -29,6 +29,9 @@ inline const QString PrinterNietGevondenMelding = QStringLiteral(
 inline const QString OngeldigePrinterMelding = QStringLiteral(
     "De door u geselecteerde printer wordt door Zarn herkend als een ongeldige printer. Als u probeert af te "
     "drukken op deze printer, zal uw systeem instabiel worden. Selecteer een andere printer voordat u verdergaat.");
+// Where the user chooses each kind's printer, as a print that cannot start
+// tells.
+inline const QString PrinterKeuzePlaats = QStringLiteral("het menu Systeem, \"Formulieren printers\"");
 inline const QString PrinterkeuzeNietOpgeslagenMelding =
     QStringLiteral("De printerkeuze kon niet worden opgeslagen; bij het afdrukken geldt de vorige keuze.");
 

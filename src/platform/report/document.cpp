@@ -1,6 +1,7 @@
 #include "platform/report/document.h"
 
 #include <QDataStream>
+#include <QFontMetricsF>
 #include <QIODevice>
 #include <QPainter>
 
@@ -79,6 +80,40 @@ QList<const PrintedBand *> Page::bandsNamed(const QString &name) const
     return out;
 }
 
+TextBox textBox(const Item &it, const QPaintDevice *device)
+{
+    const double dpmm = device->logicalDpiX() / 25.4;
+    const double dpmmY = device->logicalDpiY() / 25.4;
+    TextBox box;
+    box.rect = QRectF(it.rect.left() * dpmm, it.rect.top() * dpmmY, it.rect.width() * dpmm, it.rect.height() * dpmmY);
+    box.flags = it.alignment ? it.alignment : int(Qt::AlignLeft | Qt::AlignTop);
+    if (it.wordWrap)
+        box.flags |= Qt::TextWordWrap;
+    if (it.text.isEmpty())
+        return box;
+    const QFontMetricsF fm(it.font, device);
+    // One line needs no layout; wrapped or broken text is measured whole.
+    QSizeF need;
+    if (!it.wordWrap && !it.text.contains(u'\n'))
+        need = QSizeF(fm.horizontalAdvance(it.text), fm.height());
+    else
+        need = fm.boundingRect(box.rect, box.flags, it.text).size();
+    const double missing = need.height() - box.rect.height();
+    if (missing > 0) {
+        if (box.flags & Qt::AlignBottom)
+            box.rect.setTop(box.rect.top() - missing);
+        else if (box.flags & Qt::AlignVCenter)
+            box.rect.adjust(0, -missing / 2, 0, missing / 2);
+        else
+            box.rect.setBottom(box.rect.bottom() + missing);
+    }
+    // Half a dot of slack for rounding.
+    box.clipped = need.width() > box.rect.width() + 0.5;
+    if (!box.clipped)
+        box.flags |= Qt::TextDontClip;
+    return box;
+}
+
 void paintPage(QPainter &painter, const Page &page)
 {
     const double dpmm = painter.device()->logicalDpiX() / 25.4;
@@ -94,10 +129,8 @@ void paintPage(QPainter &painter, const Page &page)
             case Item::Text: {
                 painter.setFont(it.font);
                 painter.setPen(it.color);
-                int flags = it.alignment ? it.alignment : int(Qt::AlignLeft | Qt::AlignTop);
-                if (it.wordWrap)
-                    flags |= Qt::TextWordWrap;
-                painter.drawText(r, flags, it.text);
+                const TextBox box = textBox(it, painter.device());
+                painter.drawText(box.rect, box.flags, it.text);
                 break;
             }
             case Item::Line: {

@@ -18,6 +18,7 @@
 
 
 class QPainter;
+class QPaintDevice;
 
 namespace report {
 
@@ -79,6 +80,19 @@ struct Page {
 // string) and unpacked again; a preview keeps its pages so.
 QByteArray packPage(const Page &page);
 Page unpackPage(const QByteArray &packed);
+
+// Where a text item is drawn on a device: its rectangle in device units,
+// made at least as high as the text's lines in its font at the device's
+// resolution (ascent and descent, growing away from the side it is aligned
+// to, so the text stays where it was), and the flags to draw it with. A text
+// that fits its box is drawn without a clip; only one wider than its box is
+// clipped to it, as a column cuts what does not fit.
+struct TextBox {
+    QRectF rect;
+    int flags = 0;
+    bool clipped = false;
+};
+TextBox textBox(const Item &item, const QPaintDevice *device);
 
 // Paints one page on a painter whose device is the paper (origin at the
 // paper's top left corner, its logical DPI the device's resolution).

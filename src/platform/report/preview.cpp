@@ -114,7 +114,7 @@ void PageView::resizeEvent(QResizeEvent *event)
         render();
 }
 
-void showStandardPreview(PrintJob &job, const QString &printer)
+void showStandardPreview(PrintJob &job, const QString &printer, const QString &kind, const QString &whereChosen)
 {
     // Our own dialog over the page view: it paints only the page shown, from
     // the job's packed pages, so a long job costs no more than a short one.
@@ -153,6 +153,8 @@ void showStandardPreview(PrintJob &job, const QString &printer)
     action("PreviewPrint", QStringLiteral("Afdrukken"), [&] {
         QString error;
         auto sink = printSystem().startPrint(job.pageLayout(), printer, 0, job.title(), &error);
+        if (!sink)
+            error = printStartError(printer, kind, whereChosen);
         bool ok = bool(sink);
         for (int p = 1; ok && p <= job.pageCount(); ++p)
             ok = sink->addPage(job.page(p), &error);

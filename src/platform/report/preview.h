@@ -52,7 +52,9 @@ private:
 
 // The standard preview over a finished job: a dialog over a page view with
 // page and zoom buttons, from which the user may also print (to the given
-// printer, from its own tray). Only the page shown is painted.
-void showStandardPreview(PrintJob &job, const QString &printer = QString());
+// printer, from its own tray; a print that cannot start names the kind of
+// document and where its printer is chosen). Only the page shown is painted.
+void showStandardPreview(PrintJob &job, const QString &printer = QString(), const QString &kind = QString(),
+                         const QString &whereChosen = QString());
 
 } // namespace report

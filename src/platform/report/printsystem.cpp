@@ -56,6 +56,8 @@ void setPrintSystem(PrintSystem *system) { g_system = system; }
 
 QStringList QtPrintSystem::printers() const { return QPrinterInfo::availablePrinterNames(); }
 
+QString QtPrintSystem::defaultPrinter() const { return QPrinterInfo::defaultPrinterName(); }
+
 bool QtPrintSystem::trays(const QString &printer, QList<Tray> *out) const
 {
     out->clear();
@@ -122,6 +124,29 @@ public:
 QString printerError(const QString &printer)
 {
     return QStringLiteral("Afdrukken op ") + printer + QStringLiteral(" is mislukt.");
+}
+
+QString printStartError(const QString &printer, const QString &kind, const QString &whereChosen)
+{
+    const PrintSystem &system = printSystem();
+    const QString voor = kind.isEmpty() ? QString() : QStringLiteral(" voor \"%1\"").arg(kind);
+    QString kies = whereChosen.isEmpty() ? QString() : QStringLiteral(" onder ") + whereChosen;
+    if (!kind.isEmpty() && !kies.isEmpty())
+        kies += QStringLiteral(" bij \"%1\"").arg(kind);
+    QString naam = printer.isEmpty() ? system.defaultPrinter() : printer;
+    if (naam.isEmpty()) {
+        if (system.printers().isEmpty())
+            return QStringLiteral("Er kan niet worden afgedrukt: op deze computer is geen printer ge\u00efnstalleerd. "
+                                  "Installeer een printer en kies die") +
+                   (kies.isEmpty() ? QStringLiteral(" als standaardprinter.") : kies + u'.');
+        return QStringLiteral("Er kan niet worden afgedrukt: er is geen printer") + voor +
+               QStringLiteral(" gekozen en er is geen standaardprinter ingesteld. Kies een printer") +
+               (kies.isEmpty() ? QStringLiteral(" als standaardprinter.") : kies + u'.');
+    }
+    const QString welke = voor.isEmpty() ? QString() : QStringLiteral(" (de printer") + voor + u')';
+    return QStringLiteral("Afdrukken op %1%2 is mislukt. Controleer of de printer aanstaat en bereikbaar is, of "
+                          "kies een andere printer%3.")
+        .arg(naam, welke, kies);
 }
 
 QString printerLostError(const QString &printer, int page)
@@ -238,10 +263,15 @@ bool StaticPrintSystem::trays(const QString &printer, QList<Tray> *out) const
 }
 
 std::unique_ptr<PageSink> StaticPrintSystem::startPrint(const QPageLayout &, const QString &printer, int tray,
-                                                        const QString &title, QString *)
+                                                        const QString &title, QString *error)
 {
     PrintedJob job;
     job.printer = printer.isEmpty() ? m_default : printer;
+    if (!printers().contains(job.printer)) {
+        if (error)
+            *error = printerError(job.printer);
+        return nullptr;
+    }
     job.tray = tray;
     job.title = title;
     return std::make_unique<Sink>(*this, job);

@@ -33,6 +33,8 @@ public:
     virtual ~PrintSystem() = default;
     // Installed printers in the print system's order.
     virtual QStringList printers() const = 0;
+    // The printer an empty name prints on; empty when none is set.
+    virtual QString defaultPrinter() const = 0;
     // The trays of a printer in the driver's order; false when they cannot
     // be read (no such printer, or a driver that does not tell).
     virtual bool trays(const QString &printer, QList<Tray> *out) const = 0;
@@ -49,6 +51,12 @@ public:
 // The message for a printer that cannot take a job, or that failed while
 // taking it.
 QString printerError(const QString &printer);
+// Why a print could not start, for the user: the printer named, or that no
+// printer is installed, or that none is chosen and there is no default one;
+// and what to do. `kind` is the kind of document as the printer choice
+// names it ("Facturen"), `whereChosen` where the user chooses its printer;
+// both may be empty.
+QString printStartError(const QString &printer, const QString &kind, const QString &whereChosen);
 QString printerLostError(const QString &printer, int page);
 
 // The print system in use: Qt's unless a test installed another.
@@ -61,15 +69,17 @@ void setPrintSystem(PrintSystem *system);
 class QtPrintSystem : public PrintSystem {
 public:
     QStringList printers() const override;
+    QString defaultPrinter() const override;
     bool trays(const QString &printer, QList<Tray> *out) const override;
     std::unique_ptr<PageSink> startPrint(const QPageLayout &layout, const QString &printer, int tray,
                                          const QString &title, QString *error) override;
 };
 
 // A fixed set of printers and trays that records what it is asked to print;
-// the first printer added is the default printer. A printer removed while a
-// job prints on it fails that job at its next page, as a printer that went
-// away. Installs itself for its lifetime.
+// the first printer added is the default printer. A print on a printer that
+// is not there (or on the default when there is none) does not start; a
+// printer removed while a job prints on it fails that job at its next page,
+// as a printer that went away. Installs itself for its lifetime.
 class StaticPrintSystem : public PrintSystem {
 public:
     StaticPrintSystem();
@@ -79,9 +89,12 @@ public:
 
     void addPrinter(const QString &name, const QList<Tray> &trays = {}, bool traysReadable = true);
     void removePrinter(const QString &name);
+    // Empty: printers without a default one.
+    void setDefaultPrinter(const QString &name) { m_default = name; }
     const QList<PrintedJob> &jobs() const { return m_jobs; }
 
     QStringList printers() const override;
+    QString defaultPrinter() const override { return m_default; }
     bool trays(const QString &printer, QList<Tray> *out) const override;
     std::unique_ptr<PageSink> startPrint(const QPageLayout &layout, const QString &printer, int tray,
                                          const QString &title, QString *error) override;

@@ -20,6 +20,12 @@ namespace report {
 
 namespace {
 
+PageObserver &pageObserver()
+{
+    static PageObserver observer;
+    return observer;
+}
+
 const QList<Page> &noPages()
 {
     static const QList<Page> none;
@@ -49,6 +55,8 @@ bool isTextKind(Element::Kind k)
 }
 
 } // namespace
+
+void setPageObserver(PageObserver observer) { pageObserver() = std::move(observer); }
 
 // A progress window that appears only when the work lasts longer than half
 // a second; it repaints as the report reports progress.
@@ -469,9 +477,16 @@ bool Report::print(QString *error)
         explicit PrinterOnDemand(Report &r) : m_r(r) {}
         bool addPage(const Page &page, QString *error) override
         {
-            if (!m_sink)
-                m_sink = printSystem().startPrint(m_r.m_layout, m_r.printerName(), m_r.m_tray, m_r.m_title, error);
-            return m_sink && m_sink->addPage(page, error);
+            if (!m_sink) {
+                const QString printer = m_r.printerName();
+                m_sink = printSystem().startPrint(m_r.m_layout, printer, m_r.m_tray, m_r.m_title, error);
+                if (!m_sink) {
+                    if (error)
+                        *error = printStartError(printer, m_r.m_printerKind, m_r.m_whereChosen);
+                    return false;
+                }
+            }
+            return m_sink->addPage(page, error);
         }
         bool finish(QString *error) override { return !m_sink || m_sink->finish(error); }
         void abort() override { m_sink.reset(); }
@@ -522,7 +537,7 @@ void Report::preview()
         m_job->setKeep(PrintJob::Keep::Packed);
         progress.follow(*m_job);
         run(false);
-        showStandardPreview(*m_job, printerName());
+        showStandardPreview(*m_job, printerName(), m_printerKind, m_whereChosen);
     }
 }
 
@@ -811,6 +826,8 @@ void Report::endPage(bool last)
     }
     m_inPageBand = false;
     m_pageOpen = false;
+    if (pageObserver())
+        pageObserver()(*this, m_page);
     if (m_sink && !m_failed && !m_sink->addPage(m_page, &m_error))
         m_failed = true;   // the run stops at the next row
     m_job->addPage(m_page);

@@ -254,6 +254,11 @@ private:
     std::function<void()> m_link;
 };
 
+// Every page any report finishes, with its report, as it is finished: tests
+// check with it what every layout prints. None unless set.
+using PageObserver = std::function<void(const Report &, const Page &)>;
+void setPageObserver(PageObserver observer);
+
 class Report {
 public:
     Report();
@@ -329,6 +334,14 @@ public:
     void setOutputBin(int tray) { m_tray = tray; }
     int outputBin() const { return m_tray; }
     QString printerName() const;   // of the index; empty for the default
+    // The kind of document as the user chooses its printer ("Facturen") and
+    // where that choice is made, named when a print cannot start.
+    void setPrinterKind(const QString &kind, const QString &whereChosen)
+    {
+        m_printerKind = kind;
+        m_whereChosen = whereChosen;
+    }
+    QString printerKind() const { return m_printerKind; }
 
     // A report that takes a while shows a progress window while it is made
     // and written (not with a custom preview, which shows its own).
@@ -384,6 +397,8 @@ private:
     std::unique_ptr<PrintJob> m_job;
     int m_printerIndex = -1;
     int m_tray = 0;
+    QString m_printerKind;
+    QString m_whereChosen;
 
     // run state
     bool m_running = false;

@@ -118,13 +118,16 @@ void TAfdrukkenbesteletikettenForm::Afdrukken()
     db::Database &zarn = *HoofdDataModule->ZarnDatabase;
     StatusPanel1->setText(S("Status"));
     ProgressBar->setValue(0);
-    besteletiketten::BouwWerkTabel(zarn, s, [this](int aantal, int totaal) {
-        Aantal = aantal;
-        ProgressBar->setMaximum(qMax(1, totaal));
-        ProgressBar->setValue(aantal);
-        StatusPanel2->setText(S("Bezig met opbouwen van afdrukbestand. Totaal= ") + QString::number(aantal));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    besteletiketten::BouwWerkTabel(
+        zarn, s,
+        [this](int aantal, int totaal) {
+            Aantal = aantal;
+            ProgressBar->setMaximum(qMax(1, totaal));
+            ProgressBar->setValue(aantal);
+            StatusPanel2->setText(S("Bezig met opbouwen van afdrukbestand. Totaal= ") + QString::number(aantal));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        [](const QString &melding) { dlg::messageDlg(melding, dlg::MsgType::Error, dlg::mbOK); });
 
     // Held alone while the labels go out: one print per company at a time.
     db::Table werk(&zarn, besteletiketten::TabelNaam);

@@ -79,6 +79,11 @@ void TAfdrukkenProduktieEtikettenForm::Uitvoeren()
         ArtikelAantalEdit->setFocus();
         return;
     }
+    if (aantal > produktetiketten::MaxAantal) {
+        Informatie(produktetiketten::TeVeelEtikettenMelding);
+        ArtikelAantalEdit->setFocus();
+        return;
+    }
     if (!produktetiketten::Schrijf(ProgrammaMap, produktetiketten::Regels(*etiket, aantal))) {
         FoutMelding(S("Het bestand ") + QDir::toNativeSeparators(produktetiketten::MergeBestand(ProgrammaMap)) +
              S(" kan niet worden geschreven."));

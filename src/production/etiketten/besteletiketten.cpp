@@ -1,6 +1,8 @@
 #include "production/etiketten/besteletiketten.h"
 
+#include "core/start/fouttekst.h"
 #include "platform/db/db.h"
+#include "platform/db/errors.h"
 #include "platform/db/fields.h"
 #include "platform/db/tableops.h"
 #include "platform/format/format.h"
@@ -18,7 +20,8 @@ db::TableDef TmpEtikeDefinitie()
                  Werkindex);
 }
 
-int BouwWerkTabel(db::Database &zarn, const Selectie &s, const std::function<void(int, int)> &voortgang)
+int BouwWerkTabel(db::Database &zarn, const Selectie &s, const std::function<void(int, int)> &voortgang,
+                  const std::function<void(const QString &)> &bijFout)
 {
     db::Query regels(&zarn, QStringLiteral("SELECT ordrg.ArtikelKode, ordhg.KassaLocatie, ordrg.OrderNummer, "
                                            "ordhg.DebiteurNummer, ordhg.ZarnDebiteurNaam, ordrg.Aantal, "
@@ -45,20 +48,32 @@ int BouwWerkTabel(db::Database &zarn, const Selectie &s, const std::function<voi
                                              "ZarnDebiteurNaam", "Aantal", "ArtikelOmschrijving"};
         db::Field &volgnr = werk.fieldByName(QStringLiteral("Volgnr"));
         db::Field &opmerking = werk.fieldByName(QStringLiteral("Opmerking"));
+        int opgeslagen = 0;
         for (; !regels.eof(); regels.next()) {
-            werk.append();
-            for (const char *v : velden) {
-                const QString naam = QString::fromLatin1(v);
-                werk.fieldByName(naam).setValue(regels.fieldByName(naam).value());
+            try {
+                werk.append();
+                for (const char *v : velden) {
+                    const QString naam = QString::fromLatin1(v);
+                    werk.fieldByName(naam).setValue(regels.fieldByName(naam).value());
+                }
+                volgnr.setAsInteger(aantal);
+                // Longer remarks are cut to what the label holds.
+                opmerking.setAsString(regels.fieldByName(QStringLiteral("Opmerking")).asString().left(40));
+                werk.post();
+                ++opgeslagen;
+            } catch (const db::DbError &e) {
+                // This line gets no label; the others still do.
+                werk.cancel();
+                if (bijFout)
+                    bijFout(NietAfdrukbaarMelding(exceptionMessage(e),
+                                                  regels.fieldByName(QStringLiteral("OrderNummer")).asString(),
+                                                  regels.fieldByName(QStringLiteral("ArtikelKode")).asString()));
             }
-            volgnr.setAsInteger(aantal);
-            // Longer remarks are cut to what the label holds.
-            opmerking.setAsString(regels.fieldByName(QStringLiteral("Opmerking")).asString().left(40));
-            werk.post();
             ++aantal;
             if (voortgang)
                 voortgang(aantal, totaal);
         }
+        aantal = opgeslagen;
         werk.close();
         zarn.commit();
     } catch (...) {
@@ -67,6 +82,13 @@ int BouwWerkTabel(db::Database &zarn, const Selectie &s, const std::function<voi
         throw;
     }
     return aantal;
+}
+
+QString NietAfdrukbaarMelding(const QString &fout, const QString &orderNummer, const QString &artikelKode)
+{
+    const QChar cr(13);
+    return fout + cr + QStringLiteral("Orderregel met ordernummer ") + orderNummer + QStringLiteral(" en artikelkode ") +
+           artikelKode + cr + QStringLiteral(" kan niet worden afgedrukt!");
 }
 
 QString LabelTekst(const db::Table &werk)

@@ -27,9 +27,16 @@ struct Selectie {
 
 // TmpEtike made anew and filled in one transaction with the order lines of
 // the selection (no component "B" or text "T" line), in order-number order;
-// `voortgang(aantal, totaal)` after each line. Returns the number of records.
+// `voortgang(aantal, totaal)` after each line. A line whose record cannot be
+// stored gets no label: `bijFout` is told why (NietAfdrukbaarMelding) and
+// the next line follows. Returns the number of records.
 int BouwWerkTabel(db::Database &zarn, const Selectie &selectie,
-                  const std::function<void(int aantal, int totaal)> &voortgang = {});
+                  const std::function<void(int aantal, int totaal)> &voortgang = {},
+                  const std::function<void(const QString &melding)> &bijFout = {});
+
+// The error's own text, then "Orderregel met ordernummer <order> en
+// artikelkode <code>" and " kan niet worden afgedrukt!", each on a line.
+QString NietAfdrukbaarMelding(const QString &fout, const QString &orderNummer, const QString &artikelKode);
 
 // The five lines of the current record's label, separated by CR.
 QString LabelTekst(const db::Table &werk);

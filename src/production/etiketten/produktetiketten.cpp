@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace produktetiketten {
 
 namespace {
@@ -66,6 +68,8 @@ QStringList Regels(const QString &etiket, int aantal)
 {
     QStringList regels{mailing::Aanhalen(QStringLiteral("Etiket"))};
     const QString regel = mailing::Aanhalen(Bijgesneden(etiket));
+    aantal = std::min(aantal, MaxAantal);
+    regels.reserve(std::max(aantal, 0) + 1);
     for (int i = 0; i < aantal; ++i)
         regels << regel;
     return regels;

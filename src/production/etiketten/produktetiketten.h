@@ -28,8 +28,15 @@ QString EtiketDocument(const QString &root);
 // The article's label text (`Etiket`); none when the code names no article.
 std::optional<QString> ArtikelEtiket(db::Database &database, int kode);
 
+// The most labels one run writes: more than a label printer takes in one go
+// (a roll), and few enough that the lines are held in memory.
+inline constexpr int MaxAantal = 9999;
+inline const QString TeVeelEtikettenMelding = QStringLiteral(
+    "Het aantal etiketten is te groot: er kunnen ten hoogste 9999 etiketten tegelijk worden afgedrukt.");
+
 // The header line and `aantal` lines of the label text (none for 0 or
-// less), the text without leading and trailing blanks and control characters.
+// less, at most MaxAantal), the text without leading and trailing blanks and
+// control characters.
 QStringList Regels(const QString &etiket, int aantal);
 
 // Writes the lines to MergeBestand(root), the EXPORT folder made when it is

@@ -228,15 +228,15 @@ void TOntwerpDrogeStofBerekeningForm2::Zet(const CalculatieUitslag &u, const QSt
     ZetBlad(u);
     const drogestof::Totalen &t = u.totalen;
     m_bereidingsWijze = bereidingsWijze;
-    // Pieces that cannot be worked out show "0".
-    const QString stuks = t.controleStuks ? fmt::floatToStr(*t.controleStuks) : QStringLiteral("0");
+    // Both checks with two decimals; pieces that cannot be worked out show "0".
+    const QString stuks = t.controleStuks ? fmt::formatFixed(*t.controleStuks, 2) : QStringLiteral("0");
     TDrogeStofBlad::Zet(QStringLiteral("TotaalDrogeStofCheckQRLabel"), QString::number(t.totaalDrogeStof));
     TDrogeStofBlad::Zet(QStringLiteral("GramPerEenheidQRLabel"), QString::number(u.artikel.drogestof));
     TDrogeStofBlad::Zet(QStringLiteral("Aantal1QRLabel"), stuks);
     TDrogeStofBlad::Zet(QStringLiteral("TotaalDeegCheckQRLabel"), AlsGewicht(t.totaalDeeg));
     TDrogeStofBlad::Zet(QStringLiteral("Aantal2QRLabel"), stuks);
     TDrogeStofBlad::Zet(QStringLiteral("AfweeggewichtQRLabel"),
-                        t.afweeggewicht ? fmt::floatToStr(*t.afweeggewicht) : QStringLiteral("0"));
+                        t.afweeggewicht ? fmt::formatFixed(*t.afweeggewicht, 2) : QStringLiteral("0"));
 }
 
 TOntwerpPrijscalculatieBanketForm::TOntwerpPrijscalculatieBanketForm()

@@ -5,12 +5,15 @@
 #include "platform/report/report.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "cuttexts.h"
 #include "testenv.h"
 
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -134,6 +137,86 @@ TEST(ReportOutput, PrintGoesToTheChosenPrinterAndTray)
     EXPECT_EQ(ps.jobs()[0].title, "Getallen");
     EXPECT_EQ(ps.jobs()[1].printer, "Kantoor");   // the default printer
     EXPECT_EQ(ps.jobs()[1].tray, 0);
+}
+
+// A print that cannot start names the printer, or says that none is
+// installed or chosen, and what to do; with the kind of document when the
+// report has one.
+TEST(ReportOutput, APrintThatCannotStartSaysWhichPrinterAndWhatToDo)
+{
+    const QString kies = QStringLiteral("het menu Systeem, \"Formulieren printers\"");
+    const struct {
+        const char *printers;   // installed, comma-separated; the first is the default
+        bool withDefault;
+        int index;
+        bool kind;
+        const char *message;
+    } cases[] = {
+        {"", false, -1, true,
+         "Er kan niet worden afgedrukt: op deze computer is geen printer ge\u00efnstalleerd. Installeer een printer "
+         "en kies die onder het menu Systeem, \"Formulieren printers\" bij \"Facturen\"."},
+        {"", false, -1, false,
+         "Er kan niet worden afgedrukt: op deze computer is geen printer ge\u00efnstalleerd. Installeer een printer "
+         "en kies die als standaardprinter."},
+        {"Kantoor", false, -1, true,
+         "Er kan niet worden afgedrukt: er is geen printer voor \"Facturen\" gekozen en er is geen standaardprinter "
+         "ingesteld. Kies een printer onder het menu Systeem, \"Formulieren printers\" bij \"Facturen\"."},
+    };
+    for (const auto &c : cases) {
+        StaticPrintSystem ps;
+        for (const QString &p : QString::fromLatin1(c.printers).split(u',', Qt::SkipEmptyParts))
+            ps.addPrinter(p);
+        if (!c.withDefault)
+            ps.setDefaultPrinter(QString());
+        Numbers n(3);
+        n.r.setPrinterIndex(c.index);
+        if (c.kind)
+            n.r.setPrinterKind(QStringLiteral("Facturen"), kies);
+        QString error;
+        EXPECT_FALSE(n.r.print(&error));
+        EXPECT_EQ(error, QString::fromUtf8(c.message));
+        EXPECT_TRUE(ps.jobs().isEmpty());
+    }
+    // A printer that is there but does not take the job.
+    EXPECT_EQ(printStartError(QStringLiteral("Kantoor"), QStringLiteral("Facturen"), kies),
+              "Afdrukken op Kantoor (de printer voor \"Facturen\") is mislukt. Controleer of de printer aanstaat en "
+              "bereikbaar is, of kies een andere printer onder het menu Systeem, \"Formulieren printers\" bij "
+              "\"Facturen\".");
+    EXPECT_EQ(printStartError(QStringLiteral("Kantoor"), QString(), QString()),
+              "Afdrukken op Kantoor is mislukt. Controleer of de printer aanstaat en bereikbaar is, of kies een andere "
+              "printer.");
+}
+
+// Every text is drawn whole: its box holds its font's line at the output's
+// resolution, and a text that fits is drawn without a clip; one wider than
+// its column is still cut at the column's edge.
+TEST(ReportOutput, TextsAreDrawnWholeInBoxesLowerThanTheirLine)
+{
+    ListCursor data{{QStringLiteral("N")}, {}};
+    data.addRow({1});
+    Report r;
+    r.setDataSet(&data);
+    Band *b = r.addBand(BandType::Detail, QStringLiteral("Regel"), 20);
+    b->addLabel("groot", "Bakkerij De Korenschoof", QRectF(0, 0, 90, 4))->setFontSize(12)->setBold();
+    b->addLabel("klein", "Betaling binnen 14 dagen.", QRectF(0, 6, 90, 2.5));
+    b->addLabel("rechts", "Omschrijving", QRectF(100, 6, 60, 2.5))->alignRight();
+    b->addLabel("onder", "Pagina bedrag", QRectF(0, 12, 90, 2.5))->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    b->addLabel("midden", "typograaf", QRectF(100, 12, 40, 2.5))->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    b->addLabel("breed", "Een tekst die veel te lang is voor zijn kolom", QRectF(0, 16, 20, 4));
+    ASSERT_TRUE(r.prepare());
+    ASSERT_EQ(r.pages().size(), 1);
+    EXPECT_EQ(testenv::cutTexts(r.pages()[0], r.pageLayout()),
+              QStringList{"Een tekst die veel te lang is voor zijn kolom"});
+
+    QImage device(8, 8, QImage::Format_RGB32);
+    device.setDotsPerMeterX(11811);   // 300 dpi
+    device.setDotsPerMeterY(11811);
+    for (const Item &it : r.pages()[0].bands[0].items) {
+        const TextBox box = textBox(it, &device);
+        EXPECT_GE(box.rect.height() + 1e-6, QFontMetricsF(it.font, &device).height()) << it.text.toStdString();
+        EXPECT_EQ(box.clipped, it.text.startsWith(u"Een")) << it.text.toStdString();
+        EXPECT_EQ(bool(box.flags & Qt::TextDontClip), !box.clipped) << it.text.toStdString();
+    }
 }
 
 TEST(ReportOutput, EmptyReportSendsNothingToThePrinter)

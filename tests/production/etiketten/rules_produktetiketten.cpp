@@ -35,6 +35,13 @@ TEST(Produktetiketten, TheHeaderThenTheTextOncePerLabelQuotedAndTrimmed)
         EXPECT_EQ(produktetiketten::Regels(QString::fromUtf8(g.etiket), g.aantal), g.regels) << g.etiket;
 }
 
+// The most a run holds: 9999 labels and the header, never more.
+TEST(Produktetiketten, NoMoreThanTheMostLabelsAreEverBuilt)
+{
+    EXPECT_EQ(produktetiketten::Regels(QStringLiteral("Wit brood"), produktetiketten::MaxAantal).size(), 10000);
+    EXPECT_EQ(produktetiketten::Regels(QStringLiteral("Wit brood"), 2147483647).size(), 10000);
+}
+
 TEST(Produktetiketten, TheFileGoesToTheExportFolderInItsOwnCaseOrIsMadeThere)
 {
     for (const char *bestaand : {"", "EXPORT", "Export"}) {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -113,6 +114,32 @@ TEST_F(Besteletiketten, ALabelThePrinterRefusesIsSaidAndTheOthersStillPrint)
     afdrukken();
     EXPECT_EQ(printer.labels.size(), 3);
     EXPECT_TRUE(InformatieGemeld(QStringLiteral("Afdrukken mislukt 2 / 3")));
+}
+
+// A line whose work record the database refuses is named and gets no
+// label; the lines after it still do. The refusal comes from a trigger put
+// on the work table once its first record is in.
+TEST_F(Besteletiketten, ALineThatCannotBeStoredIsNamedAndTheOthersStillPrint)
+{
+    Voeg(Order{1});
+    for (int r = 1; r <= 3; ++r)
+        Voeg(Regel{1, r, 10 + r});
+    open();
+    QObject::connect(control<QProgressBar>("ProgressBar"), &QProgressBar::valueChanged, form, [](int waarde) {
+        if (waarde == 1)
+            HoofdDataModule->ZarnDatabase->execSql(
+                QStringLiteral("CREATE TRIGGER IF NOT EXISTS Weiger BEFORE INSERT ON TmpEtike "
+                               "WHEN NEW.ArtikelKode = 12 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+    });
+    afdrukken();
+    ASSERT_EQ(testenv::script().texts().size(), 1) << printer.labels.join(u'|').toStdString();
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+    EXPECT_EQ(testenv::script().last()->text,
+              QStringLiteral("De database meldt een fout.\rgeweigerd\rOrderregel met ordernummer 1 en artikelkode 12\r "
+                             "kan niet worden afgedrukt!"));
+    ASSERT_EQ(printer.labels.size(), 2);
+    EXPECT_TRUE(printer.labels[0].contains(QStringLiteral("Artnr:   11")));
+    EXPECT_TRUE(printer.labels[1].contains(QStringLiteral("Artnr:   13")));
 }
 
 TEST_F(Besteletiketten, NoSelectedLineGivesNoLabelAndNoMessage)

@@ -89,6 +89,11 @@ TEST_F(Produktetiketten, WrongInputsAreRefusedAndNothingIsWritten)
         {"11", "1", "1", "Onjuiste selectie!", "ArtikelKodeEdit"},   // no such article
         {"10", "2.5", "2,5", "Onjuist aantal!", "ArtikelAantalEdit"},  // the point becomes a comma
         {"10", "", "", "Onjuist aantal!", "ArtikelAantalEdit"},
+        // More labels than a printer takes in one go are not built at all.
+        {"10", "10000", "10000", "Het aantal etiketten is te groot: er kunnen ten hoogste 9999 etiketten tegelijk "
+                                 "worden afgedrukt.", "ArtikelAantalEdit"},
+        {"10", "2147483647", "2147483647", "Het aantal etiketten is te groot: er kunnen ten hoogste 9999 etiketten "
+                                           "tegelijk worden afgedrukt.", "ArtikelAantalEdit"},
     };
     for (const auto &g : gevallen) {
         open();

@@ -51,8 +51,8 @@ TEST_F(Calculatierapporten, TheWeighingSheetOfTheWorkedExample)
                               "735\t400\n"
                               "Afweegspeling %\t\t\n"
                               "400\n"
-                              "Aantal\t400\t/\t40\t=\t10\n"
-                              "Afweeggewicht (gram)\t735\t/\t10\t=\t73,5\n"
+                              "Aantal\t400\t/\t40\t=\t10,00\n"
+                              "Afweeggewicht (gram)\t735\t/\t10,00\t=\t73,50\n"
                               "Bereidingswijze :\tKneden en rijzen\n"
                               "Pagina 1"));
     EXPECT_TRUE(texts().isEmpty());
@@ -68,14 +68,14 @@ TEST_F(Calculatierapporten, LossesShownBlankWhenEmptyAndZeroWhenZero)
         // 2% loss and 1% allowance: the dough grows by 1 / (0.98 x 0.99).
         {2, "Tarwebloem\t100,00\t474\t87,00\t412\nWater\t60,00\t284\t0,00\t0\n758\t412\n"
             "Siw / Derving %\t2,00\t15\t8\n743\t404\nAfweegspeling %\t1,00\t4\n400\n"
-            "Aantal\t400\t/\t40\t=\t10\nAfweeggewicht (gram)\t743\t/\t10\t=\t74,3\n"},
+            "Aantal\t400\t/\t40\t=\t10,00\nAfweeggewicht (gram)\t743\t/\t10,00\t=\t74,30\n"},
         {7, "Tarwebloem\t100,00\t460\t87,00\t400\nWater\t60,00\t276\t0,00\t0\n736\t400\n"
             "Siw / Derving %\t0,00\t0\t0\n736\t400\nAfweegspeling %\t0,00\t0\n400\n"
-            "Aantal\t400\t/\t40\t=\t10\nAfweeggewicht (gram)\t736\t/\t10\t=\t73,6\n"},
+            "Aantal\t400\t/\t40\t=\t10,00\nAfweeggewicht (gram)\t736\t/\t10,00\t=\t73,60\n"},
         // No loss and no allowance: the lines blank, subtotal and total equal.
         {5, "Tarwebloem\t100,00\t387\t87,00\t337\nRoomboter\t20,00\t77\t82,00\t63\n464\t400\n"
             "Siw / Derving %\t\t\t\n464\t400\nAfweegspeling %\t\t\n400\n"
-            "Aantal\t400\t/\t40\t=\t10\nAfweeggewicht (gram)\t464\t/\t10\t=\t46,4\n"},
+            "Aantal\t400\t/\t40\t=\t10,00\nAfweeggewicht (gram)\t464\t/\t10,00\t=\t46,40\n"},
     };
     for (const auto &g : gevallen) {
         OpRecept(g.artikel);

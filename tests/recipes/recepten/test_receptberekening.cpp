@@ -64,7 +64,7 @@ TEST_F(ReceptBerekening, EachButtonPrintsOrShowsItsSheetFor100Pieces)
     EXPECT_EQ(a[2], a[3]);
     EXPECT_TRUE(a[0].startsWith(Kop("Productielijst") + "\nWit brood\n"));
     EXPECT_TRUE(a[0].contains("Tarwebloem\t100,00\t4.692\t87,00\t4.082\n")) << a[0].toStdString();
-    EXPECT_TRUE(a[0].contains("Aantal\t4000\t/\t40\t=\t100\n")) << a[0].toStdString();
+    EXPECT_TRUE(a[0].contains("Aantal\t4000\t/\t40\t=\t100,00\n")) << a[0].toStdString();
     EXPECT_TRUE(a[2].startsWith(Kop("Calculatie") + "\nWit brood\n"));
     EXPECT_TRUE(a[2].contains("Verkoopprijs\t100\tStuks\t")) << a[2].toStdString();
 }
