@@ -90,7 +90,7 @@ TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
     VerwijderenBitBtn = groothandelkop::Knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
     OpslaanBitBtn = groothandelkop::Knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"));
     AnnulerenBitBtn = groothandelkop::Knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    AssortimentBitBtn = groothandelkop::Knop(this, "AssortimentBitBtn", QStringLiteral("&Assortiment"), OpnemenTitel);
+    AssortimentBitBtn = groothandelkop::Knop(this, "AssortimentBitBtn", QStringLiteral("A&ssortiment"), OpnemenTitel);
     AfsluitenBitBtn = groothandelkop::Knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
     for (QPushButton *b : {ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn,
                            AssortimentBitBtn, AfsluitenBitBtn})
