@@ -1,4 +1,5 @@
-// The sortings window driven as a user drives it: the searches, a new sorting with a
+// The sortings window driven as a user drives it: its head's captions, the
+// searches, a new sorting with a
 // repeated component, the total rounded half to even, lines renumbered on
 // saving (stored out of order, with a gap, with a deleted middle line), a
 // number typed with leading zeros, the checks of a new number in their
@@ -12,6 +13,8 @@
 #include "catalogue/sorteringen/sorteringen.h"
 #include "core/vensters/venster.h"
 
+#include <QLabel>
+#include <QMap>
 #include <QToolButton>
 
 #include <tuple>
@@ -133,6 +136,24 @@ protected:
         return uit;
     }
 };
+
+// The head reads "Sortering:" over the sorting's number, the rows
+// "Samenstelling:".
+TEST_F(Sorteringen, TheHeadReadsSorteringOverTheNumberAndTheRowsSamenstelling)
+{
+    sortering(800, "MIX", 1, {{1, "1", 1}});
+    openEnFocus();
+    QMap<QString, QLabel *> labels;
+    for (QLabel *l : form->findChildren<QLabel *>())
+        if (l->isVisible())
+            labels[l->text()] = l;
+    ASSERT_TRUE(labels.contains(QStringLiteral("Sortering:")));
+    ASSERT_TRUE(labels.contains(QStringLiteral("Samenstelling:")));
+    const auto y = [&](QWidget *w) { return w->mapTo(form, QPoint(0, 0)).y(); };
+    EXPECT_LT(y(labels[QStringLiteral("Sortering:")]), y(form->ZoekEdit));
+    EXPECT_LT(y(form->ZoekEdit), y(labels[QStringLiteral("Samenstelling:")]));
+    EXPECT_LT(y(labels[QStringLiteral("Samenstelling:")]), y(form->ArtikelEdit[0]));
+}
 
 TEST_F(Sorteringen, TheSearchesChooseASortingAndALinesArticle)
 {

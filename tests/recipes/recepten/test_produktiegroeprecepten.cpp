@@ -11,6 +11,8 @@
 #include "recipes/recepten/produktiegroeprecepten.h"
 #include "recipes/recepten/receptzoeken.h"
 
+#include <QLabel>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -58,6 +60,25 @@ TEST_F(GroepRecepten, OpensFromItsCommandAndFits800x600)
     EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("BR"));
     EXPECT_EQ(form->ProduktiegroepOmschrijvingEdit->text(), QStringLiteral("Brood"));
     EXPECT_EQ(rijen(), QStringList({"MEEL=40", "SUI=2"}));
+    EXPECT_TRUE(Past800x600(form));
+}
+
+// The head reads "Recept:" over the group's code, the rows "Ingredienten:"
+// (not the article recipe's caption, which has the percent remark).
+TEST_F(GroepRecepten, TheHeadReadsReceptOverTheCodeAndTheRowsIngredienten)
+{
+    ASSERT_NO_FATAL_FAILURE(openViaOpdracht(form, "Receptenproduktiegroep1Click"));
+    QMap<QString, QLabel *> labels;
+    for (QLabel *l : form->findChildren<QLabel *>())
+        if (l->isVisible())
+            labels[l->text()] = l;
+    ASSERT_TRUE(labels.contains(QStringLiteral("Recept:")));
+    ASSERT_TRUE(labels.contains(QStringLiteral("Ingredienten:")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("Ingredienten (in % of gewicht in grammen) :")));
+    const auto y = [&](QWidget *w) { return w->mapTo(form, QPoint(0, 0)).y(); };
+    EXPECT_LT(y(labels[QStringLiteral("Recept:")]), y(form->ZoekEdit));
+    EXPECT_LT(y(form->ZoekEdit), y(labels[QStringLiteral("Ingredienten:")]));
+    EXPECT_LT(y(labels[QStringLiteral("Ingredienten:")]), y(form->GrondstofEdit[0]));
     EXPECT_TRUE(Past800x600(form));
 }
 
