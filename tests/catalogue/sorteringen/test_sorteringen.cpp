@@ -13,8 +13,6 @@
 #include "catalogue/sorteringen/sorteringen.h"
 #include "core/vensters/venster.h"
 
-#include <QLabel>
-#include <QMap>
 #include <QToolButton>
 
 #include <tuple>
@@ -143,16 +141,8 @@ TEST_F(Sorteringen, TheHeadReadsSorteringOverTheNumberAndTheRowsSamenstelling)
 {
     sortering(800, "MIX", 1, {{1, "1", 1}});
     openEnFocus();
-    QMap<QString, QLabel *> labels;
-    for (QLabel *l : form->findChildren<QLabel *>())
-        if (l->isVisible())
-            labels[l->text()] = l;
-    ASSERT_TRUE(labels.contains(QStringLiteral("Sortering:")));
-    ASSERT_TRUE(labels.contains(QStringLiteral("Samenstelling:")));
-    const auto y = [&](QWidget *w) { return w->mapTo(form, QPoint(0, 0)).y(); };
-    EXPECT_LT(y(labels[QStringLiteral("Sortering:")]), y(form->ZoekEdit));
-    EXPECT_LT(y(form->ZoekEdit), y(labels[QStringLiteral("Samenstelling:")]));
-    EXPECT_LT(y(labels[QStringLiteral("Samenstelling:")]), y(form->ArtikelEdit[0]));
+    EXPECT_EQ(VanBovenNaarOnder(form, {"Sortering:", "Samenstelling:"}, {form->ZoekEdit, form->ArtikelEdit[0]}),
+              (QStringList{"Sortering:", "ZoekEdit", "Samenstelling:", "ArtikelEdit1"}));
 }
 
 TEST_F(Sorteringen, TheSearchesChooseASortingAndALinesArticle)

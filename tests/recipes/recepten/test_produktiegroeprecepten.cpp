@@ -11,8 +11,6 @@
 #include "recipes/recepten/produktiegroeprecepten.h"
 #include "recipes/recepten/receptzoeken.h"
 
-#include <QLabel>
-#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -68,17 +66,9 @@ TEST_F(GroepRecepten, OpensFromItsCommandAndFits800x600)
 TEST_F(GroepRecepten, TheHeadReadsReceptOverTheCodeAndTheRowsIngredienten)
 {
     ASSERT_NO_FATAL_FAILURE(openViaOpdracht(form, "Receptenproduktiegroep1Click"));
-    QMap<QString, QLabel *> labels;
-    for (QLabel *l : form->findChildren<QLabel *>())
-        if (l->isVisible())
-            labels[l->text()] = l;
-    ASSERT_TRUE(labels.contains(QStringLiteral("Recept:")));
-    ASSERT_TRUE(labels.contains(QStringLiteral("Ingredienten:")));
-    EXPECT_FALSE(labels.contains(QStringLiteral("Ingredienten (in % of gewicht in grammen) :")));
-    const auto y = [&](QWidget *w) { return w->mapTo(form, QPoint(0, 0)).y(); };
-    EXPECT_LT(y(labels[QStringLiteral("Recept:")]), y(form->ZoekEdit));
-    EXPECT_LT(y(form->ZoekEdit), y(labels[QStringLiteral("Ingredienten:")]));
-    EXPECT_LT(y(labels[QStringLiteral("Ingredienten:")]), y(form->GrondstofEdit[0]));
+    EXPECT_EQ(VanBovenNaarOnder(form, {"Recept:", "Ingredienten:", "Ingredienten (in % of gewicht in grammen) :"},
+                                {form->ZoekEdit, form->GrondstofEdit[0]}),
+              (QStringList{"Recept:", "ZoekEdit", "Ingredienten:", "GrondstofEdit1"}));
     EXPECT_TRUE(Past800x600(form));
 }
 
