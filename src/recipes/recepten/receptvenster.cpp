@@ -67,34 +67,70 @@ TReceptVenster::TReceptVenster(const ReceptOpties &opties, QWidget *owner) : TOn
     NieuwBitBtn->setObjectName(QStringLiteral("InvoegenBitBtn"));
     WijzigenBitBtn->setObjectName(QStringLiteral("WijzigenBitbtn"));
 
+    maakKop();
+    maakRegels();
+
+    connect(ZoekEdit, &QLineEdit::textEdited, this, &TReceptVenster::zoekTekstGewijzigd);
+    connect(ReceptenBereidingsWijzeDBMemo, &QPlainTextEdit::textChanged, this, &TReceptVenster::memoGewijzigd);
+    connect(m_rijen, &RegelPagina::geblaaderd, this, &TReceptVenster::RefreshDataOnScreen);
+    connect(m_rijen, &RegelPagina::codeGewijzigd, this, &TReceptVenster::codeGewijzigd);
+    connect(m_rijen, &RegelPagina::verhoudingGewijzigd, this, &TReceptVenster::verhoudingGewijzigd);
+    connect(m_rijen, &RegelPagina::zoekGevraagd, this, &TReceptVenster::zoekGrondstof);
+    if (auto *navigator = qobject_cast<controls::DBNavigator *>(Navigator()))
+        connect(navigator, &controls::DBNavigator::clicked, this, [this] { m_rijen->Blader(1); });
+
+    // In a mode F2 searches what the field holds: a row's raw material, else
+    // the owner. Browsing, the base's keys work.
+    m_toetsen = {
+        {Qt::Key_F2, [this] { return InModus(); },
+         [this] {
+             const int rij = m_rijen->RijVan(focusWidget());
+             if (rij >= 0)
+                 zoekGrondstof(rij);
+             else
+                 zoekEigenaar();
+         }},
+    };
+
+    ModusGewijzigd();
+    m_rijen->Blader(1);
+}
+
+TReceptVenster::~TReceptVenster() = default;
+
+void TReceptVenster::maakKop()
+{
     // Beside the code: the owner search and the owner's description; the
     // caption over them when the window has one.
     QList<onderhoud::Rij> rijen;
-    if (!opties.opschrift.isEmpty())
-        rijen << onderhoud::Kop(opties.opschrift);
-    rijen << onderhoud::Sleutel(opties.sleutelLabel)
-               .MetLengte(opties.sleutelLengte)
-               .MetKnop(opties.eigenaarZoekenNaam.toLatin1().constData(), QStringLiteral("..."),
+    if (!m_recept.opschrift.isEmpty())
+        rijen << onderhoud::Kop(m_recept.opschrift);
+    rijen << onderhoud::Sleutel(m_recept.sleutelLabel)
+               .MetLengte(m_recept.sleutelLengte)
+               .MetKnop(m_recept.eigenaarZoekenNaam.toLatin1().constData(), QStringLiteral("..."),
                         [this] { zoekEigenaar(); })
-               .MetLeesVeld(opties.omschrijvingNaam.toLatin1().constData(), QStringLiteral("Omschrijving"), 32);
-    BouwVenster(opties.kopBron, rijen);
-    OmschrijvingSleutelEdit = component<QLineEdit>(opties.omschrijvingNaam);
-    EigenaarZoekenSpeedButton = component<QPushButton>(opties.eigenaarZoekenNaam);
+               .MetLeesVeld(m_recept.omschrijvingNaam.toLatin1().constData(), QStringLiteral("Omschrijving"), 32);
+    BouwVenster(m_recept.kopBron, rijen);
+    OmschrijvingSleutelEdit = component<QLineEdit>(m_recept.omschrijvingNaam);
+    EigenaarZoekenSpeedButton = component<QPushButton>(m_recept.eigenaarZoekenNaam);
     // Clicked, not tabbed to: Tab goes from the code to the first row.
     EigenaarZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
     ZoekEdit->setMaximumWidth(90);
     // The header's code, never shown.
-    KopSleutelEdit = controls::named<QLineEdit>(opties.kopSleutelNaam.toLatin1().constData(), this);
+    KopSleutelEdit = controls::named<QLineEdit>(m_recept.kopSleutelNaam.toLatin1().constData(), this);
     KopSleutelEdit->hide();
+}
 
+void TReceptVenster::maakRegels()
+{
     // The rows, and the preparation text beside them.
     RegelPaginaOpties r;
     r.paneelNaam = QStringLiteral("ReceptenIngredientenPanel");
     r.codeNaam = QStringLiteral("GrondstofEdit");
     r.totaalNaam = QStringLiteral("ReceptenTotaalDBEdit");
-    r.kop = opties.regelsKop;
+    r.kop = m_recept.regelsKop;
     r.codeLengte = 5;
-    r.regels = opties.regels;
+    r.regels = m_recept.regels;
     r.codeVeld = kGrondstofKode;
     m_rijen = new RegelPagina(EersteRegelNummer, r, this);
     for (int k = 0; k < AantalRijen; ++k) {
@@ -125,34 +161,7 @@ TReceptVenster::TReceptVenster(const ReceptOpties &opties, QWidget *owner) : TOn
             setTabOrder(VerhoudingEdit[k], GrondstofEdit[k + 1]);
     }
     setTabOrder(VerhoudingEdit[AantalRijen - 1], ReceptenBereidingsWijzeDBMemo);
-
-    connect(ZoekEdit, &QLineEdit::textEdited, this, &TReceptVenster::zoekTekstGewijzigd);
-    connect(ReceptenBereidingsWijzeDBMemo, &QPlainTextEdit::textChanged, this, &TReceptVenster::memoGewijzigd);
-    connect(m_rijen, &RegelPagina::geblaaderd, this, &TReceptVenster::RefreshDataOnScreen);
-    connect(m_rijen, &RegelPagina::codeGewijzigd, this, &TReceptVenster::codeGewijzigd);
-    connect(m_rijen, &RegelPagina::verhoudingGewijzigd, this, &TReceptVenster::verhoudingGewijzigd);
-    connect(m_rijen, &RegelPagina::zoekGevraagd, this, &TReceptVenster::zoekGrondstof);
-    if (auto *navigator = qobject_cast<controls::DBNavigator *>(Navigator()))
-        connect(navigator, &controls::DBNavigator::clicked, this, [this] { m_rijen->Blader(1); });
-
-    // In a mode F2 searches what the field holds: a row's raw material, else
-    // the owner. Browsing, the base's keys work.
-    m_toetsen = {
-        {Qt::Key_F2, [this] { return InModus(); },
-         [this] {
-             const int rij = m_rijen->RijVan(focusWidget());
-             if (rij >= 0)
-                 zoekGrondstof(rij);
-             else
-                 zoekEigenaar();
-         }},
-    };
-
-    ModusGewijzigd();
-    m_rijen->Blader(1);
 }
-
-TReceptVenster::~TReceptVenster() = default;
 
 // --- Showing ---------------------------------------------------------------------
 

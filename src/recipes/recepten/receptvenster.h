@@ -136,6 +136,10 @@ protected:
     const ReceptOpties &Recept() const { return m_recept; }
 
 private:
+    // The code's row over the window's buttons; the rows and the
+    // preparation text under them.
+    void maakKop();
+    void maakRegels();
     bool accepteer();
     void zoekTekstGewijzigd();
     void codeGewijzigd(int rij);
