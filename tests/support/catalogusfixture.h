@@ -24,7 +24,9 @@
 #include "platform/db/db.h"
 
 #include <QDir>
+#include <QLabel>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -57,6 +59,25 @@ protected:
     virtual void Tabellen(core::TableCatalog &catalogus) { catalogue::registerCatalogueTables(catalogus); }
 
     QString BedrijfsMap() const { return companyFolder(Bedrijf); }
+
+    // The shown labels of a window that read one of `teksten`, and its
+    // `controls` by their component names, from top to bottom (a label that
+    // is not there is left out): {"Recept:", "ZoekEdit", "Ingredienten:"}.
+    static QStringList VanBovenNaarOnder(QWidget *venster, const QStringList &teksten,
+                                         const QList<QWidget *> &controls)
+    {
+        QList<std::pair<int, QString>> plekken;
+        for (QLabel *l : venster->findChildren<QLabel *>())
+            if (l->isVisible() && teksten.contains(l->text()))
+                plekken.append({l->mapTo(venster, QPoint()).y(), l->text()});
+        for (QWidget *w : controls)
+            plekken.append({w->mapTo(venster, QPoint()).y(), w->objectName()});
+        std::stable_sort(plekken.begin(), plekken.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringList uit;
+        for (const auto &p : plekken)
+            uit << p.second;
+        return uit;
+    }
 
     // The one message shown since the script was cleared is this error.
     static ::testing::AssertionResult FoutGemeld(const QString &melding)

@@ -70,6 +70,7 @@ TOnderhoudSorteringenForm::TOnderhoudSorteringenForm(QWidget *owner) : Venster(o
     using namespace onderhoud;
     BouwVenster(dm->SorteringenDS,
                 {
+                    Kop(QStringLiteral("Sortering:")),
                     Sleutel(QStringLiteral("Artikelnr.")).MetLengte(6).AlleenCijfers(),
                     Edit(QStringLiteral("Omschrijving"), "ArtikelOmschrijvingEdit").MetLengte(30),
                 });

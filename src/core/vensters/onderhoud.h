@@ -147,11 +147,13 @@ public:
     QWidget *Navigator() const { return m_navigator; }
     QList<QWidget *> DataPanels() const;
 
-    // The handlers of the buttons, as a click runs them. A window without a
-    // search field replaces the three that work from it.
-    void NieuwBitBtnClick();
+    // The handlers of the buttons, as a click and their keys run them. A
+    // window without a search field replaces the three that work from it; a
+    // window over a header and its lines replaces "&Nieuw" and "&Verwijderen"
+    // as well (the recipe windows).
+    virtual void NieuwBitBtnClick();
     virtual void WijzigenBitBtnClick();
-    void VerwijderenBitBtnClick();
+    virtual void VerwijderenBitBtnClick();
     virtual void OpslaanBitBtnClick();
     virtual void AnnulerenBitBtnClick();
     void AfsluitenBitBtnClick();

@@ -93,6 +93,7 @@ Rij Groep(const char *naam, const QString &titel) { return rij(Soort::Groep, tit
 Rij Paneel(const char *naam) { return rij(Soort::Paneel, {}, naam, {}); }
 Rij Kolom(const char *naam) { return rij(Soort::Kolom, {}, naam, {}); }
 Rij Einde() { return rij(Soort::Einde, {}, nullptr, {}); }
+Rij Kop(const QString &tekst) { return rij(Soort::Kop, tekst, nullptr, {}); }
 
 void ZetBreedte(QWidget *w, int tekens, bool vast)
 {
@@ -262,7 +263,7 @@ struct Houder {
     bool isTab = false;
     bool isKolom = false;
 
-    void voegRijToe(const QString &label, QWidget *w)
+    QFormLayout *rijenLaag()
     {
         kolommen = nullptr;
         if (!rijen) {
@@ -272,8 +273,11 @@ struct Houder {
                 rijen->setVerticalSpacing(rijAfstand);
             lagen->addLayout(rijen);
         }
-        rijen->addRow(label, w);
+        return rijen;
     }
+    void voegRijToe(const QString &label, QWidget *w) { rijenLaag()->addRow(label, w); }
+    // A caption over the next rows, across the labels and the controls.
+    void voegKopToe(QWidget *w) { rijenLaag()->addRow(w); }
     void voegBlokToe(QWidget *w, int rek = 0)
     {
         rijen = nullptr;
@@ -281,6 +285,78 @@ struct Houder {
         lagen->addWidget(w, rek);
     }
 };
+
+// What a row sets beside its control, in a row widget of their own: its
+// unit, its label, its tool buttons, its button and its read-only field.
+// Without any of them the control stands alone. The buttons that take the
+// focus come after the control in the tab order.
+struct Naast {
+    QWidget *rij = nullptr;
+    QList<QWidget *> focusKnoppen;
+};
+
+Naast zetNaast(const Rij &r, QWidget *control, QWidget *ouder, QWidget *basis)
+{
+    Naast uit{control, {}};
+    const bool leesVeld = !r.leesVeldNaam.isEmpty();
+    if (r.eenheid.isEmpty() && r.knopNaam.isEmpty() && r.labelNaam.isEmpty() && r.snelKnoppen.isEmpty() && !leesVeld)
+        return uit;
+    uit.rij = new QWidget(ouder);
+    auto *lay = new QHBoxLayout(uit.rij);
+    lay->setContentsMargins(0, 0, 0, 0);
+    control->setParent(uit.rij);
+    lay->addWidget(control, r.knopNaam.isEmpty() || leesVeld ? 0 : 1);
+    if (!r.eenheid.isEmpty())
+        lay->addWidget(new QLabel(r.eenheid, uit.rij));
+    if (!r.labelNaam.isEmpty()) {
+        auto *label = new QLabel(uit.rij);
+        label->setObjectName(r.labelNaam);
+        if (r.labelBreedte > 0)
+            ZetBreedte(label, r.labelBreedte, false);
+        lay->addWidget(label);
+    }
+    for (const Rij::SnelKnop &s : r.snelKnoppen) {
+        auto *b = new QToolButton(uit.rij);
+        b->setObjectName(s.naam);
+        b->setText(s.tekst);
+        b->setToolTip(s.hint);
+        if (!s.focus)
+            b->setFocusPolicy(Qt::NoFocus);
+        lay->addWidget(b);
+        if (s.focus)
+            uit.focusKnoppen << b;
+    }
+    if (!r.knopNaam.isEmpty()) {
+        auto *knop = new QPushButton(r.knopTekst, uit.rij);
+        knop->setObjectName(r.knopNaam);
+        knop->setAutoDefault(false);
+        // A short caption ("...") makes a small button, not the style's
+        // least width of a dialog button.
+        const QFontMetrics fm(knop->font());
+        const int nodig =
+            fm.horizontalAdvance(QString(r.knopTekst).remove(QLatin1Char('&'))) + 4 * fm.averageCharWidth();
+        if (nodig < knop->sizeHint().width())
+            knop->setMaximumWidth(nodig);
+        if (r.knopKlik)
+            QObject::connect(knop, &QPushButton::clicked, basis, r.knopKlik);
+        lay->addWidget(knop);
+        uit.focusKnoppen << knop;
+    }
+    if (leesVeld) {
+        if (!r.leesVeldLabel.isEmpty())
+            lay->addWidget(new QLabel(r.leesVeldLabel, uit.rij));
+        auto *veld = new QLineEdit(uit.rij);
+        veld->setObjectName(r.leesVeldNaam);
+        veld->setReadOnly(true);
+        veld->setFocusPolicy(Qt::NoFocus);
+        if (r.leesVeldBreedte > 0)
+            ZetBreedte(veld, r.leesVeldBreedte, false);
+        lay->addWidget(veld, 1);
+    } else if (r.knopNaam.isEmpty()) {
+        lay->addStretch();
+    }
+    return uit;
+}
 
 } // namespace
 
@@ -415,8 +491,14 @@ void RijenBouwer::Bouw(const QList<Rij> &rijen)
             QWidget *zoek = haken.sleutel ? haken.sleutel(r, h.widget) : nullptr;
             if (!zoek)
                 break;
-            h.voegRijToe(r.label, zoek);
-            focusVolgorde << zoek;
+            const Naast naast = zetNaast(r, zoek, h.widget, d->basis);
+            h.voegRijToe(r.label, naast.rij);
+            focusVolgorde << zoek << naast.focusKnoppen;
+            break;
+        }
+        case Soort::Kop: {
+            Houder &h = stapel.last();
+            h.voegKopToe(new QLabel(r.label, h.widget));
             break;
         }
         default: {
@@ -428,65 +510,14 @@ void RijenBouwer::Bouw(const QList<Rij> &rijen)
                 control->setToolTip(r.hint);
             if (r.breedte > 0)
                 ZetBreedte(control, r.breedte, r.breedteVast && r.knopNaam.isEmpty());
-            // The control with its unit, its label and its buttons beside it.
-            QWidget *rijWidget = control;
-            QPushButton *knop = nullptr;
-            QList<QWidget *> snelKnoppen;
-            if (!r.eenheid.isEmpty() || !r.knopNaam.isEmpty() || !r.labelNaam.isEmpty() || !r.snelKnoppen.isEmpty()) {
-                rijWidget = new QWidget(h.widget);
-                auto *lay = new QHBoxLayout(rijWidget);
-                lay->setContentsMargins(0, 0, 0, 0);
-                control->setParent(rijWidget);
-                lay->addWidget(control, r.knopNaam.isEmpty() ? 0 : 1);
-                if (!r.eenheid.isEmpty())
-                    lay->addWidget(new QLabel(r.eenheid, rijWidget));
-                if (!r.labelNaam.isEmpty()) {
-                    auto *label = new QLabel(rijWidget);
-                    label->setObjectName(r.labelNaam);
-                    if (r.labelBreedte > 0)
-                        ZetBreedte(label, r.labelBreedte, false);
-                    lay->addWidget(label);
-                }
-                for (const Rij::SnelKnop &s : r.snelKnoppen) {
-                    auto *b = new QToolButton(rijWidget);
-                    b->setObjectName(s.naam);
-                    b->setText(s.tekst);
-                    b->setToolTip(s.hint);
-                    if (!s.focus)
-                        b->setFocusPolicy(Qt::NoFocus);
-                    lay->addWidget(b);
-                    snelKnoppen << b;
-                }
-                if (!r.knopNaam.isEmpty()) {
-                    knop = new QPushButton(r.knopTekst, rijWidget);
-                    knop->setObjectName(r.knopNaam);
-                    knop->setAutoDefault(false);
-                    // A short caption ("...") makes a small button, not the
-                    // style's least width of a dialog button.
-                    const QFontMetrics fm(knop->font());
-                    const int nodig = fm.horizontalAdvance(QString(r.knopTekst).remove(QLatin1Char('&'))) +
-                                      4 * fm.averageCharWidth();
-                    if (nodig < knop->sizeHint().width())
-                        knop->setMaximumWidth(nodig);
-                    if (r.knopKlik)
-                        QObject::connect(knop, &QPushButton::clicked, d->basis, r.knopKlik);
-                    lay->addWidget(knop);
-                } else {
-                    lay->addStretch();
-                }
-            }
+            const Naast naast = zetNaast(r, control, h.widget, d->basis);
+            QWidget *rijWidget = naast.rij;
             h.voegRijToe(r.label, rijWidget);
             const bool gegevens = IsGegevensRij(r);
             if (gegevens && !h.inPaneel)
                 dataPaneel(rijWidget);
-            if (control->focusPolicy() != Qt::NoFocus) {
-                focusVolgorde << control;
-                for (QWidget *b : std::as_const(snelKnoppen))
-                    if (b->focusPolicy() != Qt::NoFocus)
-                        focusVolgorde << b;
-                if (knop)
-                    focusVolgorde << knop;
-            }
+            if (control->focusPolicy() != Qt::NoFocus)
+                focusVolgorde << control << naast.focusKnoppen;
             // The first field of each tab gets the focus when a mode starts.
             if (gegevens && !r.alleenLezen && control->focusPolicy() != Qt::NoFocus) {
                 QWidget *blad = nullptr;

@@ -17,7 +17,8 @@
 //
 // Data controls outside a Paneel are enabled only in a mode, each on its own;
 // a Paneel is enabled as a whole. The search field, read-only and computed
-// rows stay as they are.
+// rows stay as they are. The search field's row (Sleutel) takes the same
+// buttons, label and read-only field beside it as any other row.
 
 #include <QList>
 #include <QPair>
@@ -56,6 +57,7 @@ enum class Soort {
     Paneel,     // a data panel: enabled only in a mode
     Kolom,      // a column; Kolom rows that follow each other stand side by side
     Einde,      // closes the innermost Groep, Paneel or Kolom
+    Kop,        // a caption on a line of its own over the rows after it ("Recept:")
 };
 
 struct Rij {
@@ -95,6 +97,11 @@ struct Rij {
     // A label beside the control (a date's day name), its width in characters.
     QString labelNaam;
     int labelBreedte = 0;
+    // A read-only field after the control and its buttons, with its label
+    // before it: what the typed code stands for (an article's description).
+    // Not a tab stop; it takes the row's spare width, at least `tekens` wide.
+    QString leesVeldNaam, leesVeldLabel;
+    int leesVeldBreedte = 0;
     // Opzoek: the list's data source, the field stored and the field shown.
     db::DataSource *lijstBron = nullptr;
     QString lijstSleutel, lijstVeld;
@@ -124,6 +131,13 @@ struct Rij {
     {
         labelNaam = QString::fromLatin1(naam);
         labelBreedte = tekens;
+        return *this;
+    }
+    Rij &MetLeesVeld(const char *naam, const QString &label, int tekens)
+    {
+        leesVeldNaam = QString::fromLatin1(naam);
+        leesVeldLabel = label;
+        leesVeldBreedte = tekens;
         return *this;
     }
     Rij &AlleenLezen() { alleenLezen = true; return *this; }
@@ -157,6 +171,7 @@ Rij Groep(const char *naam, const QString &titel);
 Rij Paneel(const char *naam);
 Rij Kolom(const char *naam);
 Rij Einde();
+Rij Kop(const QString &tekst);
 
 // A control as wide as `tekens` digits and its frame (the width of a row's
 // Breedte); `vast`: no wider either.

@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +116,12 @@ TOnderhoudAssortimentBestellingenForm::TOnderhoudAssortimentBestellingenForm(QWi
     ZetModusKnoppen({ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, AfsluitenBitBtn,
                      GroothandelZoekenSpeedButton, GroothandelDBNavigator, AssortimentDBNavigator},
                     {OpslaanBitBtn, AnnulerenBitBtn, AantalGroupBox});
+    // F2 in the number searches the wholesalers, elsewhere his assortment.
+    const QList<onderhoud::Toets> zoeken{
+        {Qt::Key_F2, [this] { return focusWidget() == ZoekEdit; }, [this] { GroothandelZoekenSpeedButtonClick(); }},
+        {Qt::Key_F2, {}, [this] { ZoekenBitBtnClick(); }},
+    };
+    ZetToetsen(zoeken + BladerToetsen(assortiment(), [this] { NieuwBitBtnClick(); }, [this] { WijzigenBitBtnClick(); }));
     ToonNummer();
     adjustSize();
     centreOnScreen();
@@ -286,32 +291,3 @@ void TOnderhoudAssortimentBestellingenForm::ZoekenBitBtnClick()
 }
 
 void TOnderhoudAssortimentBestellingenForm::AfsluitenBitBtnClick() { close(); }
-
-bool TOnderhoudAssortimentBestellingenForm::VerwerkToets(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2:
-        if (focusWidget() == ZoekEdit)
-            GroothandelZoekenSpeedButtonClick();
-        else
-            ZoekenBitBtnClick();
-        return true;
-    case Qt::Key_Up:
-        assortiment()->next();
-        return true;
-    case Qt::Key_Down:
-        assortiment()->prior();
-        return true;
-    case Qt::Key_Insert:
-        NieuwBitBtnClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (qobject_cast<QPushButton *>(focusWidget()))
-            return false;
-        WijzigenBitBtnClick();
-        return true;
-    default:
-        return false;
-    }
-}

@@ -54,7 +54,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void Annuleer() override { AnnulerenBitBtnClick(); }
-    bool VerwerkToets(QKeyEvent *event) override;
     void ToonNummer() override;
     void ZoekTekstGewijzigd(const QString &tekst) override;
 

@@ -18,11 +18,12 @@
 
 TBestellenGrondstofForm::TBestellenGrondstofForm(QWidget *owner, const inkoop::LopendeBestelling &bestelling,
                                                  const QString &groothandelNaam)
-    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_bestelling(bestelling)
+    : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_bestelling(bestelling),
+      m_groothandelNaam(groothandelNaam)
 {
     setObjectName(QStringLiteral("BestellenGrondstofForm"));
     setFreeOnClose(false);
-    setWindowTitle(QStringLiteral("Bestellen grondstof bij ") + groothandelNaam);
+    setWindowTitle(QStringLiteral("Bestellen van grondstof "));
 
     // The wholesaler's raw materials by description.
     m_grondstoffen = std::make_unique<db::Table>(HoofdDataModule->ZarnDatabase, QStringLiteral("inkgsn"));
@@ -75,6 +76,7 @@ TBestellenGrondstofForm::~TBestellenGrondstofForm() = default;
 void TBestellenGrondstofForm::showEvent(QShowEvent *event)
 {
     controls::Form::showEvent(event);
+    setWindowTitle(QStringLiteral("Bestellen grondstof bij ") + m_groothandelNaam);
     centreOnScreen();
     SleutelEdit->clear();
     SleutelEdit->setFocus();

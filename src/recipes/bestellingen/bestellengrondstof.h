@@ -3,7 +3,9 @@
 // raw materials the wholesaler sells (inkgsn). The key edit narrows the list
 // to the descriptions that begin with what is typed; "&Bestellen" asks the
 // quantity (and, for the free-text raw material, a text) and adds the line
-// to the order at once. The dialog stays open for further lines.
+// to the order at once. The dialog stays open for further lines. Made, the
+// dialog has that caption; opened, its caption names the wholesaler
+// ("Bestellen grondstof bij Molen").
 
 #include "platform/controls/form.h"
 #include "recipes/inkoop/bestelregels.h"
@@ -44,6 +46,7 @@ protected:
 
 private:
     inkoop::LopendeBestelling m_bestelling;
+    QString m_groothandelNaam;
     std::unique_ptr<db::Table> m_grondstoffen;
     std::unique_ptr<db::DataSource> m_grondstoffenDS;
 };

@@ -13,6 +13,7 @@ TSelecteerDatumForm::TSelecteerDatumForm(QWidget *owner)
     : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("SelecteerDatumForm"));
+    setWindowTitle(QStringLiteral("Selecteer datum"));
     auto *lay = new QVBoxLayout(this);
     DatumLabel = controls::named<QLabel>("DatumLabel", this);
     DatumLabel->setAlignment(Qt::AlignCenter);
@@ -56,7 +57,7 @@ TSelecteerDatumForm::TSelecteerDatumForm(QWidget *owner)
         setModalResult(dlg::mrOk);
     });
     connect(Kalender, &QCalendarWidget::selectionChanged, this, &TSelecteerDatumForm::datumGewijzigd);
-    datumGewijzigd();
+    DatumLabel->setText(fmt::formatDate(Datum()));
     adjustSize();
 }
 
@@ -64,7 +65,6 @@ void TSelecteerDatumForm::ZetDatum(const QDate &datum)
 {
     Kalender->setSelectedDate(datum);
     Kalender->setCurrentPage(datum.year(), datum.month());
-    datumGewijzigd();
 }
 
 QDate TSelecteerDatumForm::Datum() const { return Kalender->selectedDate(); }

@@ -1,8 +1,9 @@
 #pragma once
 // "Selecteer datum": the date picker of the purchase-order dialogs. A month
 // calendar with weeks from Sunday, the chosen date above it, steps of a year
-// and a month and "Vandaag"; the caption shows the week number of the
-// calendar's date (KalenderWeekNummer). OK puts the date in GekozenDatum.
+// and a month and "Vandaag"; once the calendar's date changes the caption
+// shows its week number (KalenderWeekNummer) in place of "Selecteer datum".
+// OK puts the date in GekozenDatum.
 
 #include "platform/controls/form.h"
 
@@ -30,7 +31,8 @@ public:
     QPushButton *VandaagBitBtn = nullptr;
     QPushButton *OKBitBtn = nullptr;
 
-    // The calendar's date, as the caller sets it before showing.
+    // The calendar's date, as the caller sets it before showing (the date it
+    // holds already changes nothing).
     void ZetDatum(const QDate &datum);
     QDate Datum() const;
 

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 TGroothandelVenster::TGroothandelVenster(QWidget *owner, db::Dataset *tabel, const QString &sluitWeigering)
@@ -101,7 +102,18 @@ void TGroothandelVenster::GroothandelZoekenSpeedButtonClick()
     ToonNummer();
 }
 
-bool TGroothandelVenster::VerwerkToets(QKeyEvent *) { return false; }
+QList<onderhoud::Toets> TGroothandelVenster::BladerToetsen(db::Dataset *tabel, std::function<void()> nieuw,
+                                                           std::function<void()> wijzig) const
+{
+    const auto nietOpKnop = [this] { return !qobject_cast<QPushButton *>(focusWidget()); };
+    return {
+        {Qt::Key_Up, {}, [tabel] { tabel->next(); }},
+        {Qt::Key_Down, {}, [tabel] { tabel->prior(); }},
+        {Qt::Key_Insert, {}, nieuw},
+        {Qt::Key_Return, nietOpKnop, wijzig},
+        {Qt::Key_Enter, nietOpKnop, wijzig},
+    };
+}
 
 void TGroothandelVenster::MeldSluitWeigering(const QString &tekst)
 {
@@ -111,7 +123,7 @@ void TGroothandelVenster::MeldSluitWeigering(const QString &tekst)
 bool TGroothandelVenster::formKeyDown(QKeyEvent *event)
 {
     if (!m_bewerking.InModus())
-        return VerwerkToets(event);
+        return onderhoud::VerwerkToets(m_toetsen, *event);
     // In a mode only Esc acts.
     if (event->key() != Qt::Key_Escape)
         return false;

@@ -5,14 +5,16 @@
 // editing unit and what its mode enables and disables, Esc in a mode, the
 // refusal to close in a mode, and the data module's tables the window
 // opened, closed once when it closes. A window states its controls, its
-// keys outside a mode and its commands.
+// keys outside a mode (a key table, ZetToetsen) and its commands.
 
 #include "core/algemeen/bewerking.h"
 #include "core/start/tabelgebruik.h"
+#include "core/vensters/toetsen.h"
 #include "platform/controls/form.h"
 
 #include <QList>
 
+#include <functional>
 #include <initializer_list>
 
 class QFormLayout;
@@ -69,8 +71,14 @@ protected:
 
     // Esc in a mode.
     virtual void Annuleer() {}
-    // A key outside a mode; true when the window used it.
-    virtual bool VerwerkToets(QKeyEvent *event);
+    // The keys outside a mode (core/vensters/toetsen.h); in a mode only Esc
+    // acts (Annuleer).
+    void ZetToetsen(QList<onderhoud::Toets> toetsen) { m_toetsen = std::move(toetsen); }
+    // The keys of a window over the records of `tabel`: Up to its next
+    // record and Down to its previous one, Insert `nieuw` and Enter
+    // `wijzig` (on a button Enter is that button's).
+    QList<onderhoud::Toets> BladerToetsen(db::Dataset *tabel, std::function<void()> nieuw,
+                                          std::function<void()> wijzig) const;
     virtual void ToonNummer() {}
     virtual void ZoekTekstGewijzigd(const QString &tekst);
     // How the refusal to close is shown: an information box.
@@ -84,6 +92,7 @@ private:
     bewerking::Bewerking m_bewerking;
     QList<QWidget *> m_buitenModus;
     QList<QWidget *> m_inModus;
+    QList<onderhoud::Toets> m_toetsen;
     bool m_afgesloten = false;
     tabelgebruik::Gebruiken m_gebruiken;
 };

@@ -15,7 +15,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -91,7 +90,7 @@ TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
     VerwijderenBitBtn = groothandelkop::Knop(this, "VerwijderenBitBtn", QStringLiteral("&Verwijderen"));
     OpslaanBitBtn = groothandelkop::Knop(this, "OpslaanBitBtn", QStringLiteral("&Opslaan"));
     AnnulerenBitBtn = groothandelkop::Knop(this, "AnnulerenBitBtn", QStringLiteral("&Annuleren"));
-    AssortimentBitBtn = groothandelkop::Knop(this, "AssortimentBitBtn", QStringLiteral("&Assortiment"), OpnemenTitel);
+    AssortimentBitBtn = groothandelkop::Knop(this, "AssortimentBitBtn", QStringLiteral("A&ssortiment"), OpnemenTitel);
     AfsluitenBitBtn = groothandelkop::Knop(this, "AfsluitenBitBtn", QStringLiteral("&Afsluiten"));
     for (QPushButton *b : {ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, OpslaanBitBtn, AnnulerenBitBtn,
                            AssortimentBitBtn, AfsluitenBitBtn})
@@ -113,6 +112,14 @@ TOnderhoudGrossierprijzenForm::TOnderhoudGrossierprijzenForm(QWidget *owner)
     ZetModusKnoppen({ZoekenBitBtn, NieuwBitBtn, WijzigenBitBtn, VerwijderenBitBtn, AssortimentBitBtn, AfsluitenBitBtn,
                      GroothandelZoekenSpeedButton, GroothandelDBNavigator, InkoopGrondstoffenDBNavigator},
                     {OpslaanBitBtn, AnnulerenBitBtn, GrondstofGroupBox});
+    // Esc selects the number, for the next one to be typed over it.
+    const QList<onderhoud::Toets> escape{
+        {Qt::Key_Escape, {}, [this] {
+             ZoekEdit->setFocus();
+             ZoekEdit->selectAll();
+         }},
+    };
+    ZetToetsen(BladerToetsen(groothandels(), [this] { NieuwBitBtnClick(); }, [this] { WijzigenBitBtnClick(); }) + escape);
     ToonNummer();
     adjustSize();
     centreOnScreen();
@@ -304,31 +311,4 @@ void TOnderhoudGrossierprijzenForm::AfsluitenBitBtnClick() { close(); }
 void TOnderhoudGrossierprijzenForm::MeldSluitWeigering(const QString &tekst)
 {
     BerichtVenster(QStringLiteral("Afsluiten"), tekst, dlg::MB_OK | dlg::MB_ICONINFORMATION);
-}
-
-bool TOnderhoudGrossierprijzenForm::VerwerkToets(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Up:
-        groothandels()->next();
-        return true;
-    case Qt::Key_Down:
-        groothandels()->prior();
-        return true;
-    case Qt::Key_Insert:
-        NieuwBitBtnClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (qobject_cast<QPushButton *>(focusWidget()))
-            return false;
-        WijzigenBitBtnClick();
-        return true;
-    case Qt::Key_Escape:
-        ZoekEdit->setFocus();
-        ZoekEdit->selectAll();
-        return true;
-    default:
-        return false;
-    }
 }

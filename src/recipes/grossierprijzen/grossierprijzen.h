@@ -58,7 +58,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void Annuleer() override { AnnulerenBitBtnClick(); }
-    bool VerwerkToets(QKeyEvent *event) override;
     void ToonNummer() override;
     void MeldSluitWeigering(const QString &tekst) override;
 

@@ -39,6 +39,7 @@ ReceptOpties opties()
     o.numeriekeSleutel = false;
     o.sleutelLengte = 6;
     o.eigenaren = dm->ProduktieGroepenTabel;
+    o.opschrift = QStringLiteral("Recept:");
     o.sleutelLabel = QStringLiteral("Produktiegroepkode");
     o.omschrijvingNaam = QStringLiteral("ProduktiegroepOmschrijvingEdit");
     o.kopSleutelNaam = QStringLiteral("ReceptenProduktiegroepKodeDBEdit");

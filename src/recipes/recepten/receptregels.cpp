@@ -14,6 +14,54 @@ CodeActie BijCodeWijziging(bool bekendeGrondstof, bool regelBestaat)
     return regelBestaat ? CodeActie::Verwijder : CodeActie::Geen;
 }
 
+namespace {
+
+const QString kVolgNr = QStringLiteral("VolgNr");
+const QString kGrondstofKode = QStringLiteral("GrondstofKode");
+const QString kVerhouding = QStringLiteral("Verhouding");
+
+bool zoekRegel(db::Table &regels, int volgNr) { return regels.active() && regels.locate(kVolgNr, volgNr); }
+
+} // namespace
+
+CodeActie SchrijfCode(db::Table &regels, int volgNr, const QString &code, bool bekendeGrondstof)
+{
+    const CodeActie actie = BijCodeWijziging(bekendeGrondstof, zoekRegel(regels, volgNr));
+    switch (actie) {
+    case CodeActie::Wijzig:
+        regels.edit();
+        regels.fieldByName(kGrondstofKode).setAsString(code);
+        regels.post();
+        break;
+    case CodeActie::VoegToe:
+        regels.insert();
+        regels.fieldByName(kVolgNr).setAsInteger(volgNr);
+        regels.fieldByName(kGrondstofKode).setAsString(code);
+        regels.post();
+        break;
+    case CodeActie::Verwijder:
+        regels.deleteRecord();
+        break;
+    case CodeActie::Geen:
+        break;
+    }
+    return actie;
+}
+
+bool SchrijfVerhouding(db::Table &regels, int volgNr, std::optional<double> verhouding)
+{
+    if (!zoekRegel(regels, volgNr))
+        return false;
+    regels.edit();
+    db::Field &f = regels.fieldByName(kVerhouding);
+    if (verhouding)
+        f.setAsFloat(*verhouding);
+    else
+        f.clear();
+    regels.post();
+    return true;
+}
+
 qint64 Totaal(const std::vector<std::optional<double>> &verhoudingen)
 {
     qint64 som = 0;

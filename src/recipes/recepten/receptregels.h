@@ -1,8 +1,8 @@
 #pragma once
 // The rules of editing a recipe (of an article or of a production group),
-// apart from its window: what a code typed in a row does to the row's line,
-// the total of the ratios, the limit of the preparation text, and saving
-// and deleting a recipe with its lines.
+// apart from its window: what a code or ratio typed in a row does to the
+// row's line, the total of the ratios, the limit of the preparation text,
+// and saving and deleting a recipe with its lines.
 
 #include <QString>
 #include <QVariant>
@@ -22,6 +22,18 @@ namespace recepten {
 // empty or unknown code the row's line goes, when it has one.
 enum class CodeActie { Geen, Wijzig, VoegToe, Verwijder };
 CodeActie BijCodeWijziging(bool bekendeGrondstof, bool regelBestaat);
+
+// The writes of a row into the recipe's lines: `regels` holds the lines of
+// the current recipe only (a detail of the header, in cached updates), the
+// row shows the line whose VolgNr is `volgNr`. Both leave the table on the
+// line written, and throw what the table throws.
+//
+// A code typed: the line changed, added or deleted as BijCodeWijziging says;
+// returns what was done (after Verwijder and Geen the row has no ratio).
+CodeActie SchrijfCode(db::Table &regels, int volgNr, const QString &code, bool bekendeGrondstof);
+// A ratio typed: stored in the row's line, or cleared when there is none
+// (an emptied field); false, and nothing stored, when the row has no line.
+bool SchrijfVerhouding(db::Table &regels, int volgNr, std::optional<double> verhouding);
 
 // Each ratio rounded to a whole number, a half to the even neighbour, and
 // added; an empty ratio counts 0 (12,5 + 13,5 + 1 gives 12 + 14 + 1 = 27).

@@ -12,7 +12,6 @@
 #include "recipes/recepten/receptregels.h"
 
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +27,6 @@ const QString kKode = QStringLiteral("Kode");
 const QString kOmschrijving = QStringLiteral("Omschrijving");
 const QString kGrondstofKode = QStringLiteral("GrondstofKode");
 const QString kVerhouding = QStringLiteral("Verhouding");
-const QString kVolgNr = QStringLiteral("VolgNr");
 
 bool vraag(const QString &tekst)
 {
@@ -69,47 +67,70 @@ TReceptVenster::TReceptVenster(const ReceptOpties &opties, QWidget *owner) : TOn
     NieuwBitBtn->setObjectName(QStringLiteral("InvoegenBitBtn"));
     WijzigenBitBtn->setObjectName(QStringLiteral("WijzigenBitbtn"));
 
-    BouwVenster(opties.kopBron, {onderhoud::Sleutel(opties.sleutelLabel).MetLengte(opties.sleutelLengte)});
+    maakKop();
+    maakRegels();
 
-    // Beside the code: its owner's description, the owner search and the
-    // hidden code of the header.
-    OmschrijvingSleutelEdit = controls::named<QLineEdit>(opties.omschrijvingNaam.toLatin1().constData(), this);
-    OmschrijvingSleutelEdit->setReadOnly(true);
-    OmschrijvingSleutelEdit->setFocusPolicy(Qt::NoFocus);
-    OmschrijvingSleutelEdit->setMinimumWidth(260);
-    EigenaarZoekenSpeedButton =
-        controls::named<QPushButton>(opties.eigenaarZoekenNaam.toLatin1().constData(), QStringLiteral("..."), this);
+    connect(ZoekEdit, &QLineEdit::textEdited, this, &TReceptVenster::zoekTekstGewijzigd);
+    connect(ReceptenBereidingsWijzeDBMemo, &QPlainTextEdit::textChanged, this, &TReceptVenster::memoGewijzigd);
+    connect(m_rijen, &RegelPagina::geblaaderd, this, &TReceptVenster::RefreshDataOnScreen);
+    connect(m_rijen, &RegelPagina::codeGewijzigd, this, &TReceptVenster::codeGewijzigd);
+    connect(m_rijen, &RegelPagina::verhoudingGewijzigd, this, &TReceptVenster::verhoudingGewijzigd);
+    connect(m_rijen, &RegelPagina::zoekGevraagd, this, &TReceptVenster::zoekGrondstof);
+    if (auto *navigator = qobject_cast<controls::DBNavigator *>(Navigator()))
+        connect(navigator, &controls::DBNavigator::clicked, this, [this] { m_rijen->Blader(1); });
+
+    // In a mode F2 searches what the field holds: a row's raw material, else
+    // the owner. Browsing, the base's keys work.
+    m_toetsen = {
+        {Qt::Key_F2, [this] { return InModus(); },
+         [this] {
+             const int rij = m_rijen->RijVan(focusWidget());
+             if (rij >= 0)
+                 zoekGrondstof(rij);
+             else
+                 zoekEigenaar();
+         }},
+    };
+
+    ModusGewijzigd();
+    m_rijen->Blader(1);
+}
+
+TReceptVenster::~TReceptVenster() = default;
+
+void TReceptVenster::maakKop()
+{
+    // Beside the code: the owner search and the owner's description; the
+    // caption over them when the window has one.
+    QList<onderhoud::Rij> rijen;
+    if (!m_recept.opschrift.isEmpty())
+        rijen << onderhoud::Kop(m_recept.opschrift);
+    rijen << onderhoud::Sleutel(m_recept.sleutelLabel)
+               .MetLengte(m_recept.sleutelLengte)
+               .MetKnop(m_recept.eigenaarZoekenNaam.toLatin1().constData(), QStringLiteral("..."),
+                        [this] { zoekEigenaar(); })
+               .MetLeesVeld(m_recept.omschrijvingNaam.toLatin1().constData(), QStringLiteral("Omschrijving"), 32);
+    BouwVenster(m_recept.kopBron, rijen);
+    OmschrijvingSleutelEdit = component<QLineEdit>(m_recept.omschrijvingNaam);
+    EigenaarZoekenSpeedButton = component<QPushButton>(m_recept.eigenaarZoekenNaam);
+    // Clicked, not tabbed to: Tab goes from the code to the first row.
     EigenaarZoekenSpeedButton->setFocusPolicy(Qt::NoFocus);
-    EigenaarZoekenSpeedButton->setAutoDefault(false);
-    EigenaarZoekenSpeedButton->setMaximumWidth(32);
-    KopSleutelEdit = controls::named<QLineEdit>(opties.kopSleutelNaam.toLatin1().constData(), this);
-    KopSleutelEdit->hide();
-    for (QFormLayout *rijen : findChildren<QFormLayout *>()) {
-        if (rijen->indexOf(ZoekEdit) < 0)
-            continue;
-        auto *houder = new QWidget(ZoekEdit->parentWidget());
-        delete rijen->replaceWidget(ZoekEdit, houder);
-        auto *lay = new QHBoxLayout(houder);
-        lay->setContentsMargins(0, 0, 0, 0);
-        ZoekEdit->setParent(houder);
-        lay->addWidget(ZoekEdit);
-        lay->addWidget(EigenaarZoekenSpeedButton);
-        lay->addWidget(new QLabel(QStringLiteral("Omschrijving"), houder));
-        OmschrijvingSleutelEdit->setParent(houder);
-        lay->addWidget(OmschrijvingSleutelEdit, 1);
-        KopSleutelEdit->setParent(houder);
-        break;
-    }
     ZoekEdit->setMaximumWidth(90);
+    // The header's code, never shown.
+    KopSleutelEdit = controls::named<QLineEdit>(m_recept.kopSleutelNaam.toLatin1().constData(), this);
+    KopSleutelEdit->hide();
+}
 
+void TReceptVenster::maakRegels()
+{
     // The rows, and the preparation text beside them.
     RegelPaginaOpties r;
     r.paneelNaam = QStringLiteral("ReceptenIngredientenPanel");
     r.codeNaam = QStringLiteral("GrondstofEdit");
     r.totaalNaam = QStringLiteral("ReceptenTotaalDBEdit");
-    r.kop = opties.regelsKop;
+    r.kop = m_recept.regelsKop;
     r.codeLengte = 5;
-    r.regels = opties.regels;
+    r.regels = m_recept.regels;
     r.codeVeld = kGrondstofKode;
     m_rijen = new RegelPagina(EersteRegelNummer, r, this);
     for (int k = 0; k < AantalRijen; ++k) {
@@ -140,26 +161,7 @@ TReceptVenster::TReceptVenster(const ReceptOpties &opties, QWidget *owner) : TOn
             setTabOrder(VerhoudingEdit[k], GrondstofEdit[k + 1]);
     }
     setTabOrder(VerhoudingEdit[AantalRijen - 1], ReceptenBereidingsWijzeDBMemo);
-
-    disconnect(NieuwBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::NieuwBitBtnClick);
-    connect(NieuwBitBtn, &QPushButton::clicked, this, &TReceptVenster::InvoegenBitBtnClick);
-    disconnect(VerwijderenBitBtn, &QPushButton::clicked, this, &TOnderhoudForm::VerwijderenBitBtnClick);
-    connect(VerwijderenBitBtn, &QPushButton::clicked, this, &TReceptVenster::VerwijderenBitBtnClick);
-    connect(EigenaarZoekenSpeedButton, &QPushButton::clicked, this, &TReceptVenster::zoekEigenaar);
-    connect(ZoekEdit, &QLineEdit::textEdited, this, &TReceptVenster::zoekTekstGewijzigd);
-    connect(ReceptenBereidingsWijzeDBMemo, &QPlainTextEdit::textChanged, this, &TReceptVenster::memoGewijzigd);
-    connect(m_rijen, &RegelPagina::geblaaderd, this, &TReceptVenster::RefreshDataOnScreen);
-    connect(m_rijen, &RegelPagina::codeGewijzigd, this, &TReceptVenster::codeGewijzigd);
-    connect(m_rijen, &RegelPagina::verhoudingGewijzigd, this, &TReceptVenster::verhoudingGewijzigd);
-    connect(m_rijen, &RegelPagina::zoekGevraagd, this, &TReceptVenster::zoekGrondstof);
-    if (auto *navigator = qobject_cast<controls::DBNavigator *>(Navigator()))
-        connect(navigator, &controls::DBNavigator::clicked, this, [this] { m_rijen->Blader(1); });
-
-    ModusGewijzigd();
-    m_rijen->Blader(1);
 }
-
-TReceptVenster::~TReceptVenster() = default;
 
 // --- Showing ---------------------------------------------------------------------
 
@@ -272,25 +274,9 @@ void TReceptVenster::codeGewijzigd(int rij)
     OmschrijvingEdit[rij]->setText(bekend ? gevonden[1].toString() : QString());
     if (m_rijen->Vult() || !InModus())
         return;
-    db::Table &r = *m_recept.regels;
-    switch (recepten::BijCodeWijziging(bekend, m_rijen->ZoekRegel(rij))) {
-    case recepten::CodeActie::Wijzig:
-        r.edit();
-        r.fieldByName(kGrondstofKode).setAsString(tekst);
-        r.post();
+    const recepten::CodeActie actie = recepten::SchrijfCode(*m_recept.regels, m_rijen->VolgNr(rij), tekst, bekend);
+    if (actie == recepten::CodeActie::Wijzig || actie == recepten::CodeActie::VoegToe)
         return;
-    case recepten::CodeActie::VoegToe:
-        r.insert();
-        r.fieldByName(kVolgNr).setAsInteger(m_rijen->VolgNr(rij));
-        r.fieldByName(kGrondstofKode).setAsString(tekst);
-        r.post();
-        return;
-    case recepten::CodeActie::Verwijder:
-        r.deleteRecord();
-        break;
-    case recepten::CodeActie::Geen:
-        break;
-    }
     m_rijen->AlsVulling([&] { VerhoudingEdit[rij]->clear(); });
 }
 
@@ -304,15 +290,8 @@ void TReceptVenster::verhoudingGewijzigd(int rij)
         FoutMelding(m_recept.ongeldigeWaarde);
         return;
     }
-    db::Table &r = *m_recept.regels;
-    r.edit();
-    db::Field &f = r.fieldByName(kVerhouding);
     // An emptied ratio clears the stored one, in every row.
-    if (v)
-        f.setAsFloat(*v);
-    else
-        f.clear();
-    r.post();
+    recepten::SchrijfVerhouding(*m_recept.regels, m_rijen->VolgNr(rij), v);
     UpdateReceptenTotaalDBEdit();
 }
 
@@ -390,7 +369,7 @@ void TReceptVenster::naarZoekVeld()
         ZoekEdit->selectAll();
 }
 
-void TReceptVenster::nieuw()
+void TReceptVenster::NieuwBitBtnClick()
 {
     if (InModus())
         return;
@@ -408,8 +387,6 @@ void TReceptVenster::nieuw()
     ZoekEdit->setFocus();
 }
 
-void TReceptVenster::InvoegenBitBtnClick() { nieuw(); }
-
 bool TReceptVenster::accepteer()
 {
     const QString tekst = ZoekEdit->text();
@@ -417,7 +394,11 @@ bool TReceptVenster::accepteer()
     std::optional<QString> eigenaar;
     try {
         eigenaar = Eigenaar(tekst);
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &e) {
+        // Not known to be no owner: the error as it is, and the new recipe
+        // stays as typed, for another try or "&Annuleren".
+        FoutMelding(DatabaseFoutTekst(e));
+        return false;
     }
     if (!eigenaar) {
         FoutMelding(m_recept.bestaatNiet);
@@ -465,7 +446,7 @@ void TReceptVenster::WijzigenBitBtnClick()
         AnnulerenBitBtnClick();
         return;
     }
-    nieuw();
+    NieuwBitBtnClick();
     if (!InvoegModus)
         return;
     ZoekEdit->setText(tekst);
@@ -567,22 +548,7 @@ void TReceptVenster::VerwijderenBitBtnClick()
 
 bool TReceptVenster::formKeyDown(QKeyEvent *event)
 {
-    if (!InModus()) {
-        if (event->key() == Qt::Key_Insert) {
-            nieuw();
-            return true;
-        }
-        return TOnderhoudForm::formKeyDown(event);
-    }
-    if (event->key() == Qt::Key_F2) {
-        const int rij = m_rijen->RijVan(focusWidget());
-        if (rij >= 0)
-            zoekGrondstof(rij);
-        else
-            zoekEigenaar();
-        return true;
-    }
-    return TOnderhoudForm::formKeyDown(event);
+    return onderhoud::VerwerkToets(m_toetsen, *event) || TOnderhoudForm::formKeyDown(event);
 }
 
 bool TReceptVenster::eventFilter(QObject *watched, QEvent *event)

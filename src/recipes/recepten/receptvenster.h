@@ -44,7 +44,9 @@ struct ReceptOpties {
     // The table of the owners (articles, production groups): "Kode" and
     // "Omschrijving".
     db::Table *eigenaren = nullptr;
-    // Component names and captions.
+    // Component names and captions; `opschrift` stands over the code (none
+    // when empty).
+    QString opschrift;
     QString sleutelLabel;
     QString omschrijvingNaam;
     QString kopSleutelNaam;
@@ -87,11 +89,13 @@ public:
     QLineEdit *OmschrijvingEdit[AantalRijen] = {};
     QLineEdit *VerhoudingEdit[AantalRijen] = {};
 
-    void InvoegenBitBtnClick();
+    // "&Nieuw" (InvoegenBitBtn, Insert) and "&Verwijderen" take the lines
+    // with the header.
+    void NieuwBitBtnClick() override;
     void WijzigenBitBtnClick() override;
     void OpslaanBitBtnClick() override;
     void AnnulerenBitBtnClick() override;
-    void VerwijderenBitBtnClick();
+    void VerwijderenBitBtnClick() override;
     // Shows the description of ZoekEdit's owner, the current header and its
     // rows from EersteRegelNummer on.
     void RefreshDataOnScreen();
@@ -132,7 +136,10 @@ protected:
     const ReceptOpties &Recept() const { return m_recept; }
 
 private:
-    void nieuw();
+    // The code's row over the window's buttons; the rows and the
+    // preparation text under them.
+    void maakKop();
+    void maakRegels();
     bool accepteer();
     void zoekTekstGewijzigd();
     void codeGewijzigd(int rij);
@@ -149,5 +156,6 @@ private:
     // The key of a new recipe whose header was stored when its code was
     // accepted: "&Annuleren" deletes it again.
     std::optional<QVariant> m_opgeslagenNieuw;
+    QList<onderhoud::Toets> m_toetsen;
     bool m_gecentreerd = false;
 };

@@ -1,4 +1,5 @@
-// The sortings window driven as a user drives it: the searches, a new sorting with a
+// The sortings window driven as a user drives it: its head's captions, the
+// searches, a new sorting with a
 // repeated component, the total rounded half to even, lines renumbered on
 // saving (stored out of order, with a gap, with a deleted middle line), a
 // number typed with leading zeros, the checks of a new number in their
@@ -133,6 +134,16 @@ protected:
         return uit;
     }
 };
+
+// The head reads "Sortering:" over the sorting's number, the rows
+// "Samenstelling:".
+TEST_F(Sorteringen, TheHeadReadsSorteringOverTheNumberAndTheRowsSamenstelling)
+{
+    sortering(800, "MIX", 1, {{1, "1", 1}});
+    openEnFocus();
+    EXPECT_EQ(VanBovenNaarOnder(form, {"Sortering:", "Samenstelling:"}, {form->ZoekEdit, form->ArtikelEdit[0]}),
+              (QStringList{"Sortering:", "ZoekEdit", "Samenstelling:", "ArtikelEdit1"}));
+}
 
 TEST_F(Sorteringen, TheSearchesChooseASortingAndALinesArticle)
 {

@@ -2,8 +2,9 @@
 // with its component name, tabs, groups and data panels enabled per state,
 // the tab order and the first field per tab, read-only, computed and
 // unbound rows, a button beside a field, the first showing on a key, a
-// window that only changes, the record that another PC holds, and the rows
-// of a frame that is no maintenance window.
+// window that only changes, the record that another PC holds, the key's row
+// with a caption, a button and a read-only field, and the rows of a frame
+// that is no maintenance window.
 
 #include "onderhoudfixture.h"
 #include "onderhoudkit.h"
@@ -14,6 +15,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -252,6 +254,61 @@ TEST_F(Rijen, ANarrowRowHasItsWidthAndAShortButtonIsSmall)
     auto *knop = form->findChild<QPushButton *>(QStringLiteral("MapBitBtn"));
     ASSERT_TRUE(knop);
     EXPECT_LT(knop->maximumWidth(), QPushButton(QStringLiteral("Lettertype")).sizeHint().width());
+}
+
+// The search field's row showing what the typed key stands for: a caption
+// over it, a button beside it that runs its handler, and after the label a
+// read-only field that no Tab reaches and that takes the row's spare width.
+TEST_F(Rijen, TheKeyRowTakesACaptionAButtonAndAReadOnlyFieldBesideIt)
+{
+    class TSleutelNaastForm : public TOnderhoudForm {
+    public:
+        TSleutelNaastForm(db::Table *tabel, db::DataSource *ds)
+        {
+            OnderhoudOpties o;
+            o.numeriekeSleutel = true;
+            ZetOnderhoud(tabel, QStringLiteral("Kode"), o);
+            BouwVenster(ds, {
+                onderhoud::Kop(QStringLiteral("Route:")),
+                onderhoud::Sleutel(QStringLiteral("Kode"))
+                    .MetKnop("RouteZoekenBitBtn", QStringLiteral("..."), [this] { ++geklikt; })
+                    .MetLeesVeld("RouteNaamEdit", QStringLiteral("Naam"), 20),
+                onderhoud::Edit(QStringLiteral("Omschrijving"), "OmschrijvingDBEdit", QStringLiteral("Omschrijving")),
+            });
+        }
+        int geklikt = 0;
+    };
+    auto *w = open<TSleutelNaastForm>();
+    QLabel *kop = nullptr;
+    for (QLabel *l : form->findChildren<QLabel *>())
+        if (l->text() == QLatin1String("Route:"))
+            kop = l;
+    ASSERT_TRUE(kop);
+    auto *knop = form->findChild<QPushButton *>(QStringLiteral("RouteZoekenBitBtn"));
+    auto *naam = form->findChild<QLineEdit *>(QStringLiteral("RouteNaamEdit"));
+    ASSERT_TRUE(knop);
+    ASSERT_TRUE(naam);
+    const auto plek = [&](QWidget *x) { return x->mapTo(form, QPoint(0, 0)); };
+    EXPECT_LT(plek(kop).y(), plek(form->ZoekEdit).y()) << "the caption stands over the key";
+    EXPECT_LT(plek(form->ZoekEdit).x(), plek(knop).x());
+    EXPECT_LT(plek(knop).x(), plek(naam).x());
+    EXPECT_LT(std::abs(plek(naam).y() - plek(form->ZoekEdit).y()), form->ZoekEdit->height()) << "on the key's row";
+    EXPECT_TRUE(naam->isReadOnly());
+    EXPECT_EQ(naam->focusPolicy(), Qt::NoFocus);
+    QLineEdit breed;
+    onderhoud::ZetBreedte(&breed, 20, false);
+    EXPECT_GE(naam->width(), breed.minimumWidth());
+    bool label = false;
+    for (QLabel *l : naam->parentWidget()->findChildren<QLabel *>())
+        label = label || (l->text() == QLatin1String("Naam") && plek(l).x() < plek(naam).x());
+    EXPECT_TRUE(label) << "its label before it";
+    QTest::mouseClick(knop, Qt::LeftButton);
+    EXPECT_EQ(w->geklikt, 1);
+    // Still the search field: a typed key finds its record.
+    form->ZoekEdit->setFocus();
+    form->ZoekEdit->selectAll();
+    QTest::keyClicks(form->ZoekEdit, QStringLiteral("3"));
+    EXPECT_EQ(tabel->fieldByName(QStringLiteral("Kode")).asInteger(), 3);
 }
 
 TEST_F(Rijen, GaNaarBringsTheTabOfAFieldForward)

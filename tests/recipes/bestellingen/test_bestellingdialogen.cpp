@@ -1,6 +1,7 @@
 // The purchase-order dialogs as a user drives them: the general data with
 // the prepared dates and the proposed order number, a date field opening the
 // picker on its date (today when it holds none) and taking the picked date,
+// the picker reading "Selecteer datum" until its date changes,
 // the reference dialog emptying its fields, and dd-mm-yy texts reading back
 // as the dates put in.
 
@@ -8,8 +9,11 @@
 
 #include "recipes/bestellingen/bestellingdialogen.h"
 #include "recipes/bestellingen/selecteerdatum.h"
+#include "recipes/inkoop/inkoopregels.h"
+#include "platform/format/format.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +97,50 @@ TEST_F(BestellingDialogen, EnteringADateFieldOpensThePickerOnItsDateAndTakesTheP
     settle();
     EXPECT_EQ(geopend, QDate::currentDate());
     EXPECT_EQ(f.WLevDatEdit->text(), bestelling::DatumTekst(QDate::currentDate()));
+}
+
+// The picker reads "Selecteer datum" until its calendar's date changes: a
+// field holding today opens it so, and the next month puts that week in the
+// caption; a field holding another date opens it on that date's week.
+TEST_F(BestellingDialogen, ThePickerReadsSelecteerDatumUntilItsDateChanges)
+{
+    const QDate vandaag = QDate::currentDate();
+    const auto week = [](const QDate &d) { return QStringLiteral("Week Nummer %1").arg(inkoop::KalenderWeekNummer(d)); };
+    TWijzigenDatumForm f;
+    f.WBestDatEdit->setText(bestelling::DatumTekst(vandaag));
+    f.WLevDatEdit->setText(QStringLiteral("10-03-26"));
+    f.show();
+    QStringList titels;
+    const struct {
+        QLineEdit *TWijzigenDatumForm::*veld;
+        QDate datum;
+        QString titel;
+    } gevallen[] = {
+        {&TWijzigenDatumForm::WBestDatEdit, vandaag, QStringLiteral("Selecteer datum")},
+        {&TWijzigenDatumForm::WLevDatEdit, QDate(2026, 3, 10), week(QDate(2026, 3, 10))},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.titel.toStdString());
+        titels.clear();
+        testenv::script().onModal([&](QWidget *w) {
+            auto *p = qobject_cast<TSelecteerDatumForm *>(w);
+            EXPECT_TRUE(p);
+            if (!p)
+                return int(dlg::mrCancel);
+            titels << p->windowTitle() + QLatin1Char('/') + p->DatumLabel->text();
+            QTest::mouseClick(p->VolgendeMaandBitBtn, Qt::LeftButton);
+            titels << p->windowTitle() + QLatin1Char('/') + p->DatumLabel->text();
+            QTest::mouseClick(p->OKBitBtn, Qt::LeftButton);
+            return int(dlg::mrOk);
+        });
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        (f.*g.veld)->setFocus(Qt::MouseFocusReason);
+        settle();
+        const QDate later = g.datum.addMonths(1);
+        EXPECT_EQ(titels, (QStringList{g.titel + QLatin1Char('/') + fmt::formatDate(g.datum),
+                                       week(later) + QLatin1Char('/') + fmt::formatDate(later)}));
+    }
 }
 
 TEST_F(BestellingDialogen, TheReferenceDialogStartsEmpty)

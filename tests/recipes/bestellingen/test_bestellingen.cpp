@@ -211,6 +211,19 @@ TEST_F(Bestellingen, ANewOrderFromTheStandardAssortmentMovesTheOldLinesToTheHist
     EXPECT_FALSE(form->Bewerking().InModus());
 }
 
+// The line dialog is made as "Bestellen van grondstof "; opened, its caption
+// names the wholesaler.
+TEST_F(Bestellingen, TheLineDialogIsMadeAsBestellenVanGrondstofAndOpensOnTheWholesaler)
+{
+    inkoop::LopendeBestelling bestelling;
+    bestelling.groothandel = 1;
+    TBestellenGrondstofForm dialoog(nullptr, bestelling, QStringLiteral("Molen"));
+    EXPECT_EQ(dialoog.windowTitle(), QStringLiteral("Bestellen van grondstof "));
+    dialoog.show();
+    settle();
+    EXPECT_EQ(dialoog.windowTitle(), QStringLiteral("Bestellen grondstof bij Molen"));
+}
+
 TEST_F(Bestellingen, ANewOrderWithoutTheAssortmentIsFilledInTheLineDialog)
 {
     open();

@@ -2,8 +2,9 @@
 // numbered after the highest of all wholesalers, "&Wijzigen" for a
 // wholesaler without prices offering to enter them, the raw-material search
 // filling all but the number (so saving asks for it), a failed store keeping
-// mode and input, "&Assortiment" with its duplicate and quantity cases, and
-// the search in a wholesaler's raw materials by the whole description.
+// mode and input, "A&ssortiment" with its duplicate and quantity cases, its
+// Alt key apart from "&Afsluiten"'s, and the search in a wholesaler's raw
+// materials by the whole description.
 
 #include "opdrachtkit.h"
 #include "groothandelfixture.h"
@@ -13,6 +14,7 @@
 #include "recipes/grossierprijzen/grossierprijzen.h"
 #include "recipes/grossierprijzen/inkoopgrondstofzoeken.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -238,6 +240,33 @@ TEST_F(Grossierprijzen, AssortimentAsksTheQuantityAndRefusesADuplicate)
     testenv::script().answer(dlg::mrYes);
     klik(form->AssortimentBitBtn);
     EXPECT_EQ(texts(), (QStringList{vraag, QStringLiteral("Er zijn geen Artikelen van deze groothandel ingevoerd")}));
+}
+
+// "&Afsluiten" keeps Alt+A, as in every window, and "&Annuleren" has it in a
+// mode; "A&ssortiment" takes Alt+S (no other button of the window has an
+// S). Each key presses its own button, a moment later, as a user sees it.
+TEST_F(Grossierprijzen, AltSTakesIntoTheAssortmentAndAltACloses)
+{
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(form->AssortimentBitBtn->text(), QStringLiteral("A&ssortiment"));
+    form->ZoekEdit->setFocus();
+    testenv::script().answer(dlg::mrNo);
+    QTest::keyClick(form->ZoekEdit, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !texts().isEmpty(); }, 2000));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Wilt u het Artikel opnemen in het assortiment?")});
+    EXPECT_TRUE(form && form->isVisible());
+
+    // In a mode Alt+A is "&Annuleren", the one enabled there.
+    klik(form->NieuwBitBtn);
+    ASSERT_TRUE(form->InvoegModus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Bewerking().InModus(); }, 2000));
+    EXPECT_TRUE(form->isVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form || !form->isVisible(); }, 2000)) << "Alt+A is \"&Afsluiten\"";
 }
 
 TEST_F(Grossierprijzen, DeletingAndSearchingWithoutPricesSaySo)

@@ -61,6 +61,17 @@ TEST_F(GroepRecepten, OpensFromItsCommandAndFits800x600)
     EXPECT_TRUE(Past800x600(form));
 }
 
+// The head reads "Recept:" over the group's code, the rows "Ingredienten:"
+// (not the article recipe's caption, which has the percent remark).
+TEST_F(GroepRecepten, TheHeadReadsReceptOverTheCodeAndTheRowsIngredienten)
+{
+    ASSERT_NO_FATAL_FAILURE(openViaOpdracht(form, "Receptenproduktiegroep1Click"));
+    EXPECT_EQ(VanBovenNaarOnder(form, {"Recept:", "Ingredienten:", "Ingredienten (in % of gewicht in grammen) :"},
+                                {form->ZoekEdit, form->GrondstofEdit[0]}),
+              (QStringList{"Recept:", "ZoekEdit", "Ingredienten:", "GrondstofEdit1"}));
+    EXPECT_TRUE(Past800x600(form));
+}
+
 TEST_F(GroepRecepten, CodesAreExactTexts)
 {
     openEnFocus();

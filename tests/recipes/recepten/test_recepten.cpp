@@ -2,7 +2,8 @@
 // opening, paging at both ends, the total rounded half to even, a code typed
 // letter by letter, the row search keeping the ratio, a ratio without a
 // line, a ratio that is no number, a new recipe's code accepted or refused,
-// cancelling before and after acceptance, the "&Nieuw" count, deleting, the
+// a failed article look-up told as the error it is, cancelling before and
+// after acceptance, the "&Nieuw" count, deleting, the
 // preparation text's limit, a failed save, another workstation holding the
 // lines, and the recipe search.
 
@@ -339,6 +340,47 @@ TEST_F(Recepten, AnUnknownArticleOrOneWithARecipeIsRefusedOnLeavingTheCode)
     }
     EXPECT_EQ(HoofdDataModule->ReceptenTabel->recordCount(), 2);
     EXPECT_EQ(opgeslagen(2), QStringList{"1:SUI=3"});
+}
+
+// A look-up of the article that fails (here: the article table gone from
+// under the window) is told as the error it is, not as an article that
+// does not exist, and the new recipe stays as typed: with the table back,
+// leaving the code again accepts it.
+TEST_F(Recepten, AFailedArticleLookUpIsShownAsTheErrorAndKeepsTheNewRecipe)
+{
+    openEnFocus();
+    druk("InvoegenBitBtn");
+    typIn(form->ZoekEdit, QStringLiteral("3"));
+    EXPECT_EQ(form->ArtikelOmschrijvingEdit->text(), QStringLiteral("KRENTENBOL"));
+    db::Database &zarn = *HoofdDataModule->ZarnDatabase;
+    zarn.execSql(QStringLiteral("ALTER TABLE art RENAME TO art_weg"));
+    QString fout;
+    try {
+        HoofdDataModule->ArtikelTabel->lookup(QStringLiteral("Kode"), 3, QStringLiteral("Omschrijving"));
+    } catch (const db::DbError &e) {
+        fout = DatabaseFoutTekst(e);
+    }
+    ASSERT_FALSE(fout.isEmpty()) << "the look-up fails";
+
+    testenv::script().clear();
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(FoutGemeld(fout));
+    EXPECT_TRUE(form->InvoegModus) << "the new recipe stays";
+    EXPECT_FALSE(form->WijzigModus);
+    EXPECT_EQ(form->ZoekEdit->text(), QStringLiteral("3"));
+    EXPECT_EQ(focus(), QStringLiteral("ZoekEdit"));
+    EXPECT_FALSE(heeftKop(3));
+
+    zarn.execSql(QStringLiteral("ALTER TABLE art_weg RENAME TO art"));
+    testenv::script().clear();
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_TRUE(heeftKop(3));
+    EXPECT_TRUE(form->WijzigModus);
+    druk("AnnulerenBitBtn");
+    EXPECT_TRUE(browsing(form));
 }
 
 TEST_F(Recepten, AnnulerenDeletesTheNewHeaderOnlyOnceItWasStored)
