@@ -178,6 +178,42 @@ inline void appendBytes(QByteArray &b, const char *p, int n)
     throw DbError(ErrorKind::General, tekst);
 }
 
+// SQLite's spelling: NOCASE folds A-Z only and compares by code point; a
+// blank (null) sorts first ascending and last descending by itself.
+class SqliteDialect final : public Dialect
+{
+public:
+    QString compare(const QString &lhs, const char *op, const QString &rhs, bool nocase) const override
+    {
+        QString s = lhs + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + rhs;
+        if (nocase)
+            s += QLatin1String(" COLLATE NOCASE");
+        return s;
+    }
+    QString orderTerm(const QString &expr, bool nocase, bool desc) const override
+    {
+        QString s = expr;
+        if (nocase)
+            s += QLatin1String(" COLLATE NOCASE");
+        if (desc)
+            s += QLatin1String(" DESC");
+        return s;
+    }
+    QString indexTerm(const QString &column, bool nocase) const override
+    {
+        return nocase ? column + QLatin1String(" COLLATE NOCASE") : column;
+    }
+    QString trueCondition() const override { return QStringLiteral("1"); }
+    QString falseCondition() const override { return QStringLiteral("0"); }
+    QString textPrefixEquals(const QString &expr, int n) const override
+    {
+        return QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2) = ?").arg(expr).arg(n);
+    }
+    QString derivedTable(const QString &sql) const override { return QLatin1Char('(') + sql + QLatin1Char(')'); }
+};
+
+const SqliteDialect kSqliteDialect;
+
 class SqliteStatement final : public Statement
 {
 public:
@@ -673,7 +709,7 @@ public:
         return QLatin1Char('"') + n + QLatin1Char('"');
     }
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
-    QString caseInsensitiveCollation() const override { return QStringLiteral(" COLLATE NOCASE"); }
+    const Dialect &dialect() const override { return kSqliteDialect; }
 
     bool readWatchOn() const { return m_watch.on(); }
 

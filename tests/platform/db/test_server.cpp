@@ -1,0 +1,152 @@
+// The PostgreSQL backend's own promises: chosen by an alias that begins with
+// "postgresql:", refusing a password in the alias, and the errors a user
+// meets, each a Dutch message naming the alias and the server; after a lost
+// connection a transaction is whole or absent. Runs on the test server only
+// (the "_pg" copy); the engine's other tests run on both backends.
+
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace db;
+
+namespace {
+
+class Server : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!dbtest::onServer())
+            GTEST_SKIP() << "PostgreSQL only (the test_server_pg copy)";
+    }
+    // The server as the messages name it: the host of the test server's
+    // connection string (its socket folder).
+    static QString host()
+    {
+        return QRegularExpression(QStringLiteral("host=(\\S+)")).match(dbtest::serverConnection()).captured(1);
+    }
+    static QString server() { return QLatin1String(backend::kServerPrefix) + dbtest::serverConnection(); }
+    // The error of opening alias "Kantoor" with the value given.
+    static DbError openError(const QString &value)
+    {
+        auto aliases = std::make_unique<MemoryAliasConfig>();
+        aliases->setPath(QStringLiteral("Kantoor"), value);
+        Session s(std::move(aliases));
+        Database d(&s, QStringLiteral("Kantoor"), QStringLiteral("Kantoor"));
+        return dbtest::errorOf([&] { d.open(); });
+    }
+};
+
+TEST_F(Server, AnAliasOnTheServerOpensAndAFolderStaysSqlite)
+{
+    dbtest::Env env(QStringLiteral("server-alias"));
+    EXPECT_TRUE(env.database->connected());
+    EXPECT_TRUE(env.database->isServer());
+    env.database->createTable(dbtest::customers());
+    EXPECT_TRUE(env.database->tableExists(QStringLiteral("Debavl.DB")));
+    EXPECT_FALSE(QFile::exists(env.folder + QLatin1Char('/') + Database::databaseFileName()));
+
+    auto aliases = std::make_unique<MemoryAliasConfig>();
+    aliases->setPath(QStringLiteral("Map"), env.folder);
+    Session s(std::move(aliases));
+    Database map(&s, QStringLiteral("Map"), QStringLiteral("Map"));
+    map.open();
+    EXPECT_FALSE(map.isServer());
+    EXPECT_FALSE(map.tableExists(QStringLiteral("debavl")));
+    EXPECT_TRUE(QFile::exists(env.folder + QLatin1Char('/') + Database::databaseFileName()));
+}
+
+TEST_F(Server, OpeningFailsWithADutchMessageNamingTheAliasAndTheServer)
+{
+    const struct {
+        QString value;
+        ErrorKind kind;
+        QString message;
+    } cases[] = {
+        {server() + QStringLiteral(" password=geheim"), ErrorKind::General,
+         QStringLiteral("De verbindingsgegevens van database Kantoor bevatten een wachtwoord. Een wachtwoord hoort in "
+                        "~/.pgpass of in het servicebestand, niet in de alias.")},
+        {QStringLiteral("postgresql:host=/bestaat/niet dbname=postgres"), ErrorKind::ServerUnreachable,
+         QStringLiteral("Database Kantoor: de server /bestaat/niet is niet bereikbaar.")},
+        {server() + QStringLiteral(" dbname=bestaatniet"), ErrorKind::DatabaseNotFound,
+         QStringLiteral("Database Kantoor: de database bestaatniet bestaat niet op de server %1.").arg(host())},
+        {server() + QStringLiteral(" user=onbekend"), ErrorKind::AuthenticationFailed,
+         QStringLiteral("Database Kantoor: de server %1 weigert de aanmelding. Controleer de gebruiker en het wachtwoord "
+                        "in ~/.pgpass of in het servicebestand.")
+             .arg(host())},
+        {server() + QStringLiteral(" options='-csearch_path=bestaatniet'"), ErrorKind::DatabaseNotFound,
+         QStringLiteral("Database Kantoor: het schema bestaatniet bestaat niet op de server %1.").arg(host())},
+        {QStringLiteral("postgresql:host='/tmp"), ErrorKind::DatabaseNotFound, QString()},
+    };
+    for (const auto &c : cases) {
+        const DbError e = openError(c.value);
+        EXPECT_EQ(e.kind(), c.kind) << c.value.toStdString() << ": " << e.message().toStdString();
+        if (!c.message.isEmpty())
+            EXPECT_EQ(e.message(), c.message) << c.value.toStdString();
+        else
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("De verbindingsgegevens van database Kantoor zijn onleesbaar")))
+                << e.message().toStdString();
+    }
+}
+
+TEST_F(Server, ADatabaseInAnotherCollationIsRefused)
+{
+    // Order and case folding would differ from the embedded database's.
+    const QString name = QStringLiteral("fact_collatie_%1").arg(QCoreApplication::applicationPid());
+    auto aliases = std::make_unique<MemoryAliasConfig>();
+    aliases->setPath(QStringLiteral("Beheer"), server());
+    Session s(std::move(aliases));
+    Database admin(&s, QStringLiteral("Beheer"), QStringLiteral("Beheer"));
+    admin.open();
+    admin.connection().exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    admin.connection().exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'").arg(name));
+    const DbError e = openError(server() + QStringLiteral(" dbname=") + name);
+    admin.connection().exec(QStringLiteral("DROP DATABASE %1").arg(name));
+    EXPECT_EQ(e.kind(), ErrorKind::General);
+    EXPECT_EQ(e.message(), QStringLiteral("Database Kantoor op de server %1 heeft collatie C.UTF-8 en ctype C.UTF-8; het "
+                                          "programma vraagt een database in collatie en ctype \"C\".")
+                               .arg(host()));
+}
+
+TEST_F(Server, ALostConnectionSaysSoAndLeavesTheTransactionAbsent)
+{
+    dbtest::Env env(QStringLiteral("server-lost"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    Table t(&d, QStringLiteral("debavl"));
+    t.open();
+    dbtest::addCustomer(t, 1, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Bakkerij"));
+
+    Query pid(&d, QStringLiteral("SELECT pg_backend_pid() AS pid"));
+    pid.open();
+    const qint64 ours = pid.fieldByName(QStringLiteral("pid")).asInteger();
+    pid.close();
+
+    d.startTransaction();
+    dbtest::addCustomer(t, 2, QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("Bloemist"));
+    // The server ends the connection, as when the network goes.
+    auto aliases = std::make_unique<MemoryAliasConfig>();
+    aliases->setPath(QStringLiteral("Beheer"), server());
+    Session s(std::move(aliases));
+    Database admin(&s, QStringLiteral("Beheer"), QStringLiteral("Beheer"));
+    admin.open();
+    admin.connection().exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(ours));
+
+    const DbError e = dbtest::errorOf([&] { dbtest::addCustomer(t, 3, "E", "F", "Groente"); });
+    EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost);
+    EXPECT_EQ(e.message(), QStringLiteral("Database ZarnDatabase: de verbinding met de server %1 is verbroken.").arg(host()));
+    EXPECT_FALSE(d.connected());
+
+    // Opened again: the transaction's rows are absent, the committed one stays.
+    d.close();
+    d.open();
+    Table again(&d, QStringLiteral("debavl"));
+    again.open();
+    EXPECT_EQ(dbtest::column(again, QStringLiteral("DebiteurNaam")), QStringList{QStringLiteral("Bakkerij")});
+}
+
+} // namespace
