@@ -14,6 +14,7 @@
 // key changes.
 
 #include "platform/db/backend.h"
+#include "platform/db/defaults.h"
 #include "platform/db/errors.h"
 #include "platform/db/serverlocks.h"
 #include "platform/db/values.h"
@@ -800,7 +801,7 @@ public:
             values::fromDeclType(c.isEmpty() ? QStringLiteral("TEXT") : c.section(QLatin1Char('\t'), 1), f);
             f.required = cols->columnInt64(2) != 0;
             if (!cols->columnIsNull(3))
-                f.defaultValue = parseDefault(f, cols->columnText(3));
+                f.defaultValue = defaultOf(f, cols->columnText(3));
             def.fields.append(f);
         }
         for (const QString &k : pk)
@@ -935,6 +936,10 @@ public:
             throw DbError(ErrorKind::Busy, QStringLiteral("Database is busy: database %1 op de server %2 is bezet door een "
                                                           "andere gebruiker.")
                                                .arg(m_alias, m_server));
+        if (state == "25P02")
+            throw DbError(ErrorKind::General, QStringLiteral("Database %1 op de server %2: de transactie is door een eerdere "
+                                                             "fout afgebroken en kan alleen worden teruggedraaid.")
+                                                  .arg(m_alias, m_server));
         if (state == "25006")
             throw DbError(ErrorKind::ReadOnly,
                           QStringLiteral("Database %1 op de server %2 is alleen te lezen.").arg(m_alias, m_server));
@@ -1043,7 +1048,7 @@ private:
         default: return literal(v.toString());
         }
     }
-    static QVariant parseDefault(const FieldDef &f, QString text)
+    static QVariant defaultOf(const FieldDef &f, QString text)
     {
         // pg_get_expr gives 'text'::text, 12 or '12.5'::double precision.
         const qsizetype cast = text.lastIndexOf(QStringLiteral("::"));
@@ -1051,16 +1056,7 @@ private:
             text = text.left(cast);
         if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
             text = text.mid(1, text.size() - 2);
-        if (text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')) && text.size() >= 2)
-            text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        QVariant stored = text;
-        if (values::isNumeric(f.type) || f.type == FieldType::Boolean) {
-            bool ok = false;
-            const double d = text.toDouble(&ok);
-            if (ok)
-                stored = (d == qint64(d)) ? QVariant(qint64(d)) : QVariant(d);
-        }
-        return values::fromStorage(f.type, stored);
+        return parseDefault(f, text);
     }
 
     QString m_alias;

@@ -492,6 +492,11 @@ void Query::narrow()
     }
     if (m_runSql.contains(QLatin1String("random"), Qt::CaseInsensitive))
         return;
+    // Whether the narrowed text gives the same rows is told by SQLite's
+    // query plan; a server's query reads every column (its whole result is
+    // read at once anyway).
+    if (requireDatabase().isServer())
+        return;
     backend::Connection &conn = requireDatabase().connection();
     QStringList names;
     for (int c : cols)

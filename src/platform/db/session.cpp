@@ -161,7 +161,13 @@ bool isServerLocation(const QString &location)
     return location.startsWith(QLatin1String(backend::kServerPrefix), Qt::CaseInsensitive);
 }
 
-bool Database::isServer() const { return isServerLocation(m_conn ? m_openDirectory : directory()); }
+bool Database::isServer() const
+{
+    // While connected, the folder opened, without a copy (asked on every lock).
+    if (m_conn)
+        return isServerLocation(m_openDirectory);
+    return isServerLocation(directory());
+}
 
 bool Database::connected() const { return m_conn && m_conn->isOpen(); }
 

@@ -2,6 +2,7 @@
 // statements, WAL, write transactions that take the write lock at once.
 
 #include "platform/db/backend.h"
+#include "platform/db/defaults.h"
 #include "platform/db/errors.h"
 #include "platform/db/readwatch.h"
 #include "platform/db/values.h"
@@ -748,22 +749,6 @@ private:
         }
         }
     }
-    static QVariant parseDefault(const FieldDef &f, QString text)
-    {
-        if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-            return {};
-        if (text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')) && text.size() >= 2)
-            text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        QVariant stored = text;
-        if (values::isNumeric(f.type) || f.type == FieldType::Boolean) {
-            bool ok = false;
-            const double d = text.toDouble(&ok);
-            if (ok)
-                stored = (d == qint64(d)) ? QVariant(qint64(d)) : QVariant(d);
-        }
-        return values::fromStorage(f.type, stored);
-    }
-
     sqlite3 *m_h = nullptr;
     QString m_file;
     std::unique_ptr<Statement> m_dataVersionStmt;

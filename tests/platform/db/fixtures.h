@@ -41,6 +41,29 @@ inline testing::Environment *const serverCheck = testing::AddGlobalTestEnvironme
             GTEST_SKIP() << "SQLite only: " << (why);                                                                  \
     } while (0)
 
+// The alias value of the test server's own database (schema public).
+inline QString serverLocation() { return QLatin1String(db::backend::kServerPrefix) + serverConnection(); }
+
+// One database of a session of its own under an alias with the value given,
+// not yet opened (by default the test server's own, for what a test does
+// outside its schema: schemas and databases made and dropped, a
+// connection ended).
+struct AliasDatabase
+{
+    explicit AliasDatabase(const QString &alias = QStringLiteral("Beheer"), const QString &value = serverLocation())
+        : session(aliasesOf(alias, value)), database(&session, alias, alias)
+    {
+    }
+    static std::unique_ptr<db::AliasConfig> aliasesOf(const QString &alias, const QString &value)
+    {
+        auto aliases = std::make_unique<db::MemoryAliasConfig>();
+        aliases->setPath(alias, value);
+        return aliases;
+    }
+    db::Session session;
+    db::Database database;
+};
+
 // A fresh, empty schema on the test server for one test; the alias value
 // that reaches it.
 inline QString freshSchema(const QString &name)
@@ -48,15 +71,11 @@ inline QString freshSchema(const QString &name)
     QString schema = QStringLiteral("t_%1_%2").arg(name.toLower(), QString::number(QCoreApplication::applicationPid()));
     schema.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
     schema = schema.left(60);
-    auto aliases = std::make_unique<db::MemoryAliasConfig>();
-    const QString server = QLatin1String(db::backend::kServerPrefix) + serverConnection();
-    aliases->setPath(QStringLiteral("Beheer"), server);
-    db::Session s(std::move(aliases));
-    db::Database admin(&s, QStringLiteral("Beheer"), QStringLiteral("Beheer"));
-    admin.open();
-    admin.execSql(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
-    admin.execSql(QStringLiteral("CREATE SCHEMA %1").arg(schema));
-    return server + QStringLiteral(" options='-csearch_path=%1'").arg(schema);
+    AliasDatabase admin;
+    admin.database.open();
+    admin.database.execSql(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+    admin.database.execSql(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+    return serverLocation() + QStringLiteral(" options='-csearch_path=%1'").arg(schema);
 }
 
 // Where a test's database lies: the folder, or on the server a fresh schema.

@@ -29,15 +29,12 @@ protected:
     {
         return QRegularExpression(QStringLiteral("host=(\\S+)")).match(dbtest::serverConnection()).captured(1);
     }
-    static QString server() { return QLatin1String(backend::kServerPrefix) + dbtest::serverConnection(); }
+    static QString server() { return dbtest::serverLocation(); }
     // The error of opening alias "Kantoor" with the value given.
     static DbError openError(const QString &value)
     {
-        auto aliases = std::make_unique<MemoryAliasConfig>();
-        aliases->setPath(QStringLiteral("Kantoor"), value);
-        Session s(std::move(aliases));
-        Database d(&s, QStringLiteral("Kantoor"), QStringLiteral("Kantoor"));
-        return dbtest::errorOf([&] { d.open(); });
+        dbtest::AliasDatabase d(QStringLiteral("Kantoor"), value);
+        return dbtest::errorOf([&] { d.database.open(); });
     }
 };
 
@@ -50,10 +47,8 @@ TEST_F(Server, AnAliasOnTheServerOpensAndAFolderStaysSqlite)
     EXPECT_TRUE(env.database->tableExists(QStringLiteral("Debavl.DB")));
     EXPECT_FALSE(QFile::exists(env.folder + QLatin1Char('/') + Database::databaseFileName()));
 
-    auto aliases = std::make_unique<MemoryAliasConfig>();
-    aliases->setPath(QStringLiteral("Map"), env.folder);
-    Session s(std::move(aliases));
-    Database map(&s, QStringLiteral("Map"), QStringLiteral("Map"));
+    dbtest::AliasDatabase folder(QStringLiteral("Map"), env.folder);
+    Database &map = folder.database;
     map.open();
     EXPECT_FALSE(map.isServer());
     EXPECT_FALSE(map.tableExists(QStringLiteral("debavl")));
@@ -97,10 +92,8 @@ TEST_F(Server, ADatabaseInAnotherCollationIsRefused)
 {
     // Order and case folding would differ from the embedded database's.
     const QString name = QStringLiteral("fact_collatie_%1").arg(QCoreApplication::applicationPid());
-    auto aliases = std::make_unique<MemoryAliasConfig>();
-    aliases->setPath(QStringLiteral("Beheer"), server());
-    Session s(std::move(aliases));
-    Database admin(&s, QStringLiteral("Beheer"), QStringLiteral("Beheer"));
+    dbtest::AliasDatabase beheer;
+    Database &admin = beheer.database;
     admin.open();
     admin.connection().exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
     admin.connection().exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'").arg(name));
@@ -129,12 +122,9 @@ TEST_F(Server, ALostConnectionSaysSoAndLeavesTheTransactionAbsent)
     d.startTransaction();
     dbtest::addCustomer(t, 2, QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("Bloemist"));
     // The server ends the connection, as when the network goes.
-    auto aliases = std::make_unique<MemoryAliasConfig>();
-    aliases->setPath(QStringLiteral("Beheer"), server());
-    Session s(std::move(aliases));
-    Database admin(&s, QStringLiteral("Beheer"), QStringLiteral("Beheer"));
-    admin.open();
-    admin.connection().exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(ours));
+    dbtest::AliasDatabase beheer;
+    beheer.database.open();
+    beheer.database.connection().exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(ours));
 
     const DbError e = dbtest::errorOf([&] { dbtest::addCustomer(t, 3, "E", "F", "Groente"); });
     EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost);
@@ -147,6 +137,32 @@ TEST_F(Server, ALostConnectionSaysSoAndLeavesTheTransactionAbsent)
     Table again(&d, QStringLiteral("debavl"));
     again.open();
     EXPECT_EQ(dbtest::column(again, QStringLiteral("DebiteurNaam")), QStringList{QStringLiteral("Bakkerij")});
+}
+
+TEST_F(Server, AQueryReadForAFewFieldsInsideATransactionLeavesTheTransactionWhole)
+{
+    // Past its first rows a query read for some of its fields would narrow
+    // itself after comparing SQLite's query plans; on the server that
+    // question is an error, which would end the transaction.
+    dbtest::Env env(QStringLiteral("server-narrow"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    Table t(&d, QStringLiteral("debavl"));
+    t.open();
+    d.startTransaction();
+    for (int i = 1; i <= 100; ++i)
+        dbtest::addCustomer(t, i, QStringLiteral("Z%1").arg(i), QStringLiteral("Y"), QStringLiteral("Klant %1").arg(i));
+    Query q(&d, QStringLiteral("SELECT * FROM debavl ORDER BY DebiteurNummer"));
+    q.open();
+    int n = 0;
+    while (!q.eof()) {
+        n += q.fieldByName(QStringLiteral("DebiteurNummer")).asInteger() > 0;
+        q.next();
+    }
+    EXPECT_EQ(n, 100);
+    dbtest::addCustomer(t, 101, QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Na de query"));
+    d.commit();
+    EXPECT_EQ(t.recordCount(), 101);
 }
 
 } // namespace
