@@ -1,5 +1,6 @@
 #include "platform/db/cursor.h"
 
+#include "platform/db/dialectops.h"
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
@@ -394,7 +395,7 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
         QStringList eq;
         for (int j = 0; j < level; ++j) {
             const OrderColumn &c = m_order[size_t(j)];
-            eq << dialect.compare(columnSql(c), "IS", QStringLiteral("?"), c.nocase);
+            eq << dialect.compare(columnSql(c), backend::kEqualTerm, QStringLiteral("?"), c.nocase);
             prefix.values << key->at(j);
         }
         prefix.where = eq.join(QStringLiteral(" AND "));
@@ -665,7 +666,7 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
         Condition c = m_base;
         for (size_t j = 0; j < n; ++j) {
             const OrderColumn &oc = m_order[j];
-            c.add(m_conn.dialect().compare(columnSql(oc), "IS", QStringLiteral("?"), oc.nocase));
+            c.add(m_conn.dialect().compare(columnSql(oc), backend::kEqualTerm, QStringLiteral("?"), oc.nocase));
         }
         sql = m_select;
         if (!c.sql.isEmpty())

@@ -15,6 +15,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/defaults.h"
+#include "platform/db/dialectops.h"
 #include "platform/db/errors.h"
 #include "platform/db/serverlocks.h"
 #include "platform/db/values.h"
@@ -25,6 +26,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,13 @@ public:
     QString compare(const QString &lhs, const char *op, const QString &rhs, bool nocase) const override
     {
         QLatin1String o(op);
+        // "IS=" (see kEqualTerm): IS NOT DISTINCT FROM is no index
+        // condition; equal, or both blank, is. "?^" is the parameter before
+        // it once more (see translate()).
+        if (o == QLatin1String(kEqualTerm) && rhs == QLatin1String("?"))
+            return QStringLiteral("(%1 OR (%2 IS NULL AND ?^ IS NULL))").arg(compare(lhs, "=", rhs, nocase), lhs);
+        if (o == QLatin1String(kEqualTerm))
+            o = QLatin1String("IS");
         if (o == QLatin1String("IS"))
             o = QLatin1String("IS NOT DISTINCT FROM");
         else if (o == QLatin1String("IS NOT"))
@@ -104,7 +113,8 @@ QString literal(const QString &text)
 // the few spellings that PostgreSQL reads otherwise are turned into its own
 // here, token by token (strings and comments are left as they are):
 // - parameters ? and :name become $n (a name used twice is one parameter,
-//   as in SQLite); a cast (::) stays;
+//   as in SQLite), and ?^ (the dialect's own) the parameter before it once
+//   more; a cast (::) stays;
 // - quoted names are lower-cased, as the names are stored;
 // - rowid is the hidden identity column __rid;
 // - "x COLLATE NOCASE" on a name or a parenthesized operand is lower(x);
@@ -164,6 +174,8 @@ std::vector<Token> tokenize(const QString &in)
         } else if (c == QLatin1Char(':') && i + 1 < n && in[i + 1] == QLatin1Char(':')) {
             j = i + 2;
         } else if (c == QLatin1Char('?')) {
+            if (i + 1 < n && in[i + 1] == QLatin1Char('^'))
+                j = i + 2; // the parameter before once more
             k = Token::Param;
         } else if (c == QLatin1Char(':') && i + 1 < n && (in[i + 1].isLetter() || in[i + 1] == QLatin1Char('_'))) {
             while (j < n && identChar(in[j]))
@@ -300,7 +312,9 @@ Translated translate(const QString &in)
             k.text = k.text.toLower();
         else if (isWord(k, "rowid"))
             k.text = QStringLiteral("__rid");
-        else if (k.kind == Token::Param) {
+        else if (k.kind == Token::Param && k.text == QLatin1String("?^")) {
+            k.text = QLatin1Char('$') + QString::number(std::max<qsizetype>(1, out.names.size()));
+        } else if (k.kind == Token::Param) {
             int at = -1;
             if (k.text != QLatin1String("?"))
                 for (int j = 0; j < out.names.size() && at < 0; ++j)

@@ -3,6 +3,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/defaults.h"
+#include "platform/db/dialectops.h"
 #include "platform/db/errors.h"
 #include "platform/db/readwatch.h"
 #include "platform/db/values.h"
@@ -186,6 +187,8 @@ class SqliteDialect final : public Dialect
 public:
     QString compare(const QString &lhs, const char *op, const QString &rhs, bool nocase) const override
     {
+        if (std::strcmp(op, kEqualTerm) == 0)
+            op = "IS"; // SQLite's IS is served by an index
         QString s = lhs + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + rhs;
         if (nocase)
             s += QLatin1String(" COLLATE NOCASE");

@@ -6,6 +6,7 @@
 #include "platform/db/filter.h"
 #include "platform/db/locks.h"
 #include "platform/db/rowsnotice.h"
+#include "platform/db/dialectops.h"
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
@@ -204,6 +205,8 @@ void Table::rebuildCursor(bool keepPosition)
     auto cmp = [&](int i, const char *op) {
         return dialect.compare(colSql(i), op, QStringLiteral("?"), order[size_t(i)].nocase);
     };
+    // Equal (blank equal to blank) as a term of the WHERE's AND.
+    auto eq = [&](int i) { return cmp(i, backend::kEqualTerm); };
     auto typed = [&](int i, const QVariant &v) {
         const FieldDef &f = m_def.fields[order[size_t(i)].field];
         return values::coerce(f.type, f.size, v);
@@ -223,7 +226,7 @@ void Table::rebuildCursor(bool keepPosition)
             const QVariant e = typed(i, m_rangeEnd[i]);
             if (s != e || s.isNull() != e.isNull())
                 break;
-            base.add(cmp(i, "IS"), {s});
+            base.add(eq(i), {s});
         }
         if (i < n) {
             const QVariant s = i < m_rangeStart.size() ? typed(i, m_rangeStart[i]) : QVariant();
@@ -241,7 +244,7 @@ void Table::rebuildCursor(bool keepPosition)
                     QString blankOr, valued; // the term at lvl, with and without its blank
                     QVariantList v;
                     for (int j = i; j < lvl; ++j) {
-                        ands << cmp(j, "IS");
+                        ands << eq(j);
                         v << typed(j, key[j]);
                     }
                     const QVariant kv = typed(lvl, key[lvl]);
@@ -301,7 +304,7 @@ void Table::rebuildCursor(bool keepPosition)
         if (mv.size() > int(order.size()))
             throw DbError(ErrorKind::General, QStringLiteral("More master fields than index fields"));
         for (int i = 0; i < mv.size(); ++i)
-            base.add(cmp(i, "IS"), {typed(i, mv[i])});
+            base.add(eq(i), {typed(i, mv[i])});
     }
     if (m_filtered) {
         const filter::Sql f = m_filterSql.compile(m_filterText, m_def.fields, m_filterOptions, conn);
@@ -575,7 +578,7 @@ bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
             c.add(QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test), bound);
         }
         else
-            c.add(conn.dialect().compare(col, "IS", QStringLiteral("?"), nocase), {v});
+            c.add(conn.dialect().compare(col, backend::kEqualTerm, QStringLiteral("?"), nocase), {v});
     }
     auto row = m_cursor->findFirst(c);
     if (!row)
