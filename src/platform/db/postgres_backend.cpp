@@ -706,6 +706,7 @@ public:
     {
         m_columns.clear();
         m_tableNames.clear();
+        m_definedColumns.clear();
         if (m_h) {
             PQfinish(m_h);
             m_h = nullptr;
@@ -821,6 +822,7 @@ public:
         for (const QString &k : pk)
             if (const FieldDef *f = def.field(k))
                 def.primaryKey << f->name;
+        noteDefinedColumns(def);
         // Each index the engine made says in its comment what it is:
         // "name<TAB>flags<TAB>field,field" (flags: u unique, c without
         // regard to case, d descending); the primary key's has no name.
@@ -901,6 +903,7 @@ public:
             exec(s);
         m_columns.clear();
         m_tableNames.clear();
+        noteDefinedColumns(def);
     }
     void dropTable(const QString &table) override
     {
@@ -1023,6 +1026,11 @@ private:
     }
     QString definedColumn(const QString &table, const QString &column)
     {
+        // Known from the table's definition, read when it was made or opened
+        // (a transaction that failed cannot ask the catalog).
+        const auto known = m_definedColumns.constFind(table + QLatin1Char('/') + column);
+        if (known != m_definedColumns.cend())
+            return *known;
         if (table.isEmpty() || column.isEmpty() || !m_h || PQstatus(m_h) != CONNECTION_OK || inTransaction())
             return column;
         try {
@@ -1037,6 +1045,11 @@ private:
         } catch (const DbError &) {
         }
         return column;
+    }
+    void noteDefinedColumns(const TableDef &def)
+    {
+        for (const FieldDef &f : def.fields)
+            m_definedColumns.insert(lowerName(def.name) + QLatin1Char('/') + lowerName(f.name), f.name);
     }
     static QString storageType(FieldType t)
     {
@@ -1084,6 +1097,7 @@ private:
     int m_changes = 0;
     QHash<quint64, ColumnInfo> m_columns;
     QHash<QString, QString> m_tableNames;
+    QHash<QString, QString> m_definedColumns; // "table/column" as stored -> the field's name as defined
 };
 
 PostgresStatement::~PostgresStatement()

@@ -5,6 +5,7 @@
 // (the "_pg" copy); the engine's other tests run on both backends.
 
 #include "fixtures.h"
+#include "platform/db/dialectops.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,50 @@ TEST_F(Server, AQueryReadForAFewFieldsInsideATransactionLeavesTheTransactionWhol
     dbtest::addCustomer(t, 101, QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Na de query"));
     d.commit();
     EXPECT_EQ(t.recordCount(), 101);
+}
+
+TEST_F(Server, ASeekOnAKeyIsServedByTheKeysIndex)
+{
+    // The engine's equality of a seek, a range or a master link, blank equal
+    // to blank: IS NOT DISTINCT FROM would make every find-key a scan.
+    dbtest::Env env(QStringLiteral("server-seek"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    backend::Connection &c = d.connection();
+    const QString where =
+        c.dialect().compare(c.quoteIdentifier(QStringLiteral("DebiteurNummer")), backend::kEqualTerm, QStringLiteral("?"), false);
+    for (const QVariant &key : {QVariant(qint64(7)), QVariant()}) {
+        auto st = c.prepare(QStringLiteral("EXPLAIN SELECT * FROM debavl WHERE %1").arg(where));
+        st->bind(1, key);
+        QString plan;
+        while (st->step())
+            plan += st->columnText(0) + QLatin1Char('\n');
+        EXPECT_TRUE(plan.contains(QStringLiteral("Index"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan"))) << plan.toStdString();
+    }
+    // And it finds a blank key as SQLite's IS does.
+    TableDef open;
+    open.name = QStringLiteral("vrij");
+    open.fields = {fields::field(QStringLiteral("DebiteurNummer"), FieldType::Integer),
+                   fields::field(QStringLiteral("DebiteurNaam"), FieldType::String, 30)};
+    open.primaryKey = {QStringLiteral("DebiteurNummer")};
+    d.createTable(open);
+    d.execSql(QStringLiteral("INSERT INTO vrij (DebiteurNummer, DebiteurNaam) VALUES (1, 'Een'), (NULL, 'Zonder nummer')"));
+    auto st = c.prepare(QStringLiteral("SELECT DebiteurNaam FROM vrij WHERE %1").arg(where));
+    st->bind(1, QVariant());
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->columnText(0), QStringLiteral("Zonder nummer"));
+    EXPECT_FALSE(st->step());
+}
+
+TEST_F(Server, ARequiredFieldLeftBlankIsNamedAsDefined)
+{
+    dbtest::Env env(QStringLiteral("server-required"));
+    env.database->createTable(dbtest::customers());
+    const DbError e = dbtest::errorOf([&] { env.database->execSql(QStringLiteral("INSERT INTO debavl (DebiteurNaam) VALUES ('x')")); });
+    EXPECT_EQ(e.kind(), ErrorKind::RequiredField);
+    EXPECT_EQ(e.message(), QStringLiteral("Field 'DebiteurNummer' must have a value"));
+    EXPECT_EQ(e.subject(), QStringLiteral("DebiteurNummer"));
 }
 
 } // namespace
