@@ -6,9 +6,12 @@
 // of either would.
 //
 //   bench_db [folder]        (default: a temporary folder)
+//   BENCH_PG=<libpq connection string> bench_db: the lines on a PostgreSQL
+//   server instead (serverbench.cpp).
 
 #include "bestof.h"
 #include "realtables.h"
+#include "serverbench.h"
 #include "platform/db/db.h"
 #include "platform/db/registrylocks.h"
 
@@ -231,6 +234,8 @@ std::vector<int> keys()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("BENCH_PG"))
+        return runServerBench(QString::fromLocal8Bit(qgetenv("BENCH_PG")));
     QTemporaryDir tmp;
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
     const QString engineDir = base + QStringLiteral("/engine");

@@ -78,6 +78,11 @@ QString DatabaseFoutTekst(const db::DbError &e)
         return QStringLiteral("De wijzigingen zijn niet opgeslagen: de database kan alleen gelezen worden (de map of "
                               "het bestand is tegen schrijven beveiligd).");
     case db::ErrorKind::DiskFull: return QStringLiteral("De wijzigingen zijn niet opgeslagen: de schijf is vol.");
+    // A database server's own: the engine words them, naming the database
+    // and the server.
+    case db::ErrorKind::ServerUnreachable:
+    case db::ErrorKind::AuthenticationFailed:
+    case db::ErrorKind::ConnectionLost: return e.message();
     }
     return QStringLiteral("De database meldt een fout.");
 }

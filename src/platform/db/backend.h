@@ -1,7 +1,8 @@
 #pragma once
 // What the engine needs of a storage backend. Everything SQLite-specific
 // (connection, prepared statements, catalog, a few dialect bits) lives behind
-// these two classes; sqlite_backend.cpp is the one implementation.
+// these classes: sqlite_backend.cpp (the embedded default, a file per
+// folder) and postgres_backend.cpp (a PostgreSQL server through libpq).
 //
 // Values cross this interface as "storage" QVariants: null, qint64, double,
 // QString or QByteArray. Field types are mapped to and from them by the
@@ -37,6 +38,31 @@ struct CellView
 {
     const Cell *row = nullptr;
     const char *bytes = nullptr;
+};
+
+// What the engine writes that the SQL dialects spell differently. The
+// engine's own texts are put together from these, so that a condition or
+// an order means the same on every backend: blank (null) is the smallest
+// value, case-insensitive text folds A-Z only, and comparisons of text go
+// by code point.
+class Dialect
+{
+public:
+    virtual ~Dialect() = default;
+    // lhs op rhs, op one of "IS" (equal, blank equal to blank), "IS NOT",
+    // "<", "<=", ">", ">=", "="; nocase: text compared with A-Z folded.
+    virtual QString compare(const QString &lhs, const char *op, const QString &rhs, bool nocase) const = 0;
+    // One ORDER BY term: blank first ascending, last descending.
+    virtual QString orderTerm(const QString &expr, bool nocase, bool desc) const = 0;
+    // One column of an index the engine makes (ascending).
+    virtual QString indexTerm(const QString &column, bool nocase) const = 0;
+    // Conditions that always and never hold.
+    virtual QString trueCondition() const = 0;
+    virtual QString falseCondition() const = 0;
+    // The first n characters of a value written as text equal a parameter.
+    virtual QString textPrefixEquals(const QString &expr, int n) const = 0;
+    // A subquery in a FROM clause (some dialects want it named).
+    virtual QString derivedTable(const QString &sql) const = 0;
 };
 
 class Statement
@@ -113,9 +139,15 @@ public:
     // Dialect.
     virtual QString quoteIdentifier(const QString &name) const = 0;
     virtual QString rowIdColumn() const = 0;           // unique row identity
-    virtual QString caseInsensitiveCollation() const = 0; // appended after an operand
+    virtual const Dialect &dialect() const = 0;
 };
 
 std::unique_ptr<Connection> createSqliteConnection();
+// A connection to a PostgreSQL server; open() takes a libpq connection
+// string. alias names the database in the messages of its errors.
+std::unique_ptr<Connection> createPostgresConnection(const QString &alias);
+// The prefix of an alias's value that names a server database; the rest is
+// the libpq connection string.
+inline constexpr const char *kServerPrefix = "postgresql:";
 
 } // namespace db::backend

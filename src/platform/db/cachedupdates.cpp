@@ -74,10 +74,7 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
             const FieldDef *fd = def.field(f);
             if (!fd)
                 continue;
-            QString part = c.quoteIdentifier(fd->name);
-            if (nocase && values::isText(fd->type))
-                part += c.caseInsensitiveCollation();
-            parts << part;
+            parts << c.dialect().indexTerm(c.quoteIdentifier(fd->name), nocase && values::isText(fd->type));
         }
         if (!parts.isEmpty())
             exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")

@@ -1,5 +1,6 @@
 #include "platform/db/cursor.h"
 
+#include "platform/db/dialectops.h"
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
@@ -148,14 +149,9 @@ QString KeysetCursor::columnSql(const OrderColumn &c) const
 QString KeysetCursor::orderSql(bool forward) const
 {
     QStringList parts;
-    for (const OrderColumn &c : m_order) {
-        QString p = columnSql(c);
-        if (c.nocase)
-            p += m_conn.caseInsensitiveCollation();
-        if (c.desc == forward)
-            p += QStringLiteral(" DESC");
-        parts << p;
-    }
+    const backend::Dialect &d = m_conn.dialect();
+    for (const OrderColumn &c : m_order)
+        parts << d.orderTerm(columnSql(c), c.nocase, c.desc == forward);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -392,19 +388,19 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
         return out;
     }
     const int k = int(key->size());
+    const backend::Dialect &dialect = m_conn.dialect();
     for (int level = k - 1; level >= 0; --level) {
         const bool incl = inclusive && level == k - 1;
         Segment prefix;
         QStringList eq;
         for (int j = 0; j < level; ++j) {
             const OrderColumn &c = m_order[size_t(j)];
-            eq << columnSql(c) + QStringLiteral(" IS ?") + (c.nocase ? m_conn.caseInsensitiveCollation() : QString());
+            eq << dialect.compare(columnSql(c), backend::kEqualTerm, QStringLiteral("?"), c.nocase);
             prefix.values << key->at(j);
         }
         prefix.where = eq.join(QStringLiteral(" AND "));
         const OrderColumn &c = m_order[size_t(level)];
         const QString col = columnSql(c);
-        const QString coll = c.nocase ? m_conn.caseInsensitiveCollation() : QString();
         const QVariant v = key->at(level);
         const bool vNull = v.isNull();
         // "later" means later in the walk's direction.
@@ -415,14 +411,14 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
             if (vNull)
                 subs << qMakePair(incl ? QString() : col + QStringLiteral(" IS NOT NULL"), false);
             else
-                subs << qMakePair(col + (incl ? QStringLiteral(" >= ?") : QStringLiteral(" > ?")) + coll, true);
+                subs << qMakePair(dialect.compare(col, incl ? ">=" : ">", QStringLiteral("?"), c.nocase), true);
         } else {
             // Walking towards smaller values, then the blanks.
             if (vNull) {
                 if (incl)
                     subs << qMakePair(col + QStringLiteral(" IS NULL"), false);
             } else {
-                subs << qMakePair(col + (incl ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")) + coll, true);
+                subs << qMakePair(dialect.compare(col, incl ? "<=" : "<", QStringLiteral("?"), c.nocase), true);
                 if (c.field >= 0)
                     subs << qMakePair(col + QStringLiteral(" IS NULL"), false);
             }
@@ -670,7 +666,7 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
         Condition c = m_base;
         for (size_t j = 0; j < n; ++j) {
             const OrderColumn &oc = m_order[j];
-            c.add(columnSql(oc) + QStringLiteral(" IS ?") + (oc.nocase ? m_conn.caseInsensitiveCollation() : QString()));
+            c.add(m_conn.dialect().compare(columnSql(oc), backend::kEqualTerm, QStringLiteral("?"), oc.nocase));
         }
         sql = m_select;
         if (!c.sql.isEmpty())

@@ -25,6 +25,9 @@ enum class ErrorKind {
     DatabaseNotFound,  // unknown database or alias name, or no folder
     ReadOnly,          // a write refused: the file or its folder is read-only
     DiskFull,          // a write refused: "database or disk is full"
+    ServerUnreachable, // a database server that did not answer
+    AuthenticationFailed, // a database server that refused the user
+    ConnectionLost,    // the connection to a database server broke off
 };
 
 // For InvalidValue from a conversion: the kind of value the text was meant

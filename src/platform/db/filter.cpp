@@ -1,5 +1,6 @@
 #include "platform/db/filter.h"
 
+#include "platform/db/backend.h"
 #include "platform/db/errors.h"
 #include "platform/db/values.h"
 
@@ -385,7 +386,7 @@ private:
 
 // The prefix test's values, appended to values, and with sql its text;
 // returns which upper bounds it has (they shape the text).
-int prefixRange(const QString &col, const QString &prefix, bool caseInsensitive, const QString &nocase,
+int prefixRange(const QString &col, const QString &prefix, bool caseInsensitive, const backend::Dialect &dialect,
                 QVariantList &values, QString *sql)
 {
     int bounds = 0;
@@ -398,10 +399,9 @@ int prefixRange(const QString &col, const QString &prefix, bool caseInsensitive,
         }
         if (!sql)
             return;
-        const QString coll = folded ? nocase : QString();
-        QString t = QStringLiteral("%1 >= ?%2").arg(col, coll);
+        QString t = dialect.compare(col, ">=", QStringLiteral("?"), folded);
         if (!upper.isEmpty())
-            t += QStringLiteral(" AND %1 < ?%2").arg(col, coll);
+            t += QStringLiteral(" AND ") + dialect.compare(col, "<", QStringLiteral("?"), folded);
         *sql += sql->isEmpty() ? t : QStringLiteral(" AND ") + t;
     };
     range(true);
@@ -421,7 +421,7 @@ struct SqlWriter
     const QList<FieldDef> &fields;
     FilterOptions options;
     const std::function<QString(const QString &)> *quote; // null: no text
-    QString nocase;
+    const backend::Dialect &dialect;
     QVariantList values;
     std::vector<int> shape;
 
@@ -461,29 +461,28 @@ struct SqlWriter
         const bool ci = (options & FilterCaseInsensitive) && values::isText(f.type);
         shape.insert(shape.end(), {n->leftField, n->rightField, int(n->op), int(ci), int(n->prefix)});
         const QString col = quote ? (*quote)(f.name) : QString();
-        const QString coll = ci ? nocase : QString();
+        static const char *ops[] = {"IS", "IS NOT", "<", ">", "<=", ">="};
         if (n->rightField >= 0) {
             if (!quote)
                 return {};
             const QString rc = (*quote)(fields[n->rightField].name);
-            static const char *ops[] = {" IS ", " IS NOT ", " < ", " > ", " <= ", " >= "};
-            return QStringLiteral("coalesce(%1%2%3%4, 0)").arg(col, QLatin1String(ops[n->op]), rc, coll);
+            return QStringLiteral("coalesce(%1, %2)").arg(dialect.compare(col, ops[n->op], rc, ci), dialect.falseCondition());
         }
         if (n->prefix) {
             const QString p = n->rightValue.toString();
             shape.push_back(int(p.isEmpty()));
             if (p.isEmpty())
-                return n->op == Node::Eq ? QStringLiteral("1") : QStringLiteral("0");
+                return n->op == Node::Eq ? dialect.trueCondition() : dialect.falseCondition();
             QString test;
             const bool range = values::isText(f.type);
             shape.push_back(int(positive && range));
             if (range) {
-                shape.push_back(prefixRange(col, p, ci, nocase, values, quote ? &test : nullptr));
+                shape.push_back(prefixRange(col, p, ci, dialect, values, quote ? &test : nullptr));
             } else {
                 shape.push_back(int(p.size())); // part of the text
                 values.append(p);
                 if (quote)
-                    test = QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2) = ?").arg(col).arg(p.size());
+                    test = dialect.textPrefixEquals(col, int(p.size()));
             }
             if (!quote)
                 return {};
@@ -503,13 +502,14 @@ struct SqlWriter
             return {};
         // A blank field is the smallest value and equals only blank, so no
         // comparison here is ever null (NOT works as expected).
+        const QString test = dialect.compare(col, ops[n->op], QStringLiteral("?"), ci);
         switch (n->op) {
-        case Node::Eq: return QStringLiteral("(%1 IS ?%2)").arg(col, coll);
-        case Node::Ne: return QStringLiteral("(%1 IS NOT ?%2)").arg(col, coll);
-        case Node::Lt: return QStringLiteral("(%1 IS NULL OR %1 < ?%2)").arg(col, coll);
-        case Node::Le: return QStringLiteral("(%1 IS NULL OR %1 <= ?%2)").arg(col, coll);
-        case Node::Gt: return QStringLiteral("(%1 IS NOT NULL AND %1 > ?%2)").arg(col, coll);
-        case Node::Ge: return QStringLiteral("(%1 IS NOT NULL AND %1 >= ?%2)").arg(col, coll);
+        case Node::Eq:
+        case Node::Ne: return QLatin1Char('(') + test + QLatin1Char(')');
+        case Node::Lt:
+        case Node::Le: return QStringLiteral("(%1 IS NULL OR %2)").arg(col, test);
+        case Node::Gt:
+        case Node::Ge: return QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test);
         }
         return {};
     }
@@ -562,11 +562,11 @@ QString prefixUpperBound(const QString &prefix, bool caseInsensitive)
     return {};
 }
 
-QString prefixTest(const QString &col, const QString &prefix, bool caseInsensitive, const QString &nocase,
+QString prefixTest(const QString &col, const QString &prefix, bool caseInsensitive, const backend::Dialect &dialect,
                    QVariantList &values)
 {
     QString test;
-    prefixRange(col, prefix, caseInsensitive, nocase, values, &test);
+    prefixRange(col, prefix, caseInsensitive, dialect, values, &test);
     return test;
 }
 
@@ -579,12 +579,12 @@ std::unique_ptr<Node> parse(const QString &text, const QList<FieldDef> &fields, 
 }
 
 Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options,
-          const std::function<QString(const QString &)> &quote, const QString &nocase)
+          const std::function<QString(const QString &)> &quote, const backend::Dialect &dialect)
 {
     Sql out;
     if (!root)
         return out;
-    SqlWriter w{fields, options, &quote, nocase, {}, {}};
+    SqlWriter w{fields, options, &quote, dialect, {}, {}};
     out.where = w.write(root);
     out.values = w.values;
     return out;
@@ -661,9 +661,9 @@ Sql Compiler::compile(const QString &text, const QList<FieldDef> &fields, Filter
         p.options = options;
         tree = p.tree.get();
     }
-    const QString nocase = conn.caseInsensitiveCollation();
-    if (m_conn == &conn && m_options == options && m_nocase == nocase) {
-        SqlWriter values{fields, options, nullptr, nocase, {}, {}};
+    const backend::Dialect &dialect = conn.dialect();
+    if (m_conn == &conn && m_options == options && m_dialect == &dialect) {
+        SqlWriter values{fields, options, nullptr, dialect, {}, {}};
         values.write(tree);
         if (values.shape == m_shape) {
             out.where = m_where;
@@ -672,12 +672,12 @@ Sql Compiler::compile(const QString &text, const QList<FieldDef> &fields, Filter
         }
     }
     const std::function<QString(const QString &)> quote = [&](const QString &n) { return conn.quoteIdentifier(n); };
-    SqlWriter w{fields, options, &quote, nocase, {}, {}};
+    SqlWriter w{fields, options, &quote, dialect, {}, {}};
     out.where = w.write(tree);
     out.values = w.values;
     m_conn = &conn;
     m_options = options;
-    m_nocase = nocase;
+    m_dialect = &dialect;
     m_shape = std::move(w.shape);
     m_where = out.where;
     return out;

@@ -13,6 +13,7 @@
 // field: a name, [a name] or "a name". 'abc*' compared with = or <> is a
 // prefix test. '' and null are blank (null). Words are case-insensitive.
 
+#include "platform/db/backend.h"
 #include "platform/db/dataset.h"
 #include "platform/db/schema.h"
 
@@ -47,18 +48,18 @@ struct Sql
     QVariantList values;    // storage values for the ? in order
 };
 
-// quote: the backend's identifier quoting; nocase: collation suffix.
+// quote: the backend's identifier quoting; dialect: how its conditions are spelt.
 Sql toSql(const Node *root, const QList<FieldDef> &fields, FilterOptions options,
-          const std::function<QString(const QString &)> &quote, const QString &nocase);
+          const std::function<QString(const QString &)> &quote, const backend::Dialect &dialect);
 
 // A "begins with" test on a text column as an index range, so that a
 // search costs the same on a small and a large table: col from the prefix
 // up to the smallest text above every text that begins with it, under the
-// comparison (binary, or with A-Z folded as the backend's nocase collation
+// comparison (binary, or with A-Z folded as the dialect's case-insensitive comparison
 // folds them; a case-sensitive test takes the folded range as well, which
 // an index without regard to case serves). Never true for blank; the
 // prefix must not be empty. Its values are appended to values.
-QString prefixTest(const QString &col, const QString &prefix, bool caseInsensitive, const QString &nocase,
+QString prefixTest(const QString &col, const QString &prefix, bool caseInsensitive, const backend::Dialect &dialect,
                    QVariantList &values);
 // The smallest text above every text that begins with prefix under the
 // comparison; empty when there is none.
@@ -89,7 +90,7 @@ public:
 private:
     const backend::Connection *m_conn = nullptr;
     FilterOptions m_options = 0;
-    QString m_nocase;
+    const backend::Dialect *m_dialect = nullptr;
     std::vector<int> m_shape;
     QString m_where;
     struct Parsed; // the last text's tree, tokens and where its values went

@@ -252,7 +252,7 @@ void Query::run()
     m_filterValues.clear();
     if (!f.where.isEmpty()) {
         // The filter's values are bound by position after the query's own.
-        m_runSql = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(sql, f.where);
+        m_runSql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(conn.dialect().derivedTable(sql), f.where);
         m_filterValues = f.values;
         m_stmt = prepareRun(m_runSql);
     } else {
@@ -492,11 +492,16 @@ void Query::narrow()
     }
     if (m_runSql.contains(QLatin1String("random"), Qt::CaseInsensitive))
         return;
+    // Whether the narrowed text gives the same rows is told by SQLite's
+    // query plan; a server's query reads every column (its whole result is
+    // read at once anyway).
+    if (requireDatabase().isServer())
+        return;
     backend::Connection &conn = requireDatabase().connection();
     QStringList names;
     for (int c : cols)
         names << conn.quoteIdentifier(defs[c].name);
-    const QString sql = QStringLiteral("SELECT %1 FROM (%2)").arg(names.join(QStringLiteral(", ")), m_runSql);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), conn.dialect().derivedTable(m_runSql));
     std::unique_ptr<backend::Statement> st;
     try {
         // The same plan (a subquery flattened into it, the same indexes and
@@ -732,7 +737,7 @@ int Query::doCount()
         if (m_atEnd || m_keepAll) {
             m_count = m_base + int(m_window.size());
         } else {
-            auto st = prepareRun(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_runSql));
+            auto st = prepareRun(QStringLiteral("SELECT COUNT(*) FROM %1").arg(requireDatabase().connection().dialect().derivedTable(m_runSql)));
             m_count = st->step() ? int(st->columnInt64(0)) : 0;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/errors.h"
+#include "platform/db/serverlocks.h"
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
@@ -60,6 +61,11 @@ LockRegistry &RegistryLockManager::registryRef(Database &db)
     const QString dir = db.directory();
     if (m_last.registry && m_last.dir == dir)
         return *m_last.registry;
+    // The registry is a folder's; a server database's locks are the
+    // server's (ServerLockManager), never a registry beside a "folder".
+    if (isServerLocation(dir))
+        throw DbError(ErrorKind::General, QStringLiteral("No lock registry for a server database: ") +
+                                              (db.aliasName().isEmpty() ? db.databaseName() : db.aliasName()));
     const QString folder = QDir::cleanPath(QDir(dir).absolutePath());
     auto it = m_registries.find(folder);
     if (it == m_registries.end())
@@ -70,6 +76,8 @@ LockRegistry &RegistryLockManager::registryRef(Database &db)
 
 void RegistryLockManager::tableOpened(Database &db, const QString &table, bool exclusive, const void *owner)
 {
+    if (db.isServer())
+        return ServerLockManager::instance().tableOpened(db, table, exclusive, owner);
     auto reg = registryOf(db);
     // A table may have been created anew with other keys since we looked.
     m_primaryKeys.remove(reg->folder() + QLatin1Char('/') + table.toLower());
@@ -101,6 +109,8 @@ int RegistryLockManager::tableId(const QString &table)
 
 void RegistryLockManager::tableClosed(Database &db, const QString &table, const void *owner)
 {
+    if (db.isServer())
+        return ServerLockManager::instance().tableClosed(db, table, owner);
     auto reg = registryOf(db);
     guarded([&] { reg->closeTable(table, holderOf(owner)); });
     ++m_localWrites;
@@ -182,6 +192,8 @@ bool RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &ta
 
 void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
+    if (db.isServer())
+        return ServerLockManager::instance().lockRecord(db, table, rowId, owner);
     LockRegistry &reg = registryRef(db);
     const int id = tableId(table);
     const bool held = refuseQuietlyHeld(reg, table, id, rowId, owner);
@@ -200,6 +212,8 @@ void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 
 
 void RegistryLockManager::holdRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
+    if (db.isServer())
+        return ServerLockManager::instance().holdRecord(db, table, rowId, owner);
     auto reg = registryOf(db);
     refuseQuietlyHeld(*reg, table, tableId(table), rowId, owner);
     lockInRegistry(db, reg, table, rowId, owner);
@@ -220,6 +234,8 @@ void RegistryLockManager::lockInRegistry(Database &db, const std::shared_ptr<Loc
 void RegistryLockManager::requireRecordsFree(Database &db, const QString &table, const QList<qint64> &rowIds,
                                             const void *owner)
 {
+    if (db.isServer())
+        return ServerLockManager::instance().requireRecordsFree(db, table, rowIds, owner);
     if (rowIds.isEmpty())
         return;
     auto reg = registryOf(db);
@@ -231,6 +247,8 @@ void RegistryLockManager::requireRecordsFree(Database &db, const QString &table,
 
 void RegistryLockManager::unlockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
+    if (db.isServer())
+        return ServerLockManager::instance().unlockRecord(db, table, rowId, owner);
     if (!m_quiet.empty()) {
         const LockRegistry *reg = &registryRef(db);
         const int id = tableId(table);

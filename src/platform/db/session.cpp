@@ -4,6 +4,8 @@
 #include "platform/db/errors.h"
 
 #include <QDir>
+
+#include <cstring>
 #include <QFileInfo>
 
 namespace db {
@@ -116,10 +118,18 @@ void Database::open()
     const QString dir = directory();
     if (dir.isEmpty())
         throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("No folder for database ") + m_name);
-    if (!QFileInfo(dir).isDir())
-        throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("Directory does not exist: ") + dir);
-    auto conn = backend::createSqliteConnection();
-    conn->open(QDir(dir).filePath(databaseFileName()), m_session ? m_session->busyTimeoutMs() : 10000);
+    const int busyMs = m_session ? m_session->busyTimeoutMs() : 10000;
+    std::unique_ptr<backend::Connection> conn;
+    if (isServerLocation(dir)) {
+        // The rest is a libpq connection string.
+        conn = backend::createPostgresConnection(m_alias.isEmpty() ? m_name : m_alias);
+        conn->open(dir.mid(qsizetype(std::strlen(backend::kServerPrefix))).trimmed(), busyMs);
+    } else {
+        if (!QFileInfo(dir).isDir())
+            throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("Directory does not exist: ") + dir);
+        conn = backend::createSqliteConnection();
+        conn->open(QDir(dir).filePath(databaseFileName()), busyMs);
+    }
     m_conn = std::move(conn);
     m_openDirectory = dir;
     m_dataVersion = m_conn->dataVersion();
@@ -144,6 +154,19 @@ void Database::close()
     m_conn.reset();
     m_openDirectory.clear();
     emit connectedChanged(false);
+}
+
+bool isServerLocation(const QString &location)
+{
+    return location.startsWith(QLatin1String(backend::kServerPrefix), Qt::CaseInsensitive);
+}
+
+bool Database::isServer() const
+{
+    // While connected, the folder opened, without a copy (asked on every lock).
+    if (m_conn)
+        return isServerLocation(m_openDirectory);
+    return isServerLocation(directory());
 }
 
 bool Database::connected() const { return m_conn && m_conn->isOpen(); }

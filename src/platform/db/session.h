@@ -25,6 +25,9 @@
 
 namespace db {
 
+// Whether an alias's value or a PATH names a server database rather than a folder.
+bool isServerLocation(const QString &location);
+
 class Database;
 class Dataset;
 class LockManager;
@@ -141,6 +144,10 @@ public:
     QString directory() const;
     // The folder opened, without a copy; empty while not connected.
     const QString &openDirectory() const { return m_openDirectory; }
+    // Whether the database is on a server: its folder is "postgresql:"
+    // and a libpq connection string (no password: those come from the
+    // service file or ~/.pgpass).
+    bool isServer() const;
 
     // Opening fails with DbError(DatabaseNotFound) when the folder does not
     // exist. Closing closes every dataset of the database first.

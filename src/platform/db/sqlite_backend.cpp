@@ -2,6 +2,8 @@
 // statements, WAL, write transactions that take the write lock at once.
 
 #include "platform/db/backend.h"
+#include "platform/db/defaults.h"
+#include "platform/db/dialectops.h"
 #include "platform/db/errors.h"
 #include "platform/db/readwatch.h"
 #include "platform/db/values.h"
@@ -177,6 +179,44 @@ inline void appendBytes(QByteArray &b, const char *p, int n)
                       QStringLiteral("Table does not exist: ") + msg.section(QLatin1Char(':'), 1).trimmed());
     throw DbError(ErrorKind::General, tekst);
 }
+
+// SQLite's spelling: NOCASE folds A-Z only and compares by code point; a
+// blank (null) sorts first ascending and last descending by itself.
+class SqliteDialect final : public Dialect
+{
+public:
+    QString compare(const QString &lhs, const char *op, const QString &rhs, bool nocase) const override
+    {
+        if (std::strcmp(op, kEqualTerm) == 0)
+            op = "IS"; // SQLite's IS is served by an index
+        QString s = lhs + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + rhs;
+        if (nocase)
+            s += QLatin1String(" COLLATE NOCASE");
+        return s;
+    }
+    QString orderTerm(const QString &expr, bool nocase, bool desc) const override
+    {
+        QString s = expr;
+        if (nocase)
+            s += QLatin1String(" COLLATE NOCASE");
+        if (desc)
+            s += QLatin1String(" DESC");
+        return s;
+    }
+    QString indexTerm(const QString &column, bool nocase) const override
+    {
+        return nocase ? column + QLatin1String(" COLLATE NOCASE") : column;
+    }
+    QString trueCondition() const override { return QStringLiteral("1"); }
+    QString falseCondition() const override { return QStringLiteral("0"); }
+    QString textPrefixEquals(const QString &expr, int n) const override
+    {
+        return QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2) = ?").arg(expr).arg(n);
+    }
+    QString derivedTable(const QString &sql) const override { return QLatin1Char('(') + sql + QLatin1Char(')'); }
+};
+
+const SqliteDialect kSqliteDialect;
 
 class SqliteStatement final : public Statement
 {
@@ -673,7 +713,7 @@ public:
         return QLatin1Char('"') + n + QLatin1Char('"');
     }
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
-    QString caseInsensitiveCollation() const override { return QStringLiteral(" COLLATE NOCASE"); }
+    const Dialect &dialect() const override { return kSqliteDialect; }
 
     bool readWatchOn() const { return m_watch.on(); }
 
@@ -712,22 +752,6 @@ private:
         }
         }
     }
-    static QVariant parseDefault(const FieldDef &f, QString text)
-    {
-        if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-            return {};
-        if (text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')) && text.size() >= 2)
-            text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        QVariant stored = text;
-        if (values::isNumeric(f.type) || f.type == FieldType::Boolean) {
-            bool ok = false;
-            const double d = text.toDouble(&ok);
-            if (ok)
-                stored = (d == qint64(d)) ? QVariant(qint64(d)) : QVariant(d);
-        }
-        return values::fromStorage(f.type, stored);
-    }
-
     sqlite3 *m_h = nullptr;
     QString m_file;
     std::unique_ptr<Statement> m_dataVersionStmt;

@@ -6,6 +6,7 @@
 #include "platform/db/filter.h"
 #include "platform/db/locks.h"
 #include "platform/db/rowsnotice.h"
+#include "platform/db/dialectops.h"
 #include "platform/db/session.h"
 #include "platform/db/values.h"
 
@@ -199,7 +200,13 @@ void Table::rebuildCursor(bool keepPosition)
     auto colSql = [&](int i) {
         return conn.quoteIdentifier(m_def.fields[order[size_t(i)].field].name);
     };
-    auto coll = [&](int i) { return order[size_t(i)].nocase ? conn.caseInsensitiveCollation() : QString(); };
+    const backend::Dialect &dialect = conn.dialect();
+    // Field i of the order against a parameter.
+    auto cmp = [&](int i, const char *op) {
+        return dialect.compare(colSql(i), op, QStringLiteral("?"), order[size_t(i)].nocase);
+    };
+    // Equal (blank equal to blank) as a term of the WHERE's AND.
+    auto eq = [&](int i) { return cmp(i, backend::kEqualTerm); };
     auto typed = [&](int i, const QVariant &v) {
         const FieldDef &f = m_def.fields[order[size_t(i)].field];
         return values::coerce(f.type, f.size, v);
@@ -219,7 +226,7 @@ void Table::rebuildCursor(bool keepPosition)
             const QVariant e = typed(i, m_rangeEnd[i]);
             if (s != e || s.isNull() != e.isNull())
                 break;
-            base.add(colSql(i) + QStringLiteral(" IS ?") + coll(i), {s});
+            base.add(eq(i), {s});
         }
         if (i < n) {
             const QVariant s = i < m_rangeStart.size() ? typed(i, m_rangeStart[i]) : QVariant();
@@ -237,33 +244,32 @@ void Table::rebuildCursor(bool keepPosition)
                     QString blankOr, valued; // the term at lvl, with and without its blank
                     QVariantList v;
                     for (int j = i; j < lvl; ++j) {
-                        ands << colSql(j) + QStringLiteral(" IS ?") + coll(j);
+                        ands << eq(j);
                         v << typed(j, key[j]);
                     }
                     const QVariant kv = typed(lvl, key[lvl]);
                     const bool last = lvl == cnt - 1;
                     if (lower) {
                         if (kv.isNull())
-                            ands << (last ? QStringLiteral("1") : colSql(lvl) + QStringLiteral(" IS NOT NULL"));
+                            ands << (last ? dialect.trueCondition() : colSql(lvl) + QStringLiteral(" IS NOT NULL"));
                         else {
-                            ands << colSql(lvl) + (last ? QStringLiteral(" >= ?") : QStringLiteral(" > ?")) + coll(lvl);
+                            ands << cmp(lvl, last ? ">=" : ">");
                             v << kv;
                         }
                     } else {
                         if (kv.isNull())
-                            ands << (last ? colSql(lvl) + QStringLiteral(" IS NULL") : QStringLiteral("0"));
+                            ands << (last ? colSql(lvl) + QStringLiteral(" IS NULL") : dialect.falseCondition());
                         else {
                             // A blank at the first bound field is below a start
                             // that has a value there; leaving it out keeps both
                             // bounds usable by the index, else SQLite reads the
                             // rest of the range by an OR of two scans and sorts
                             // it, at every block a walk goes on from its key.
-                            const QString op = last ? QStringLiteral("<=") : QStringLiteral("<");
-                            const QString plain = colSql(lvl) + QLatin1Char(' ') + op + QStringLiteral(" ?") + coll(lvl);
+                            const QString plain = cmp(lvl, last ? "<=" : "<");
                             if (lvl == i && startHasValue) {
                                 ands << plain;
                             } else {
-                                ands << QStringLiteral("(%1 IS NULL OR %1 %2 ?%3)").arg(colSql(lvl), op, coll(lvl));
+                                ands << QStringLiteral("(%1 IS NULL OR %2)").arg(colSql(lvl), plain);
                                 // A walk forward past the first field's blanks
                                 // needs no blank there either.
                                 if (lvl == 0) {
@@ -298,7 +304,7 @@ void Table::rebuildCursor(bool keepPosition)
         if (mv.size() > int(order.size()))
             throw DbError(ErrorKind::General, QStringLiteral("More master fields than index fields"));
         for (int i = 0; i < mv.size(); ++i)
-            base.add(colSql(i) + QStringLiteral(" IS ?") + coll(i), {typed(i, mv[i])});
+            base.add(eq(i), {typed(i, mv[i])});
     }
     if (m_filtered) {
         const filter::Sql f = m_filterSql.compile(m_filterText, m_def.fields, m_filterOptions, conn);
@@ -559,20 +565,20 @@ bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
         const FieldDef &f = m_def.fields[fields[i]];
         const QString col = conn.quoteIdentifier(f.name);
         const bool text = values::isText(f.type);
-        const QString coll = (text && (o & LocateCaseInsensitive)) ? conn.caseInsensitiveCollation() : QString();
+        const bool nocase = text && (o & LocateCaseInsensitive);
         const QVariant v = vals[i];
         if (v.isNull())
             c.add(col + QStringLiteral(" IS NULL"));
         else if (text && (o & LocatePartialKey) && v.toString().isEmpty())
-            c.add(QStringLiteral("1")); // every record begins with nothing, as in a filter
+            c.add(conn.dialect().trueCondition()); // every record begins with nothing, as in a filter
         else if (text && (o & LocatePartialKey)) {
             QVariantList bound;
             const QString test = filter::prefixTest(col, v.toString(), o & LocateCaseInsensitive,
-                                                    conn.caseInsensitiveCollation(), bound);
+                                                    conn.dialect(), bound);
             c.add(QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test), bound);
         }
         else
-            c.add(col + QStringLiteral(" IS ?") + coll, {v});
+            c.add(conn.dialect().compare(col, backend::kEqualTerm, QStringLiteral("?"), nocase), {v});
     }
     auto row = m_cursor->findFirst(c);
     if (!row)

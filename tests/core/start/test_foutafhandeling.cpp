@@ -234,6 +234,13 @@ TEST(ExceptionHandler, ADatabaseErrorIsADutchSentenceWithoutTheEnginesText)
          "schrijven beveiligd)."},
         {db::ErrorKind::DiskFull, "database or disk is full", nullptr, db::ValueKind::None,
          "De wijzigingen zijn niet opgeslagen: de schijf is vol."},
+        // A server's errors are worded by the engine, naming database and server.
+        {db::ErrorKind::ServerUnreachable, "Database ZarnDatabase: de server kantoor is niet bereikbaar.", nullptr,
+         db::ValueKind::None, "Database ZarnDatabase: de server kantoor is niet bereikbaar."},
+        {db::ErrorKind::AuthenticationFailed, "Database ZarnDatabase: de server kantoor weigert de aanmelding.", nullptr,
+         db::ValueKind::None, "Database ZarnDatabase: de server kantoor weigert de aanmelding."},
+        {db::ErrorKind::ConnectionLost, "Database ZarnDatabase: de verbinding met de server kantoor is verbroken.",
+         nullptr, db::ValueKind::None, "Database ZarnDatabase: de verbinding met de server kantoor is verbroken."},
     };
     for (const auto &g : gevallen) {
         const QString engine = QString::fromLatin1(g.engine);

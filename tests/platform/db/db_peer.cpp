@@ -53,10 +53,12 @@ QString runEngine(const QStringList &w)
 {
     const QString cmd = w.value(0);
     if (cmd == QLatin1String("db")) {
+        // A folder, or a server database's "postgresql:" and connection string.
+        const QString location = w.mid(1).join(QLatin1Char(' '));
         g_session = std::make_unique<db::Session>(std::make_unique<db::MemoryAliasConfig>());
         g_session->setLockManager(&db::RegistryLockManager::instance());
         g_db = std::make_unique<db::Database>(g_session.get(), QStringLiteral("Peer"));
-        g_db->setPath(w.value(1));
+        g_db->setPath(location);
         g_db->open();
         return QStringLiteral("ok");
     }

@@ -40,7 +40,12 @@ QStringList cellen(Database &d, const QString &tabel)
     const TableDef def = d.tableDef(tabel);
     QStringList kolommen;
     for (const FieldDef &f : def.fields)
-        kolommen << QStringLiteral("quote(\"%1\")").arg(f.name);
+        kolommen << (dbtest::onServer()
+                         // SQLite's quote(): text quoted, numbers as they are.
+                         ? QStringLiteral("coalesce(CASE WHEN pg_typeof(\"%1\") = 'text'::regtype THEN quote_literal(\"%1\")"
+                                          " ELSE CAST(\"%1\" AS text) END, 'NULL')")
+                         : QStringLiteral("quote(\"%1\")"))
+                            .arg(f.name);
     auto st = d.connection().prepare(
         QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY Nr").arg(kolommen.join(QStringLiteral(", ")), tabel));
     QStringList r;
@@ -222,6 +227,7 @@ TEST_F(Appending, TheTableAndItsOtherDatasetsSeeTheRowsAtTheirNextMove)
 
 TEST_F(Appending, RefusesWhatItDoesNotServe)
 {
+    DBTEST_SQLITE_ONLY("cached updates are not on the server backend yet");
     Table dicht(&db(), QStringLiteral("a"));
     EXPECT_EQ(dbtest::errorOf([&] { Appender(dicht, velden); }).kind(), ErrorKind::General);
 

@@ -227,7 +227,7 @@ TEST_F(FilterTest, ValuesAreBoundNeverPasted)
     const QList<db::FieldDef> defs = t->fieldDefs();
     auto tree = db::filter::parse("Omschrijving = 'x'') OR 1=1 --' or Kode = 7", defs);
     const auto sql = db::filter::toSql(tree.get(), defs, 0, [](const QString &n) { return '"' + n + '"'; },
-                                       " COLLATE NOCASE");
+                                       env.database->connection().dialect());
     EXPECT_FALSE(sql.where.contains("1=1"));
     EXPECT_EQ(sql.values, QVariantList({QString("x') OR 1=1 --"), qint64(7)}));
     EXPECT_EQ(codes("Omschrijving = 'x'') OR 1=1 --'", 0).join(','), "");
@@ -368,6 +368,7 @@ TEST(PrefixRange, TheBoundIsTheNextTextUnderTheComparison)
 // is a range that the field's index serves.
 TEST(PrefixRange, IsServedByTheFieldsIndex)
 {
+    DBTEST_SQLITE_ONLY("SQLite's query plan");
     Env env{QStringLiteral("prefixplan")};
     const db::TableDef d = describedArticles("art", true);
     env.database->createTable(d);

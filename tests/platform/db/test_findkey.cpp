@@ -80,7 +80,7 @@ TEST_F(FindKey, ALookUpAfterTheTableWasDroppedAndMadeAgainReadsTheNewTable)
     EXPECT_EQ(omschrijving(t, QStringLiteral("G1")), QStringLiteral("-"));
 
     Database ander(env.session.get(), QStringLiteral("Ander"));
-    ander.setPath(env.folder);
+    ander.setPath(env.location);
     ander.open();
     ander.dropTable(QStringLiteral("gsn"));
     ander.createTable(grondstoffen());
@@ -92,7 +92,7 @@ TEST_F(FindKey, ALookUpAfterTheTableWasDroppedAndMadeAgainReadsTheNewTable)
 
 TEST_F(FindKey, ALookUpAfterTheDatabaseWasReconnectedToAnotherFolderReadsThatFolder)
 {
-    const QString andereMap = testenv::freshDir(QStringLiteral("findkey-ander"));
+    const QString andereMap = dbtest::freshLocation(testenv::freshDir(QStringLiteral("findkey-ander")), QStringLiteral("findkey-ander"));
     {
         Database ander(env.session.get(), QStringLiteral("Ander"));
         ander.setPath(andereMap);
@@ -109,7 +109,7 @@ TEST_F(FindKey, ALookUpAfterTheDatabaseWasReconnectedToAnotherFolderReadsThatFol
     EXPECT_EQ(omschrijving(t, QStringLiteral("G2")), QStringLiteral("Elders G2"));
     EXPECT_EQ(omschrijving(t, QStringLiteral("G7")), QStringLiteral("Elders G7"));
     EXPECT_EQ(omschrijving(t, QStringLiteral("G3")), QStringLiteral("-"));
-    db().reconnect(env.folder);
+    db().reconnect(env.location);
     t.open();
     EXPECT_EQ(omschrijving(t, QStringLiteral("G3")), QStringLiteral("Grondstof G3"));
 }
@@ -247,7 +247,7 @@ TEST_F(FindKey, EachLookUpInAWalkSeesWhatAnotherProcessCommittedBeforeIt)
         }
         db().commit();
     }
-    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
     Table walk(&db(), QStringLiteral("recign"));
     walk.open();
     Table gsn(&db(), QStringLiteral("gsn"));

@@ -290,6 +290,7 @@ TEST_F(LongQuery, AWriteDuringTheWalkDoesNotChangeWhatItSees)
 
 TEST_F(LongQuery, ACachedTableOpenedAndClosedDuringTheWalkLeavesNothingBehind)
 {
+    DBTEST_SQLITE_ONLY("cached updates are not on the server backend yet");
     db::Query q(env.database.get(), "SELECT Nr, Tekst FROM reeks ORDER BY Nr");
     q.open();
     for (int i = 1; i < 100; ++i)

@@ -329,6 +329,7 @@ TEST_F(QueryFields, AWriteThroughTheSameDatabaseLeavesTheRowsWhole)
 
 TEST_F(QueryFields, AWalkAtItsEndReadsAFieldFromTheQueryRunAgain)
 {
+    DBTEST_SQLITE_ONLY("a narrowed query rests on SQLite's query plan; on the server a query reads every column");
     // The walk ran to its end for some fields: a field asked then is read
     // by running the query again, which shows what others wrote since.
     const Shape &s = shapes()[0];
@@ -337,7 +338,7 @@ TEST_F(QueryFields, AWalkAtItsEndReadsAFieldFromTheQueryRunAgain)
     q.open();
     for (; !q.eof(); q.next())
         expectRow(q, rows, s.reads, "walk");
-    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
     ASSERT_EQ(jan->ask(QStringLiteral("edit art %1").arg(N)), QStringLiteral("ok"));
     ASSERT_EQ(jan->ask(QStringLiteral("set art Omschrijving van Jan")), QStringLiteral("ok"));
     ASSERT_EQ(jan->ask(QStringLiteral("set art Prijs 5")), QStringLiteral("ok"));
@@ -354,7 +355,7 @@ TEST_F(QueryFields, AnotherProcessCommittingMidWalkChangesNothingTheWalkSees)
 {
     const Shape &s = shapes()[0];
     const std::vector<QVector<QVariant>> rows = allRows(db(), s);
-    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
     const auto change = [&](int k, const QString &text) {
         ASSERT_EQ(jan->ask(QStringLiteral("edit art %1").arg(k)), QStringLiteral("ok"));
         ASSERT_EQ(jan->ask(QStringLiteral("set art Omschrijving ") + text), QStringLiteral("ok"));
@@ -411,7 +412,7 @@ TEST_F(QueryFields, ASecondProcessCommitsWhileANarrowedWalkGoesOn)
     // snapshot.
     const Shape &s = shapes()[1];
     const std::vector<QVector<QVariant>> rows = allRows(db(), s);
-    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
     Query q(&db(), QString::fromLatin1(s.sql));
     q.open();
     for (int i = 0; i < 100; ++i) {

@@ -56,9 +56,9 @@ TEST(Databases, ATableThatOutlivesItsDatabaseIsClosedAndForgetsIt)
 TEST(Databases, ReconnectWithANewPath)
 {
     Env env("reconnect");
-    const QString company = testenv::freshDir("company3");
+    const QString company = dbtest::freshLocation(testenv::freshDir("company3"), "company3");
     db::Database &zarn = *env.database;
-    EXPECT_EQ(zarn.directory(), env.folder);
+    EXPECT_EQ(zarn.directory(), env.location);
     zarn.createTable(customers());
     db::Table t(&zarn, "debavl");
     t.open();
@@ -73,19 +73,20 @@ TEST(Databases, ReconnectWithANewPath)
     zarn.createTable(customers());
     t.open();
     EXPECT_TRUE(t.isEmpty());
-    EXPECT_TRUE(QFile::exists(company + "/" + db::Database::databaseFileName()));
+    if (!dbtest::onServer())
+        EXPECT_TRUE(QFile::exists(company + "/" + db::Database::databaseFileName()));
 
-    zarn.reconnect(env.folder);
+    zarn.reconnect(env.location);
     t.open();
     EXPECT_EQ(t.fieldByName("DebiteurNaam").asString(), "In de template");
     // While connected, the folder is the one opened: a new path counts from
     // the next open.
     zarn.setParams({"PATH=" + company});
-    EXPECT_EQ(zarn.directory(), env.folder);
+    EXPECT_EQ(zarn.directory(), env.location);
     zarn.close();
     EXPECT_EQ(zarn.directory(), company);
     zarn.setParams({});
-    EXPECT_EQ(zarn.directory(), env.folder); // the alias's own path
+    EXPECT_EQ(zarn.directory(), env.location); // the alias's own path
 }
 
 TEST(Databases, NamesResolveThroughTheSession)
@@ -168,7 +169,7 @@ TEST(Transactions, ASecondWriterWaitsForTheFirst)
     env.database->createTable(simple());
     db::Table t(env.database.get(), "t");
     t.open();
-    Writer other(env.folder, 1, 700);
+    Writer other(env.location, 1, 700);
     ASSERT_TRUE(other.holding());
     QElapsedTimer clock;
     clock.start();
@@ -191,7 +192,7 @@ TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
     env.database->createTable(simple());
     db::Table t(env.database.get(), "t");
     t.open();
-    Writer other(env.folder, 1, 1500);
+    Writer other(env.location, 1, 1500);
     ASSERT_TRUE(other.holding());
     t.append();
     t.fieldByName("Id").setAsInteger(2);

@@ -41,7 +41,7 @@ protected:
             t.post();
         }
     }
-    std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("db ") + env.folder); }
+    std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("db ") + env.location); }
     template <typename F>
     static DbError errorOf(F &&f) { return dbtest::errorOf(std::forward<F>(f)); }
 
@@ -50,6 +50,7 @@ protected:
 
 TEST(TableLocksDisk, AnEditOnAFullDiskSaysSoAndGoesOnceThereIsRoom)
 {
+    DBTEST_SQLITE_ONLY("the lock registry's files on a full disk");
     // The registry's own writes meet the full disk first: the error keeps
     // its kind, so the user is told that the disk is full.
     const ShimVfsScope shim;

@@ -196,7 +196,7 @@ TEST_F(ReadWhatIsUsed, AFieldNotReadWithTheBlockShowsWhatAnotherProcessWrote)
     t.setBlockSize(10);
     t.open();
     ASSERT_EQ(t.fieldByName(QStringLiteral("Kode")).asInteger(), 1);
-    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
     for (int k : {1, 4, 25}) {
         ASSERT_EQ(jan->ask(QStringLiteral("edit art %1").arg(k)), QStringLiteral("ok"));
         ASSERT_EQ(jan->ask(QStringLiteral("set art Omschrijving Jan %1").arg(k)), QStringLiteral("ok"));
@@ -240,7 +240,7 @@ TEST_F(ReadWhatIsUsed, ARecordIsNeverPartlyFromBeforeAndPartlyFromAfterAnotherPr
     };
     const Case cases[] = {{"block of a look-up", 1, 4, 7, 9, 100, false},
                           {"running walk let go", 15, 18, 21, 24, 101, true}};
-    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
     auto ask = [&](const QString &command) { ASSERT_EQ(jan->ask(command), QStringLiteral("ok")) << command.toStdString(); };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,7 +307,7 @@ TEST_F(ReadWhatIsUsed, AQueryRowIsNeverPartlyFromBeforeAndPartlyFromAfterAnother
         bool otherLooksUp; // another table's look-up lets go of the query's running read
     };
     const Case cases[] = {{"query read running", 5, false}, {"query read let go", 12, true}};
-    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
     auto ask = [&](const QString &command) { ASSERT_EQ(jan->ask(command), QStringLiteral("ok")) << command.toStdString(); };
     int round = 0;
     std::map<int, Stored> stored = storedRecords();
@@ -397,7 +397,7 @@ TEST_F(ReadWhatIsUsed, EachSearchKeystrokeShowsWhatIsStoredAlsoAfterAnotherProce
         {"Artikel 4", {}, {"delete art 41", "edit art 44", "set art Omschrijving Iets anders", "post art"}, true},
         {"Artikel 1", {"delete art 10"}, {}, true},
     };
-    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.folder);
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
     auto ask = [&](const QStringList &commands) {
         for (const QString &command : commands)
             ASSERT_EQ(jan->ask(command), QStringLiteral("ok")) << command.toStdString();
@@ -521,6 +521,7 @@ TEST_F(ReadWhatIsUsed, FirstAfterARefreshShowsWhatAnotherDatasetWroteMeanwhile)
 
 TEST(StoredCells, DatesAndBooleansReadFromTheBlockAsFromTheirTypedValues)
 {
+    DBTEST_SQLITE_ONLY("values of another kind than their column (SQLite keeps them as given)");
     // Whatever a cell holds (as the engine writes it, or not), the reads
     // give what the record's typed value gives.
     dbtest::Env env(QStringLiteral("storedcells"));
@@ -573,6 +574,7 @@ TEST(StoredCells, DatesAndBooleansReadFromTheBlockAsFromTheirTypedValues)
 
 TEST(StoredCells, EachFieldReadOnItsOwnGivesItsOwnRecordsValue)
 {
+    DBTEST_SQLITE_ONLY("SQLite's blob literal X'..' in the test's SQL");
     // A record's typed values are made field by field as they are read: a
     // field read on one record and not on the next, or first read after
     // others, gives each record its own value, whatever its cell holds.
@@ -667,6 +669,7 @@ TEST(StoredCells, EachFieldReadOnItsOwnGivesItsOwnRecordsValue)
 
 TEST(StoredCells, AQueryReadsAValueOfAnotherKindThanItsFieldAsSqliteConvertsIt)
 {
+    DBTEST_SQLITE_ONLY("SQLite's conversions of a value of another kind");
     // A result column's type comes from its first value; later rows may hold
     // values of another kind (an expression's), read as SQLite converts them.
     dbtest::Env env(QStringLiteral("querycells"));

@@ -1,0 +1,1194 @@
+// The PostgreSQL backend: one libpq connection per database, the tables of
+// one schema (the first of the connection's search_path), prepared
+// statements with every value bound, write transactions that take the
+// schema's write lock at once (an advisory lock, so writers queue as on
+// SQLite and readers never wait).
+//
+// Storage keeps SQLite's rules, so that both backends store the same
+// values: text (also dates and times as ISO text), 64-bit integers (also
+// Booleans 0/1), doubles, bytes; empty text is null. Names are stored in
+// lower case (unquoted names in the program's SQL fold to them); the
+// names as defined, the field types and the indexes' definitions are kept
+// in the catalog's comments. Each table has a hidden identity column,
+// __rid, the row identity the engine walks and updates by: it stays when a
+// key changes.
+
+#include "platform/db/backend.h"
+#include "platform/db/defaults.h"
+#include "platform/db/dialectops.h"
+#include "platform/db/errors.h"
+#include "platform/db/serverlocks.h"
+#include "platform/db/values.h"
+
+#include <libpq-fe.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace db::backend {
+
+namespace {
+
+// Type oids of the built-in types (pg_type.h is a server header).
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700;
+
+// The write lock's class: one advisory lock per schema within it.
+constexpr int kWriteLockClass = 0x46414354; // "FACT"
+
+// PostgreSQL's spelling of what SQLite writes. lower() under ctype "C"
+// folds A-Z only, as NOCASE does; order by code point under collation "C";
+// nulls placed first ascending and last descending, as SQLite places them.
+class PostgresDialect final : public Dialect
+{
+public:
+    QString compare(const QString &lhs, const char *op, const QString &rhs, bool nocase) const override
+    {
+        QLatin1String o(op);
+        // "IS=" (see kEqualTerm): IS NOT DISTINCT FROM is no index
+        // condition; equal, or both blank, is. "?^" is the parameter before
+        // it once more (see translate()).
+        if (o == QLatin1String(kEqualTerm) && rhs == QLatin1String("?"))
+            return QStringLiteral("(%1 OR (%2 IS NULL AND ?^ IS NULL))").arg(compare(lhs, "=", rhs, nocase), lhs);
+        if (o == QLatin1String(kEqualTerm))
+            o = QLatin1String("IS");
+        if (o == QLatin1String("IS"))
+            o = QLatin1String("IS NOT DISTINCT FROM");
+        else if (o == QLatin1String("IS NOT"))
+            o = QLatin1String("IS DISTINCT FROM");
+        if (nocase)
+            return QStringLiteral("lower(%1) %2 lower(%3)").arg(lhs, o, rhs);
+        return lhs + QLatin1Char(' ') + o + QLatin1Char(' ') + rhs;
+    }
+    QString orderTerm(const QString &expr, bool nocase, bool desc) const override
+    {
+        const QString e = nocase ? QStringLiteral("lower(%1)").arg(expr) : expr;
+        return e + (desc ? QLatin1String(" DESC NULLS LAST") : QLatin1String(" NULLS FIRST"));
+    }
+    QString indexTerm(const QString &column, bool nocase) const override { return orderTerm(column, nocase, false); }
+    QString trueCondition() const override { return QStringLiteral("TRUE"); }
+    QString falseCondition() const override { return QStringLiteral("FALSE"); }
+    QString textPrefixEquals(const QString &expr, int n) const override
+    {
+        // As SQLite writes a number: a whole double with ".0".
+        return QStringLiteral("substr(CASE WHEN pg_typeof(%1) = 'double precision'::regtype AND CAST(%1 AS TEXT) ~ '^-?[0-9]+$'"
+                              " THEN CAST(%1 AS TEXT) || '.0' ELSE CAST(%1 AS TEXT) END, 1, %2) = ?")
+            .arg(expr)
+            .arg(n);
+    }
+    QString derivedTable(const QString &sql) const override
+    {
+        static std::atomic<int> n{0};
+        return QStringLiteral("(%1) AS __q%2").arg(sql).arg(++n);
+    }
+};
+
+const PostgresDialect kPostgresDialect;
+
+QString lowerName(const QString &name) { return name.toLower(); }
+
+QString quoted(const QString &name)
+{
+    QString n = lowerName(name);
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString literal(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// The engine's texts, and the program's, are written as SQLite reads them;
+// the few spellings that PostgreSQL reads otherwise are turned into its own
+// here, token by token (strings and comments are left as they are):
+// - parameters ? and :name become $n (a name used twice is one parameter,
+//   as in SQLite), and ?^ (the dialect's own) the parameter before it once
+//   more; a cast (::) stays;
+// - quoted names are lower-cased, as the names are stored;
+// - rowid is the hidden identity column __rid;
+// - "x COLLATE NOCASE" on a name or a parenthesized operand is lower(x);
+// - each term of an ORDER BY without NULLS gets NULLS FIRST (NULLS LAST
+//   when descending): SQLite sorts blank first, PostgreSQL last.
+struct Translated
+{
+    QByteArray sql;
+    QStringList names; // per parameter: ":name" or empty
+};
+
+bool identChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+struct Token
+{
+    enum Kind { Space, Word, Quoted, String, Comment, Param, Punct } kind;
+    QString text;
+};
+
+std::vector<Token> tokenize(const QString &in)
+{
+    std::vector<Token> out;
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+    const auto quotedEnd = [&](QChar q) {
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (in[j] == q) {
+                if (j + 1 < n && in[j + 1] == q) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;
+    };
+    while (i < n) {
+        const QChar c = in[i];
+        qsizetype j = i + 1;
+        Token::Kind k = Token::Punct;
+        if (c.isSpace()) {
+            while (j < n && in[j].isSpace())
+                ++j;
+            k = Token::Space;
+        } else if (c == QLatin1Char('\'')) {
+            j = quotedEnd(c);
+            k = Token::String;
+        } else if (c == QLatin1Char('"')) {
+            j = quotedEnd(c);
+            k = Token::Quoted;
+        } else if (c == QLatin1Char('-') && i + 1 < n && in[i + 1] == QLatin1Char('-')) {
+            const qsizetype e = in.indexOf(QLatin1Char('\n'), i);
+            j = e < 0 ? n : e;
+            k = Token::Comment;
+        } else if (c == QLatin1Char(':') && i + 1 < n && in[i + 1] == QLatin1Char(':')) {
+            j = i + 2;
+        } else if (c == QLatin1Char('?')) {
+            if (i + 1 < n && in[i + 1] == QLatin1Char('^'))
+                j = i + 2; // the parameter before once more
+            k = Token::Param;
+        } else if (c == QLatin1Char(':') && i + 1 < n && (in[i + 1].isLetter() || in[i + 1] == QLatin1Char('_'))) {
+            while (j < n && identChar(in[j]))
+                ++j;
+            k = Token::Param;
+        } else if (identChar(c) || c == QLatin1Char('$')) {
+            while (j < n && (identChar(in[j]) || in[j] == QLatin1Char('$')))
+                ++j;
+            k = Token::Word;
+        }
+        out.push_back(Token{k, in.mid(i, j - i)});
+        i = j;
+    }
+    return out;
+}
+
+bool isWord(const Token &t, const char *w) { return t.kind == Token::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+bool isPunct(const Token &t, char c) { return t.kind == Token::Punct && t.text.size() == 1 && t.text[0] == QLatin1Char(c); }
+
+// The next token that is not blank after i, or -1.
+int nextSolid(const std::vector<Token> &t, int i)
+{
+    for (int j = i + 1; j < int(t.size()); ++j)
+        if (t[size_t(j)].kind != Token::Space && t[size_t(j)].kind != Token::Comment)
+            return j;
+    return -1;
+}
+int prevSolid(const std::vector<Token> &t, int i)
+{
+    for (int j = i - 1; j >= 0; --j)
+        if (t[size_t(j)].kind != Token::Space && t[size_t(j)].kind != Token::Comment)
+            return j;
+    return -1;
+}
+
+// x COLLATE NOCASE -> lower(x), for a (qualified) name, a parameter or a
+// parenthesized operand with its function name.
+void foldNocase(std::vector<Token> &t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!isWord(t[size_t(i)], "COLLATE"))
+            continue;
+        const int nc = nextSolid(t, i);
+        if (nc < 0 || !isWord(t[size_t(nc)], "NOCASE"))
+            continue;
+        int end = prevSolid(t, i);
+        if (end < 0)
+            continue;
+        int begin = end;
+        if (isPunct(t[size_t(end)], ')')) {
+            int depth = 0;
+            for (begin = end; begin >= 0; --begin) {
+                if (isPunct(t[size_t(begin)], ')'))
+                    ++depth;
+                else if (isPunct(t[size_t(begin)], '(') && --depth == 0)
+                    break;
+            }
+            if (begin < 0)
+                continue;
+            const int fn = prevSolid(t, begin);
+            if (fn >= 0 && t[size_t(fn)].kind == Token::Word && fn == begin - 1)
+                begin = fn;
+        } else {
+            while (begin >= 2 && isPunct(t[size_t(begin - 1)], '.') &&
+                   (t[size_t(begin - 2)].kind == Token::Word || t[size_t(begin - 2)].kind == Token::Quoted))
+                begin -= 2;
+        }
+        t[size_t(begin)].text.prepend(QStringLiteral("lower("));
+        t[size_t(end)].text.append(QLatin1Char(')'));
+        for (int k = end + 1; k <= nc; ++k)
+            t[size_t(k)].text.clear();
+    }
+}
+
+// Blank first: NULLS FIRST (ascending) or NULLS LAST (descending) after
+// each ORDER BY term that says nothing of nulls.
+void nullsFirst(std::vector<Token> &t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!isWord(t[size_t(i)], "ORDER"))
+            continue;
+        const int by = nextSolid(t, i);
+        if (by < 0 || !isWord(t[size_t(by)], "BY"))
+            continue;
+        int depth = 0;
+        int lastSolid = -1;
+        bool desc = false, hasNulls = false;
+        const auto close = [&] {
+            if (lastSolid >= 0 && !hasNulls)
+                t[size_t(lastSolid)].text += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+            lastSolid = -1;
+            desc = hasNulls = false;
+        };
+        int j = by + 1;
+        for (; j < int(t.size()); ++j) {
+            const Token &k = t[size_t(j)];
+            if (k.kind == Token::Space || k.kind == Token::Comment)
+                continue;
+            if (isPunct(k, '('))
+                ++depth;
+            else if (isPunct(k, ')')) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0) {
+                if (isPunct(k, ',')) {
+                    close();
+                    continue;
+                }
+                if (isPunct(k, ';') || isWord(k, "LIMIT") || isWord(k, "OFFSET") || isWord(k, "FETCH") ||
+                    isWord(k, "UNION") || isWord(k, "EXCEPT") || isWord(k, "INTERSECT") || isWord(k, "ROWS") ||
+                    isWord(k, "RANGE") || isWord(k, "GROUPS"))
+                    break;
+                if (isWord(k, "DESC"))
+                    desc = true;
+                else if (isWord(k, "ASC"))
+                    desc = false;
+                else if (isWord(k, "NULLS"))
+                    hasNulls = true;
+            }
+            lastSolid = j;
+        }
+        close();
+        i = j - 1;
+    }
+}
+
+Translated translate(const QString &in)
+{
+    Translated out;
+    std::vector<Token> t = tokenize(in);
+    for (Token &k : t) {
+        if (k.kind == Token::Quoted)
+            k.text = k.text.toLower();
+        else if (isWord(k, "rowid"))
+            k.text = QStringLiteral("__rid");
+        else if (k.kind == Token::Param && k.text == QLatin1String("?^")) {
+            k.text = QLatin1Char('$') + QString::number(std::max<qsizetype>(1, out.names.size()));
+        } else if (k.kind == Token::Param) {
+            int at = -1;
+            if (k.text != QLatin1String("?"))
+                for (int j = 0; j < out.names.size() && at < 0; ++j)
+                    if (out.names[j].compare(k.text, Qt::CaseInsensitive) == 0)
+                        at = j;
+            if (at < 0) {
+                out.names << (k.text == QLatin1String("?") ? QString() : k.text);
+                at = int(out.names.size()) - 1;
+            }
+            k.text = QLatin1Char('$') + QString::number(at + 1);
+        }
+    }
+    foldNocase(t);
+    nullsFirst(t);
+    QString sql;
+    sql.reserve(in.size() + 32);
+    for (const Token &k : t)
+        sql += k.text;
+    out.sql = sql.toUtf8();
+    return out;
+}
+
+inline void appendBytes(QByteArray &b, const char *p, int n)
+{
+    const qsizetype at = b.size();
+    b.resize(at + n);
+    if (n > 0)
+        std::memcpy(b.data() + at, p, size_t(n));
+}
+
+enum class Kind : quint8 { Null = 0, Integer = 1, Real = 2, Text = 3, Bytes = 4 };
+
+Kind kindOf(Oid t)
+{
+    switch (t) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: return Kind::Integer;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return Kind::Real;
+    case kBytea: return Kind::Bytes;
+    default: return Kind::Text;
+    }
+}
+
+// Names and types as defined, per column of a stored table (comment
+// "Name<TAB>DECL"), and the table's name as defined.
+struct ColumnInfo
+{
+    QString name;
+    QString decl;
+};
+
+class PostgresConnection;
+
+// What a statement knows of its connection: nothing once the connection
+// is gone (a statement may outlive it).
+struct Link
+{
+    PostgresConnection *conn = nullptr;
+};
+
+class PostgresStatement final : public Statement
+{
+public:
+    PostgresStatement(std::shared_ptr<Link> link, QByteArray name, Translated t)
+        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_values(m_names.size()),
+          m_null(m_names.size(), 1), m_binary(m_names.size(), 0)
+    {
+    }
+    ~PostgresStatement() override;
+
+    void reset() override
+    {
+        if (m_res) {
+            PQclear(m_res);
+            m_res = nullptr;
+        }
+        m_row = -1;
+        m_rows = 0;
+    }
+    void clearBindings() override
+    {
+        for (size_t i = 0; i < m_null.size(); ++i) {
+            m_null[i] = 1;
+            m_binary[i] = 0;
+        }
+    }
+    int parameterCount() const override { return int(m_names.size()); }
+    QString parameterName(int index) const override { return m_names.value(index - 1); }
+    void bind(int index, const QVariant &v) override
+    {
+        if (index < 1 || index > int(m_values.size()))
+            throw DbError(ErrorKind::General, QStringLiteral("bind: no parameter %1").arg(index));
+        const size_t i = size_t(index - 1);
+        m_binary[i] = 0;
+        if (!v.isValid() || v.isNull()) {
+            m_null[i] = 1;
+            return;
+        }
+        m_null[i] = 0;
+        QByteArray &b = m_values[i];
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort: b = QByteArray::number(v.toLongLong()); break;
+        case QMetaType::ULongLong: b = QByteArray::number(qint64(v.toULongLong())); break;
+        case QMetaType::Bool: b = v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0"); break;
+        case QMetaType::Double:
+        case QMetaType::Float: b = QByteArray::number(v.toDouble(), 'g', 17); break;
+        case QMetaType::QByteArray:
+            b = v.toByteArray();
+            m_binary[i] = 1;
+            break;
+        case QMetaType::QDate: b = values::toStorage(FieldType::Date, v).toString().toUtf8(); break;
+        case QMetaType::QTime: b = values::toStorage(FieldType::Time, v).toString().toUtf8(); break;
+        case QMetaType::QDateTime: b = values::toStorage(FieldType::DateTime, v).toString().toUtf8(); break;
+        default: b = v.toString().toUtf8(); break;
+        }
+    }
+    void bindInt64(int index, qint64 v) override { bind(index, QVariant(v)); }
+    bool step() override;
+    int columnCount() const override;
+    QString columnName(int c) const override;
+    QString columnDeclType(int c) const override;
+    bool columnIsNull(int c) const override { return !m_res || PQgetisnull(m_res, m_row, c); }
+    qint64 columnInt64(int c) const override
+    {
+        if (columnIsNull(c))
+            return 0;
+        const char *p = PQgetvalue(m_res, m_row, c);
+        const Oid t = PQftype(m_res, c);
+        if (t == kBool)
+            return *p == 't' ? 1 : 0;
+        if (kindOf(t) == Kind::Real)
+            return qint64(std::strtod(p, nullptr));
+        return std::strtoll(p, nullptr, 10);
+    }
+    double columnDouble(int c) const override
+    {
+        if (columnIsNull(c))
+            return 0;
+        const char *p = PQgetvalue(m_res, m_row, c);
+        if (PQftype(m_res, c) == kBool)
+            return *p == 't' ? 1 : 0;
+        return std::strtod(p, nullptr);
+    }
+    QString columnText(int c) const override
+    {
+        if (columnIsNull(c))
+            return {};
+        if (PQftype(m_res, c) == kBytea)
+            return QString::fromUtf8(columnBlob(c));
+        return QString::fromUtf8(PQgetvalue(m_res, m_row, c), PQgetlength(m_res, m_row, c));
+    }
+    QByteArray columnBlob(int c) const override
+    {
+        if (columnIsNull(c))
+            return {};
+        const char *p = PQgetvalue(m_res, m_row, c);
+        if (PQftype(m_res, c) != kBytea)
+            return QByteArray(p, PQgetlength(m_res, m_row, c));
+        size_t n = 0;
+        unsigned char *u = PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &n);
+        QByteArray out(reinterpret_cast<const char *>(u), qsizetype(n));
+        PQfreemem(u);
+        return out;
+    }
+    QVariant column(int c) const override
+    {
+        if (columnIsNull(c))
+            return {};
+        switch (kindOf(PQftype(m_res, c))) {
+        case Kind::Integer: return columnInt64(c);
+        case Kind::Real: {
+            // A sum of integers is numeric: integral, it stays an integer.
+            const char *p = PQgetvalue(m_res, m_row, c);
+            if (PQftype(m_res, c) == kNumeric && !std::strpbrk(p, ".eEnN"))
+                return qint64(std::strtoll(p, nullptr, 10));
+            return columnDouble(c);
+        }
+        case Kind::Bytes: return columnBlob(c);
+        default: return columnText(c);
+        }
+    }
+    void readTyped(int first, const FieldType *types, int n, QVariant *out) const override
+    {
+        for (int i = 0; i < n; ++i) {
+            const int c = first + i;
+            QVariant &o = out[i];
+            if (columnIsNull(c)) {
+                if (o.isValid())
+                    o = QVariant();
+                continue;
+            }
+            switch (types[i]) {
+            case FieldType::String:
+            case FieldType::Memo: {
+                const int len = PQgetlength(m_res, m_row, c);
+                if (len == 0)
+                    o = QVariant();
+                else
+                    o = QVariant(columnText(c));
+                break;
+            }
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+            case FieldType::AutoInc: o = QVariant(int(columnInt64(c))); break;
+            case FieldType::Float:
+            case FieldType::Currency: o = QVariant(columnDouble(c)); break;
+            case FieldType::Boolean: o = QVariant(columnInt64(c) != 0); break;
+            case FieldType::Bytes: o = QVariant(columnBlob(c)); break;
+            default: o = values::fromStorage(types[i], columnText(c)); break;
+            }
+        }
+    }
+    void readCells(int first, int n, Cell *out, QByteArray &bytes) const override
+    {
+        for (int i = 0; i < n; ++i) {
+            const int c = first + i;
+            Cell &o = out[i];
+            o = Cell{};
+            if (columnIsNull(c)) {
+                o.kind = 0;
+                continue;
+            }
+            const QVariant v = column(c);
+            switch (v.metaType().id()) {
+            case QMetaType::LongLong:
+                o.kind = 1;
+                o.i = v.toLongLong();
+                break;
+            case QMetaType::Double:
+                o.kind = 2;
+                o.d = v.toDouble();
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                o.kind = 4;
+                o.off = quint32(bytes.size());
+                o.len = quint32(b.size());
+                appendBytes(bytes, b.constData(), int(b.size()));
+                break;
+            }
+            default: {
+                o.kind = 3;
+                o.off = quint32(bytes.size());
+                o.len = quint32(PQgetlength(m_res, m_row, c));
+                appendBytes(bytes, PQgetvalue(m_res, m_row, c), int(o.len));
+            }
+            }
+        }
+    }
+    int readRows(int limit, int n, qint64 *ids, Cell *cells, QByteArray &bytes) override
+    {
+        int got = 0;
+        while (got < limit && step()) {
+            ids[got] = columnInt64(0);
+            readCells(1, n, cells + size_t(got) * size_t(n), bytes);
+            ++got;
+        }
+        return got;
+    }
+
+private:
+    const ColumnInfo *info(int c) const;
+    void describe() const;
+    PostgresConnection &conn() const;
+
+    std::shared_ptr<Link> m_link;
+    QByteArray m_name;
+    QStringList m_names;
+    std::vector<QByteArray> m_values;
+    std::vector<char> m_null;
+    std::vector<char> m_binary;
+    PGresult *m_res = nullptr;
+    mutable PGresult *m_desc = nullptr;
+    int m_row = -1;
+    int m_rows = 0;
+};
+
+class PostgresConnection final : public Connection
+{
+public:
+    explicit PostgresConnection(QString alias) : m_alias(std::move(alias)), m_link(std::make_shared<Link>())
+    {
+        m_link->conn = this;
+    }
+    ~PostgresConnection() override
+    {
+        close();
+        m_link->conn = nullptr;
+    }
+
+    void open(const QString &conninfo, int busyTimeoutMs) override
+    {
+        close();
+        m_conninfo = conninfo;
+        const QByteArray info = conninfo.toUtf8();
+        char *err = nullptr;
+        PQconninfoOption *opts = PQconninfoParse(info.constData(), &err);
+        if (!opts) {
+            const QString why = err ? QString::fromUtf8(err).trimmed() : QString();
+            PQfreemem(err);
+            throw DbError(ErrorKind::DatabaseNotFound,
+                          QStringLiteral("De verbindingsgegevens van database %1 zijn onleesbaar (%2): %3")
+                              .arg(m_alias, conninfo, why));
+        }
+        QString host, service, dbname, schema;
+        bool password = false;
+        for (PQconninfoOption *o = opts; o->keyword; ++o) {
+            if (!o->val)
+                continue;
+            const QByteArray k(o->keyword);
+            if (k == "password")
+                password = true;
+            else if (k == "host" || k == "hostaddr")
+                host = QString::fromUtf8(o->val);
+            else if (k == "service")
+                service = QString::fromUtf8(o->val);
+            else if (k == "dbname")
+                dbname = QString::fromUtf8(o->val);
+        }
+        PQconninfoFree(opts);
+        m_server = !host.isEmpty() ? host : !service.isEmpty() ? QStringLiteral("service=") + service : QStringLiteral("localhost");
+        if (password)
+            throw DbError(ErrorKind::General,
+                          QStringLiteral("De verbindingsgegevens van database %1 bevatten een wachtwoord. Een wachtwoord "
+                                         "hoort in ~/.pgpass of in het servicebestand, niet in de alias.")
+                              .arg(m_alias));
+        m_h = PQconnectdb(info.constData());
+        if (!m_h || PQstatus(m_h) != CONNECTION_OK) {
+            const QString why = m_h ? QString::fromUtf8(PQerrorMessage(m_h)) : QString();
+            const bool auth = (m_h && PQconnectionNeedsPassword(m_h)) || why.contains(QLatin1String("authentication failed")) ||
+                              why.contains(QLatin1String("no pg_hba.conf entry")) ||
+                              why.contains(QLatin1String("role \"")) || why.contains(QLatin1String("password"));
+            const bool noDb = why.contains(QLatin1String("database \"")) && why.contains(QLatin1String("does not exist"));
+            close();
+            if (noDb)
+                throw DbError(ErrorKind::DatabaseNotFound, QStringLiteral("Database %1: de database %2 bestaat niet op de server %3.")
+                                                               .arg(m_alias, dbname, m_server));
+            if (auth)
+                throw DbError(ErrorKind::AuthenticationFailed,
+                              QStringLiteral("Database %1: de server %2 weigert de aanmelding. Controleer de gebruiker en het "
+                                             "wachtwoord in ~/.pgpass of in het servicebestand.")
+                                  .arg(m_alias, m_server));
+            throw DbError(ErrorKind::ServerUnreachable,
+                          QStringLiteral("Database %1: de server %2 is niet bereikbaar.").arg(m_alias, m_server));
+        }
+        PQsetClientEncoding(m_h, "UTF8");
+        // The server's notices ("drop cascades to ...") are not for the user.
+        PQsetNoticeProcessor(m_h, [](void *, const char *) {}, nullptr);
+        try {
+            exec(QStringLiteral("SET lock_timeout = %1").arg(qMax(1, busyTimeoutMs)));
+            // Others see this name as the holder of the connection's locks.
+            {
+                const QByteArray name = ServerLockManager::holderName().toUtf8();
+                PGresult *r = PQexecParams(m_h, "SELECT set_config('application_name', $1, false)", 1, nullptr,
+                                           paramPtr(name), nullptr, nullptr, 0);
+                check(r, true);
+                PQclear(r);
+            }
+            // Order and case folding must be SQLite's: by code point, A-Z folded.
+            const QString collate = scalarText(QStringLiteral("SHOW lc_collate"));
+            const QString ctype = scalarText(QStringLiteral("SHOW lc_ctype"));
+            const auto plain = [](const QString &l) { return l == QLatin1String("C") || l == QLatin1String("POSIX"); };
+            if (!plain(collate) || !plain(ctype))
+                throw DbError(ErrorKind::General,
+                              QStringLiteral("Database %1 op de server %2 heeft collatie %3 en ctype %4; het programma vraagt "
+                                             "een database in collatie en ctype \"C\".")
+                                  .arg(m_alias, m_server, collate, ctype));
+            schema = scalarText(QStringLiteral("SELECT current_schema()"));
+            if (schema.isEmpty())
+                throw DbError(ErrorKind::DatabaseNotFound,
+                              QStringLiteral("Database %1: het schema %2 bestaat niet op de server %3.")
+                                  .arg(m_alias, scalarText(QStringLiteral("SHOW search_path")), m_server));
+        } catch (...) {
+            close();
+            throw;
+        }
+        m_schema = schema;
+    }
+    void close() override
+    {
+        m_columns.clear();
+        m_tableNames.clear();
+        m_definedColumns.clear();
+        if (m_h) {
+            PQfinish(m_h);
+            m_h = nullptr;
+        }
+    }
+    // A connection the server ended (or lost) is not open: the database
+    // opens again.
+    bool isOpen() const override { return m_h && PQstatus(m_h) == CONNECTION_OK; }
+    QString file() const override { return m_conninfo; }
+
+    std::unique_ptr<Statement> prepare(const QString &sql) override
+    {
+        Translated t = translate(sql);
+        const QByteArray name = "f" + QByteArray::number(++m_statementNo);
+        PGresult *r = PQprepare(m_h, name.constData(), t.sql.constData(), int(t.names.size()), nullptr);
+        check(r, true);
+        PQclear(r);
+        return std::make_unique<PostgresStatement>(m_link, name, std::move(t));
+    }
+    void exec(const QString &sql) override
+    {
+        const Translated t = translate(sql);
+        PGresult *r = PQexec(m_h, t.sql.constData());
+        check(r, true);
+        noteChanges(r);
+        PQclear(r);
+    }
+    qint64 lastInsertRowId() const override
+    {
+        // The identity of the row inserted last on this connection.
+        PGresult *r = PQexec(m_h, "SELECT lastval()");
+        const_cast<PostgresConnection *>(this)->check(r, true);
+        const qint64 id = PQntuples(r) ? std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
+        PQclear(r);
+        return id;
+    }
+    int changes() const override { return m_changes; }
+    // Each statement outside a transaction sees every commit made before it
+    // (read committed), but nothing tells cheaply whether others committed:
+    // the answer is always "maybe", so every fresh read is made.
+    quint64 dataVersion() override { return ++m_version; }
+    bool readIsCurrent() override { return false; }
+
+    void beginWrite() override
+    {
+        exec(QStringLiteral("BEGIN"));
+        try {
+            PGresult *r = PQexecParams(m_h, "SELECT pg_advisory_xact_lock($1::int, hashtext(current_schema()))", 1, nullptr,
+                                       paramPtr(QByteArray::number(kWriteLockClass)), nullptr, nullptr, 0);
+            check(r, true);
+            PQclear(r);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+    void commit() override { exec(QStringLiteral("COMMIT")); }
+    void rollback() override
+    {
+        if (inTransaction()) {
+            PGresult *r = PQexec(m_h, "ROLLBACK");
+            PQclear(r);
+        }
+    }
+    bool inTransaction() const override
+    {
+        if (!m_h)
+            return false;
+        const PGTransactionStatusType s = PQtransactionStatus(m_h);
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+    }
+
+    QStringList tableNames() override
+    {
+        QStringList out;
+        auto st = prepare(QStringLiteral(
+            "SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE n.nspname = current_schema() AND c.relkind = 'r' ORDER BY c.relname"));
+        while (st->step())
+            out << definedName(st->columnText(0), st->columnText(1));
+        return out;
+    }
+    bool tableExists(const QString &table) override { return !storedName(table).isEmpty(); }
+
+    TableDef readTableDef(const QString &table) override
+    {
+        TableDef def;
+        auto t = prepare(QStringLiteral(
+            "SELECT c.oid, c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON"
+            " n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' AND c.relname = ?"));
+        t->bind(1, lowerName(table));
+        if (!t->step())
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
+        const qint64 oid = t->columnInt64(0);
+        const QString comment = t->columnText(2);
+        def.name = definedName(t->columnText(1), comment);
+        const QStringList pk = comment.section(QLatin1Char('\t'), 1, 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        auto cols = prepare(QStringLiteral(
+            "SELECT a.attname, col_description(a.attrelid, a.attnum), a.attnotnull, pg_get_expr(d.adbin, d.adrelid)"
+            " FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+            " WHERE a.attrelid = ? AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> '__rid' ORDER BY a.attnum"));
+        cols->bind(1, oid);
+        while (cols->step()) {
+            FieldDef f;
+            const QString c = cols->columnText(1);
+            f.name = c.isEmpty() ? cols->columnText(0) : c.section(QLatin1Char('\t'), 0, 0);
+            values::fromDeclType(c.isEmpty() ? QStringLiteral("TEXT") : c.section(QLatin1Char('\t'), 1), f);
+            f.required = cols->columnInt64(2) != 0;
+            if (!cols->columnIsNull(3))
+                f.defaultValue = defaultOf(f, cols->columnText(3));
+            def.fields.append(f);
+        }
+        for (const QString &k : pk)
+            if (const FieldDef *f = def.field(k))
+                def.primaryKey << f->name;
+        noteDefinedColumns(def);
+        // Each index the engine made says in its comment what it is:
+        // "name<TAB>flags<TAB>field,field" (flags: u unique, c without
+        // regard to case, d descending); the primary key's has no name.
+        auto ix = prepare(QStringLiteral(
+            "SELECT obj_description(i.indexrelid, 'pg_class') FROM pg_index i WHERE i.indrelid = ? ORDER BY i.indexrelid"));
+        ix->bind(1, oid);
+        while (ix->step()) {
+            const QStringList parts = ix->columnText(0).split(QLatin1Char('\t'));
+            if (parts.size() < 3 || parts[0].isEmpty())
+                continue;
+            IndexDef d;
+            d.name = parts[0];
+            d.unique = parts[1].contains(QLatin1Char('u'));
+            d.caseInsensitive = parts[1].contains(QLatin1Char('c'));
+            d.descending = parts[1].contains(QLatin1Char('d'));
+            for (const QString &f : parts[2].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (const FieldDef *fd = def.field(f))
+                    d.fields << fd->name;
+            def.indexes.append(d);
+        }
+        return def;
+    }
+
+    void createTable(const TableDef &def) override
+    {
+        const QString t = quoted(def.name);
+        QStringList cols;
+        for (const FieldDef &f : def.fields) {
+            QString c = quoted(f.name) + QLatin1Char(' ') + storageType(f.type);
+            if (f.required)
+                c += QStringLiteral(" NOT NULL");
+            if (!f.defaultValue.isNull())
+                c += QStringLiteral(" DEFAULT ") +
+                     defaultLiteral(values::toStorage(f.type, values::coerce(f.type, f.size, f.defaultValue)));
+            cols << c;
+        }
+        // Last, so that an INSERT without a column list fills the fields.
+        cols << QStringLiteral("__rid bigint GENERATED BY DEFAULT AS IDENTITY UNIQUE");
+        QStringList sql;
+        sql << QStringLiteral("CREATE TABLE %1 (%2)").arg(t, cols.join(QStringLiteral(", ")));
+        sql << QStringLiteral("COMMENT ON TABLE %1 IS %2").arg(t, literal(def.name + QLatin1Char('\t') + def.primaryKey.join(QLatin1Char(','))));
+        for (const FieldDef &f : def.fields)
+            sql << QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3")
+                       .arg(t, quoted(f.name), literal(f.name + QLatin1Char('\t') + values::declType(f)));
+        // The primary key as a unique index (blank allowed, as in SQLite),
+        // blank first as the engine orders.
+        if (!def.primaryKey.isEmpty()) {
+            QStringList parts;
+            for (const QString &k : def.primaryKey)
+                parts << kPostgresDialect.indexTerm(quoted(k), false);
+            const QString name = quoted(def.name + QStringLiteral(".__pk"));
+            sql << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(name, t, parts.join(QStringLiteral(", ")));
+        }
+        for (const IndexDef &ix : def.indexes) {
+            QStringList parts;
+            for (const QString &f : ix.fields) {
+                const FieldDef *fd = def.field(f);
+                parts << kPostgresDialect.orderTerm(quoted(f), ix.caseInsensitive && fd && values::isText(fd->type),
+                                                    ix.descending);
+            }
+            // A walk orders by the index's fields and then the row id.
+            if (!ix.unique)
+                parts << (ix.descending ? QStringLiteral("__rid DESC") : QStringLiteral("__rid"));
+            const QString name = quoted(def.name + QLatin1Char('.') + ix.name);
+            QString flags;
+            if (ix.unique)
+                flags += QLatin1Char('u');
+            if (ix.caseInsensitive)
+                flags += QLatin1Char('c');
+            if (ix.descending)
+                flags += QLatin1Char('d');
+            sql << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t, parts.join(QStringLiteral(", ")));
+            sql << QStringLiteral("COMMENT ON INDEX %1 IS %2")
+                       .arg(name, literal(ix.name + QLatin1Char('\t') + flags + QLatin1Char('\t') + ix.fields.join(QLatin1Char(','))));
+        }
+        for (const QString &s : sql)
+            exec(s);
+        m_columns.clear();
+        m_tableNames.clear();
+        noteDefinedColumns(def);
+    }
+    void dropTable(const QString &table) override
+    {
+        if (storedName(table).isEmpty())
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
+        exec(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
+        m_columns.clear();
+        m_tableNames.clear();
+    }
+
+    QString quoteIdentifier(const QString &name) const override { return quoted(name); }
+    QString rowIdColumn() const override { return QStringLiteral("__rid"); }
+    const Dialect &dialect() const override { return kPostgresDialect; }
+
+    // Fails with the error of a result that is not a success; null results
+    // and a connection gone are a lost connection.
+    void check(PGresult *r, bool clearOnFail)
+    {
+        const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY)
+            return;
+        const QByteArray state = r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
+        const QString msg = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(m_h)).trimmed();
+        const QString column = r && PQresultErrorField(r, PG_DIAG_COLUMN_NAME) ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_COLUMN_NAME)) : QString();
+        const QString table = r && PQresultErrorField(r, PG_DIAG_TABLE_NAME) ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_TABLE_NAME)) : QString();
+        if (r && clearOnFail)
+            PQclear(r);
+        const bool lost = !m_h || PQstatus(m_h) != CONNECTION_OK || state.startsWith("08") || state == "57P01" ||
+                          state == "57P02" || state == "57P03";
+        if (lost)
+            throw DbError(ErrorKind::ConnectionLost,
+                          QStringLiteral("Database %1: de verbinding met de server %2 is verbroken.").arg(m_alias, m_server));
+        if (state == "23505")
+            throw DbError(ErrorKind::KeyViolation, QStringLiteral("Key violation."));
+        if (state == "23502") {
+            const QString field = definedColumn(table, column);
+            throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(field), field);
+        }
+        if (state == "42P01") {
+            const QString name = msg.section(QLatin1Char('"'), 1, 1);
+            throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + name, name);
+        }
+        if (state == "53100")
+            throw DbError(ErrorKind::DiskFull,
+                          QStringLiteral("Database %1: de schijf van de server %2 is vol.").arg(m_alias, m_server));
+        if (state == "55P03" || state == "40P01" || state == "40001")
+            throw DbError(ErrorKind::Busy, QStringLiteral("Database is busy: database %1 op de server %2 is bezet door een "
+                                                          "andere gebruiker.")
+                                               .arg(m_alias, m_server));
+        if (state == "25P02")
+            throw DbError(ErrorKind::General, QStringLiteral("Database %1 op de server %2: de transactie is door een eerdere "
+                                                             "fout afgebroken en kan alleen worden teruggedraaid.")
+                                                  .arg(m_alias, m_server));
+        if (state == "25006")
+            throw DbError(ErrorKind::ReadOnly,
+                          QStringLiteral("Database %1 op de server %2 is alleen te lezen.").arg(m_alias, m_server));
+        throw DbError(ErrorKind::General, msg);
+    }
+    void noteChanges(PGresult *r)
+    {
+        const char *n = PQcmdTuples(r);
+        m_changes = n && *n ? std::atoi(n) : 0;
+    }
+    PGconn *handle() const { return m_h; }
+    // The column of a result as defined (its name and declared type), or
+    // null for an expression.
+    const ColumnInfo *columnInfo(Oid table, int column)
+    {
+        if (table == 0 || column <= 0)
+            return nullptr;
+        const quint64 key = (quint64(table) << 16) | quint64(column);
+        auto it = m_columns.find(key);
+        if (it == m_columns.end()) {
+            PGresult *r = PQexecParams(m_h, "SELECT attnum, attname, col_description(attrelid, attnum) FROM pg_attribute"
+                                            " WHERE attrelid = $1::oid AND attnum > 0",
+                                       1, nullptr, paramPtr(QByteArray::number(table)), nullptr, nullptr, 0);
+            check(r, true);
+            for (int i = 0; i < PQntuples(r); ++i) {
+                ColumnInfo ci;
+                const QString c = QString::fromUtf8(PQgetvalue(r, i, 2));
+                ci.name = c.isEmpty() ? QString::fromUtf8(PQgetvalue(r, i, 1)) : c.section(QLatin1Char('\t'), 0, 0);
+                ci.decl = c.section(QLatin1Char('\t'), 1);
+                m_columns.insert((quint64(table) << 16) | quint64(std::atoi(PQgetvalue(r, i, 0))), ci);
+            }
+            PQclear(r);
+            it = m_columns.find(key);
+            if (it == m_columns.end())
+                it = m_columns.insert(key, ColumnInfo{});
+        }
+        return it->name.isEmpty() ? nullptr : &*it;
+    }
+
+private:
+    static const char *const *paramPtr(const QByteArray &b)
+    {
+        static thread_local const char *p[1];
+        p[0] = b.constData();
+        return p;
+    }
+    QString scalarText(const QString &sql)
+    {
+        PGresult *r = PQexec(m_h, sql.toUtf8().constData());
+        check(r, true);
+        const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+        PQclear(r);
+        return v;
+    }
+    static QString definedName(const QString &stored, const QString &comment)
+    {
+        const QString n = comment.section(QLatin1Char('\t'), 0, 0);
+        return n.compare(stored, Qt::CaseInsensitive) == 0 ? n : stored;
+    }
+    QString storedName(const QString &table)
+    {
+        auto st = prepare(QStringLiteral(
+            "SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON"
+            " n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' AND c.relname = ?"));
+        st->bind(1, lowerName(table));
+        return st->step() ? definedName(st->columnText(0), st->columnText(1)) : QString();
+    }
+    QString definedColumn(const QString &table, const QString &column)
+    {
+        // Known from the table's definition, read when it was made or opened
+        // (a transaction that failed cannot ask the catalog).
+        const auto known = m_definedColumns.constFind(table + QLatin1Char('/') + column);
+        if (known != m_definedColumns.cend())
+            return *known;
+        if (table.isEmpty() || column.isEmpty() || !m_h || PQstatus(m_h) != CONNECTION_OK || inTransaction())
+            return column;
+        try {
+            auto st = prepare(QStringLiteral(
+                "SELECT col_description(a.attrelid, a.attnum) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+                " JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relname = ?"
+                " AND a.attname = ?"));
+            st->bind(1, table);
+            st->bind(2, column);
+            if (st->step() && !st->columnText(0).isEmpty())
+                return st->columnText(0).section(QLatin1Char('\t'), 0, 0);
+        } catch (const DbError &) {
+        }
+        return column;
+    }
+    void noteDefinedColumns(const TableDef &def)
+    {
+        for (const FieldDef &f : def.fields)
+            m_definedColumns.insert(lowerName(def.name) + QLatin1Char('/') + lowerName(f.name), f.name);
+    }
+    static QString storageType(FieldType t)
+    {
+        switch (t) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::Boolean: return QStringLiteral("bigint");
+        case FieldType::Float:
+        case FieldType::Currency: return QStringLiteral("double precision");
+        case FieldType::Bytes: return QStringLiteral("bytea");
+        default: return QStringLiteral("text");
+        }
+    }
+    static QString defaultLiteral(const QVariant &v)
+    {
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int: return QString::number(v.toLongLong());
+        case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
+        case QMetaType::QByteArray:
+            return QStringLiteral("'\\x") + QString::fromLatin1(v.toByteArray().toHex()) + QStringLiteral("'::bytea");
+        default: return literal(v.toString());
+        }
+    }
+    static QVariant defaultOf(const FieldDef &f, QString text)
+    {
+        // pg_get_expr gives 'text'::text, 12 or '12.5'::double precision.
+        const qsizetype cast = text.lastIndexOf(QStringLiteral("::"));
+        if (cast > 0 && text.startsWith(QLatin1Char('\'')))
+            text = text.left(cast);
+        if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
+            text = text.mid(1, text.size() - 2);
+        return parseDefault(f, text);
+    }
+
+    QString m_alias;
+    QString m_conninfo;
+    QString m_server;
+    QString m_schema;
+    PGconn *m_h = nullptr;
+    std::shared_ptr<Link> m_link;
+    quint64 m_statementNo = 0;
+    quint64 m_version = 0;
+    int m_changes = 0;
+    QHash<quint64, ColumnInfo> m_columns;
+    QHash<QString, QString> m_tableNames;
+    QHash<QString, QString> m_definedColumns; // "table/column" as stored -> the field's name as defined
+};
+
+PostgresStatement::~PostgresStatement()
+{
+    reset();
+    if (m_desc)
+        PQclear(m_desc);
+    PGconn *h = m_link->conn ? m_link->conn->handle() : nullptr;
+    if (h && PQstatus(h) == CONNECTION_OK && PQtransactionStatus(h) != PQTRANS_INERROR) {
+        PGresult *r = PQexec(h, ("DEALLOCATE " + m_name).constData());
+        PQclear(r);
+    }
+}
+
+PostgresConnection &PostgresStatement::conn() const
+{
+    if (!m_link->conn || !m_link->conn->handle())
+        throw DbError(ErrorKind::General, QStringLiteral("Database is not connected"));
+    return *m_link->conn;
+}
+
+bool PostgresStatement::step()
+{
+    if (!m_res) {
+        const int n = int(m_values.size());
+        QVarLengthArray<const char *, 16> vals(n);
+        QVarLengthArray<int, 16> lens(n), fmts(n);
+        for (int i = 0; i < n; ++i) {
+            vals[i] = m_null[size_t(i)] ? nullptr : m_values[size_t(i)].constData();
+            lens[i] = int(m_values[size_t(i)].size());
+            fmts[i] = m_binary[size_t(i)];
+        }
+        PGresult *r = PQexecPrepared(conn().handle(), m_name.constData(), n, vals.data(), lens.data(), fmts.data(), 0);
+        conn().check(r, true);
+        conn().noteChanges(r);
+        m_res = r;
+        m_rows = PQntuples(r);
+        m_row = -1;
+    }
+    if (m_row + 1 < m_rows) {
+        ++m_row;
+        return true;
+    }
+    m_row = m_rows;
+    return false;
+}
+
+void PostgresStatement::describe() const
+{
+    if (m_res || m_desc)
+        return;
+    m_desc = PQdescribePrepared(conn().handle(), m_name.constData());
+    conn().check(m_desc, false);
+}
+
+int PostgresStatement::columnCount() const
+{
+    describe();
+    return PQnfields(m_res ? m_res : m_desc);
+}
+
+const ColumnInfo *PostgresStatement::info(int c) const
+{
+    describe();
+    const PGresult *r = m_res ? m_res : m_desc;
+    return conn().columnInfo(PQftable(r, c), PQftablecol(r, c));
+}
+
+QString PostgresStatement::columnName(int c) const
+{
+    describe();
+    const QString name = QString::fromUtf8(PQfname(m_res ? m_res : m_desc, c));
+    // A column of a table keeps the name it was defined with, unless the
+    // text gave it another (an alias).
+    if (const ColumnInfo *i = info(c))
+        if (i->name.compare(name, Qt::CaseInsensitive) == 0)
+            return i->name;
+    return name;
+}
+
+QString PostgresStatement::columnDeclType(int c) const
+{
+    const ColumnInfo *i = info(c);
+    return i ? i->decl : QString();
+}
+
+} // namespace
+
+std::unique_ptr<Connection> createPostgresConnection(const QString &alias)
+{
+    return std::make_unique<PostgresConnection>(alias);
+}
+
+} // namespace db::backend

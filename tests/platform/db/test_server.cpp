@@ -1,0 +1,213 @@
+// The PostgreSQL backend's own promises: chosen by an alias that begins with
+// "postgresql:", refusing a password in the alias, and the errors a user
+// meets, each a Dutch message naming the alias and the server; after a lost
+// connection a transaction is whole or absent. Runs on the test server only
+// (the "_pg" copy); the engine's other tests run on both backends.
+
+#include "fixtures.h"
+#include "platform/db/dialectops.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace db;
+
+namespace {
+
+class Server : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!dbtest::onServer())
+            GTEST_SKIP() << "PostgreSQL only (the test_server_pg copy)";
+    }
+    // The server as the messages name it: the host of the test server's
+    // connection string (its socket folder).
+    static QString host()
+    {
+        return QRegularExpression(QStringLiteral("host=(\\S+)")).match(dbtest::serverConnection()).captured(1);
+    }
+    static QString server() { return dbtest::serverLocation(); }
+    // The error of opening alias "Kantoor" with the value given.
+    static DbError openError(const QString &value)
+    {
+        dbtest::AliasDatabase d(QStringLiteral("Kantoor"), value);
+        return dbtest::errorOf([&] { d.database.open(); });
+    }
+};
+
+TEST_F(Server, AnAliasOnTheServerOpensAndAFolderStaysSqlite)
+{
+    dbtest::Env env(QStringLiteral("server-alias"));
+    EXPECT_TRUE(env.database->connected());
+    EXPECT_TRUE(env.database->isServer());
+    env.database->createTable(dbtest::customers());
+    EXPECT_TRUE(env.database->tableExists(QStringLiteral("Debavl.DB")));
+    EXPECT_FALSE(QFile::exists(env.folder + QLatin1Char('/') + Database::databaseFileName()));
+
+    dbtest::AliasDatabase folder(QStringLiteral("Map"), env.folder);
+    Database &map = folder.database;
+    map.open();
+    EXPECT_FALSE(map.isServer());
+    EXPECT_FALSE(map.tableExists(QStringLiteral("debavl")));
+    EXPECT_TRUE(QFile::exists(env.folder + QLatin1Char('/') + Database::databaseFileName()));
+}
+
+TEST_F(Server, OpeningFailsWithADutchMessageNamingTheAliasAndTheServer)
+{
+    const struct {
+        QString value;
+        ErrorKind kind;
+        QString message;
+    } cases[] = {
+        {server() + QStringLiteral(" password=geheim"), ErrorKind::General,
+         QStringLiteral("De verbindingsgegevens van database Kantoor bevatten een wachtwoord. Een wachtwoord hoort in "
+                        "~/.pgpass of in het servicebestand, niet in de alias.")},
+        {QStringLiteral("postgresql:host=/bestaat/niet dbname=postgres"), ErrorKind::ServerUnreachable,
+         QStringLiteral("Database Kantoor: de server /bestaat/niet is niet bereikbaar.")},
+        {server() + QStringLiteral(" dbname=bestaatniet"), ErrorKind::DatabaseNotFound,
+         QStringLiteral("Database Kantoor: de database bestaatniet bestaat niet op de server %1.").arg(host())},
+        {server() + QStringLiteral(" user=onbekend"), ErrorKind::AuthenticationFailed,
+         QStringLiteral("Database Kantoor: de server %1 weigert de aanmelding. Controleer de gebruiker en het wachtwoord "
+                        "in ~/.pgpass of in het servicebestand.")
+             .arg(host())},
+        {server() + QStringLiteral(" options='-csearch_path=bestaatniet'"), ErrorKind::DatabaseNotFound,
+         QStringLiteral("Database Kantoor: het schema bestaatniet bestaat niet op de server %1.").arg(host())},
+        {QStringLiteral("postgresql:host='/tmp"), ErrorKind::DatabaseNotFound, QString()},
+    };
+    for (const auto &c : cases) {
+        const DbError e = openError(c.value);
+        EXPECT_EQ(e.kind(), c.kind) << c.value.toStdString() << ": " << e.message().toStdString();
+        if (!c.message.isEmpty())
+            EXPECT_EQ(e.message(), c.message) << c.value.toStdString();
+        else
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("De verbindingsgegevens van database Kantoor zijn onleesbaar")))
+                << e.message().toStdString();
+    }
+}
+
+TEST_F(Server, ADatabaseInAnotherCollationIsRefused)
+{
+    // Order and case folding would differ from the embedded database's.
+    const QString name = QStringLiteral("fact_collatie_%1").arg(QCoreApplication::applicationPid());
+    dbtest::AliasDatabase beheer;
+    Database &admin = beheer.database;
+    admin.open();
+    admin.connection().exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    admin.connection().exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'").arg(name));
+    const DbError e = openError(server() + QStringLiteral(" dbname=") + name);
+    admin.connection().exec(QStringLiteral("DROP DATABASE %1").arg(name));
+    EXPECT_EQ(e.kind(), ErrorKind::General);
+    EXPECT_EQ(e.message(), QStringLiteral("Database Kantoor op de server %1 heeft collatie C.UTF-8 en ctype C.UTF-8; het "
+                                          "programma vraagt een database in collatie en ctype \"C\".")
+                               .arg(host()));
+}
+
+TEST_F(Server, ALostConnectionSaysSoAndLeavesTheTransactionAbsent)
+{
+    dbtest::Env env(QStringLiteral("server-lost"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    Table t(&d, QStringLiteral("debavl"));
+    t.open();
+    dbtest::addCustomer(t, 1, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Bakkerij"));
+
+    Query pid(&d, QStringLiteral("SELECT pg_backend_pid() AS pid"));
+    pid.open();
+    const qint64 ours = pid.fieldByName(QStringLiteral("pid")).asInteger();
+    pid.close();
+
+    d.startTransaction();
+    dbtest::addCustomer(t, 2, QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("Bloemist"));
+    // The server ends the connection, as when the network goes.
+    dbtest::AliasDatabase beheer;
+    beheer.database.open();
+    beheer.database.connection().exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(ours));
+
+    const DbError e = dbtest::errorOf([&] { dbtest::addCustomer(t, 3, "E", "F", "Groente"); });
+    EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost);
+    EXPECT_EQ(e.message(), QStringLiteral("Database ZarnDatabase: de verbinding met de server %1 is verbroken.").arg(host()));
+    EXPECT_FALSE(d.connected());
+
+    // Opened again: the transaction's rows are absent, the committed one stays.
+    d.close();
+    d.open();
+    Table again(&d, QStringLiteral("debavl"));
+    again.open();
+    EXPECT_EQ(dbtest::column(again, QStringLiteral("DebiteurNaam")), QStringList{QStringLiteral("Bakkerij")});
+}
+
+TEST_F(Server, AQueryReadForAFewFieldsInsideATransactionLeavesTheTransactionWhole)
+{
+    // Past its first rows a query read for some of its fields would narrow
+    // itself after comparing SQLite's query plans; on the server that
+    // question is an error, which would end the transaction.
+    dbtest::Env env(QStringLiteral("server-narrow"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    Table t(&d, QStringLiteral("debavl"));
+    t.open();
+    d.startTransaction();
+    for (int i = 1; i <= 100; ++i)
+        dbtest::addCustomer(t, i, QStringLiteral("Z%1").arg(i), QStringLiteral("Y"), QStringLiteral("Klant %1").arg(i));
+    Query q(&d, QStringLiteral("SELECT * FROM debavl ORDER BY DebiteurNummer"));
+    q.open();
+    int n = 0;
+    while (!q.eof()) {
+        n += q.fieldByName(QStringLiteral("DebiteurNummer")).asInteger() > 0;
+        q.next();
+    }
+    EXPECT_EQ(n, 100);
+    dbtest::addCustomer(t, 101, QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Na de query"));
+    d.commit();
+    EXPECT_EQ(t.recordCount(), 101);
+}
+
+TEST_F(Server, ASeekOnAKeyIsServedByTheKeysIndex)
+{
+    // The engine's equality of a seek, a range or a master link, blank equal
+    // to blank: IS NOT DISTINCT FROM would make every find-key a scan.
+    dbtest::Env env(QStringLiteral("server-seek"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    backend::Connection &c = d.connection();
+    const QString where =
+        c.dialect().compare(c.quoteIdentifier(QStringLiteral("DebiteurNummer")), backend::kEqualTerm, QStringLiteral("?"), false);
+    for (const QVariant &key : {QVariant(qint64(7)), QVariant()}) {
+        auto st = c.prepare(QStringLiteral("EXPLAIN SELECT * FROM debavl WHERE %1").arg(where));
+        st->bind(1, key);
+        QString plan;
+        while (st->step())
+            plan += st->columnText(0) + QLatin1Char('\n');
+        EXPECT_TRUE(plan.contains(QStringLiteral("Index"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan"))) << plan.toStdString();
+    }
+    // And it finds a blank key as SQLite's IS does.
+    TableDef open;
+    open.name = QStringLiteral("vrij");
+    open.fields = {fields::field(QStringLiteral("DebiteurNummer"), FieldType::Integer),
+                   fields::field(QStringLiteral("DebiteurNaam"), FieldType::String, 30)};
+    open.primaryKey = {QStringLiteral("DebiteurNummer")};
+    d.createTable(open);
+    d.execSql(QStringLiteral("INSERT INTO vrij (DebiteurNummer, DebiteurNaam) VALUES (1, 'Een'), (NULL, 'Zonder nummer')"));
+    auto st = c.prepare(QStringLiteral("SELECT DebiteurNaam FROM vrij WHERE %1").arg(where));
+    st->bind(1, QVariant());
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->columnText(0), QStringLiteral("Zonder nummer"));
+    EXPECT_FALSE(st->step());
+}
+
+TEST_F(Server, ARequiredFieldLeftBlankIsNamedAsDefined)
+{
+    dbtest::Env env(QStringLiteral("server-required"));
+    env.database->createTable(dbtest::customers());
+    const DbError e = dbtest::errorOf([&] { env.database->execSql(QStringLiteral("INSERT INTO debavl (DebiteurNaam) VALUES ('x')")); });
+    EXPECT_EQ(e.kind(), ErrorKind::RequiredField);
+    EXPECT_EQ(e.message(), QStringLiteral("Field 'DebiteurNummer' must have a value"));
+    EXPECT_EQ(e.subject(), QStringLiteral("DebiteurNummer"));
+}
+
+} // namespace
