@@ -455,6 +455,11 @@ void FaktuurLoop::Vul(Walk &w)
         eerste = false;
 
         for (; !regels.eof(); regels.next()) {
+            // Before the line is written: a value that is no number does
+            // not survive being stored.
+            if (rType.asString() != Tekstregel)
+                ControleerGetallen(k.OrderNummer, rRegel.asInteger(),
+                                   {rPrijs.asFloat(), rAantal.asFloat(), {}, Waarde(rKorting), {}});
             int regelNummer = nummer;
             if (w.afdrukken) {
                 regels.edit();

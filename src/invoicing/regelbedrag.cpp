@@ -1,6 +1,9 @@
 #include "invoicing/regelbedrag.h"
 
+#include "invoicing/loopweigering.h"
 #include "platform/format/format.h"
+
+#include <cmath>
 
 namespace invoicing {
 
@@ -61,6 +64,23 @@ RegelBedrag NettoRegelBedragWeek(const PrijsKonstanten &konstanten, const QStrin
     return NaKorting(BrutoZonderBTW(konstanten, VierDecimalen(regel.Prijs), VierDecimalen(regel.Aantal), regel.BTW,
                                     VierDecimalen(konstanten.BTWHoog), VierDecimalen(konstanten.BTWLaag)),
                      kortingKeuze, korting);
+}
+
+void ControleerGetallen(int orderNummer, int regelNummer, const FaktuurRegel &regel)
+{
+    const std::pair<const char *, double> getallen[] = {
+        {"het aantal", regel.Aantal}, {"de prijs", regel.Prijs}, {"de korting", regel.Korting.value_or(0)}};
+    for (const auto &[wat, waarde] : getallen) {
+        if (std::isfinite(waarde))
+            continue;
+        const QString tekst = std::isnan(waarde) ? QStringLiteral("nan") : waarde > 0 ? QStringLiteral("inf")
+                                                                                        : QStringLiteral("-inf");
+        throw LoopWeigering(QStringLiteral("Order %1, regel %2: %3 is geen geldig getal (%4). Er is niets gewijzigd; "
+                                           "verbeter eerst de regel.")
+                                .arg(orderNummer)
+                                .arg(regelNummer)
+                                .arg(QLatin1String(wat), tekst));
+    }
 }
 
 double OpCentenAfgerond(double bedrag) { return fmt::roundAsWritten(bedrag, 2).value_or(bedrag); }

@@ -51,6 +51,13 @@ RegelBedrag NettoRegelBedragPerArtikel(const PrijsKonstanten &konstanten, const 
 RegelBedrag NettoRegelBedragWeek(const PrijsKonstanten &konstanten, const QString &kortingKeuze,
                                  const FaktuurRegel &regel);
 
+// Throws LoopWeigering, naming the order and the line, when the line's
+// quantity, price or discount is not a finite number (NaN or infinite, from
+// a damaged or imported table): its amounts would be empty or wrong in
+// every place they go. The run asks before it writes anything.
+//   "Order 4, regel 2: het aantal is geen geldig getal (nan). Er is niets gewijzigd; verbeter eerst de regel."
+void ControleerGetallen(int orderNummer, int regelNummer, const FaktuurRegel &regel);
+
 // Rounded to cents: two decimals, a half away from zero, as the amount is
 // written (fmt::roundAsWritten, the rounding of the "0.00" mask). A value
 // that cannot be rounded (not a number, infinite) stays as it is.

@@ -75,3 +75,19 @@ QString exceptionMessage(const std::exception &e)
         return DatabaseFoutTekst(*d);
     return QString::fromUtf8(e.what());
 }
+
+QString FoutTekstNietsGewijzigd(const std::exception &e)
+{
+    auto d = dynamic_cast<const db::DbError *>(&e);
+    if (!d)
+        return exceptionMessage(e);
+    switch (d->kind()) {
+    case db::ErrorKind::Busy:
+        return QStringLiteral("Een andere gebruiker of een ander programma is bezig met de gegevens van het bedrijf; "
+                              "er is niets gewijzigd.\rProbeer het later nog eens.");
+    case db::ErrorKind::DiskFull:
+        return QStringLiteral("De schijf met de gegevens van het bedrijf is vol; er is niets gewijzigd.");
+    default: break;
+    }
+    return DatabaseFoutTekst(*d) + QStringLiteral("\rEr is niets gewijzigd.");
+}

@@ -2,6 +2,7 @@
 // control names, the focus given back, and events that throw.
 
 #include "core/start/foutafhandeling.h"
+#include "core/start/fouttekst.h"
 
 #include "platform/controls/fielderror.h"
 #include "platform/db/errors.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -248,6 +251,32 @@ TEST(ExceptionHandler, ADatabaseErrorIsADutchSentenceWithoutTheEnginesText)
         EXPECT_EQ(testenv::script().texts().first(),
                   general(verwacht, QStringLiteral("OnderhoudArtikelenForm"), QStringLiteral("PrijsEdit")));
     }
+}
+
+// A step rolled back on its error says that nothing was changed; a busy
+// database and a full disk are named in the user's words.
+TEST(ExceptionHandler, AStepRolledBackSaysThatNothingWasChanged)
+{
+    const struct {
+        db::ErrorKind soort;
+        const char *engine;
+        const char *zin;
+    } gevallen[] = {
+        {db::ErrorKind::Busy, "Database is busy: database is locked",
+         "Een andere gebruiker of een ander programma is bezig met de gegevens van het bedrijf; er is niets "
+         "gewijzigd.\rProbeer het later nog eens."},
+        {db::ErrorKind::DiskFull, "disk I/O error", "De schijf met de gegevens van het bedrijf is vol; er is niets gewijzigd."},
+        {db::ErrorKind::RecordLocked, "Record locked by another user.",
+         "Het record is in gebruik bij een andere gebruiker.\rEr is niets gewijzigd."},
+        {db::ErrorKind::General, "Bedrijf 1 staat niet in de bedrijfskonstanten.",
+         "De database meldt een fout.\rBedrijf 1 staat niet in de bedrijfskonstanten.\rEr is niets gewijzigd."},
+    };
+    for (const auto &g : gevallen)
+        EXPECT_EQ(FoutTekstNietsGewijzigd(db::DbError(g.soort, QString::fromLatin1(g.engine))), QString::fromUtf8(g.zin))
+            << g.engine;
+    // A refusal of the step itself says what it has to say.
+    EXPECT_EQ(FoutTekstNietsGewijzigd(std::runtime_error("Order 4, regel 2: het aantal is geen getal.")),
+              QStringLiteral("Order 4, regel 2: het aantal is geen getal."));
 }
 
 // The engine says what it could not convert, so the user reads the text
