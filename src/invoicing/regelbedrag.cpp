@@ -17,14 +17,8 @@ double BrutoZonderBTW(const PrijsKonstanten &k, double prijs, double aantal, con
 {
     if (!IsLetter(k.PrijsExclusiefBTWKeuze, 'N'))
         return prijs * aantal;
-    if (IsLetter(btw, 'H'))
-        return prijs / ((hoog + 100) / 100) * aantal;
-    if (IsLetter(btw, 'L'))
-        return prijs / ((laag + 100) / 100) * aantal;
-    if (IsLetter(btw, 'N'))
-        return prijs * aantal;
-    // A text line, an empty code: nothing to invoice.
-    return 0;
+    const std::optional<double> zonder = PrijsZonderBTW(prijs, btw, hoog, laag);
+    return zonder ? *zonder * aantal : 0;
 }
 
 RegelBedrag NaKorting(double bedrag, const QString &kortingKeuze, const std::optional<double> &korting)
@@ -37,6 +31,17 @@ RegelBedrag NaKorting(double bedrag, const QString &kortingKeuze, const std::opt
 double VierDecimalen(double waarde) { return fmt::roundAsWritten(waarde, 4).value_or(waarde); }
 
 } // namespace
+
+std::optional<double> PrijsZonderBTW(double prijs, const QString &btw, double hoog, double laag)
+{
+    if (IsLetter(btw, 'H'))
+        return prijs / ((hoog + 100) / 100);
+    if (IsLetter(btw, 'L'))
+        return prijs / ((laag + 100) / 100);
+    if (IsLetter(btw, 'N'))
+        return prijs;
+    return std::nullopt;
+}
 
 RegelBedrag NettoRegelBedrag(const PrijsKonstanten &konstanten, const QString &kortingKeuze, const FaktuurRegel &regel)
 {

@@ -36,6 +36,12 @@ struct RegelBedrag {
     bool operator==(const RegelBedrag &) const = default;
 };
 
+// A price that includes VAT taken back to the price without it: by the
+// high or the low rate for "H" and "L", as it stands for "N"; none for any
+// other code (a text line, an empty code), which has nothing to invoice.
+// The per-order invoice prints it, the net amounts below start from it.
+std::optional<double> PrijsZonderBTW(double prijs, const QString &btw, double hoog, double laag);
+
 // An order line of an order whose KortingKeuze is `kortingKeuze` ("J": the
 // order grants line discounts). A credit line counts negative.
 RegelBedrag NettoRegelBedrag(const PrijsKonstanten &konstanten, const QString &kortingKeuze, const FaktuurRegel &regel);

@@ -117,6 +117,17 @@ TEST(OpCentenAfgerond, RoundsAsTheAmountIsWrittenAHalfAwayFromZero)
     EXPECT_TRUE(std::isinf(OpCentenAfgerond(std::numeric_limits<double>::infinity())));
 }
 
+// The VAT taken out of a price that includes it, by the line's code.
+TEST(RegelBedrag, PriceWithoutVatByTheLinesCode)
+{
+    EXPECT_DOUBLE_EQ(*PrijsZonderBTW(12.10, QStringLiteral("H"), 21, 9), 10);
+    EXPECT_DOUBLE_EQ(*PrijsZonderBTW(10.90, QStringLiteral("L"), 21, 9), 10);
+    EXPECT_EQ(PrijsZonderBTW(10, QStringLiteral("N"), 21, 9), 10);
+    EXPECT_EQ(PrijsZonderBTW(10, QStringLiteral("T"), 21, 9), std::nullopt);
+    EXPECT_EQ(PrijsZonderBTW(10, QString(), 21, 9), std::nullopt);
+    EXPECT_EQ(PrijsZonderBTW(10, QStringLiteral("HH"), 21, 9), std::nullopt);
+}
+
 // A quantity, price or discount that is no finite number is refused,
 // naming the order and the line; finite ones pass.
 TEST(RegelBedrag, AnAmountThatIsNoFiniteNumberIsRefusedNamingOrderAndLine)
