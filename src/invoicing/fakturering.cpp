@@ -3,6 +3,7 @@
 #include "core/algemeen/rekenregels.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/fouttekst.h"
+#include "core/vensters/onderhoudrijen.h"
 #include "core/vensters/toetsen.h"
 #include "core/instellingen/vizaved.h"
 #include "core/start/hoofddatamodule.h"
@@ -40,29 +41,16 @@
 using invoicing::FaktuurSoort;
 using invoicing::Verwerking;
 
-namespace {
-
-QString S(const char *t) { return QString::fromUtf8(t); }
-
-
-template<class W>
-W *Naam(W *w, const char *naam)
-{
-    w->setObjectName(QString::fromLatin1(naam));
-    return w;
-}
-
-} // namespace
 
 TUitvoerKeuzeForm::TUitvoerKeuzeForm(QWidget *owner) : controls::Form(owner, Qt::Tool)
 {
-    setObjectName(S("UitvoerKeuzeForm"));
-    setWindowTitle(S("Uitvoer naar..."));
+    setObjectName(QStringLiteral("UitvoerKeuzeForm"));
+    setWindowTitle(QStringLiteral("Uitvoer naar..."));
     setFreeOnClose(false);
     auto *l = new QVBoxLayout(this);
-    SchermRadioButton = Naam(new QRadioButton(S("Scherm"), this), "SchermRadioButton");
-    PrinterRadioButton = Naam(new QRadioButton(S("Printer"), this), "PrinterRadioButton");
-    OkButton = Naam(new QPushButton(S("&Ok"), this), "OkButton");
+    SchermRadioButton = controls::named<QRadioButton>("SchermRadioButton", QStringLiteral("Scherm"), this);
+    PrinterRadioButton = controls::named<QRadioButton>("PrinterRadioButton", QStringLiteral("Printer"), this);
+    OkButton = controls::named<QPushButton>("OkButton", QStringLiteral("&Ok"), this);
     SchermRadioButton->setChecked(true);
     OkButton->setDefault(true);
     l->addWidget(SchermRadioButton);
@@ -85,90 +73,122 @@ bool TUitvoerKeuzeForm::formKeyDown(QKeyEvent *event)
 
 TFaktureringForm::TFaktureringForm(QWidget *owner) : Venster(owner)
 {
-    setWindowTitle(S("Fakturering"));
+    setWindowTitle(QStringLiteral("Fakturering"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    BouwBesturing();
+    Maak();
+}
 
-    auto *hoofd = new QVBoxLayout(this);
-    auto *boven = new QHBoxLayout;
-    hoofd->addLayout(boven);
-
-    auto *selectie = Naam(new QGroupBox(S("Selectie:"), this), "SelectiePanel");
-    auto *sg = new QGridLayout(selectie);
-    int rij = 0;
-    auto invoer = [&](const char *naam, const char *label, const char *tekst) {
-        auto *e = Naam(new QLineEdit(S(tekst), selectie), naam);
-        sg->addWidget(new QLabel(S(label), selectie), rij, 0);
-        sg->addWidget(e, rij++, 1);
-        return e;
+void TFaktureringForm::BouwBesturing()
+{
+    using namespace onderhoud;
+    // A date's text and its calendar beside it.
+    auto datum = [](controls::DatePair *&paar, const char *tekst, const char *kiezer) {
+        return [&paar, tekst, kiezer](QWidget *ouder) {
+            auto *w = new QWidget(ouder);
+            auto *l = new QHBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            paar = new controls::DatePair(QString::fromLatin1(tekst), QString::fromLatin1(kiezer), w);
+            l->addWidget(paar->Text);
+            l->addWidget(paar->Picker);
+            return w;
+        };
     };
-    DebiteurVanEdit = invoer("DebiteurVanEdit", "Klantnummer van", "1");
-    DebiteurTotEnMetEdit = invoer("DebiteurTotEnMetEdit", "Klantnummer t/m", "999999");
-    OrdernummerVanEdit = invoer("OrdernummerVanEdit", "Ordernummer van", "1");
-    OrdernummerTotEnMetEdit = invoer("OrdernummerTotEnMetEdit", "Ordernummer t/m", "999999");
-    auto datum = [&](const char *tekst, const char *kiezer, const char *label) {
-        auto *d = new controls::DatePair(S(tekst), S(kiezer), selectie);
-        sg->addWidget(new QLabel(S(label), selectie), rij, 0);
-        sg->addWidget(d->Text, rij, 1);
-        sg->addWidget(d->Picker, rij++, 2);
-        return d;
-    };
-    FakturerenTotEnMet = datum("FakturerenTotEnMetMaskEdit", "FakturerenTotEnMetDateTimePicker", "Faktureren t/m");
-    Faktuurdatum = datum("FaktuurdatumMaskEdit", "FaktuurdatumDateTimePicker", "Faktuurdatum");
-    PeriodeEdit = invoer("PeriodeEdit", "Periode", "");
-    WeekEdit = invoer("WeekEdit", "Week", "");
-    // The edits hold a whole date or a six-digit number.
-    const int breed = DebiteurVanEdit->fontMetrics().horizontalAdvance(S("00-00-00000")) + 12;
-    for (QLineEdit *e : selectie->findChildren<QLineEdit *>())
-        if (!qobject_cast<QDateEdit *>(e->parentWidget()))
-            e->setMinimumWidth(breed);
-    boven->addWidget(selectie, 3);
-
-    auto *functie = Naam(new QGroupBox(S("Functie:"), this), "FunctionPanel");
-    auto *fg = new QGridLayout(functie);
-    SoortVerwerkingComboBox = Naam(new QComboBox(functie), "SoortVerwerkingComboBox");
-    SoortVerwerkingComboBox->setEditable(true);
-    SoortVerwerkingComboBox->addItems(invoicing::VerwerkingTeksten());
-    SoortVerwerkingComboBox->setCurrentIndex(0);
-    FaktuurtypeComboBox = Naam(new QComboBox(functie), "FaktuurtypeComboBox");
-    FaktuurtypeComboBox->setEditable(true);
-    FaktuurtypeComboBox->addItems(invoicing::FaktuurtypeTeksten());
-    FaktuurtypeComboBox->setCurrentIndex(2);
-    fg->addWidget(new QLabel(S("Soort verwerking"), functie), 0, 0);
-    fg->addWidget(SoortVerwerkingComboBox, 0, 1);
-    fg->addWidget(new QLabel(S("Faktuurtype"), functie), 1, 0);
-    fg->addWidget(FaktuurtypeComboBox, 1, 1);
-    OpschonenCheckBox = Naam(new QCheckBox(functie), "OpschonenCheckBox");
-    OpschonenCheckBox->setChecked(true);
-    OpschonenLabel = Naam(new QLabel(S("Opschonen orders met faktuurkode '0-Geen faktuur.'"), functie), "OpschonenLabel");
-    OpschonenLabel->setWordWrap(true);
-    fg->addWidget(OpschonenCheckBox, 2, 0, Qt::AlignRight);
-    fg->addWidget(OpschonenLabel, 2, 1);
-    LumConnectionLabel = Naam(new QLabel(S("LUM"), functie), "LumConnectionLabel");
-    // Shown or hidden, they keep their room: nothing else moves when the run
-    // kind or the bookkeeping link shows them.
-    for (QWidget *w : std::initializer_list<QWidget *>{OpschonenCheckBox, OpschonenLabel, LumConnectionLabel}) {
+    // Shown or hidden, a control keeps its room: nothing else moves when the
+    // run kind or the bookkeeping link shows it.
+    auto houdRuimte = [](QWidget *w) {
         QSizePolicy p = w->sizePolicy();
         p.setRetainSizeWhenHidden(true);
         w->setSizePolicy(p);
         w->setVisible(false);
-    }
-    fg->addWidget(LumConnectionLabel, 3, 0);
-    VerwerkenBitBtn = Naam(new QPushButton(S("     &Uitvoeren"), functie), "VerwerkenBitBtn");
-    AfsluitenBitBtn = Naam(new QPushButton(S("&Afsluiten"), functie), "AfsluitenBitBtn");
-    fg->addWidget(VerwerkenBitBtn, 4, 0, 1, 2);
-    fg->addWidget(AfsluitenBitBtn, 5, 0, 1, 2);
-    fg->setRowStretch(6, 1);
-    ArtikelText = Naam(new QLabel(S("Voortgang"), functie), "ArtikelText");
-    ArtikelText->setAlignment(Qt::AlignCenter);
-    ArtikelText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    fg->addWidget(ArtikelText, 7, 0, 1, 2);
-    boven->addWidget(functie, 2);
+        return w;
+    };
+    auto *hoofd = new QVBoxLayout(this);
+    RijenBouwer bouwer(this, hoofd, nullptr, {});
+    // The edits hold a whole date or a six-digit number.
+    const int breed = 11;
+    bouwer.Bouw({
+        Kolom("SelectieKolom").Rek(3),
+        Groep("SelectiePanel", QStringLiteral("Selectie:")),
+        Edit(QStringLiteral("Klantnummer van"), "DebiteurVanEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Klantnummer t/m"), "DebiteurTotEnMetEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Ordernummer van"), "OrdernummerVanEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Ordernummer t/m"), "OrdernummerTotEnMetEdit").Breedte(breed, false),
+        Vrij(QStringLiteral("Faktureren t/m"),
+             datum(FakturerenTotEnMet, "FakturerenTotEnMetMaskEdit", "FakturerenTotEnMetDateTimePicker")),
+        Vrij(QStringLiteral("Faktuurdatum"), datum(Faktuurdatum, "FaktuurdatumMaskEdit", "FaktuurdatumDateTimePicker")),
+        Edit(QStringLiteral("Periode"), "PeriodeEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Week"), "WeekEdit").Breedte(breed, false),
+        Einde(),
+        Einde(),
+        Kolom("FunctieKolom").Rek(2),
+        Groep("FunctionPanel", QStringLiteral("Functie:")),
+        Keuzelijst(QStringLiteral("Soort verwerking"), "SoortVerwerkingComboBox", {}, invoicing::VerwerkingTeksten()),
+        Keuzelijst(QStringLiteral("Faktuurtype"), "FaktuurtypeComboBox", {}, invoicing::FaktuurtypeTeksten()),
+        Vrij({}, [&](QWidget *ouder) {
+            auto *w = new QWidget(ouder);
+            auto *l = new QHBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            OpschonenCheckBox = controls::named<QCheckBox>("OpschonenCheckBox", w);
+            OpschonenCheckBox->setChecked(true);
+            OpschonenLabel = controls::named<QLabel>(
+                "OpschonenLabel", QStringLiteral("Opschonen orders met faktuurkode '0-Geen faktuur.'"), w);
+            OpschonenLabel->setWordWrap(true);
+            l->addWidget(houdRuimte(OpschonenCheckBox), 0, Qt::AlignTop);
+            l->addWidget(houdRuimte(OpschonenLabel), 1);
+            return w;
+        }),
+        Vrij({}, [&](QWidget *ouder) {
+            // In a frame of its own: a row whose control is hidden gives up its room.
+            auto *w = new QWidget(ouder);
+            auto *l = new QHBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            LumConnectionLabel = controls::named<QLabel>("LumConnectionLabel", QStringLiteral("LUM"), w);
+            l->addWidget(houdRuimte(LumConnectionLabel));
+            return w;
+        }),
+        Vrij({}, [&](QWidget *ouder) {
+            VerwerkenBitBtn = controls::named<QPushButton>("VerwerkenBitBtn", QStringLiteral("     &Uitvoeren"), ouder);
+            return VerwerkenBitBtn;
+        }),
+        Vrij({}, [&](QWidget *ouder) {
+            AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), ouder);
+            return AfsluitenBitBtn;
+        }),
+        Vrij({}, [&](QWidget *ouder) {
+            ArtikelText = controls::named<QLabel>("ArtikelText", QStringLiteral("Voortgang"), ouder);
+            ArtikelText->setAlignment(Qt::AlignCenter);
+            ArtikelText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            return ArtikelText;
+        }),
+        Einde(),
+        Einde(),
+    });
+    bouwer.ZetFocusVolgorde();
+    const auto veld = [this](auto *&w, const char *naam) {
+        w = findChild<std::remove_reference_t<decltype(*w)> *>(QString::fromLatin1(naam));
+        Q_ASSERT(w);
+    };
+    veld(DebiteurVanEdit, "DebiteurVanEdit");
+    veld(DebiteurTotEnMetEdit, "DebiteurTotEnMetEdit");
+    veld(OrdernummerVanEdit, "OrdernummerVanEdit");
+    veld(OrdernummerTotEnMetEdit, "OrdernummerTotEnMetEdit");
+    veld(PeriodeEdit, "PeriodeEdit");
+    veld(WeekEdit, "WeekEdit");
+    veld(SoortVerwerkingComboBox, "SoortVerwerkingComboBox");
+    veld(FaktuurtypeComboBox, "FaktuurtypeComboBox");
+    DebiteurVanEdit->setText(QStringLiteral("1"));
+    DebiteurTotEnMetEdit->setText(QStringLiteral("999999"));
+    OrdernummerVanEdit->setText(QStringLiteral("1"));
+    OrdernummerTotEnMetEdit->setText(QStringLiteral("999999"));
+    SoortVerwerkingComboBox->setCurrentIndex(int(Verwerking::Concept));
+    FaktuurtypeComboBox->setCurrentIndex(2);
 
-    ProcessMemo = Naam(new QPlainTextEdit(this), "ProcessMemo");
+    ProcessMemo = controls::named<QPlainTextEdit>("ProcessMemo", this);
     ProcessMemo->setReadOnly(true);
     ProcessMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hoofd->addWidget(ProcessMemo, 1);
-    ProgressBar = Naam(new QProgressBar(this), "ProgressBar");
+    ProgressBar = controls::named<QProgressBar>("ProgressBar", this);
     ProgressBar->setTextVisible(false);
     hoofd->addWidget(ProgressBar);
 
@@ -179,24 +199,28 @@ TFaktureringForm::TFaktureringForm(QWidget *owner) : Venster(owner)
     connect(VerwerkenBitBtn, &QPushButton::clicked, this, [this] { VerwerkenBitBtnClick(); });
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
 
+}
+
+void TFaktureringForm::Maak()
+{
     // Creation, in its order: the settings, the company constants and the
     // bookkeeping link, the dates, the layouts.
     const QString ini = vizaved::bestand();
     {
         const settings::IniFile f(ini);
-        TekstRegelsAfdrukken = f.readInteger(S("Layout"), S("TekstRegel"), 0) != 0;
-        VuilafvoerkostenPercentage = f.readString(S("ALGEMEEN"), S("VUILAFVOERKOSTEN"), S("2,75"));
+        TekstRegelsAfdrukken = f.readInteger(QStringLiteral("Layout"), QStringLiteral("TekstRegel"), 0) != 0;
+        VuilafvoerkostenPercentage = f.readString(QStringLiteral("ALGEMEEN"), QStringLiteral("VUILAFVOERKOSTEN"), QStringLiteral("2,75"));
     }
     db::Table &b = *HoofdDataModule->BedrijfsKonstantenTabel;
     // Open for the run, as long as it or another window uses it.
     const tabelgebruik::Gebruik bedrijf = NeemInGebruik(&b);
-    b.locate(S("Nummer"), HuidigBedrijfsNummer);
+    b.locate(QStringLiteral("Nummer"), HuidigBedrijfsNummer);
     m_koppeling = std::make_unique<invoicing::BoekhoudKoppeling>(*HoofdDataModule->ZarnSession, HuidigBedrijfsNummer,
                                                                  invoicing::LeesKoppelingsKonstanten(b));
     BoekhoudKoppelingActief = m_koppeling->Actief();
     LumConnectionLabel->setVisible(BoekhoudKoppelingActief);
     if (m_koppeling->toestand() == invoicing::BoekhoudKoppeling::Toestand::NietTeOpenen)
-        Regel(S("Koppeling met LUM niet actief: ") + m_koppeling->Reden());
+        Regel(QStringLiteral("Koppeling met LUM niet actief: ") + m_koppeling->Reden());
     // A number drawn before a kill may not have reached the company list yet.
     try {
         invoicing::FaktuurNummers(*HoofdDataModule->ZarnDatabase, *HoofdDataModule->ZarnBedrijfDatabase,
@@ -295,8 +319,8 @@ void TFaktureringForm::Afdrukken(FaktuurSoort soort)
             Regel(r);
         QString fout;
         if (!Druk(soort, false, &fout))
-            dlg::messageDlg(S("De fakturen zijn genummerd, maar het afdrukken is mislukt: ") + fout
-                                + S("\rDruk ze af met \"Kopieen\"."),
+            dlg::messageDlg(QStringLiteral("De fakturen zijn genummerd, maar het afdrukken is mislukt: ") + fout
+                                + QStringLiteral("\rDruk ze af met \"Kopieen\"."),
                             dlg::MsgType::Error, dlg::mbOK);
     }
     m_loop->LeegWerkTabel();

@@ -94,6 +94,12 @@ public:
     void VerwerkenBitBtnClick();
 
 private:
+    // The controls, from the kit's rows: the selection and the function
+    // panel side by side, the memo and the progress bar below.
+    void BouwBesturing();
+    // Creation: the settings, the company constants and the bookkeeping
+    // link, the dates, the layouts, the walks.
+    void Maak();
     // The ranges and the cutoff, or none after the refusal of the first
     // field that is wrong (told, with the focus on it).
     std::optional<invoicing::FaktuurSelectie> LeesSelectie();
