@@ -89,6 +89,7 @@ void TFaktureringForm::BouwBesturing()
             auto *l = new QHBoxLayout(w);
             l->setContentsMargins(0, 0, 0, 0);
             paar = new controls::DatePair(QString::fromLatin1(tekst), QString::fromLatin1(kiezer), w);
+            onderhoud::ZetBreedte(paar->Text, 10);
             l->addWidget(paar->Text);
             l->addWidget(paar->Picker);
             return w;
