@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -255,20 +257,18 @@ TEST_F(FaktuurNummersTest, ADamagedCounterIsRefusedNamingTheCompanysCounter)
                                                "Factuurnummer\" in de bedrijfskonstanten) is beschadigd: \"%1\". Er "
                                                "is niets gewijzigd; herstel eerst de teller.")
                                     .arg(QString::fromLatin1(tekst));
+        auto geweigerd = [&](const std::function<void()> &vraag) {
+            try {
+                vraag();
+                ADD_FAILURE() << tekst << ": no error";
+            } catch (const invoicing::LoopWeigering &e) {
+                EXPECT_EQ(e.Melding, melding);
+            }
+        };
         bedrijf.startTransaction();
-        try {
-            nummers.NieuwFaktuurNummer();
-            ADD_FAILURE() << tekst << ": no error";
-        } catch (const invoicing::LoopWeigering &e) {
-            EXPECT_EQ(e.Melding, melding);
-        }
+        geweigerd([&] { nummers.NieuwFaktuurNummer(); });
         bedrijf.rollback();
-        try {
-            nummers.LaatsteFaktuurNummer();
-            ADD_FAILURE() << tekst << ": no error";
-        } catch (const invoicing::LoopWeigering &e) {
-            EXPECT_EQ(e.Melding, melding);
-        }
+        geweigerd([&] { nummers.LaatsteFaktuurNummer(); });
         EXPECT_EQ(Record(), 3) << tekst;
     }
     // A blank counter is 0, as it always was.
