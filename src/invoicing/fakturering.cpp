@@ -2,6 +2,9 @@
 
 #include "core/algemeen/rekenregels.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/start/fouttekst.h"
+#include "core/vensters/onderhoudrijen.h"
+#include "core/vensters/toetsen.h"
 #include "core/instellingen/vizaved.h"
 #include "core/start/hoofddatamodule.h"
 #include "invoicing/boekhoudkoppeling.h"
@@ -9,6 +12,7 @@
 #include "invoicing/faktuurperartikel.h"
 #include "invoicing/faktuurperorder.h"
 #include "invoicing/faktuurregels.h"
+#include "invoicing/soortverwerking.h"
 #include "invoicing/verwerking/lumoverboeking.h"
 #include "invoicing/verwerking/verwerkloop.h"
 #include "invoicing/weekfaktuur.h"
@@ -35,33 +39,18 @@
 #include <QVBoxLayout>
 
 using invoicing::FaktuurSoort;
+using invoicing::Verwerking;
 
-namespace {
-
-QString S(const char *t) { return QString::fromUtf8(t); }
-
-const QStringList SoortenVerwerking = {S("Concept bekijken"), S("Afdrukken"), S("Kopieen"),
-                                       S("Verwerken"), S("Opschonen"), S("Kopieen verwerkte")};
-const QStringList Faktuurtypen = {S("Weekfakturen"), S("Verzamelfakturen"), S("Alle fakturen")};
-
-template<class W>
-W *Naam(W *w, const char *naam)
-{
-    w->setObjectName(QString::fromLatin1(naam));
-    return w;
-}
-
-} // namespace
 
 TUitvoerKeuzeForm::TUitvoerKeuzeForm(QWidget *owner) : controls::Form(owner, Qt::Tool)
 {
-    setObjectName(S("UitvoerKeuzeForm"));
-    setWindowTitle(S("Uitvoer naar..."));
+    setObjectName(QStringLiteral("UitvoerKeuzeForm"));
+    setWindowTitle(QStringLiteral("Uitvoer naar..."));
     setFreeOnClose(false);
     auto *l = new QVBoxLayout(this);
-    SchermRadioButton = Naam(new QRadioButton(S("Scherm"), this), "SchermRadioButton");
-    PrinterRadioButton = Naam(new QRadioButton(S("Printer"), this), "PrinterRadioButton");
-    OkButton = Naam(new QPushButton(S("&Ok"), this), "OkButton");
+    SchermRadioButton = controls::named<QRadioButton>("SchermRadioButton", QStringLiteral("Scherm"), this);
+    PrinterRadioButton = controls::named<QRadioButton>("PrinterRadioButton", QStringLiteral("Printer"), this);
+    OkButton = controls::named<QPushButton>("OkButton", QStringLiteral("&Ok"), this);
     SchermRadioButton->setChecked(true);
     OkButton->setDefault(true);
     l->addWidget(SchermRadioButton);
@@ -71,90 +60,136 @@ TUitvoerKeuzeForm::TUitvoerKeuzeForm(QWidget *owner) : controls::Form(owner, Qt:
         NaarScherm = SchermRadioButton->isChecked();
         dlg::done(this, dlg::mrOk);
     });
+    setKeyPreview(true);
     OkButton->setFocus();
+    adjustSize();
+    centreOnScreen();
+}
+
+bool TUitvoerKeuzeForm::formKeyDown(QKeyEvent *event)
+{
+    return onderhoud::VerwerkToets({{Qt::Key_Escape, {}, [this] { dlg::done(this, dlg::mrCancel); }}}, *event);
 }
 
 TFaktureringForm::TFaktureringForm(QWidget *owner) : Venster(owner)
 {
-    setWindowTitle(S("Fakturering"));
+    setWindowTitle(QStringLiteral("Fakturering"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    BouwBesturing();
+    Maak();
+}
 
+void TFaktureringForm::BouwBesturing()
+{
+    using namespace onderhoud;
+    // A date's text and its calendar beside it.
+    auto datum = [](controls::DatePair *&paar, const char *tekst, const char *kiezer) {
+        return [&paar, tekst, kiezer](QWidget *ouder) {
+            auto *w = new QWidget(ouder);
+            auto *l = new QHBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            paar = new controls::DatePair(QString::fromLatin1(tekst), QString::fromLatin1(kiezer), w);
+            onderhoud::ZetBreedte(paar->Text, 10);
+            l->addWidget(paar->Text);
+            l->addWidget(paar->Picker);
+            return w;
+        };
+    };
+    // Shown or hidden, a control keeps its room: nothing else moves when the
+    // run kind or the bookkeeping link shows it.
+    auto houdRuimte = [](QWidget *w) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+        w->setVisible(false);
+        return w;
+    };
     auto *hoofd = new QVBoxLayout(this);
-    auto *boven = new QHBoxLayout;
-    hoofd->addLayout(boven);
-
-    auto *selectie = Naam(new QGroupBox(S("Selectie:"), this), "SelectiePanel");
-    auto *sg = new QGridLayout(selectie);
-    int rij = 0;
-    auto invoer = [&](const char *naam, const char *label, const char *tekst) {
-        auto *e = Naam(new QLineEdit(S(tekst), selectie), naam);
-        sg->addWidget(new QLabel(S(label), selectie), rij, 0);
-        sg->addWidget(e, rij++, 1);
-        return e;
-    };
-    DebiteurVanEdit = invoer("DebiteurVanEdit", "Klantnummer van", "1");
-    DebiteurTotEnMetEdit = invoer("DebiteurTotEnMetEdit", "Klantnummer t/m", "999999");
-    OrdernummerVanEdit = invoer("OrdernummerVanEdit", "Ordernummer van", "1");
-    OrdernummerTotEnMetEdit = invoer("OrdernummerTotEnMetEdit", "Ordernummer t/m", "999999");
-    auto datum = [&](const char *tekst, const char *kiezer, const char *label) {
-        auto *d = new controls::DatePair(S(tekst), S(kiezer), selectie);
-        sg->addWidget(new QLabel(S(label), selectie), rij, 0);
-        sg->addWidget(d->Text, rij, 1);
-        sg->addWidget(d->Picker, rij++, 2);
-        return d;
-    };
-    FakturerenTotEnMet = datum("FakturerenTotEnMetMaskEdit", "FakturerenTotEnMetDateTimePicker", "Faktureren t/m");
-    Faktuurdatum = datum("FaktuurdatumMaskEdit", "FaktuurdatumDateTimePicker", "Faktuurdatum");
-    PeriodeEdit = invoer("PeriodeEdit", "Periode", "");
-    WeekEdit = invoer("WeekEdit", "Week", "");
+    RijenBouwer bouwer(this, hoofd, nullptr, {});
     // The edits hold a whole date or a six-digit number.
-    const int breed = DebiteurVanEdit->fontMetrics().horizontalAdvance(S("00-00-00000")) + 12;
-    for (QLineEdit *e : selectie->findChildren<QLineEdit *>())
-        if (!qobject_cast<QDateEdit *>(e->parentWidget()))
-            e->setMinimumWidth(breed);
-    boven->addWidget(selectie, 3);
-
-    auto *functie = Naam(new QGroupBox(S("Functie:"), this), "FunctionPanel");
-    auto *fg = new QGridLayout(functie);
-    SoortVerwerkingComboBox = Naam(new QComboBox(functie), "SoortVerwerkingComboBox");
-    SoortVerwerkingComboBox->setEditable(true);
-    SoortVerwerkingComboBox->addItems(SoortenVerwerking);
-    SoortVerwerkingComboBox->setCurrentIndex(0);
-    FaktuurtypeComboBox = Naam(new QComboBox(functie), "FaktuurtypeComboBox");
-    FaktuurtypeComboBox->setEditable(true);
-    FaktuurtypeComboBox->addItems(Faktuurtypen);
+    const int breed = 11;
+    bouwer.Bouw({
+        Kolom("SelectieKolom").Rek(3),
+        Groep("SelectiePanel", QStringLiteral("Selectie:")),
+        Edit(QStringLiteral("Klantnummer van"), "DebiteurVanEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Klantnummer t/m"), "DebiteurTotEnMetEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Ordernummer van"), "OrdernummerVanEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Ordernummer t/m"), "OrdernummerTotEnMetEdit").Breedte(breed, false),
+        Vrij(QStringLiteral("Faktureren t/m"),
+             datum(FakturerenTotEnMet, "FakturerenTotEnMetMaskEdit", "FakturerenTotEnMetDateTimePicker")),
+        Vrij(QStringLiteral("Faktuurdatum"), datum(Faktuurdatum, "FaktuurdatumMaskEdit", "FaktuurdatumDateTimePicker")),
+        Edit(QStringLiteral("Periode"), "PeriodeEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Week"), "WeekEdit").Breedte(breed, false),
+        Einde(),
+        Einde(),
+        Kolom("FunctieKolom").Rek(2),
+        Groep("FunctionPanel", QStringLiteral("Functie:")),
+        Keuzelijst(QStringLiteral("Soort verwerking"), "SoortVerwerkingComboBox", {}, invoicing::VerwerkingTeksten()),
+        Keuzelijst(QStringLiteral("Faktuurtype"), "FaktuurtypeComboBox", {}, invoicing::FaktuurtypeTeksten()),
+        Vrij({}, [&](QWidget *ouder) {
+            auto *w = new QWidget(ouder);
+            auto *l = new QHBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            OpschonenCheckBox = controls::named<QCheckBox>("OpschonenCheckBox", w);
+            OpschonenCheckBox->setChecked(true);
+            OpschonenLabel = controls::named<QLabel>(
+                "OpschonenLabel", QStringLiteral("Opschonen orders met faktuurkode '0-Geen faktuur.'"), w);
+            OpschonenLabel->setWordWrap(true);
+            l->addWidget(houdRuimte(OpschonenCheckBox), 0, Qt::AlignTop);
+            l->addWidget(houdRuimte(OpschonenLabel), 1);
+            return w;
+        }),
+        Vrij({}, [&](QWidget *ouder) {
+            // In a frame of its own: a row whose control is hidden gives up its room.
+            auto *w = new QWidget(ouder);
+            auto *l = new QHBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            LumConnectionLabel = controls::named<QLabel>("LumConnectionLabel", QStringLiteral("LUM"), w);
+            l->addWidget(houdRuimte(LumConnectionLabel));
+            return w;
+        }),
+        Vrij({}, [&](QWidget *ouder) {
+            VerwerkenBitBtn = controls::named<QPushButton>("VerwerkenBitBtn", QStringLiteral("     &Uitvoeren"), ouder);
+            return VerwerkenBitBtn;
+        }),
+        Vrij({}, [&](QWidget *ouder) {
+            AfsluitenBitBtn = controls::named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), ouder);
+            return AfsluitenBitBtn;
+        }),
+        Vrij({}, [&](QWidget *ouder) {
+            ArtikelText = controls::named<QLabel>("ArtikelText", QStringLiteral("Voortgang"), ouder);
+            ArtikelText->setAlignment(Qt::AlignCenter);
+            ArtikelText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            return ArtikelText;
+        }),
+        Einde(),
+        Einde(),
+    });
+    bouwer.ZetFocusVolgorde();
+    const auto veld = [this](auto *&w, const char *naam) {
+        w = findChild<std::remove_reference_t<decltype(*w)> *>(QString::fromLatin1(naam));
+        Q_ASSERT(w);
+    };
+    veld(DebiteurVanEdit, "DebiteurVanEdit");
+    veld(DebiteurTotEnMetEdit, "DebiteurTotEnMetEdit");
+    veld(OrdernummerVanEdit, "OrdernummerVanEdit");
+    veld(OrdernummerTotEnMetEdit, "OrdernummerTotEnMetEdit");
+    veld(PeriodeEdit, "PeriodeEdit");
+    veld(WeekEdit, "WeekEdit");
+    veld(SoortVerwerkingComboBox, "SoortVerwerkingComboBox");
+    veld(FaktuurtypeComboBox, "FaktuurtypeComboBox");
+    DebiteurVanEdit->setText(QStringLiteral("1"));
+    DebiteurTotEnMetEdit->setText(QStringLiteral("999999"));
+    OrdernummerVanEdit->setText(QStringLiteral("1"));
+    OrdernummerTotEnMetEdit->setText(QStringLiteral("999999"));
+    SoortVerwerkingComboBox->setCurrentIndex(int(Verwerking::Concept));
     FaktuurtypeComboBox->setCurrentIndex(2);
-    fg->addWidget(new QLabel(S("Soort verwerking"), functie), 0, 0);
-    fg->addWidget(SoortVerwerkingComboBox, 0, 1);
-    fg->addWidget(new QLabel(S("Faktuurtype"), functie), 1, 0);
-    fg->addWidget(FaktuurtypeComboBox, 1, 1);
-    OpschonenCheckBox = Naam(new QCheckBox(functie), "OpschonenCheckBox");
-    OpschonenCheckBox->setChecked(true);
-    OpschonenLabel = Naam(new QLabel(S("Opschonen orders met faktuurkode '0-Geen faktuur.'"), functie), "OpschonenLabel");
-    OpschonenLabel->setWordWrap(true);
-    fg->addWidget(OpschonenCheckBox, 2, 0, Qt::AlignRight);
-    fg->addWidget(OpschonenLabel, 2, 1);
-    OpschonenCheckBox->setVisible(false);
-    OpschonenLabel->setVisible(false);
-    LumConnectionLabel = Naam(new QLabel(S("LUM"), functie), "LumConnectionLabel");
-    LumConnectionLabel->setVisible(false);
-    fg->addWidget(LumConnectionLabel, 3, 0);
-    VerwerkenBitBtn = Naam(new QPushButton(S("     &Uitvoeren"), functie), "VerwerkenBitBtn");
-    AfsluitenBitBtn = Naam(new QPushButton(S("&Afsluiten"), functie), "AfsluitenBitBtn");
-    fg->addWidget(VerwerkenBitBtn, 4, 0, 1, 2);
-    fg->addWidget(AfsluitenBitBtn, 5, 0, 1, 2);
-    fg->setRowStretch(6, 1);
-    ArtikelText = Naam(new QLabel(S("Voortgang"), functie), "ArtikelText");
-    ArtikelText->setAlignment(Qt::AlignCenter);
-    ArtikelText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    fg->addWidget(ArtikelText, 7, 0, 1, 2);
-    boven->addWidget(functie, 2);
 
-    ProcessMemo = Naam(new QPlainTextEdit(this), "ProcessMemo");
+    ProcessMemo = controls::named<QPlainTextEdit>("ProcessMemo", this);
     ProcessMemo->setReadOnly(true);
     ProcessMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hoofd->addWidget(ProcessMemo, 1);
-    ProgressBar = Naam(new QProgressBar(this), "ProgressBar");
+    ProgressBar = controls::named<QProgressBar>("ProgressBar", this);
     ProgressBar->setTextVisible(false);
     hoofd->addWidget(ProgressBar);
 
@@ -165,24 +200,28 @@ TFaktureringForm::TFaktureringForm(QWidget *owner) : Venster(owner)
     connect(VerwerkenBitBtn, &QPushButton::clicked, this, [this] { VerwerkenBitBtnClick(); });
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
 
+}
+
+void TFaktureringForm::Maak()
+{
     // Creation, in its order: the settings, the company constants and the
     // bookkeeping link, the dates, the layouts.
     const QString ini = vizaved::bestand();
     {
         const settings::IniFile f(ini);
-        TekstRegelsAfdrukken = f.readInteger(S("Layout"), S("TekstRegel"), 0) != 0;
-        VuilafvoerkostenPercentage = f.readString(S("ALGEMEEN"), S("VUILAFVOERKOSTEN"), S("2,75"));
+        TekstRegelsAfdrukken = f.readInteger(QStringLiteral("Layout"), QStringLiteral("TekstRegel"), 0) != 0;
+        VuilafvoerkostenPercentage = f.readString(QStringLiteral("ALGEMEEN"), QStringLiteral("VUILAFVOERKOSTEN"), QStringLiteral("2,75"));
     }
     db::Table &b = *HoofdDataModule->BedrijfsKonstantenTabel;
     // Open for the run, as long as it or another window uses it.
     const tabelgebruik::Gebruik bedrijf = NeemInGebruik(&b);
-    b.locate(S("Nummer"), HuidigBedrijfsNummer);
+    b.locate(QStringLiteral("Nummer"), HuidigBedrijfsNummer);
     m_koppeling = std::make_unique<invoicing::BoekhoudKoppeling>(*HoofdDataModule->ZarnSession, HuidigBedrijfsNummer,
                                                                  invoicing::LeesKoppelingsKonstanten(b));
     BoekhoudKoppelingActief = m_koppeling->Actief();
     LumConnectionLabel->setVisible(BoekhoudKoppelingActief);
     if (m_koppeling->toestand() == invoicing::BoekhoudKoppeling::Toestand::NietTeOpenen)
-        Regel(S("Koppeling met LUM niet actief: ") + m_koppeling->Reden());
+        Regel(QStringLiteral("Koppeling met LUM niet actief: ") + m_koppeling->Reden());
     // A number drawn before a kill may not have reached the company list yet.
     try {
         invoicing::FaktuurNummers(*HoofdDataModule->ZarnDatabase, *HoofdDataModule->ZarnBedrijfDatabase,
@@ -246,7 +285,7 @@ void TFaktureringForm::Regel(const QString &tekst) { ProcessMemo->appendPlainTex
 
 void TFaktureringForm::SoortVerwerkingComboBoxChange()
 {
-    const bool opschonen = SoortVerwerkingComboBox->currentIndex() == 4;
+    const bool opschonen = invoicing::VerwerkingVan(SoortVerwerkingComboBox->currentText()) == Verwerking::Opschonen;
     OpschonenCheckBox->setVisible(opschonen);
     OpschonenLabel->setVisible(opschonen);
 }
@@ -275,15 +314,14 @@ bool TFaktureringForm::Druk(FaktuurSoort soort, bool naarScherm, QString *fout)
 
 void TFaktureringForm::Afdrukken(FaktuurSoort soort)
 {
-    int rijen = 0;
-    MetFoutmelding([&] { rijen = m_loop->Afdrukken(soort); });
+    const int rijen = m_loop->Afdrukken(soort);
     if (rijen > 0) {
         for (const QString &r : invoicing::MemoKop(soort, 0))
             Regel(r);
         QString fout;
         if (!Druk(soort, false, &fout))
-            dlg::messageDlg(S("De fakturen zijn genummerd, maar het afdrukken is mislukt: ") + fout
-                                + S("\rDruk ze af met \"Kopieen\"."),
+            dlg::messageDlg(QStringLiteral("De fakturen zijn genummerd, maar het afdrukken is mislukt: ") + fout
+                                + QStringLiteral("\rDruk ze af met \"Kopieen\"."),
                             dlg::MsgType::Error, dlg::mbOK);
     }
     m_loop->LeegWerkTabel();
@@ -305,10 +343,10 @@ void TFaktureringForm::MetFoutmelding(const std::function<void()> &routine)
 {
     try {
         routine();
-    } catch (const db::DbError &e) {
+    } catch (const std::exception &e) {
+        // Each walk is one transaction, rolled back on its error.
         ProgressBar->setValue(0);
-        dlg::messageDlg(e.message(), dlg::MsgType::Error, dlg::mbOK);
-        throw;
+        dlg::messageDlg(FoutTekstNietsGewijzigd(e), dlg::MsgType::Error, dlg::mbOK);
     }
 }
 
@@ -319,8 +357,36 @@ void TFaktureringForm::OverboekenNaarLum()
     try {
         invoicing::OverboekenNaarLum(*HoofdDataModule->ZarnDatabase, *m_koppeling->LumDataBase());
     } catch (const db::DbError &e) {
-        Regel(invoicing::OverboekenMisluktTekst(e.message()));
+        // One line of the memo.
+        Regel(invoicing::OverboekenMisluktTekst(DatabaseFoutTekst(e).replace(u'\r', u' ')));
     }
+}
+
+std::optional<invoicing::FaktuurSelectie> TFaktureringForm::LeesSelectie()
+{
+    auto fout = [](QWidget *veld, const QString &label) {
+        dlg::messageDlg(QStringLiteral("U heeft een onjuiste waarde ingevuld voor \"") + label + u'"',
+                        dlg::MsgType::Error, dlg::mbOK);
+        veld->setFocus();
+        return std::nullopt;
+    };
+    invoicing::FaktuurSelectie s;
+    s.TotEnMet = FakturerenTotEnMet->date();
+    if (!s.TotEnMet.isValid())
+        return fout(FakturerenTotEnMet->Text, QStringLiteral("Faktureren t/m"));
+    FakturerenTotEnMet->Picker->setDate(s.TotEnMet);
+    struct Bereik { QLineEdit *edit; QString label; int *waarde; };
+    for (const Bereik &b : {Bereik{DebiteurVanEdit, QStringLiteral("Klantnummer van"), &s.DebiteurVan},
+                            Bereik{DebiteurTotEnMetEdit, QStringLiteral("Klantnummer t/m"), &s.DebiteurTotEnMet},
+                            Bereik{OrdernummerVanEdit, QStringLiteral("Ordernummer van"), &s.OrderVan},
+                            Bereik{OrdernummerTotEnMetEdit, QStringLiteral("Ordernummer t/m"), &s.OrderTotEnMet}}) {
+        bool ok = false;
+        *b.waarde = b.edit->text().trimmed().toInt(&ok);
+        if (!ok)
+            return fout(b.edit, b.label);
+    }
+    s.WeekNummer = WeekEdit->text().toInt();
+    return s;
 }
 
 void TFaktureringForm::VerwerkenBitBtnClick()
@@ -331,130 +397,121 @@ void TFaktureringForm::VerwerkenBitBtnClick()
         ~Einde() { f->Concept.Bepaald = false; }
     } einde{this};
 
-    auto fout = [](QWidget *veld, const QString &label) {
-        dlg::messageDlg(S("U heeft een onjuiste waarde ingevuld voor \"") + label + u'"', dlg::MsgType::Error,
-                        dlg::mbOK);
-        veld->setFocus();
-    };
-    invoicing::FaktuurSelectie s;
-    s.TotEnMet = FakturerenTotEnMet->date();
-    if (!s.TotEnMet.isValid())
-        return fout(FakturerenTotEnMet->Text, S("Faktureren t/m"));
-    FakturerenTotEnMet->Picker->setDate(s.TotEnMet);
-    struct Bereik { QLineEdit *edit; const char *label; int *waarde; };
-    for (const Bereik &b : {Bereik{DebiteurVanEdit, "Klantnummer van", &s.DebiteurVan},
-                            Bereik{DebiteurTotEnMetEdit, "Klantnummer t/m", &s.DebiteurTotEnMet},
-                            Bereik{OrdernummerVanEdit, "Ordernummer van", &s.OrderVan},
-                            Bereik{OrdernummerTotEnMetEdit, "Ordernummer t/m", &s.OrderTotEnMet}}) {
-        bool ok = false;
-        *b.waarde = b.edit->text().trimmed().toInt(&ok);
-        if (!ok)
-            return fout(b.edit, S(b.label));
-    }
-    s.WeekNummer = WeekEdit->text().toInt();
+    const std::optional<invoicing::FaktuurSelectie> s = LeesSelectie();
+    if (!s)
+        return;
     bool getal = true;
     const std::optional<double> vak = invoicing::LeesVuilafvoerkosten(VuilafvoerkostenPercentage, &getal);
     if (!getal) {
-        dlg::messageDlg(S("Het percentage vuilafvoerkosten in VizAved.ini is geen getal: ") + VuilafvoerkostenPercentage,
+        dlg::messageDlg(QStringLiteral("Het percentage vuilafvoerkosten in VizAved.ini is geen getal: ")
+                            + VuilafvoerkostenPercentage,
                         dlg::MsgType::Error, dlg::mbOK);
         return;
     }
-    const QString soort = SoortVerwerkingComboBox->currentText();
+    const std::optional<Verwerking> soort = invoicing::VerwerkingVan(SoortVerwerkingComboBox->currentText());
     // The transfer's rows carry the invoice date: it must be one.
-    if (soort == SoortenVerwerking[3] && BoekhoudKoppelingActief && !Faktuurdatum->date().isValid())
-        return fout(Faktuurdatum->Text, S("Faktuurdatum"));
-    m_loop->Selectie = s;
-    m_verwerk->Selectie = s;
+    if (soort == Verwerking::Verwerken && BoekhoudKoppelingActief && !Faktuurdatum->date().isValid()) {
+        dlg::messageDlg(QStringLiteral("U heeft een onjuiste waarde ingevuld voor \"Faktuurdatum\""),
+                        dlg::MsgType::Error, dlg::mbOK);
+        Faktuurdatum->Text->setFocus();
+        return;
+    }
+    m_loop->Selectie = *s;
+    m_verwerk->Selectie = *s;
     m_verwerk->Instellingen.Faktuurdatum = Faktuurdatum->date();
     m_verwerk->Instellingen.VuilafvoerkostenPercentage = vak;
     m_verwerk->LumActief = BoekhoudKoppelingActief;
+    // Every failure of the run is shown, the ones before the first kind too.
+    MetFoutmelding([&] {
+        if (soort)
+            Voer(*soort, invoicing::FaktuurSoortenVan(FaktuurtypeComboBox->currentText()));
+    });
+}
 
-    db::Database &zarn = *HoofdDataModule->ZarnDatabase;
-    const QString type = FaktuurtypeComboBox->currentText();
-    const bool week = type == Faktuurtypen[0] || type == Faktuurtypen[2];
-    const bool verzamel = type == Faktuurtypen[1] || type == Faktuurtypen[2];
+bool TFaktureringForm::ControleerIngevoerdeOrders(const QList<FaktuurSoort> &soorten)
+{
+    ProcessMemo->clear();
+    Regel(QStringLiteral("Bezig met controleren van orders ............."));
+    bool waarschuwen = false;
+    for (FaktuurSoort k : soorten)
+        for (int order : invoicing::IngevoerdeOrders(*HoofdDataModule->ZarnDatabase, m_loop->Selectie,
+                                                     invoicing::FaktuurKode(k))) {
+            Regel(QStringLiteral("OrderNummer: ") + QString::number(order)
+                  + QStringLiteral("---> status staat nog op \"ingevoerd\"!"));
+            waarschuwen = true;
+        }
+    Regel(QStringLiteral("Einde controle orders ........................"));
+    Regel(invoicing::MemoStreep());
+    return !waarschuwen
+        || dlg::messageDlg(QStringLiteral("Er zijn orders voor deze selectie, waarvan nog geen aflever- of "
+                                          "bestelbonnen zijn afgedrukt!\rLet op: deze orders worden niet meegenomen "
+                                          "op de faktuur! (zie voortgang)\rWilt u doorgaan met het afdrukken van de "
+                                          "fakturen !"),
+                           dlg::MsgType::Warning, dlg::mbYes | dlg::mbNo)
+        == dlg::mrYes;
+}
 
-    // Orders still in status 1 within the selection.
-    if (soort == SoortenVerwerking[0] || soort == SoortenVerwerking[1]) {
-        ProcessMemo->clear();
-        Regel(S("Bezig met controleren van orders ............."));
-        bool waarschuwen = false;
-        QStringList kodes;
-        if (week)
-            kodes << S("1");
-        if (verzamel)
-            kodes << S("2") << S("3");
-        for (const QString &kode : kodes)
-            for (int order : invoicing::IngevoerdeOrders(zarn, s, kode)) {
-                Regel(S("OrderNummer: ") + QString::number(order) + S("---> status staat nog op \"ingevoerd\"!"));
-                waarschuwen = true;
-            }
-        Regel(S("Einde controle orders ........................"));
-        Regel(invoicing::MemoStreep());
-        if (waarschuwen
-            && dlg::messageDlg(S("Er zijn orders voor deze selectie, waarvan nog geen aflever- of bestelbonnen zijn "
-                                 "afgedrukt!\rLet op: deze orders worden niet meegenomen op de faktuur! (zie "
-                                 "voortgang)\rWilt u doorgaan met het afdrukken van de fakturen !"),
-                               dlg::MsgType::Warning, dlg::mbYes | dlg::mbNo)
-                   != dlg::mrYes)
-            return;
-    }
+bool TFaktureringForm::KiesUitvoer()
+{
+    TUitvoerKeuzeForm keuze(this);
+    if (dlg::execModal(&keuze) != dlg::mrOk)
+        return false;
+    AfdrukNaarScherm = keuze.NaarScherm;
+    return true;
+}
+
+void TFaktureringForm::Voer(Verwerking soort, const QList<FaktuurSoort> &soorten)
+{
+    const invoicing::VerwerkingRegel &regel = invoicing::RegelVan(soort);
+    if (regel.ControleStatusIngevoerd && !ControleerIngevoerdeOrders(soorten))
+        return;
 
     // The layouts read the company constants on the current company.
     db::Table &b = *HoofdDataModule->BedrijfsKonstantenTabel;
     // Open for the run, as long as it or another window uses it.
     const tabelgebruik::Gebruik bedrijf = NeemInGebruik(&b);
-    b.locate(S("Nummer"), HuidigBedrijfsNummer);
+    b.locate(QStringLiteral("Nummer"), HuidigBedrijfsNummer);
 
-    QList<FaktuurSoort> soorten;
-    if (week)
-        soorten << FaktuurSoort::Week;
-    if (verzamel)
-        soorten << FaktuurSoort::PerOrder << FaktuurSoort::PerArtikel;
-
-    try {
-        if (soort == SoortenVerwerking[0]) {
-            FaktuurTitel = S("CONCEPT FAKTUUR VOOR:");
-            if (invoicing::OrdersInStatus(zarn, 2))
+    if (regel.Titel)
+        FaktuurTitel = *regel.Titel;
+    db::Database &zarn = *HoofdDataModule->ZarnDatabase;
+    switch (soort) {
+    case Verwerking::Concept:
+        if (invoicing::OrdersInStatus(zarn, regel.Status))
+            for (FaktuurSoort k : soorten)
+                KopieMaken(k, regel.Status, true);
+        break;
+    case Verwerking::Afdrukken:
+        if (invoicing::OrdersInStatus(zarn, regel.Status))
+            for (FaktuurSoort k : soorten)
+                Afdrukken(k);
+        SoortVerwerkingComboBox->setCurrentText(invoicing::RegelVan(Verwerking::Kopieen).Tekst);
+        break;
+    case Verwerking::Kopieen:
+    case Verwerking::KopieenVerwerkte:
+        if (invoicing::OrdersInStatus(zarn, regel.Status) && !soorten.isEmpty() && KiesUitvoer())
+            for (FaktuurSoort k : soorten)
+                KopieMaken(k, regel.Status, AfdrukNaarScherm);
+        break;
+    case Verwerking::Verwerken:
+        // What the kinds committed goes to the bookkeeping program, also
+        // when a later kind failed.
+        try {
+            if (invoicing::OrdersInStatus(zarn, regel.Status))
                 for (FaktuurSoort k : soorten)
-                    KopieMaken(k, 2, true);
-        } else if (soort == SoortenVerwerking[1]) {
-            FaktuurTitel = S("FAKTUUR VOOR:");
-            if (invoicing::OrdersInStatus(zarn, 2))
-                for (FaktuurSoort k : soorten)
-                    Afdrukken(k);
-            SoortVerwerkingComboBox->setCurrentText(SoortenVerwerking[2]);
-        } else if (soort == SoortenVerwerking[2] || soort == SoortenVerwerking[5]) {
-            const int status = soort == SoortenVerwerking[2] ? 3 : 4;
-            FaktuurTitel = status == 3 ? S("FAKTUUR VOOR:") : S("KOPIE FAKTUUR VOOR:");
-            if (invoicing::OrdersInStatus(zarn, status) && !soorten.isEmpty()) {
-                auto *keuze = new TUitvoerKeuzeForm(this);
-                dlg::execModal(keuze);
-                AfdrukNaarScherm = keuze->NaarScherm;
-                delete keuze;
-                for (FaktuurSoort k : soorten)
-                    KopieMaken(k, status, AfdrukNaarScherm);
-            }
-        } else if (soort == SoortenVerwerking[3]) {
-            // What the kinds committed goes to the bookkeeping program, also
-            // when a later kind failed.
-            try {
-                if (invoicing::OrdersInStatus(zarn, 3))
-                    for (FaktuurSoort k : soorten)
-                        MetFoutmelding([&] { m_verwerk->Verwerken(k); });
-            } catch (const db::DbError &) {
-                OverboekenNaarLum();
-                throw;
-            }
+                    m_verwerk->Verwerken(k);
+        } catch (...) {
             OverboekenNaarLum();
-        } else if (soort == SoortenVerwerking[4]) {
-            if (invoicing::OrdersInStatus(zarn, 4))
-                for (FaktuurSoort k : soorten)
-                    MetFoutmelding([&] { m_verwerk->Opschonen(k); });
-            if (OpschonenCheckBox->isChecked() && !OpschonenCheckBox->isHidden())
-                MetFoutmelding([&] { m_verwerk->OpschonenGeenFakturen(); });
+            throw;
         }
-    } catch (const db::DbError &) {
-        // Shown where it happened; the memo says what stands.
+        OverboekenNaarLum();
+        break;
+    case Verwerking::Opschonen:
+        if (invoicing::OrdersInStatus(zarn, regel.Status))
+            for (FaktuurSoort k : soorten)
+                m_verwerk->Opschonen(k);
+        if (OpschonenCheckBox->isChecked() && !OpschonenCheckBox->isHidden())
+            m_verwerk->OpschonenGeenFakturen();
+        break;
     }
 }

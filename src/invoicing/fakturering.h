@@ -12,11 +12,13 @@
 
 #include "core/vensters/venster.h"
 #include "invoicing/faktuurloop.h"
+#include "invoicing/soortverwerking.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -37,7 +39,9 @@ class BoekhoudKoppeling;
 class VerwerkLoop;
 } // namespace invoicing
 
-// "Uitvoer naar...": screen or printer for copies.
+// "Uitvoer naar...": screen or printer for copies. "&Ok" ends it with mrOk
+// and the choice; Esc and the close button leave the choice unmade
+// (mrCancel), and the copies are not made.
 class TUitvoerKeuzeForm : public controls::Form {
     Q_OBJECT
 public:
@@ -46,6 +50,9 @@ public:
     QRadioButton *PrinterRadioButton;
     QPushButton *OkButton;
     bool NaarScherm = true;
+
+protected:
+    bool formKeyDown(QKeyEvent *event) override;
 };
 
 class TFaktureringForm : public hfd::Venster<TFaktureringForm, controls::Form> {
@@ -87,6 +94,22 @@ public:
     void VerwerkenBitBtnClick();
 
 private:
+    // The controls, from the kit's rows: the selection and the function
+    // panel side by side, the memo and the progress bar below.
+    void BouwBesturing();
+    // Creation: the settings, the company constants and the bookkeeping
+    // link, the dates, the layouts, the walks.
+    void Maak();
+    // The ranges and the cutoff, or none after the refusal of the first
+    // field that is wrong (told, with the focus on it).
+    std::optional<invoicing::FaktuurSelectie> LeesSelectie();
+    // The run kind over the invoice kinds, as its rule says.
+    void Voer(invoicing::Verwerking soort, const QList<invoicing::FaktuurSoort> &soorten);
+    // The orders of the kinds still in status 1, in the memo; false when
+    // the user does not go on.
+    bool ControleerIngevoerdeOrders(const QList<invoicing::FaktuurSoort> &soorten);
+    // "Uitvoer naar...": false when the choice was left unmade.
+    bool KiesUitvoer();
     void SoortVerwerkingComboBoxChange();
     void Regel(const QString &tekst);
     void Afdrukken(invoicing::FaktuurSoort soort);
@@ -94,8 +117,9 @@ private:
     // Prints or shows the kind's filled work table; false with the reason.
     bool Druk(invoicing::FaktuurSoort soort, bool naarScherm, QString *fout);
     TOntwerpFaktuurForm &Ontwerp(invoicing::FaktuurSoort soort);
-    // Runs a walk (print, processing, clean-up); a database error is shown
-    // and passed on.
+    // Runs the run's work; its failure, whatever it is and wherever it
+    // comes, is shown (each walk is rolled back on it: nothing of it was
+    // changed) and ends the run.
     void MetFoutmelding(const std::function<void()> &routine);
     // Hands the processed orders waiting in the outbox to the bookkeeping
     // program while the link is active; a failure is told in the memo.

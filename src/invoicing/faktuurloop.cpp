@@ -115,7 +115,222 @@ struct SamenRij {
 
 using SamenSleutel = std::tuple<int, int, double, bool, double>;
 
+// The rows of a merging kind (per article, week): per invoice, article,
+// price at three decimals and discount, in the order they were first met.
+class Samenvoeging
+{
+public:
+    // Adds an order line (its quantity counted negative for a credit line)
+    // to its row; true when the line started a new row.
+    bool Voeg(const Kop &k, int faktuurNummer, int artikel, const QString &omschrijving, const FaktuurRegel &regel,
+              const PrijsKonstanten &prijs, const QDate &totEnMet, bool week)
+    {
+        const SamenSleutel sleutel{faktuurNummer, artikel, DrieDecimalen(regel.Prijs), regel.Korting.has_value(),
+                                   regel.Korting.value_or(0)};
+        const double aantal = regel.Aantal * (regel.BRCKode == QLatin1String("C") ? -1 : 1);
+        auto it = m_rijen.find(sleutel);
+        const bool nieuw = it == m_rijen.end();
+        if (nieuw) {
+            SamenRij r;
+            r.FaktuurNummer = faktuurNummer;
+            r.ArtikelKode = artikel;
+            r.DebiteurNummer = k.DebiteurNummer;
+            r.Naam = k.Naam;
+            r.Naam2 = k.Naam2;
+            r.Adres = k.Adres;
+            r.Plaats = k.Plaats;
+            r.Omschrijving = omschrijving;
+            r.BTW = regel.BTW;
+            r.Prijs = regel.Prijs;
+            r.Korting = regel.Korting;
+            r.EersteBedrag = NettoRegelBedrag(prijs, k.KortingKeuze, regel);
+            it = m_rijen.emplace(sleutel, std::move(r)).first;
+            m_volgorde.push_back(sleutel);
+        }
+        SamenRij &r = it->second;
+        r.Aantal += aantal;
+        if (week) {
+            const int kolom = 6 - int(k.AfleverDatum.daysTo(totEnMet));
+            if (kolom >= 0 && kolom < 7)
+                r.Kolom[kolom] = r.Kolom[kolom].value_or(0) + aantal;
+        }
+        r.KortingKeuze = k.KortingKeuze;
+        ++r.Regels;
+        return nieuw;
+    }
+    template<class F>
+    void VoorElkeRij(F doe) const
+    {
+        for (const SamenSleutel &sleutel : m_volgorde)
+            doe(m_rijen.at(sleutel));
+    }
+
+private:
+    std::map<SamenSleutel, SamenRij> m_rijen;
+    std::vector<SamenSleutel> m_volgorde;
+};
+
+// The work table's rows of a kind, each stored on its own; a row the table
+// refuses is left out.
+class WerkRijen
+{
+public:
+    WerkRijen(db::Table &t, FaktuurSoort soort) : m_rij(Maak(t, soort)) {}
+
+    // A per-order row of an order line; a text line prints its remark with
+    // no amounts. `prijs` is the price as the invoice prints it.
+    bool PerOrder(const Kop &k, int faktuurNummer, int regelNummer, int artikel, const QString &omschrijving,
+                  bool tekst, const FaktuurRegel &regel, double prijs, const RegelBedrag &bedrag)
+    {
+        return Schrijf([&] {
+            m_rij.Getal(wFaktuurNummer, faktuurNummer);
+            m_rij.Getal(wOrderNummer, k.OrderNummer);
+            m_rij.Getal(wRegelNummer, regelNummer);
+            m_rij.Getal(wArtikelKode, artikel);
+            Adres(k.DebiteurNummer, k.Naam, k.Naam2, k.Adres, k.Plaats);
+            m_rij.Tekst(wBTW, regel.BTW);
+            m_rij.Datum(wOrderDatum, k.AfleverDatum);
+            m_rij.Tekst(wArtikelOmschrijving, omschrijving);
+            if (tekst) {
+                for (const WerkVeld veld : {wPrijs, wAantal, wKorting, wNettoBedrag, wKortingsBedrag})
+                    m_rij.Bedrag(veld, 0);
+                return;
+            }
+            m_rij.Bedrag(wPrijs, prijs);
+            m_rij.Bedrag(wAantal, regel.Aantal * (regel.BRCKode == QLatin1String("C") ? -1 : 1));
+            if (regel.Korting)
+                m_rij.Bedrag(wKorting, *regel.Korting);
+            m_rij.Bedrag(wNettoBedrag, bedrag.Netto);
+            m_rij.Bedrag(wKortingsBedrag, bedrag.Korting);
+        });
+    }
+    // A merged row of the per-article or the week invoice.
+    bool Samen(const SamenRij &r, const RegelBedrag &bedrag, bool week, int weekNummer)
+    {
+        return Schrijf([&] {
+            m_rij.Getal(wFaktuurNummer, r.FaktuurNummer);
+            m_rij.Getal(wArtikelKode, r.ArtikelKode);
+            Adres(r.DebiteurNummer, r.Naam, r.Naam2, r.Adres, r.Plaats);
+            m_rij.Tekst(wArtikelOmschrijving, r.Omschrijving);
+            m_rij.Bedrag(wPrijs, r.Prijs);
+            m_rij.Tekst(wBTW, r.BTW);
+            if (r.Korting)
+                m_rij.Bedrag(wKorting, *r.Korting);
+            if (week) {
+                m_rij.Getal(wWeekNummer, weekNummer);
+                for (int i = 0; i < 7; ++i)
+                    if (r.Kolom[i])
+                        m_rij.Bedrag(WerkVeld(wKolom1 + i), *r.Kolom[i]);
+                m_rij.Bedrag(wAantalTotaal, r.Aantal);
+            } else {
+                m_rij.Bedrag(wAantal, r.Aantal);
+            }
+            m_rij.Bedrag(wNettoBedrag, bedrag.Netto);
+            m_rij.Bedrag(wKortingsBedrag, bedrag.Korting);
+        });
+    }
+
+private:
+    static WerkRij Maak(db::Table &t, FaktuurSoort soort)
+    {
+        switch (soort) {
+        case FaktuurSoort::PerOrder:
+            return WerkRij(t, {wFaktuurNummer, wOrderNummer, wRegelNummer, wArtikelKode, wDebiteurNummer,
+                               wDebiteurNaam, wDebiteurNaam2, wDebiteurAdres, wDebiteurPlaats, wBTW, wOrderDatum,
+                               wArtikelOmschrijving, wPrijs, wAantal, wKorting, wNettoBedrag, wKortingsBedrag});
+        case FaktuurSoort::Week:
+            return WerkRij(t, {wFaktuurNummer, wArtikelKode, wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2,
+                               wDebiteurAdres, wDebiteurPlaats, wArtikelOmschrijving, wPrijs, wBTW, wKorting,
+                               wWeekNummer, WerkVeld(wKolom1), WerkVeld(wKolom1 + 1), WerkVeld(wKolom1 + 2),
+                               WerkVeld(wKolom1 + 3), WerkVeld(wKolom1 + 4), WerkVeld(wKolom1 + 5),
+                               WerkVeld(wKolom1 + 6), wAantalTotaal, wNettoBedrag, wKortingsBedrag});
+        case FaktuurSoort::PerArtikel: break;
+        }
+        return WerkRij(t, {wFaktuurNummer, wArtikelKode, wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2,
+                           wDebiteurAdres, wDebiteurPlaats, wArtikelOmschrijving, wPrijs, wBTW, wKorting, wAantal,
+                           wNettoBedrag, wKortingsBedrag});
+    }
+    template<class F>
+    bool Schrijf(F vullen)
+    {
+        try {
+            vullen();
+            (*m_rij).append();
+            return true;
+        } catch (const db::DbError &) {
+            (*m_rij).discard();
+            return false;
+        }
+    }
+    void Adres(int klant, const QString &naam, const QString &naam2, const QString &straat, const QString &plaats)
+    {
+        m_rij.Getal(wDebiteurNummer, klant);
+        m_rij.Tekst(wDebiteurNaam, naam);
+        m_rij.Tekst(wDebiteurNaam2, naam2);
+        m_rij.Tekst(wDebiteurAdres, straat);
+        m_rij.Tekst(wDebiteurPlaats, plaats);
+    }
+
+    WerkRij m_rij;
+};
+
+// The customers whose per-order invoice shows prices without VAT, looked up
+// once each (a company without the extension table has no such customers).
+class KlantenZonderBTW
+{
+public:
+    KlantenZonderBTW(db::Database &bedrijf, bool nodig)
+    {
+        if (!nodig || !bedrijf.tableExists(QStringLiteral("Aanvdeb.db")))
+            return;
+        m_aanvdeb = std::make_unique<db::Table>(&bedrijf, QStringLiteral("Aanvdeb.db"));
+        m_aanvdeb->setIndexFieldNames(QStringLiteral("Debiteurnummer"));
+        m_aanvdeb->open();
+    }
+    bool operator()(int klant)
+    {
+        if (!m_aanvdeb)
+            return false;
+        auto it = m_klanten.constFind(klant);
+        if (it != m_klanten.constEnd())
+            return *it;
+        const bool j = m_aanvdeb->findKey({klant})
+            && m_aanvdeb->fieldByName(QStringLiteral("PrijsLijstExclusiefBTW")).asString().trimmed().toUpper()
+                == QLatin1String("J");
+        m_klanten.insert(klant, j);
+        return j;
+    }
+
+private:
+    std::unique_ptr<db::Table> m_aanvdeb;
+    QHash<int, bool> m_klanten;
+};
+
+// An order line as the walk reads it, before anything is written.
+struct OrderRegel {
+    int RegelNummer = 0, ArtikelKode = 0, FaktuurNummer = 0;
+    QString Type, Omschrijving, Opmerking;
+    FaktuurRegel Regel;
+};
+
+// A selected header with its lines.
+struct Order {
+    Kop kop;
+    std::vector<OrderRegel> regels;
+};
+
 } // namespace
+
+KopNummer KiesKopNummer(FaktuurSoort soort, bool afdrukken, bool andereKlant, int eigenNummer)
+{
+    if (afdrukken)
+        return andereKlant ? KopNummer::Nieuw : KopNummer::Vorige;
+    if (soort == FaktuurSoort::PerOrder)
+        return KopNummer::PerRegel;
+    if (eigenNummer != 0)
+        return KopNummer::Eigen;
+    return andereKlant ? KopNummer::Voorlopig : KopNummer::Vorige;
+}
 
 QString FaktuurKode(FaktuurSoort soort)
 {
@@ -270,15 +485,10 @@ void FaktuurLoop::VulInTransactie(Walk &w)
     }
 }
 
-void FaktuurLoop::Vul(Walk &w)
+void FaktuurLoop::OpenWerkTabel(FaktuurSoort soort)
 {
-    const FaktuurSoort soort = w.soort;
-    const bool week = soort == FaktuurSoort::Week;
-    const bool perOrder = soort == FaktuurSoort::PerOrder;
-
-    // The work table, opened exclusively: one workstation at a time fills a
-    // kind. It is empty outside a print; what a broken earlier print left
-    // goes first.
+    // Opened exclusively: one workstation at a time fills a kind. It is
+    // empty outside a print; what a broken earlier print left goes first.
     if (m_werk)
         LeegWerkTabel();
     m_werk = std::make_unique<db::Table>(&m_bedrijf, WerkTabelNaam(soort));
@@ -286,69 +496,52 @@ void FaktuurLoop::Vul(Walk &w)
     m_werk->open();
     db::emptyTable(m_bedrijf, WerkTabelNaam(soort));
     m_werk->refresh();
+}
 
-    // Company constants.
-    {
-        db::Table b(&m_bedrijven, S("bdrksn"));
-        b.setIndexFieldNames(S("Nummer"));
-        b.open();
-        if (b.findKey({m_bedrijfsNummer})) {
-            w.prijs.PrijsExclusiefBTWKeuze = b.fieldByName(S("PrijsExclusiefBTWKeuze")).asString();
-            w.prijs.BTWHoog = b.fieldByName(S("BTWHoog")).asFloat();
-            w.prijs.BTWLaag = b.fieldByName(S("BTWLaag")).asFloat();
-        }
+PrijsKonstanten FaktuurLoop::LeesPrijsKonstanten()
+{
+    PrijsKonstanten p;
+    db::Table b(&m_bedrijven, S("bdrksn"));
+    b.setIndexFieldNames(S("Nummer"));
+    b.open();
+    if (b.findKey({m_bedrijfsNummer})) {
+        p.PrijsExclusiefBTWKeuze = b.fieldByName(S("PrijsExclusiefBTWKeuze")).asString();
+        p.BTWHoog = b.fieldByName(S("BTWHoog")).asFloat();
+        p.BTWLaag = b.fieldByName(S("BTWLaag")).asFloat();
     }
+    return p;
+}
 
-    // The customers whose invoice shows prices without VAT (per order only;
-    // a company without the extension table has no such customers).
-    std::unique_ptr<db::Table> aanvdeb;
-    QHash<int, bool> zonderBTW;
-    const bool prijzenInclusief = w.prijs.PrijsExclusiefBTWKeuze.trimmed().toUpper() == S("N");
-    if (perOrder && prijzenInclusief && m_bedrijf.tableExists(S("Aanvdeb.db"))) {
-        aanvdeb = std::make_unique<db::Table>(&m_bedrijf, S("Aanvdeb.db"));
-        aanvdeb->setIndexFieldNames(S("Debiteurnummer"));
-        aanvdeb->open();
-    }
-    auto klantZonderBTW = [&](int klant) {
-        if (!aanvdeb)
-            return false;
-        auto it = zonderBTW.constFind(klant);
-        if (it != zonderBTW.constEnd())
-            return *it;
-        const bool j = aanvdeb->findKey({klant})
-            && aanvdeb->fieldByName(S("PrijsLijstExclusiefBTW")).asString().trimmed().toUpper() == S("J");
-        zonderBTW.insert(klant, j);
-        return j;
-    };
-
-    // The headers of the kind in the status read, customer by customer. The
-    // week's headers are read by their delivery dates (seven days of a
-    // year's orders) and put in the customer order afterwards: by customer
-    // (blank first), then by order number, which is the row id the customer
-    // index breaks ties by.
-    std::vector<Kop> koppen;
+// The selected headers of the kind in the status read, customer by
+// customer, without their lines yet. The week's headers are read by their
+// delivery dates (seven days of a year's orders) and put in the customer
+// order afterwards: by customer (blank first), then by order number, which
+// is the row id the customer index breaks ties by.
+static std::vector<Order> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, int status, const FaktuurSelectie &s)
+{
+    const bool week = soort == FaktuurSoort::Week;
+    std::vector<Order> orders;
     {
-        db::Table h(&m_bedrijf, S("ordhg.DB"));
+        db::Table h(&bedrijf, S("ordhg.DB"));
         if (week)
             h.setIndexFieldNames(S("Status;FaktuurKode;AfleverDatum"));
         else
-            h.setIndexName(perOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
+            h.setIndexName(soort == FaktuurSoort::PerOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
         h.open();
         if (!week)
-            h.setRange({w.status, FaktuurKode(soort)}, {w.status, FaktuurKode(soort)});
-        else if (Selectie.TotEnMet.isValid())
-            h.setRange({w.status, FaktuurKode(soort), Selectie.TotEnMet.addDays(-6)},
-                       {w.status, FaktuurKode(soort), Selectie.TotEnMet});
+            h.setRange({status, FaktuurKode(soort)}, {status, FaktuurKode(soort)});
+        else if (s.TotEnMet.isValid())
+            h.setRange({status, FaktuurKode(soort), s.TotEnMet.addDays(-6)}, {status, FaktuurKode(soort), s.TotEnMet});
         Velden hv(h);
         db::Field &nr = h.fieldByName(S("OrderNummer"));
         db::Field &deb = h.fieldByName(S("DebiteurNummer"));
         db::Field &afl = h.fieldByName(S("AfleverDatum"));
-        const bool geen = week && !Selectie.TotEnMet.isValid();
+        const bool geen = week && !s.TotEnMet.isValid();
         for (h.first(); !geen && !h.eof(); h.next()) {
             const int order = nr.asInteger(), klant = deb.asInteger();
             const QDate datum = afl.asDate();
-            const bool gekozen = week ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(Selectie, klant, order, datum)
-                                      : VoldoetAanSelectieCriteria(Selectie, klant, order, datum);
+            const bool gekozen = week ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(s, klant, order, datum)
+                                      : VoldoetAanSelectieCriteria(s, klant, order, datum);
             if (!gekozen)
                 continue;
             Kop k;
@@ -359,29 +552,27 @@ void FaktuurLoop::Vul(Walk &w)
             k.Naam = hv("LumDebiteurNaam").asString();
             k.Naam2 = hv("LumDebiteurNaam2").asString();
             k.Adres = hv("LumDebiteurAdres").asString();
-            k.Plaats = (hv("LumDebiteurPostcode").asString() + u' '
-                        + hv("LumDebiteurWoonplaats").asString())
-                           .trimmed();
+            k.Plaats = (hv("LumDebiteurPostcode").asString() + u' ' + hv("LumDebiteurWoonplaats").asString()).trimmed();
             k.ZonderKlant = deb.isNull();
-            koppen.push_back(std::move(k));
+            orders.push_back({std::move(k), {}});
         }
     }
     if (week)
-        std::sort(koppen.begin(), koppen.end(), [](const Kop &a, const Kop &b) {
-            return std::tuple(!a.ZonderKlant, a.DebiteurNummer, a.OrderNummer)
-                < std::tuple(!b.ZonderKlant, b.DebiteurNummer, b.OrderNummer);
+        std::sort(orders.begin(), orders.end(), [](const Order &a, const Order &b) {
+            return std::tuple(!a.kop.ZonderKlant, a.kop.DebiteurNummer, a.kop.OrderNummer)
+                < std::tuple(!b.kop.ZonderKlant, b.kop.DebiteurNummer, b.kop.OrderNummer);
         });
+    return orders;
+}
 
-    db::Table regels(&m_bedrijf, S("ordrg.DB"));
+// The lines of each order, in line order; a line whose amounts are no
+// number stops the walk here, before anything is written.
+static void LeesRegels(db::Database &bedrijf, std::vector<Order> &orders)
+{
+    db::Table regels(&bedrijf, S("ordrg.DB"));
     regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
     regels.open();
-    db::Table kopTabel(&m_bedrijf, S("ordhg.DB"));
-    if (w.afdrukken) {
-        kopTabel.setIndexFieldNames(S("OrderNummer"));
-        kopTabel.open();
-    }
     db::Field &rNummer = regels.fieldByName(S("FaktuurNummer"));
-    db::Field &rStatus = regels.fieldByName(S("Status"));
     db::Field &rType = regels.fieldByName(S("Type"));
     db::Field &rRegel = regels.fieldByName(S("RegelNummer"));
     db::Field &rArtikel = regels.fieldByName(S("ArtikelKode"));
@@ -392,201 +583,148 @@ void FaktuurLoop::Vul(Walk &w)
     db::Field &rBTW = regels.fieldByName(S("BTW"));
     db::Field &rOmschrijving = regels.fieldByName(S("ArtikelOmschrijving"));
     db::Field &rOpmerking = regels.fieldByName(S("Opmerking"));
-
-    // A row of the work table, each stored on its own; a row the table
-    // refuses is left out.
-    WerkRij werkRij = perOrder ? WerkRij(*m_werk, {wFaktuurNummer, wOrderNummer, wRegelNummer, wArtikelKode,
-                                               wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2, wDebiteurAdres,
-                                               wDebiteurPlaats, wBTW, wOrderDatum, wArtikelOmschrijving, wPrijs,
-                                               wAantal, wKorting, wNettoBedrag, wKortingsBedrag})
-        : week ? WerkRij(*m_werk, {wFaktuurNummer, wArtikelKode, wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2,
-                                   wDebiteurAdres, wDebiteurPlaats, wArtikelOmschrijving, wPrijs, wBTW, wKorting,
-                                   wWeekNummer, WerkVeld(wKolom1), WerkVeld(wKolom1 + 1), WerkVeld(wKolom1 + 2),
-                                   WerkVeld(wKolom1 + 3), WerkVeld(wKolom1 + 4), WerkVeld(wKolom1 + 5),
-                                   WerkVeld(wKolom1 + 6), wAantalTotaal, wNettoBedrag, wKortingsBedrag})
-               : WerkRij(*m_werk, {wFaktuurNummer, wArtikelKode, wDebiteurNummer, wDebiteurNaam, wDebiteurNaam2,
-                                   wDebiteurAdres, wDebiteurPlaats, wArtikelOmschrijving, wPrijs, wBTW, wKorting,
-                                   wAantal, wNettoBedrag, wKortingsBedrag});
-    auto schrijf = [&](auto vullen) {
-        try {
-            vullen();
-            (*werkRij).append();
-            ++w.rijen;
-        } catch (const db::DbError &) {
-            (*werkRij).discard();
+    for (Order &o : orders) {
+        regels.setRange({o.kop.OrderNummer}, {o.kop.OrderNummer});
+        for (regels.first(); !regels.eof(); regels.next()) {
+            OrderRegel r;
+            r.RegelNummer = rRegel.asInteger();
+            r.ArtikelKode = rArtikel.asInteger();
+            r.FaktuurNummer = rNummer.asInteger();
+            r.Type = rType.asString();
+            r.Omschrijving = rOmschrijving.asString();
+            r.Opmerking = rOpmerking.asString();
+            r.Regel = {rPrijs.asFloat(), rAantal.asFloat(), rBTW.asString(), Waarde(rKorting), rBRC.asString()};
+            if (r.Type != Tekstregel)
+                ControleerGetallen(o.kop.OrderNummer, r.RegelNummer, r.Regel);
+            o.regels.push_back(std::move(r));
         }
-    };
-    auto adres = [&](int klant, const QString &naam, const QString &naam2, const QString &straat, const QString &plaats) {
-        werkRij.Getal(wDebiteurNummer, klant);
-        werkRij.Tekst(wDebiteurNaam, naam);
-        werkRij.Tekst(wDebiteurNaam2, naam2);
-        werkRij.Tekst(wDebiteurAdres, straat);
-        werkRij.Tekst(wDebiteurPlaats, plaats);
-    };
+    }
+}
 
-    std::map<SamenSleutel, SamenRij> samen;
-    std::vector<SamenSleutel> volgorde;
+void FaktuurLoop::Vul(Walk &w)
+{
+    const FaktuurSoort soort = w.soort;
+    const bool week = soort == FaktuurSoort::Week;
+    const bool perOrder = soort == FaktuurSoort::PerOrder;
+
+    OpenWerkTabel(soort);
+    w.prijs = LeesPrijsKonstanten();
+    const bool prijzenInclusief = w.prijs.PrijsExclusiefBTWKeuze.trimmed().toUpper() == S("N");
+    KlantenZonderBTW zonderBTW(m_bedrijf, perOrder && prijzenInclusief);
+    std::vector<Order> orders = LeesKoppen(m_bedrijf, soort, w.status, Selectie);
+    LeesRegels(m_bedrijf, orders);
+
+    // What a real print writes beside the rows: the lines' status and
+    // number, then the header's status, each through its table (refused
+    // for an order another user holds).
+    db::Table regels(&m_bedrijf, S("ordrg.DB"));
+    db::Table kopTabel(&m_bedrijf, S("ordhg.DB"));
+    if (w.afdrukken) {
+        regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
+        regels.open();
+        kopTabel.setIndexFieldNames(S("OrderNummer"));
+        kopTabel.open();
+    }
+    WerkRijen rijen(*m_werk, soort);
+    Samenvoeging samen;
 
     int nummer = 0;           // the invoice number in use
     int laatsteKlant = 0;     // of the last order numbered, or of the last row made
     bool eerste = true;       // the first selected order always draws a number
-    for (const Kop &k : koppen) {
-        regels.setRange({k.OrderNummer}, {k.OrderNummer});
-        regels.first();
-        if (w.afdrukken) {
-            if (eerste || k.DebiteurNummer != laatsteKlant) {
-                nummer = w.nummers->NieuwFaktuurNummer();
-                if (Memo)
-                    Memo(S("Opmaken faktuur -> ") + QString::number(nummer));
-            }
-        } else {
-            const int eigen = regels.eof() ? 0 : rNummer.asInteger();
-            if (Memo)
-                Memo(w.status == 2 ? S("Opmaken concept faktuur") : S("Opmaken faktuur -> ") + QString::number(eigen));
-            // Per article and week one number per order: its first line's,
-            // or a provisional one per customer.
-            if (!perOrder) {
-                if (eigen != 0)
-                    nummer = eigen;
-                else if (eerste || k.DebiteurNummer != laatsteKlant)
-                    nummer = ++w.teller->Nummer;
-            }
-        }
+    for (const Order &o : orders) {
+        const Kop &k = o.kop;
+        nummer = NummerVanKop(w, o.regels.empty() ? 0 : o.regels.front().FaktuurNummer,
+                              eerste || k.DebiteurNummer != laatsteKlant, nummer);
         eerste = false;
+        if (w.afdrukken)
+            ZetRegelsGefaktureerd(regels, k.OrderNummer, nummer);
 
-        for (; !regels.eof(); regels.next()) {
+        for (const OrderRegel &r : o.regels) {
             int regelNummer = nummer;
-            if (w.afdrukken) {
-                regels.edit();
-                rStatus.setAsInteger(3);
-                rNummer.setAsInteger(nummer);
-                regels.post();
-            } else if (perOrder) {
-                regelNummer = rNummer.asInteger();
+            // Per-order concepts and copies: each line its own number, or a
+            // provisional one per customer.
+            if (!w.afdrukken && perOrder) {
+                regelNummer = r.FaktuurNummer;
                 if (regelNummer == 0) {
                     if (k.DebiteurNummer != laatsteKlant)
                         ++w.teller->Nummer;
                     regelNummer = w.teller->Nummer;
                 }
             }
-            const QString type = rType.asString();
-            if (type == Sorteerregel || (type == Tekstregel && !perOrder))
+            if (r.Type == Sorteerregel || (r.Type == Tekstregel && !perOrder))
                 continue;
-            const double teken = rBRC.asString() == S("C") ? -1 : 1;
-            FaktuurRegel regel{rPrijs.asFloat(), rAantal.asFloat(), rBTW.asString(), Waarde(rKorting), rBRC.asString()};
-
             if (perOrder) {
-                const bool tekst = type == Tekstregel;
-                schrijf([&] {
-                    werkRij.Getal(wFaktuurNummer, regelNummer);
-                    werkRij.Getal(wOrderNummer, k.OrderNummer);
-                    werkRij.Getal(wRegelNummer, rRegel.asInteger());
-                    werkRij.Getal(wArtikelKode, rArtikel.asInteger());
-                    adres(k.DebiteurNummer, k.Naam, k.Naam2, k.Adres, k.Plaats);
-                    werkRij.Tekst(wBTW, regel.BTW);
-                    werkRij.Datum(wOrderDatum, k.AfleverDatum);
-                    if (tekst) {
-                        werkRij.Tekst(wArtikelOmschrijving, rOpmerking.asString());
-                        for (const WerkVeld veld : {wPrijs, wAantal, wKorting, wNettoBedrag, wKortingsBedrag})
-                            werkRij.Bedrag(veld, 0);
-                        return;
-                    }
-                    const QString opmerking = rOpmerking.asString();
-                    werkRij.Tekst(wArtikelOmschrijving, opmerking.isEmpty() ? rOmschrijving.asString() : opmerking);
-                    double prijs = regel.Prijs;
-                    if (prijzenInclusief && klantZonderBTW(k.DebiteurNummer)) {
-                        if (regel.BTW == S("H"))
-                            prijs = prijs / ((w.prijs.BTWHoog + 100) / 100);
-                        else if (regel.BTW == S("L"))
-                            prijs = prijs / ((w.prijs.BTWLaag + 100) / 100);
-                    }
-                    werkRij.Bedrag(wPrijs, prijs);
-                    werkRij.Bedrag(wAantal, regel.Aantal * teken);
-                    if (regel.Korting)
-                        werkRij.Bedrag(wKorting, *regel.Korting);
-                    const RegelBedrag bedrag = NettoRegelBedrag(w.prijs, k.KortingKeuze, regel);
-                    werkRij.Bedrag(wNettoBedrag, bedrag.Netto);
-                    werkRij.Bedrag(wKortingsBedrag, bedrag.Korting);
-                });
+                const bool tekst = r.Type == Tekstregel;
+                const QString omschrijving = tekst || !r.Opmerking.isEmpty() ? r.Opmerking : r.Omschrijving;
+                const double prijs = prijzenInclusief && zonderBTW(k.DebiteurNummer)
+                    ? PrijsZonderBTW(r.Regel.Prijs, r.Regel.BTW, w.prijs.BTWHoog, w.prijs.BTWLaag).value_or(r.Regel.Prijs)
+                    : r.Regel.Prijs;
+                if (rijen.PerOrder(k, regelNummer, r.RegelNummer, r.ArtikelKode, omschrijving, tekst, r.Regel, prijs,
+                                   tekst ? RegelBedrag{} : NettoRegelBedrag(w.prijs, k.KortingKeuze, r.Regel)))
+                    ++w.rijen;
                 laatsteKlant = k.DebiteurNummer;
                 continue;
             }
-
-            // Per article and week: merged per invoice, article, price at
-            // three decimals and discount.
-            const SamenSleutel sleutel{regelNummer, rArtikel.asInteger(), DrieDecimalen(regel.Prijs),
-                                       regel.Korting.has_value(), regel.Korting.value_or(0)};
-            const double aantal = regel.Aantal * teken;
-            auto it = samen.find(sleutel);
-            if (it == samen.end()) {
-                SamenRij r;
-                r.FaktuurNummer = regelNummer;
-                r.ArtikelKode = rArtikel.asInteger();
-                r.DebiteurNummer = k.DebiteurNummer;
-                r.Naam = k.Naam;
-                r.Naam2 = k.Naam2;
-                r.Adres = k.Adres;
-                r.Plaats = k.Plaats;
-                r.Omschrijving = rOmschrijving.asString();
-                r.BTW = regel.BTW;
-                r.Prijs = regel.Prijs;
-                r.Korting = regel.Korting;
-                it = samen.emplace(sleutel, std::move(r)).first;
-                volgorde.push_back(sleutel);
-                if (!w.afdrukken)
-                    laatsteKlant = k.DebiteurNummer;
-                it->second.EersteBedrag = NettoRegelBedrag(w.prijs, k.KortingKeuze, regel);
-            }
-            SamenRij &r = it->second;
-            r.Aantal += aantal;
-            if (week) {
-                const int kolom = 6 - int(k.AfleverDatum.daysTo(Selectie.TotEnMet));
-                if (kolom >= 0 && kolom < 7)
-                    r.Kolom[kolom] = r.Kolom[kolom].value_or(0) + aantal;
-            }
-            r.KortingKeuze = k.KortingKeuze;
-            ++r.Regels;
+            if (samen.Voeg(k, regelNummer, r.ArtikelKode, r.Omschrijving, r.Regel, w.prijs, Selectie.TotEnMet, week)
+                && !w.afdrukken)
+                laatsteKlant = k.DebiteurNummer;
         }
         if (w.afdrukken) {
             laatsteKlant = k.DebiteurNummer;
-            if (!kopTabel.findKey({k.OrderNummer}))
-                throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(k.OrderNummer));
-            kopTabel.edit();
-            kopTabel.fieldByName(S("Status")).setAsInteger(3);
-            kopTabel.post();
+            ZetKopGefaktureerd(kopTabel, k.OrderNummer);
         }
         if (NaOrder)
             NaOrder(k.OrderNummer);
     }
 
-    for (const SamenSleutel &sleutel : volgorde) {
-        const SamenRij &r = samen.at(sleutel);
+    samen.VoorElkeRij([&](const SamenRij &r) {
         const FaktuurRegel rij{r.Prijs, r.Aantal, r.BTW, r.Korting, {}};
         const RegelBedrag bedrag = week ? NettoRegelBedragWeek(w.prijs, r.KortingKeuze, rij)
             : r.Regels == 1            ? r.EersteBedrag
                                        : NettoRegelBedragPerArtikel(w.prijs, r.KortingKeuze, rij);
-        schrijf([&] {
-            werkRij.Getal(wFaktuurNummer, r.FaktuurNummer);
-            werkRij.Getal(wArtikelKode, r.ArtikelKode);
-            adres(r.DebiteurNummer, r.Naam, r.Naam2, r.Adres, r.Plaats);
-            werkRij.Tekst(wArtikelOmschrijving, r.Omschrijving);
-            werkRij.Bedrag(wPrijs, r.Prijs);
-            werkRij.Tekst(wBTW, r.BTW);
-            if (r.Korting)
-                werkRij.Bedrag(wKorting, *r.Korting);
-            if (week) {
-                werkRij.Getal(wWeekNummer, Selectie.WeekNummer);
-                for (int i = 0; i < 7; ++i)
-                    if (r.Kolom[i])
-                        werkRij.Bedrag(WerkVeld(wKolom1 + i), *r.Kolom[i]);
-                werkRij.Bedrag(wAantalTotaal, r.Aantal);
-            } else {
-                werkRij.Bedrag(wAantal, r.Aantal);
-            }
-            werkRij.Bedrag(wNettoBedrag, bedrag.Netto);
-            werkRij.Bedrag(wKortingsBedrag, bedrag.Korting);
-        });
+        if (rijen.Samen(r, bedrag, week, Selectie.WeekNummer))
+            ++w.rijen;
+    });
+}
+
+int FaktuurLoop::NummerVanKop(Walk &w, int eigen, bool andereKlant, int vorige)
+{
+    const KopNummer keuze = KiesKopNummer(w.soort, w.afdrukken, andereKlant, eigen);
+    int nummer = vorige;
+    switch (keuze) {
+    case KopNummer::Nieuw: nummer = w.nummers->NieuwFaktuurNummer(); break;
+    case KopNummer::Voorlopig: nummer = ++w.teller->Nummer; break;
+    case KopNummer::Eigen: nummer = eigen; break;
+    case KopNummer::Vorige:
+    case KopNummer::PerRegel: break;
     }
+    if (Memo && keuze == KopNummer::Nieuw)
+        Memo(S("Opmaken faktuur -> ") + QString::number(nummer));
+    else if (Memo && !w.afdrukken)
+        Memo(w.status == 2 ? S("Opmaken concept faktuur") : S("Opmaken faktuur -> ") + QString::number(eigen));
+    return nummer;
+}
+
+void FaktuurLoop::ZetRegelsGefaktureerd(db::Table &regels, int order, int nummer)
+{
+    regels.setRange({order}, {order});
+    db::Field &status = regels.fieldByName(S("Status"));
+    db::Field &faktuur = regels.fieldByName(S("FaktuurNummer"));
+    for (regels.first(); !regels.eof(); regels.next()) {
+        regels.edit();
+        status.setAsInteger(3);
+        faktuur.setAsInteger(nummer);
+        regels.post();
+    }
+}
+
+void FaktuurLoop::ZetKopGefaktureerd(db::Table &koppen, int order)
+{
+    if (!koppen.findKey({order}))
+        throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
+    koppen.edit();
+    koppen.fieldByName(S("Status")).setAsInteger(3);
+    koppen.post();
 }
 
 } // namespace invoicing

@@ -30,6 +30,8 @@ class Table;
 
 namespace invoicing {
 
+struct PrijsKonstanten;
+
 // The invoice kinds, by the orders' FaktuurKode "1", "2" and "3".
 enum class FaktuurSoort { Week, PerOrder, PerArtikel };
 
@@ -76,6 +78,21 @@ QStringList MemoKop(FaktuurSoort soort, int status);
 // The line of 89 hyphens that closes a block of the memo.
 QString MemoStreep();
 
+// How a walk numbers the invoice of a header, from the kind, whether it
+// is a real print, whether the header's customer differs from the one
+// before it (the first header always does) and the invoice number the
+// header's first line carries (0: never numbered):
+//  - a real print draws a new number for each new customer and keeps it
+//    for the customer's further orders (Nieuw, Vorige);
+//  - a per-order concept or copy numbers line by line (PerRegel): each
+//    line its own number, a line never numbered a provisional one per
+//    customer;
+//  - a per-article or week concept or copy takes the order's own number
+//    (Eigen), else a provisional one per new customer (Voorlopig), else
+//    the one before (Vorige).
+enum class KopNummer { Nieuw, Voorlopig, Eigen, Vorige, PerRegel };
+KopNummer KiesKopNummer(FaktuurSoort soort, bool afdrukken, bool andereKlant, int eigenNummer);
+
 class FaktuurLoop
 {
 public:
@@ -109,7 +126,19 @@ private:
     struct Walk;
     // Fills in one write transaction; on an error it is rolled back.
     void VulInTransactie(Walk &w);
+    // The phases: the work table emptied, the company's prices, the
+    // headers with their lines read (and checked) before anything is
+    // written, then per header its number (KiesKopNummer), its rows (per
+    // order written at once, else merged) and, for a real print, its
+    // statuses; the merged rows last.
     void Vul(Walk &w);
+    void OpenWerkTabel(FaktuurSoort soort);
+    PrijsKonstanten LeesPrijsKonstanten();
+    // The number of a header's invoice (KiesKopNummer; `vorige` the one in
+    // use), drawn or counted on as chosen and told in the memo.
+    int NummerVanKop(Walk &w, int eigen, bool andereKlant, int vorige);
+    static void ZetRegelsGefaktureerd(db::Table &regels, int order, int nummer);
+    static void ZetKopGefaktureerd(db::Table &koppen, int order);
 
     db::Database &m_bedrijf;
     db::Database &m_bedrijven;

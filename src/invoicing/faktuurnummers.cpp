@@ -1,5 +1,6 @@
 #include "invoicing/faktuurnummers.h"
 
+#include "invoicing/loopweigering.h"
 #include "platform/db/db.h"
 
 #include <algorithm>
@@ -21,13 +22,28 @@ int FaktuurNummers::Record()
 
 int FaktuurNummers::Teller()
 {
-    db::Query q(&m_bedrijven, QStringLiteral("SELECT LaatsteFaktuurNummer FROM bdrksn WHERE Nummer = :nummer"));
+    // As the file holds it: a text in the number field is not read as 0.
+    db::Query q(&m_bedrijven, QStringLiteral("SELECT CAST(LaatsteFaktuurNummer AS TEXT) AS Teller FROM bdrksn "
+                                             "WHERE Nummer = :nummer"));
     q.paramByName(QStringLiteral("nummer")).setAsInteger(m_bedrijfsNummer);
     q.open();
     if (q.isEmpty())
         throw db::DbError(db::ErrorKind::General,
-                          QStringLiteral("Company %1 not found in the company list").arg(m_bedrijfsNummer));
-    return q.fieldByName(QStringLiteral("LaatsteFaktuurNummer")).asInteger();
+                          QStringLiteral("Bedrijf %1 staat niet in de bedrijfskonstanten.").arg(m_bedrijfsNummer));
+    // A counter that holds no number cannot say which numbers were used:
+    // counting on from 0 would hand them out again.
+    const QString tekst = q.fieldByName(QStringLiteral("Teller")).asString().trimmed();
+    if (tekst.isEmpty())
+        return 0;
+    bool getal = false;
+    const int teller = tekst.toInt(&getal);
+    if (!getal || teller < 0)
+        throw LoopWeigering(QStringLiteral("De teller van de faktuurnummers van bedrijf %1 (\"Laatste Factuurnummer\" "
+                                           "in de bedrijfskonstanten) is beschadigd: \"%2\". Er is niets gewijzigd; "
+                                           "herstel eerst de teller.")
+                                .arg(m_bedrijfsNummer)
+                                .arg(tekst.left(40)));
+    return teller;
 }
 
 int FaktuurNummers::NieuwFaktuurNummer()

@@ -36,11 +36,13 @@ public:
     // and the number record (a blank counts as 0), written to the record.
     // Throws db::DbError when `bedrijf` has no write transaction open
     // (nothing is drawn), when the company is not in the company list, or
-    // when the write fails.
+    // when the write fails; LoopWeigering when bdrksn's counter holds no
+    // whole number of 0 or more ("abc"): numbering is never restarted.
     int NieuwFaktuurNummer();
 
     // The last number handed out, as the next draw sees it: the larger of
-    // the two counters. Concepts number on from it without drawing.
+    // the two counters. Concepts number on from it without drawing. Throws
+    // as NieuwFaktuurNummer for the company and its counter.
     int LaatsteFaktuurNummer();
 
     // Raises bdrksn's LaatsteFaktuurNummer to the committed record when it

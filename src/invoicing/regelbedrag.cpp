@@ -1,6 +1,9 @@
 #include "invoicing/regelbedrag.h"
 
+#include "invoicing/loopweigering.h"
 #include "platform/format/format.h"
+
+#include <cmath>
 
 namespace invoicing {
 
@@ -14,14 +17,8 @@ double BrutoZonderBTW(const PrijsKonstanten &k, double prijs, double aantal, con
 {
     if (!IsLetter(k.PrijsExclusiefBTWKeuze, 'N'))
         return prijs * aantal;
-    if (IsLetter(btw, 'H'))
-        return prijs / ((hoog + 100) / 100) * aantal;
-    if (IsLetter(btw, 'L'))
-        return prijs / ((laag + 100) / 100) * aantal;
-    if (IsLetter(btw, 'N'))
-        return prijs * aantal;
-    // A text line, an empty code: nothing to invoice.
-    return 0;
+    const std::optional<double> zonder = PrijsZonderBTW(prijs, btw, hoog, laag);
+    return zonder ? *zonder * aantal : 0;
 }
 
 RegelBedrag NaKorting(double bedrag, const QString &kortingKeuze, const std::optional<double> &korting)
@@ -34,6 +31,17 @@ RegelBedrag NaKorting(double bedrag, const QString &kortingKeuze, const std::opt
 double VierDecimalen(double waarde) { return fmt::roundAsWritten(waarde, 4).value_or(waarde); }
 
 } // namespace
+
+std::optional<double> PrijsZonderBTW(double prijs, const QString &btw, double hoog, double laag)
+{
+    if (IsLetter(btw, 'H'))
+        return prijs / ((hoog + 100) / 100);
+    if (IsLetter(btw, 'L'))
+        return prijs / ((laag + 100) / 100);
+    if (IsLetter(btw, 'N'))
+        return prijs;
+    return std::nullopt;
+}
 
 RegelBedrag NettoRegelBedrag(const PrijsKonstanten &konstanten, const QString &kortingKeuze, const FaktuurRegel &regel)
 {
@@ -61,6 +69,23 @@ RegelBedrag NettoRegelBedragWeek(const PrijsKonstanten &konstanten, const QStrin
     return NaKorting(BrutoZonderBTW(konstanten, VierDecimalen(regel.Prijs), VierDecimalen(regel.Aantal), regel.BTW,
                                     VierDecimalen(konstanten.BTWHoog), VierDecimalen(konstanten.BTWLaag)),
                      kortingKeuze, korting);
+}
+
+void ControleerGetallen(int orderNummer, int regelNummer, const FaktuurRegel &regel)
+{
+    const std::pair<const char *, double> getallen[] = {
+        {"het aantal", regel.Aantal}, {"de prijs", regel.Prijs}, {"de korting", regel.Korting.value_or(0)}};
+    for (const auto &[wat, waarde] : getallen) {
+        if (std::isfinite(waarde))
+            continue;
+        const QString tekst = std::isnan(waarde) ? QStringLiteral("nan") : waarde > 0 ? QStringLiteral("inf")
+                                                                                        : QStringLiteral("-inf");
+        throw LoopWeigering(QStringLiteral("Order %1, regel %2: %3 is geen geldig getal (%4). Er is niets gewijzigd; "
+                                           "verbeter eerst de regel.")
+                                .arg(orderNummer)
+                                .arg(regelNummer)
+                                .arg(QLatin1String(wat), tekst));
+    }
 }
 
 double OpCentenAfgerond(double bedrag) { return fmt::roundAsWritten(bedrag, 2).value_or(bedrag); }

@@ -36,6 +36,12 @@ struct RegelBedrag {
     bool operator==(const RegelBedrag &) const = default;
 };
 
+// A price that includes VAT taken back to the price without it: by the
+// high or the low rate for "H" and "L", as it stands for "N"; none for any
+// other code (a text line, an empty code), which has nothing to invoice.
+// The per-order invoice prints it, the net amounts below start from it.
+std::optional<double> PrijsZonderBTW(double prijs, const QString &btw, double hoog, double laag);
+
 // An order line of an order whose KortingKeuze is `kortingKeuze` ("J": the
 // order grants line discounts). A credit line counts negative.
 RegelBedrag NettoRegelBedrag(const PrijsKonstanten &konstanten, const QString &kortingKeuze, const FaktuurRegel &regel);
@@ -50,6 +56,13 @@ RegelBedrag NettoRegelBedragPerArtikel(const PrijsKonstanten &konstanten, const 
 // them.
 RegelBedrag NettoRegelBedragWeek(const PrijsKonstanten &konstanten, const QString &kortingKeuze,
                                  const FaktuurRegel &regel);
+
+// Throws LoopWeigering, naming the order and the line, when the line's
+// quantity, price or discount is not a finite number (NaN or infinite, from
+// a damaged or imported table): its amounts would be empty or wrong in
+// every place they go. The run asks before it writes anything.
+//   "Order 4, regel 2: het aantal is geen geldig getal (nan). Er is niets gewijzigd; verbeter eerst de regel."
+void ControleerGetallen(int orderNummer, int regelNummer, const FaktuurRegel &regel);
 
 // Rounded to cents: two decimals, a half away from zero, as the amount is
 // written (fmt::roundAsWritten, the rounding of the "0.00" mask). A value

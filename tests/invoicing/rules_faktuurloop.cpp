@@ -52,6 +52,38 @@ TEST(Selectie, RangesAndCutoffInOrder)
     }
 }
 
+// The number of a header's invoice: kind, real print or not, a customer
+// other than the header before, the number its lines carry.
+TEST(KopNummer, PerKindPrintOrConceptCustomerAndOwnNumber)
+{
+    using invoicing::KopNummer;
+    const struct {
+        FaktuurSoort soort;
+        bool afdrukken, andereKlant;
+        int eigen;
+        KopNummer nummer;
+    } gevallen[] = {
+        // A real print: a new number per customer, whatever the lines carry.
+        {FaktuurSoort::Week, true, true, 0, KopNummer::Nieuw},
+        {FaktuurSoort::PerOrder, true, true, 0, KopNummer::Nieuw},
+        {FaktuurSoort::PerArtikel, true, true, 400, KopNummer::Nieuw},
+        {FaktuurSoort::PerOrder, true, false, 0, KopNummer::Vorige},
+        {FaktuurSoort::Week, true, false, 400, KopNummer::Vorige},
+        // Per-order concepts and copies number line by line.
+        {FaktuurSoort::PerOrder, false, true, 0, KopNummer::PerRegel},
+        {FaktuurSoort::PerOrder, false, false, 501, KopNummer::PerRegel},
+        // Per article and week: the order's own, else provisional per customer.
+        {FaktuurSoort::PerArtikel, false, true, 501, KopNummer::Eigen},
+        {FaktuurSoort::Week, false, false, 501, KopNummer::Eigen},
+        {FaktuurSoort::PerArtikel, false, true, 0, KopNummer::Voorlopig},
+        {FaktuurSoort::Week, false, true, 0, KopNummer::Voorlopig},
+        {FaktuurSoort::Week, false, false, 0, KopNummer::Vorige},
+    };
+    for (const auto &g : gevallen)
+        EXPECT_EQ(invoicing::KiesKopNummer(g.soort, g.afdrukken, g.andereKlant, g.eigen), g.nummer)
+            << int(g.soort) << " " << g.afdrukken << " " << g.andereKlant << " " << g.eigen;
+}
+
 TEST(Memo, Headings)
 {
     EXPECT_EQ(invoicing::MemoKop(FaktuurSoort::Week, 0),

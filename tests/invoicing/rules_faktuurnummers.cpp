@@ -4,6 +4,7 @@
 // caught up and two processes never get the same number.
 
 #include "invoicing/faktuurnummers.h"
+#include "invoicing/loopweigering.h"
 #include "invoicing/invoicetables.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -236,10 +239,41 @@ TEST_F(FaktuurNummersTest, ACompanyNotInTheListGetsNoNumber)
         onbekend.NieuwFaktuurNummer();
         FAIL() << "no error";
     } catch (const db::DbError &e) {
-        EXPECT_EQ(e.message(), "Company 7 not found in the company list");
+        EXPECT_EQ(e.message(), "Bedrijf 7 staat niet in de bedrijfskonstanten.");
     }
     bedrijf.rollback();
     EXPECT_EQ(Record(), std::nullopt);
+}
+
+// A counter that holds no whole number cannot say which numbers were
+// used: no number is drawn from it, nor counted on from it.
+TEST_F(FaktuurNummersTest, ADamagedCounterIsRefusedNamingTheCompanysCounter)
+{
+    for (const char *tekst : {"abc", "12x", "-5"}) {
+        bedrijven.execSql(QStringLiteral("UPDATE bdrksn SET LaatsteFaktuurNummer = ? WHERE Nummer = 1"),
+                          {QString::fromLatin1(tekst)});
+        ZetRecord(3);
+        const QString melding = QStringLiteral("De teller van de faktuurnummers van bedrijf 1 (\"Laatste "
+                                               "Factuurnummer\" in de bedrijfskonstanten) is beschadigd: \"%1\". Er "
+                                               "is niets gewijzigd; herstel eerst de teller.")
+                                    .arg(QString::fromLatin1(tekst));
+        auto geweigerd = [&](const std::function<void()> &vraag) {
+            try {
+                vraag();
+                ADD_FAILURE() << tekst << ": no error";
+            } catch (const invoicing::LoopWeigering &e) {
+                EXPECT_EQ(e.Melding, melding);
+            }
+        };
+        bedrijf.startTransaction();
+        geweigerd([&] { nummers.NieuwFaktuurNummer(); });
+        bedrijf.rollback();
+        geweigerd([&] { nummers.LaatsteFaktuurNummer(); });
+        EXPECT_EQ(Record(), 3) << tekst;
+    }
+    // A blank counter is 0, as it always was.
+    ZetTeller(std::nullopt);
+    EXPECT_EQ(nummers.LaatsteFaktuurNummer(), 3);
 }
 
 TEST_F(FaktuurNummersTest, AChildKilledBetweenDrawAndCommitLeavesNoGap)

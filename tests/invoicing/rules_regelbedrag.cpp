@@ -3,6 +3,7 @@
 // empty discount and the week invoice's four decimals.
 
 #include "invoicing/regelbedrag.h"
+#include "invoicing/loopweigering.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,45 @@ TEST(OpCentenAfgerond, RoundsAsTheAmountIsWrittenAHalfAwayFromZero)
     }
     EXPECT_FALSE(std::signbit(OpCentenAfgerond(-0.004)));
     EXPECT_TRUE(std::isinf(OpCentenAfgerond(std::numeric_limits<double>::infinity())));
+}
+
+// The VAT taken out of a price that includes it, by the line's code.
+TEST(RegelBedrag, PriceWithoutVatByTheLinesCode)
+{
+    EXPECT_DOUBLE_EQ(*PrijsZonderBTW(12.10, QStringLiteral("H"), 21, 9), 10);
+    EXPECT_DOUBLE_EQ(*PrijsZonderBTW(10.90, QStringLiteral("L"), 21, 9), 10);
+    EXPECT_EQ(PrijsZonderBTW(10, QStringLiteral("N"), 21, 9), 10);
+    EXPECT_EQ(PrijsZonderBTW(10, QStringLiteral("T"), 21, 9), std::nullopt);
+    EXPECT_EQ(PrijsZonderBTW(10, QString(), 21, 9), std::nullopt);
+    EXPECT_EQ(PrijsZonderBTW(10, QStringLiteral("HH"), 21, 9), std::nullopt);
+}
+
+// A quantity, price or discount that is no finite number is refused,
+// naming the order and the line; finite ones pass.
+TEST(RegelBedrag, AnAmountThatIsNoFiniteNumberIsRefusedNamingOrderAndLine)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        FaktuurRegel regel;
+        const char *melding; // null: accepted
+    } gevallen[] = {
+        {R(1.5, 2, "L"), nullptr},
+        {R(1.5, 2, "L", 10), nullptr},
+        {R(1.5, nan, "L"), "Order 4, regel 2: het aantal is geen geldig getal (nan)."},
+        {R(inf, 2, "L"), "Order 4, regel 2: de prijs is geen geldig getal (inf)."},
+        {R(-inf, 2, "L"), "Order 4, regel 2: de prijs is geen geldig getal (-inf)."},
+        {R(1.5, 2, "L", nan), "Order 4, regel 2: de korting is geen geldig getal (nan)."},
+        {R(1e308 * 10, nan, "L"), "Order 4, regel 2: het aantal is geen geldig getal (nan)."},
+    };
+    for (const auto &g : gevallen) {
+        try {
+            ControleerGetallen(4, 2, g.regel);
+            EXPECT_EQ(g.melding, nullptr) << "accepted";
+        } catch (const LoopWeigering &e) {
+            ASSERT_NE(g.melding, nullptr) << e.what();
+            EXPECT_EQ(e.Melding, QString::fromLatin1(g.melding) + QStringLiteral(" Er is niets gewijzigd; verbeter eerst de regel."));
+        }
+    }
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 // numbers and moves the orders and turns the run kind to "Kopieen", copies
 // and concepts that change nothing.
 
+#include "../platform/db/shimvfs.h"
 #include "faktureringfixture.h"
+#include "peer.h"
 #include "windowsize.h"
 
 #include "invoicing/fakturering.h"
 #include "invoicing/vensterregistratie.h"
 #include "orders/faktureringsdienst.h"
 #include "platform/controls/datepair.h"
+#include "platform/db/diskspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -233,6 +237,175 @@ TEST_F(Fakturering, PrintThatFailsAfterTheCommitLeavesTheInvoicesNumbered)
     EXPECT_TRUE(texts()[0].endsWith(S("\rDruk ze af met \"Kopieen\"."))) << texts()[0].toStdString();
     EXPECT_EQ(Orders(), QStringList({S("1:3:501")}));
     EXPECT_EQ(control<QComboBox>("SoortVerwerkingComboBox")->currentText(), S("Kopieen"));
+}
+
+// Another program holds the company's database longer than the busy time:
+// the user reads who is at work and that nothing changed, in Dutch.
+TEST_F(Fakturering, ABusyCompanyDatabaseIsToldInDutchAndChangesNothing)
+{
+    Order(1, 7, "2");
+    Order(2, 7, "2", 3);
+    HoofdDataModule->ZarnSession->setBusyTimeoutMs(300);
+    const auto terug = qScopeGuard([] { HoofdDataModule->ZarnSession->setBusyTimeoutMs(10000); });
+    HoofdDataModule->ZarnDatabase->close();
+    HoofdDataModule->ZarnDatabase->open();
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    Peer anderProgramma;
+    ASSERT_TRUE(anderProgramma.started());
+    ASSERT_EQ(anderProgramma.ask(S("db ") + HoofdDataModule->ZarnDatabase->directory()), S("ok"));
+    ASSERT_EQ(anderProgramma.ask(S("batchappend ordhg 1 0 hold")), S("ok"));
+    for (const char *soort : {"Afdrukken", "Verwerken"}) {
+        Kies("SoortVerwerkingComboBox", S(soort));
+        testenv::script().clear();
+        Uitvoeren();
+        EXPECT_EQ(texts(), QStringList({S("Een andere gebruiker of een ander programma is bezig met de gegevens van "
+                                          "het bedrijf; er is niets gewijzigd.\rProbeer het later nog eens.")}))
+            << soort;
+    }
+    anderProgramma.kill();
+    EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:3:0")}));
+    EXPECT_EQ(Afdrukken(), 0);
+}
+
+// A full disk under the company: SQLite cannot write its journal and says
+// "disk I/O error"; every run kind that writes names the full disk, also
+// when it fails before its first invoice kind, and changes nothing.
+TEST_F(Fakturering, AFullDiskIsNamedInEveryRunKindAndChangesNothing)
+{
+    Order(1, 7, "2");
+    Order(2, 8, "2", 3);
+    Order(3, 8, "2", 4);
+    const ShimVfsScope shim;
+    db::setFreeSpaceProbe([](const QString &) { return std::optional<qint64>(0); });
+    const auto terug = qScopeGuard([] { db::setFreeSpaceProbe(nullptr); });
+    HoofdDataModule->ZarnDatabase->close();
+    HoofdDataModule->ZarnDatabase->open();
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    ShimVfs::ioErrorUnder = HoofdDataModule->ZarnDatabase->directory().toUtf8();
+    for (const char *soort : {"Concept bekijken", "Afdrukken", "Verwerken", "Opschonen"}) {
+        Kies("SoortVerwerkingComboBox", S(soort));
+        testenv::script().clear();
+        Uitvoeren();
+        EXPECT_EQ(texts(), QStringList({S("De schijf met de gegevens van het bedrijf is vol; er is niets gewijzigd.")}))
+            << soort;
+    }
+    ShimVfs::ioErrorUnder.clear();
+    EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:3:0"), S("3:4:0")}));
+    EXPECT_EQ(Afdrukken(), 0);
+}
+
+// An error before the first invoice kind (the orders cannot be looked
+// for) is shown too, not swallowed.
+TEST_F(Fakturering, AFailureBeforeTheFirstKindIsShown)
+{
+    open();
+    HoofdDataModule->ZarnDatabase->dropTable(S("ordhg"));
+    for (const char *soort : {"Verwerken", "Opschonen", "Kopieen"}) {
+        Kies("SoortVerwerkingComboBox", S(soort));
+        testenv::script().clear();
+        Uitvoeren();
+        EXPECT_EQ(texts(), QStringList({S("De tabel ordhg.DB bestaat niet.\rEr is niets gewijzigd.")})) << soort;
+    }
+}
+
+// A quantity or price that is no number (a damaged or imported table) is
+// met before anything is written: print, concept and posting refuse,
+// naming the order and the line.
+TEST_F(Fakturering, AnAmountThatIsNoNumberRefusesTheRunNamingOrderAndLine)
+{
+    struct Geval { const char *soort; int status; const char *zet; const char *melding; };
+    const Geval gevallen[] = {
+        {"Afdrukken", 2, "Aantal = 'NaN'", "Order 1, regel 1: het aantal is geen geldig getal (nan)."},
+        {"Afdrukken", 2, "Prijs = 1e308 * 10", "Order 1, regel 1: de prijs is geen geldig getal (inf)."},
+        {"Concept bekijken", 2, "Aantal = 'NaN'", "Order 1, regel 1: het aantal is geen geldig getal (nan)."},
+        {"Verwerken", 3, "Prijs = -1e308 * 10", "Order 1, regel 1: de prijs is geen geldig getal (-inf)."},
+    };
+    for (const Geval &g : gevallen) {
+        HoofdDataModule->ZarnDatabase->execSql(S("DELETE FROM ordhg"));
+        HoofdDataModule->ZarnDatabase->execSql(S("DELETE FROM ordrg"));
+        Order(1, 7, "2", g.status);
+        {
+            // Another program wrote the damaged value (an import).
+            db::Database ander(HoofdDataModule->ZarnSession, S("Import"));
+            ander.setPath(HoofdDataModule->ZarnDatabase->directory());
+            ander.open();
+            ander.execSql(S("UPDATE ordrg SET ") + S(g.zet));
+        }
+        open();
+        const int afdrukken = Afdrukken();
+        Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+        Kies("SoortVerwerkingComboBox", S(g.soort));
+        testenv::script().clear();
+        Uitvoeren();
+        EXPECT_EQ(texts(), QStringList({S(g.melding) + S(" Er is niets gewijzigd; verbeter eerst de regel.")}))
+            << g.soort << " " << g.zet;
+        EXPECT_EQ(Orders(), QStringList({QStringLiteral("1:%1:0").arg(g.status)})) << g.soort;
+        EXPECT_EQ(Afdrukken(), afdrukken) << g.soort;
+        for (const char *t : {"omzstat", "ftrrgr", "fkrlum", "fkrvrzpo"}) {
+            db::Query q(HoofdDataModule->ZarnDatabase, S("SELECT COUNT(*) AS n FROM ") + S(t));
+            q.open();
+            EXPECT_EQ(q.fieldByName(S("n")).asInteger(), 0) << g.soort << " " << t;
+        }
+        dlg::done(form, dlg::mrCancel);
+        settle();
+    }
+}
+
+// A damaged invoice counter refuses the run: numbering never starts again.
+TEST_F(Fakturering, ADamagedInvoiceCounterRefusesTheRun)
+{
+    Order(1, 7, "2");
+    HoofdDataModule->ZarnBedrijfDatabase->execSql(S("UPDATE bdrksn SET LaatsteFaktuurNummer = 'abc' WHERE Nummer = ?"),
+                                                  {Bedrijf});
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    for (const char *soort : {"Afdrukken", "Concept bekijken"}) {
+        Kies("SoortVerwerkingComboBox", S(soort));
+        testenv::script().clear();
+        Uitvoeren();
+        EXPECT_EQ(texts(), QStringList({S("De teller van de faktuurnummers van bedrijf 1 (\"Laatste Factuurnummer\" "
+                                          "in de bedrijfskonstanten) is beschadigd: \"abc\". Er is niets gewijzigd; "
+                                          "herstel eerst de teller.")}))
+            << soort;
+    }
+    EXPECT_EQ(Orders(), QStringList({S("1:2:0")}));
+    EXPECT_EQ(Afdrukken(), 0);
+}
+
+// "Uitvoer naar..." opens centred; Esc and its close button leave the
+// choice unmade and nothing is printed.
+TEST_F(Fakturering, TheOutputChoiceCanBeCancelledWithEscOrItsCloseButton)
+{
+    Order(1, 7, "2", 3);
+    open();
+    Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+    Kies("SoortVerwerkingComboBox", S("Kopieen"));
+    struct Geval { const char *naam; void (*sluit)(QWidget *); };
+    const Geval gevallen[] = {
+        {"Esc", [](QWidget *w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); }},
+        {"close button", [](QWidget *w) { w->close(); }},
+    };
+    for (const Geval &g : gevallen) {
+        bool gecentreerd = false, dicht = false;
+        testenv::script().onModal([&](QWidget *w) {
+            EXPECT_EQ(w->objectName(), S("UitvoerKeuzeForm"));
+            gecentreerd = (w->frameGeometry().center() - w->screen()->availableGeometry().center()).manhattanLength() <= 1;
+            // The user picks the printer, then thinks better of it.
+            auto *printer = w->findChild<QRadioButton *>(S("PrinterRadioButton"));
+            QTest::mouseClick(printer, Qt::LeftButton, {}, QPoint(4, printer->height() / 2));
+            g.sluit(w);
+            dicht = !w->isVisible();
+            return dlg::mrCancel;
+        });
+        Uitvoeren();
+        EXPECT_TRUE(gecentreerd) << g.naam;
+        EXPECT_TRUE(dicht) << g.naam;
+        EXPECT_EQ(Afdrukken(), 0) << g.naam;
+        EXPECT_TRUE(form->AfdrukNaarScherm) << g.naam;
+        EXPECT_EQ(testenv::script().last()->result, dlg::mrCancel) << g.naam;
+    }
 }
 
 } // namespace

@@ -104,3 +104,19 @@ QString Ingekort(const QString &waarde, int max)
         --n;
     return waarde.left(n) + QChar(0x2026);
 }
+
+QString FoutTekstNietsGewijzigd(const std::exception &e)
+{
+    auto d = dynamic_cast<const db::DbError *>(&e);
+    if (!d)
+        return exceptionMessage(e);
+    switch (d->kind()) {
+    case db::ErrorKind::Busy:
+        return QStringLiteral("Een andere gebruiker of een ander programma is bezig met de gegevens van het bedrijf; "
+                              "er is niets gewijzigd.\rProbeer het later nog eens.");
+    case db::ErrorKind::DiskFull:
+        return QStringLiteral("De schijf met de gegevens van het bedrijf is vol; er is niets gewijzigd.");
+    default: break;
+    }
+    return DatabaseFoutTekst(*d) + QStringLiteral("\rEr is niets gewijzigd.");
+}

@@ -29,3 +29,15 @@ QString exceptionMessage(const std::exception &e);
 // itself when it has at most `max` characters, else its first `max`
 // characters followed by "…" (a line of a damaged file can be 64 KB long).
 QString Ingekort(const QString &waarde, int max = 40);
+
+// The text of an error of a step that writes in one transaction, which is
+// rolled back on the error (the invoicing run's print, posting and
+// clean-up): as exceptionMessage, and saying that nothing was changed. A
+// busy database and a full disk are named in the user's words:
+//   "Een andere gebruiker of een ander programma is bezig met de gegevens
+//    van het bedrijf; er is niets gewijzigd.\rProbeer het later nog eens."
+//   "De schijf met de gegevens van het bedrijf is vol; er is niets gewijzigd."
+//   "De tabel ordhg bestaat niet.\rEr is niets gewijzigd."
+// An error that is no database error is the step's own refusal, which says
+// what happened itself: its text stays as it is.
+QString FoutTekstNietsGewijzigd(const std::exception &e);

@@ -5,6 +5,7 @@
 #include "invoicing/statistieken/omzetgrafiekrapport.h"
 #include "invoicing/statistieken/omzetregels.h"
 #include "platform/controls/dateedit.h"
+#include "platform/controls/form.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QButtonGroup>
@@ -26,13 +27,6 @@ namespace {
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-template<class T>
-T *Naam(T *w, const QString &naam)
-{
-    w->setObjectName(naam);
-    return w;
-}
-
 const char *const Soorten[] = {"Staaf", "Lijn", "Horiz. staaf", "Gebied", "Punt", "Taart", "Snelle lijn"};
 
 int gekozen(const QList<QRadioButton *> &groep)
@@ -53,7 +47,7 @@ TAfdrukkenOmzetGrafiekForm::TAfdrukkenOmzetGrafiekForm(QWidget *owner)
     auto *links = new QVBoxLayout;
     hoofd->addLayout(links, 1);
 
-    auto *selectie = Naam(new QGroupBox(S("Selectie"), this), S("SelectieGroupBox"));
+    auto *selectie = controls::named<QGroupBox>("SelectieGroupBox", S("Selectie"), this);
     auto *sg = new QGridLayout(selectie);
     auto paar = [&](int rij, const char *label, QLineEdit *van, QLineEdit *tm) {
         auto *l = new QLabel(S(label), selectie);
@@ -63,12 +57,12 @@ TAfdrukkenOmzetGrafiekForm::TAfdrukkenOmzetGrafiekForm(QWidget *owner)
         sg->addWidget(new QLabel(S("t / m"), selectie), rij, 2);
         sg->addWidget(tm, rij, 3);
     };
-    PeriodeVanafMaskEdit = Naam(new controls::DateEdit(selectie), S("PeriodeVanafMaskEdit"));
-    PeriodeTotEnMetMaskEdit = Naam(new controls::DateEdit(selectie), S("PeriodeTotEnMetMaskEdit"));
-    DebiteurnummerVanEdit = Naam(new QLineEdit(S("1"), selectie), S("DebiteurnummerVanEdit"));
-    DebiteurnummerTotEnMetEdit = Naam(new QLineEdit(S("99999999"), selectie), S("DebiteurnummerTotEnMetEdit"));
-    ArtgpnVanEdit = Naam(new QLineEdit(selectie), S("ArtgpnVanEdit"));
-    ArtgpnTotEnMetEdit = Naam(new QLineEdit(selectie), S("ArtgpnTotEnMetEdit"));
+    PeriodeVanafMaskEdit = controls::named<controls::DateEdit>("PeriodeVanafMaskEdit", selectie);
+    PeriodeTotEnMetMaskEdit = controls::named<controls::DateEdit>("PeriodeTotEnMetMaskEdit", selectie);
+    DebiteurnummerVanEdit = controls::named<QLineEdit>("DebiteurnummerVanEdit", S("1"), selectie);
+    DebiteurnummerTotEnMetEdit = controls::named<QLineEdit>("DebiteurnummerTotEnMetEdit", S("99999999"), selectie);
+    ArtgpnVanEdit = controls::named<QLineEdit>("ArtgpnVanEdit", selectie);
+    ArtgpnTotEnMetEdit = controls::named<QLineEdit>("ArtgpnTotEnMetEdit", selectie);
     for (QLineEdit *e : {DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit}) {
         e->setMaxLength(8);
         e->installEventFilter(this);
@@ -78,7 +72,7 @@ TAfdrukkenOmzetGrafiekForm::TAfdrukkenOmzetGrafiekForm(QWidget *owner)
     paar(0, "Periode", PeriodeVanafMaskEdit, PeriodeTotEnMetMaskEdit);
     paar(1, "Klant", DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit);
     paar(2, "Artikelgroepkode", ArtgpnVanEdit, ArtgpnTotEnMetEdit);
-    UitvoerComboBox = Naam(new QComboBox(selectie), S("UitvoerComboBox"));
+    UitvoerComboBox = controls::named<QComboBox>("UitvoerComboBox", selectie);
     UitvoerComboBox->addItems({S("Beeldscherm"), S("Printer")});
     UitvoerComboBox->setCurrentIndex(0);
     UitvoerComboBox->setEnabled(false);   // always previewed; printed from the preview
@@ -88,34 +82,35 @@ TAfdrukkenOmzetGrafiekForm::TAfdrukkenOmzetGrafiekForm(QWidget *owner)
 
     auto *midden = new QHBoxLayout;
     links->addLayout(midden);
-    auto *soort = Naam(new QGroupBox(S("Soort grafiek"), this), S("SoortGrafiekGroupBox"));
+    auto *soort = controls::named<QGroupBox>("SoortGrafiekGroupBox", S("Soort grafiek"), this);
     auto *sl = new QGridLayout(soort);
     auto *soortGroep = new QButtonGroup(soort);
     for (int i = 0; i < 7; ++i) {
-        auto *r = Naam(new QRadioButton(S(Soorten[i]), soort), S("SoortGrafiek%1RadioButton").arg(i));
+        auto *r = new QRadioButton(S(Soorten[i]), soort);
+        r->setObjectName(S("SoortGrafiek%1RadioButton").arg(i));
         soortGroep->addButton(r, i);
         sl->addWidget(r, i % 4, i / 4);
         SoortGrafiekRadioGroup << r;
     }
     SoortGrafiekRadioGroup.first()->setChecked(true);
     midden->addWidget(soort);
-    auto *layout = Naam(new QGroupBox(S("Layout"), this), S("LayoutGroupBox"));
+    auto *layout = controls::named<QGroupBox>("LayoutGroupBox", S("Layout"), this);
     auto *ll = new QVBoxLayout(layout);
-    MarkCheckBox = Naam(new QCheckBox(S("Tekstblok bij grafiekpunten"), layout), S("MarkCheckBox"));
-    XAsOmsCheckBox = Naam(new QCheckBox(S("Artikelgroepomschrijving op de X-as"), layout), S("XAsOmsCheckBox"));
-    LegendCheckBox = Naam(new QCheckBox(S("Legenda"), layout), S("LegendCheckBox"));
+    MarkCheckBox = controls::named<QCheckBox>("MarkCheckBox", S("Tekstblok bij grafiekpunten"), layout);
+    XAsOmsCheckBox = controls::named<QCheckBox>("XAsOmsCheckBox", S("Artikelgroepomschrijving op de X-as"), layout);
+    LegendCheckBox = controls::named<QCheckBox>("LegendCheckBox", S("Legenda"), layout);
     for (QCheckBox *c : {MarkCheckBox, XAsOmsCheckBox, LegendCheckBox}) {
         c->setChecked(true);
         ll->addWidget(c);
     }
     midden->addWidget(layout);
 
-    auto *opGroep = Naam(new QGroupBox(S("Selectie overzicht op"), this), S("SelectieOverzichtGroupBox"));
+    auto *opGroep = controls::named<QGroupBox>("SelectieOverzichtGroupBox", S("Selectie overzicht op"), this);
     auto *ol = new QVBoxLayout(opGroep);
     auto *opKnoppen = new QButtonGroup(opGroep);
     for (const char *t : {"Aantallen per artikelgroep", "Omzet per artikelgroep"}) {
-        auto *r = Naam(new QRadioButton(S(t), opGroep),
-                       SelectieRadioGroup.isEmpty() ? S("AantallenRadioButton") : S("OmzetRadioButton"));
+        auto *r = controls::named<QRadioButton>(SelectieRadioGroup.isEmpty() ? "AantallenRadioButton" : "OmzetRadioButton",
+                                                S(t), opGroep);
         opKnoppen->addButton(r);
         ol->addWidget(r);
         SelectieRadioGroup << r;
@@ -125,9 +120,9 @@ TAfdrukkenOmzetGrafiekForm::TAfdrukkenOmzetGrafiekForm(QWidget *owner)
 
     auto *knoppen = new QVBoxLayout;
     hoofd->addLayout(knoppen);
-    DoorgaanBitBtn = Naam(new QPushButton(S("&Doorgaan"), this), S("DoorgaanBitBtn"));
+    DoorgaanBitBtn = controls::named<QPushButton>("DoorgaanBitBtn", S("&Doorgaan"), this);
     DoorgaanBitBtn->setDefault(true);
-    SluitenBitBtn = Naam(new QPushButton(S("&Afsluiten"), this), S("SluitenBitBtn"));
+    SluitenBitBtn = controls::named<QPushButton>("SluitenBitBtn", S("&Afsluiten"), this);
     knoppen->addWidget(DoorgaanBitBtn);
     knoppen->addWidget(SluitenBitBtn);
     knoppen->addStretch();

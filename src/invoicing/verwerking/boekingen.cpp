@@ -2,9 +2,9 @@
 
 namespace invoicing {
 
-namespace {
-
 bool Telt(const BoekRegel &r) { return r.Type != QLatin1String("S") && r.Type != QLatin1String("T"); }
+
+namespace {
 
 // A crate deposit the customer is not charged for.
 bool NietBerekend(const BoekKlant &klant, const BoekRegel &r)

@@ -36,6 +36,9 @@ struct BoekRegel {
     std::optional<int> RekeningNrOmzet; // empty when not filled
 };
 
+// A line that is posted: no sorting or text line.
+bool Telt(const BoekRegel &r);
+
 // A processed order: its header and its lines in line order.
 struct BoekOrder {
     int OrderNummer = 0;

@@ -1,6 +1,7 @@
 #include "invoicing/verwerking/verwerkloop.h"
 
 #include "invoicing/faktuurregels.h"
+#include "invoicing/regelbedrag.h"
 #include "invoicing/verwerking/schrijfopdracht.h"
 #include "platform/db/db.h"
 
@@ -211,6 +212,8 @@ struct VerwerkLoop::Walk {
             r.FaktuurNummer = rFaktuur.asInteger();
             if (!rRekening.isNull())
                 r.RekeningNrOmzet = rRekening.asInteger();
+            if (Telt(r))
+                ControleerGetallen(order, r.RegelNummer, {r.Prijs, r.Aantal, r.BTW, r.Korting, r.BRCKode});
             o.Regels.push_back(std::move(r));
         }
         // The header is edited through its table, which refuses an order

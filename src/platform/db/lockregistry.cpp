@@ -1,4 +1,5 @@
 #include "platform/db/lockregistry.h"
+#include "platform/db/diskspace.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -254,6 +255,10 @@ void LockRegistry::fail(const char *what)
         case SQLITE_BUSY:
         case SQLITE_LOCKED: kind = ErrorKind::Busy; break;
         case SQLITE_READONLY: kind = ErrorKind::ReadOnly; break;
+        case SQLITE_IOERR:
+            if (diskFull(m_lockDir))
+                kind = ErrorKind::DiskFull;
+            break;
         default: break;
         }
     }

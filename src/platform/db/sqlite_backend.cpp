@@ -4,6 +4,7 @@
 #include "platform/db/backend.h"
 #include "platform/db/defaults.h"
 #include "platform/db/dialectops.h"
+#include "platform/db/diskspace.h"
 #include "platform/db/errors.h"
 #include "platform/db/readwatch.h"
 #include "platform/db/values.h"
@@ -174,6 +175,13 @@ inline void appendBytes(QByteArray &b, const char *p, int n)
         throw DbError(ErrorKind::ReadOnly, tekst);
     if ((ext & 0xff) == SQLITE_FULL)
         throw DbError(ErrorKind::DiskFull, tekst);
+    // A journal or shared-memory file that cannot be made on a full disk
+    // comes as an I/O error: the file system says whether that is the cause.
+    if ((ext & 0xff) == SQLITE_IOERR && h) {
+        const char *file = sqlite3_db_filename(h, "main");
+        if (file && *file && diskFull(QString::fromUtf8(file)))
+            throw DbError(ErrorKind::DiskFull, tekst);
+    }
     if (msg.startsWith(QLatin1String("no such table")))
         throw DbError(ErrorKind::TableNotFound,
                       QStringLiteral("Table does not exist: ") + msg.section(QLatin1Char(':'), 1).trimmed());

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -287,6 +289,32 @@ TEST(FoutTekst, ATableInUseIsNamedInTheUsersWords)
     db::DbError e(db::ErrorKind::TableInUse, QStringLiteral("Table is busy. User: jan"), QStringLiteral("jan"));
     EXPECT_EQ(DatabaseFoutTekst(e.withTable(QStringLiteral("bakmtrx"))),
               QStringLiteral("De tabel bakmtrx is in gebruik bij een andere gebruiker: jan."));
+}
+
+// A step rolled back on its error says that nothing was changed; a busy
+// database and a full disk are named in the user's words.
+TEST(ExceptionHandler, AStepRolledBackSaysThatNothingWasChanged)
+{
+    const struct {
+        db::ErrorKind soort;
+        const char *engine;
+        const char *zin;
+    } gevallen[] = {
+        {db::ErrorKind::Busy, "Database is busy: database is locked",
+         "Een andere gebruiker of een ander programma is bezig met de gegevens van het bedrijf; er is niets "
+         "gewijzigd.\rProbeer het later nog eens."},
+        {db::ErrorKind::DiskFull, "disk I/O error", "De schijf met de gegevens van het bedrijf is vol; er is niets gewijzigd."},
+        {db::ErrorKind::RecordLocked, "Record locked by another user.",
+         "Het record is in gebruik bij een andere gebruiker.\rEr is niets gewijzigd."},
+        {db::ErrorKind::General, "Bedrijf 1 staat niet in de bedrijfskonstanten.",
+         "De database meldt een fout.\rBedrijf 1 staat niet in de bedrijfskonstanten.\rEr is niets gewijzigd."},
+    };
+    for (const auto &g : gevallen)
+        EXPECT_EQ(FoutTekstNietsGewijzigd(db::DbError(g.soort, QString::fromLatin1(g.engine))), QString::fromUtf8(g.zin))
+            << g.engine;
+    // A refusal of the step itself says what it has to say.
+    EXPECT_EQ(FoutTekstNietsGewijzigd(std::runtime_error("Order 4, regel 2: het aantal is geen getal.")),
+              QStringLiteral("Order 4, regel 2: het aantal is geen getal."));
 }
 
 // The engine says what it could not convert, so the user reads the text

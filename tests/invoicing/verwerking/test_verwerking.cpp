@@ -249,4 +249,40 @@ TEST_F(Verwerking, CleanUpOfOrdersWithoutInvoiceRunsAlsoWithoutProcessedOrders)
     EXPECT_EQ(MemoRegels().first(), S("Opschonen en verwerken van order -> 3"));
 }
 
+// The buttons stay where the user found them: choosing a run kind only
+// shows or hides the clean-up check box and its label, and an active
+// bookkeeping link only shows its label.
+TEST_F(Verwerking, TheControlsStayWhereTheyAreWhateverTheKindOrTheLink)
+{
+    auto plekken = [this] {
+        settle();
+        QStringList r;
+        for (const char *naam : {"VerwerkenBitBtn", "AfsluitenBitBtn", "DebiteurVanEdit", "SoortVerwerkingComboBox",
+                                 "ProcessMemo"}) {
+            const QWidget *w = control(naam);
+            const QRect g(w->mapTo(form, QPoint(0, 0)), w->size());
+            r << QStringLiteral("%1 %2,%3 %4x%5").arg(QString::fromLatin1(naam)).arg(g.x()).arg(g.y()).arg(g.width())
+                     .arg(g.height());
+        }
+        return r;
+    };
+    open();
+    const QStringList eerst = plekken();
+    for (const QString &soort : {S("Opschonen"), S("Verwerken"), S("Opschonen"), S("Kopieen verwerkte"),
+                                 S("Concept bekijken")}) {
+        Kies("SoortVerwerkingComboBox", soort);
+        EXPECT_EQ(control("OpschonenCheckBox")->isVisible(), soort == S("Opschonen"));
+        EXPECT_EQ(plekken(), eerst) << soort.toStdString();
+    }
+    dlg::done(form, dlg::mrCancel);
+    settle();
+
+    Koppeling();
+    open();
+    EXPECT_TRUE(control<QLabel>("LumConnectionLabel")->isVisible());
+    EXPECT_EQ(plekken(), eerst);
+    Kies("SoortVerwerkingComboBox", S("Opschonen"));
+    EXPECT_EQ(plekken(), eerst);
+}
+
 } // namespace

@@ -20,6 +20,9 @@ struct ShimVfs
     static inline int refused = 0;
     // Writes to files whose path contains this text fail as on a full disk.
     static inline QByteArray fullUnder;
+    // Writes to files whose path contains this text fail with an I/O error,
+    // as the journal or shared-memory file of a full disk does.
+    static inline QByteArray ioErrorUnder;
 
     static void install()
     {
@@ -43,6 +46,7 @@ struct ShimVfs
         installed = false;
         refuseRemap = false;
         fullUnder.clear();
+        ioErrorUnder.clear();
     }
 
 private:
@@ -77,6 +81,8 @@ private:
     {
         if (!fullUnder.isEmpty() && std::strstr(self(f)->path, fullUnder.constData()))
             return SQLITE_FULL;
+        if (!ioErrorUnder.isEmpty() && std::strstr(self(f)->path, ioErrorUnder.constData()))
+            return SQLITE_IOERR_WRITE;
         return real(f)->pMethods->xWrite(real(f), b, n, o);
     }
     static int shmMap(sqlite3_file *f, int region, int size, int extend, void volatile **out)
