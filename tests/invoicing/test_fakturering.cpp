@@ -70,12 +70,14 @@ TEST_F(Fakturering, DefaultsAndTheWeekFollowingTheCutoff)
 TEST_F(Fakturering, DateFieldCompletesTwoDigitYearsAndFollowsThePicker)
 {
     open();
-    struct Geval { const char *getypt, *na; };
-    for (const Geval &g : {Geval{"31-12-99", "31-12-1999"}, Geval{"01-01-05", "01-01-2005"},
-                           Geval{"01-01-45", "01-01-45"}, Geval{"7-3-2026", "7-3-2026"}}) {
+    struct Geval { const char *getypt; QString na; };
+    // Other two-digit years take this century.
+    const QString eeuw = QString::number(QDate::currentDate().year() / 100);
+    for (const Geval &g : {Geval{"31-12-99", S("31-12-1999")}, Geval{"01-01-05", S("01-01-2005")},
+                           Geval{"01-01-45", S("01-01-") + eeuw + S("45")}, Geval{"7-3-2026", S("7-3-2026")}}) {
         Typ("FaktuurdatumMaskEdit", S(g.getypt));
         QTest::keyClick(control("FaktuurdatumMaskEdit"), Qt::Key_Tab);
-        EXPECT_EQ(control<QLineEdit>("FaktuurdatumMaskEdit")->text(), S(g.na)) << g.getypt;
+        EXPECT_EQ(control<QLineEdit>("FaktuurdatumMaskEdit")->text(), g.na) << g.getypt;
     }
     EXPECT_EQ(control<QDateEdit>("FaktuurdatumDateTimePicker")->date(), QDate(2026, 3, 7));
     control<QDateEdit>("FaktuurdatumDateTimePicker")->setDate(QDate(2026, 11, 9));  // picked

@@ -7,6 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
@@ -70,13 +75,43 @@ DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
     connect(m_calendar, &QAction::triggered, this, [this] { pickDate(); });
 }
 
+void DateEdit::setCalendarButtonVisible(bool visible) { m_calendar->setVisible(visible); }
+
+QString DateEdit::completeYear(const QString &text)
+{
+    static const QRegularExpression kort(QStringLiteral("^(\\d{1,2}-\\d{1,2}-)(\\d{2})$"));
+    const auto m = kort.match(text.trimmed());
+    if (!m.hasMatch())
+        return text;
+    const QString jaar = m.captured(2);
+    const int eeuw = jaar.startsWith(u'9') ? 19 : QDate::currentDate().year() / 100;
+    return m.captured(1) + QString::number(eeuw) + jaar;
+}
+
+QString DateEdit::pastedDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    static const QRegularExpression cijfers(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4}|\\d{2})$"));
+    static const QRegularExpression streepjes(QStringLiteral("^(\\d{1,2})-(\\d{1,2})-(\\d{4}|\\d{2})$"));
+    auto m = cijfers.match(t);
+    if (!m.hasMatch())
+        m = streepjes.match(t);
+    if (!m.hasMatch())
+        return {};
+    const QString twee = QStringLiteral("%1");
+    const QString d = completeYear(twee.arg(m.captured(1), 2, u'0') + u'-' + twee.arg(m.captured(2), 2, u'0') + u'-'
+                                   + m.captured(3));
+    return fmt::parseDate(d).isValid() ? d : QString();
+}
+
 QDate DateEdit::date() const
 {
-    // The mask leaves blanks out of text(): only a fully typed date counts.
-    const QString t = displayText();
-    if (t.contains(u' '))
+    // The mask leaves its blanks out of text(): "7-3-2026" for "7 -3 -2026".
+    static const QRegularExpression vorm(QStringLiteral("^\\d{1,2}-\\d{1,2}-(\\d{2}|\\d{4})$"));
+    const QString t = text();
+    if (!vorm.match(t).hasMatch())
         return {};
-    return fmt::parseDate(t);
+    return fmt::parseDate(completeYear(t));
 }
 
 void DateEdit::setDate(const QDate &date)
@@ -109,6 +144,21 @@ bool DateEdit::pickDate()
     return true;
 }
 
+void DateEdit::pasteDate()
+{
+    if (isReadOnly())
+        return;
+    const QString d = pastedDate(QGuiApplication::clipboard()->text());
+    if (d.isEmpty()) {
+        paste();
+        return;
+    }
+    if (!mayChange())
+        return;
+    setText(d);
+    emit textEdited(text());
+}
+
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (opensCalendar(event)) {
@@ -116,7 +166,32 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event == QKeySequence::Paste) {
+        pasteDate();
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void DateEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            a->disconnect();
+            connect(a, &QAction::triggered, this, &DateEdit::pasteDate);
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void DateEdit::focusOutEvent(QFocusEvent *event)
+{
+    const QString af = completeYear(text());
+    if (af != text() && !isReadOnly())
+        setText(af);
+    QLineEdit::focusOutEvent(event);
 }
 
 // ---- DBDateEdit ----

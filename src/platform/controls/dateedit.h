@@ -1,7 +1,15 @@
 #pragma once
-// A date field typed as dd-mm-yyyy in a masked edit (the separators stand,
-// only digits go in), with a calendar to pick from: the button at its right
-// end, F4 or Alt+Down open the dialog "Datum selectie".
+// The one date field of the program: dd-mm-yyyy typed in a masked edit,
+// with a calendar to pick from (the button at its right end, F4 or Alt+Down
+// open the dialog "Datum selectie").
+//  - Empty it shows the mask "  -  -    "; digits fill day, month and year
+//    around the dashes that stand, and typing goes over what is there.
+//  - A year typed with two digits is completed on leaving: "19" before a
+//    year starting with "9", this century's before any other
+//    (31-12-99 -> 31-12-1999, 01-01-05 -> 01-01-2005); date() reads it so
+//    before that too.
+//  - A whole date pasted ("19-12-2026", "19122026", "19-12-26") replaces
+//    the field wherever the caret stands.
 //
 //   auto *d = new controls::DateEdit(panel);
 //   d->setDate(QDate::currentDate());
@@ -35,6 +43,17 @@ public:
     // picked date in; false when the dialog was cancelled.
     bool pickDate();
     QAction *calendarAction() const { return m_calendar; }
+    // Without the button (a field that has a picker beside it).
+    void setCalendarButtonVisible(bool visible);
+
+    // A text of day, month and year with a two-digit year completed
+    // (see above); any other text as it is.
+    static QString completeYear(const QString &text);
+    // A pasted text read as a whole date in the field's form
+    // ("19122026" -> "19-12-2026"); empty when it is none.
+    static QString pastedDate(const QString &text);
+    // Pastes the clipboard: a whole date replaces the field.
+    void pasteDate();
 
 signals:
     // A date was picked in the calendar (after the text changed).
@@ -42,6 +61,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     // Whether the text may change now (a data-aware edit asks its field).
     virtual bool mayChange() { return true; }
 

@@ -1,12 +1,11 @@
 #include "platform/controls/datepair.h"
 
+#include "platform/controls/dateedit.h"
 #include "platform/format/format.h"
 
 #include <QDateEdit>
 #include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace controls {
@@ -16,13 +15,13 @@ const QString Formaat = QStringLiteral("dd-MM-yyyy");
 }
 
 DatePair::DatePair(const QString &textName, const QString &pickerName, QWidget *parent, const QString &dayLabel)
-    : QObject(parent), Text(new QLineEdit(parent)), Picker(new QDateEdit(parent))
+    : QObject(parent), Picker(new QDateEdit(parent)), m_edit(new DateEdit(parent))
 {
+    Text = m_edit;
     setObjectName(textName + QStringLiteral("Pair"));
     Text->setObjectName(textName);
-    // Day and month of one or two digits, a year of two or four: the text is
-    // read when it changes, so a half-typed date is simply no date yet.
-    Text->setMaxLength(10);
+    // The picker beside it is the calendar.
+    m_edit->setCalendarButtonVisible(false);
     Text->setToolTip(QStringLiteral("Klik knop hiernaast voor kalender"));
     Text->installEventFilter(this);
     Picker->setObjectName(pickerName);
@@ -44,34 +43,13 @@ DatePair::DatePair(const QString &textName, const QString &pickerName, QWidget *
     textChanged();
 }
 
-QDate DatePair::date() const
-{
-    const QString t = Text->text().trimmed();
-    // Whole dates only: day, month and year as typed.
-    static const QRegularExpression vorm(QStringLiteral("^\\d{1,2}-\\d{1,2}-(\\d{2}|\\d{4})$"));
-    if (!vorm.match(t).hasMatch())
-        return {};
-    return fmt::parseDate(completeYear(t));
-}
+QDate DatePair::date() const { return m_edit->date(); }
 
 void DatePair::setDate(const QDate &date) { Text->setText(date.isValid() ? date.toString(Formaat) : QString()); }
 
 void DatePair::setText(const QString &text) { Text->setText(text); }
 
-QString DatePair::completeYear(const QString &text)
-{
-    const QString t = text.trimmed();
-    static const QRegularExpression kort(QStringLiteral("^(\\d{1,2}-\\d{1,2}-)(\\d{2})$"));
-    const auto m = kort.match(t);
-    if (!m.hasMatch())
-        return text;
-    const QString jaar = m.captured(2);
-    if (jaar.startsWith(u'9'))
-        return m.captured(1) + QStringLiteral("19") + jaar;
-    if (jaar.startsWith(u'0'))
-        return m.captured(1) + QStringLiteral("20") + jaar;
-    return text;
-}
+QString DatePair::completeYear(const QString &text) { return DateEdit::completeYear(text); }
 
 void DatePair::textChanged()
 {
@@ -86,15 +64,8 @@ void DatePair::textChanged()
 
 bool DatePair::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Text) {
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, Text, [t = Text] { t->selectAll(); });
-        else if (event->type() == QEvent::FocusOut) {
-            const QString af = completeYear(Text->text());
-            if (af != Text->text())
-                Text->setText(af);
-        }
-    }
+    if (watched == Text && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Text, [t = Text] { t->selectAll(); });
     return QObject::eventFilter(watched, event);
 }
 

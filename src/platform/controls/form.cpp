@@ -1,9 +1,11 @@
 #include "platform/controls/form.h"
 
 #include "platform/controls/numberkeys.h"
+#include "platform/controls/placement.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@ Form::Form(QWidget *owner, Qt::WindowFlags flags) : QWidget(owner, flags)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     qApp->installEventFilter(this);
+    placeAtFirstShowing(this);
 }
 
 Form::~Form() { qApp->removeEventFilter(this); }
@@ -29,7 +32,11 @@ int Form::modalResult() const { return dlg::modalResultOf(this); }
 
 void Form::setFreeOnClose(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
 
-void Form::centreOnScreen() { controls::centreOnScreen(this); }
+void Form::centreOnScreen()
+{
+    controls::centreOnScreen(this);
+    centredHere(this);
+}
 
 namespace {
 
@@ -78,7 +85,70 @@ private:
     QPoint m_placed;
 };
 
+// Every window is centred at its first showing, at the size it then has
+// (its layout's, unless it set one), unless the program placed it: a window
+// centred before it knew its size is centred again. The showing has sized
+// the window when it sends the show event, and the window system has not
+// yet put it anywhere.
+class FirstPlacement : public QObject {
+public:
+    explicit FirstPlacement(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("firstPlacement"));
+        window->installEventFilter(this);
+    }
+
+    void centredAt(const QPoint &p)
+    {
+        m_centred = true;
+        m_at = p;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::Show)
+            return false;
+        m_window->removeEventFilter(this);
+        const bool placed = m_window->testAttribute(Qt::WA_Moved) && !(m_centred && m_window->pos() == m_at);
+        const bool fills = m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (m_window->isWindow() && !placed && !fills)
+            centreOnScreen(m_window);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_centred = false;
+    QPoint m_at;
+};
+
 } // namespace
+
+void placeAtFirstShowing(QWidget *window) { new FirstPlacement(window); }
+
+void centredHere(QWidget *window)
+{
+    // Only this file names an object so.
+    if (QObject *c = window->findChild<QObject *>(QStringLiteral("firstPlacement"), Qt::FindDirectChildrenOnly))
+        static_cast<FirstPlacement *>(c)->centredAt(window->pos());
+}
+
+void placeAt(QWidget *window, const QPoint &topLeft)
+{
+    // Kept whole on the screen: below a field low on the screen it goes higher.
+    QPoint p = topLeft;
+    QScreen *s = QGuiApplication::screenAt(topLeft);
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect vrij = s->availableGeometry();
+        const QSize frame = window->frameGeometry().size();
+        p.setX(qBound(vrij.left(), p.x(), qMax(vrij.left(), vrij.right() + 1 - frame.width())));
+        p.setY(qBound(vrij.top(), p.y(), qMax(vrij.top(), vrij.bottom() + 1 - frame.height())));
+    }
+    window->move(p);
+}
 
 void centreOnScreen(QWidget *window)
 {

@@ -1,6 +1,7 @@
 #include "recipes/bestellingen/bestellingdialogen.h"
 
 #include "core/start/hoofddatamodule.h"
+#include "platform/controls/placement.h"
 #include "platform/format/format.h"
 #include "recipes/bestellingen/selecteerdatum.h"
 #include "recipes/inkoop/inkoopregels.h"
@@ -26,6 +27,11 @@ QDate LeesDatum(const QString &tekst)
 }
 
 } // namespace bestelling
+
+namespace {
+// The picker's frame stands this far right of its field's left edge and below its bottom.
+constexpr QSize OnderVeld(10, 25);
+} // namespace
 
 TBestellingDialoog::TBestellingDialoog(QWidget *owner)
     : controls::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -76,6 +82,8 @@ void TBestellingDialoog::kiesDatum(QLineEdit *veld)
     QPointer<TSelecteerDatumForm> kiezer = new TSelecteerDatumForm(this);
     // A field without a date starts the calendar on today.
     kiezer->ZetDatum(datum.isValid() ? datum : QDate::currentDate());
+    // Below its field, clear of the dialog's other fields.
+    controls::placeAt(kiezer, veld->mapToGlobal(QPoint(OnderVeld.width(), veld->height() + OnderVeld.height())));
     dlg::execModal(kiezer);
     delete kiezer.data();
     veld->setText(bestelling::DatumTekst(GekozenDatum));

@@ -302,6 +302,10 @@ TEST(ProductieAfdrukDialoog, ChoosingJaOrNeeLeavesPrinterOrScreenAsItWas)
 
 TEST(ProductieAfdrukDialoog, LeavingTheDateCompletesATwoDigitYear)
 {
+    // Neither "9" nor "0": this century.
+    const int jaar85 = QDate::currentDate().year() / 100 * 100 + 85;
+    const char *dagen[] = {"maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"};
+    const QByteArray na85 = "15-06-" + QByteArray::number(jaar85);
     const struct {
         const char *getypt;
         const char *na;
@@ -310,10 +314,10 @@ TEST(ProductieAfdrukDialoog, LeavingTheDateCompletesATwoDigitYear)
         {"31-12-99", "31-12-1999", "vrijdag"},
         {"01-01-05", "01-01-2005", "zaterdag"},
         {"31-12-2005", "31-12-2005", "zaterdag"},
-        {"15-06-85", "15-06-85", "zaterdag"},    // neither "9" nor "0": as typed
+        {"15-06-85", na85.constData(), dagen[QDate(jaar85, 6, 15).dayOfWeek() - 1]},
         {"1-2-03", "1-2-2003", "zaterdag"},      // a short day and month: the year completed all the same
         {"32-12-2005", "32-12-2005", ""},
-        {"", "", ""},
+        {"", "--", ""},                          // empty: only the mask's dashes
     };
     for (const auto &c : cases) {
         ProductieDialoog d;

@@ -91,17 +91,20 @@ TEST_F(OmzetStatistieken, TheSixChecksInOrderThenTheDatesEachWithItsFieldFocused
     EXPECT_EQ(afdrukken(), 0);
 }
 
-TEST_F(OmzetStatistieken, LeavingADateCompletesATwoDigitYearStartingWithNineOrNaught)
+TEST_F(OmzetStatistieken, LeavingADateCompletesATwoDigitYear)
 {
     open();
+    // "19" before a 9, this century before any other.
+    const QString eeuw = QString::number(QDate::currentDate().year() / 100);
     const struct {
-        const char *getypt, *wordt;
-    } gevallen[] = {{"01-01-05", "01-01-2005"}, {"01-01-95", "01-01-1995"}, {"01-01-15", "01-01-15"},
-                    {"01-01-2015", "01-01-2015"}};
+        const char *getypt;
+        QString wordt;
+    } gevallen[] = {{"01-01-05", S("01-01-2005")}, {"01-01-95", S("01-01-1995")}, {"01-01-15", S("01-01-") + eeuw + S("15")},
+                    {"01-01-2015", S("01-01-2015")}};
     for (const auto &g : gevallen) {
         typ("DatumVanEdit", S(g.getypt));
         QTest::keyClick(control<QLineEdit>("DatumVanEdit"), Qt::Key_Tab);
-        EXPECT_EQ(control<QLineEdit>("DatumVanEdit")->text(), S(g.wordt)) << g.getypt;
+        EXPECT_EQ(control<QLineEdit>("DatumVanEdit")->text(), g.wordt) << g.getypt;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "fixture.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,6 +73,90 @@ TEST(DateEdit, TypedDigitsFillTheMaskAndOnlyWholeDatesCount)
         EXPECT_EQ(e->date().isValid(), c.valid) << c.typed;
         EXPECT_EQ(e->isBlank(), *c.typed == 0) << c.typed;
     }
+}
+
+// What a user's keys make of the field: a start text, keys (characters, and
+// {Home} {End} {Right} {Bksp} {Del} {All} {Paste:text} {Leave}), then the
+// text shown and the date read.
+void press(DateEdit *e, QLineEdit *other, const QString &keys)
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys.at(i) != u'{') {
+            QTest::keyClick(e, keys.at(i).toLatin1());
+            continue;
+        }
+        const int end = keys.indexOf(u'}', i);
+        const QString k = keys.mid(i + 1, end - i - 1);
+        i = end;
+        if (k == u"Home")
+            QTest::keyClick(e, Qt::Key_Home);
+        else if (k == u"End")
+            QTest::keyClick(e, Qt::Key_End);
+        else if (k == u"Right")
+            QTest::keyClick(e, Qt::Key_Right);
+        else if (k == u"Bksp")
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else if (k == u"Del")
+            QTest::keyClick(e, Qt::Key_Delete);
+        else if (k == u"All")
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        else if (k.startsWith(u"Paste:")) {
+            QGuiApplication::clipboard()->setText(k.mid(6));
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else if (k == u"Leave") {
+            other->setFocus();
+            QApplication::processEvents();
+        } else
+            ADD_FAILURE() << "no key " << k.toStdString();
+    }
+}
+
+TEST(DateEdit, KeysMakeTheTextAndTheDate)
+{
+    const QString eeuw = QString::number(QDate::currentDate().year() / 100);
+    const struct {
+        const char *start, *keys, *shown;
+        QDate date;
+    } cases[] = {
+        {"", "19122026", "19-12-2026", QDate(2026, 12, 19)},
+        {"", "18-12-2026", "18-12-2026", QDate(2026, 12, 18)},          // the dashes typed too
+        {"", "", "  -  -    ", QDate()},                                // empty: the mask
+        {"", "{Leave}", "  -  -    ", QDate()},
+        {"", "1912{Leave}", "19-12-    ", QDate()},                     // half typed
+        {"", "31022026", "31-02-2026", QDate()},                        // no such day
+        {"19-12-2026", "{Home}25", "25-12-2026", QDate(2026, 12, 25)}, // typed over
+        {"19-12-2026", "{Home}{Right}{Right}01", "19-01-2026", QDate(2026, 1, 19)},  // the caret steps over the dash
+        {"19-12-2026", "{All}20112027", "20-11-2027", QDate(2027, 11, 20)},
+        {"19-12-2026", "{All}{Bksp}", "  -  -    ", QDate()},
+        {"19-12-2026", "{End}{Bksp}{Bksp}27", "19-12-2027", QDate(2027, 12, 19)},
+        // A two-digit year: "19" before a 9, this century before any other.
+        {"", "311299{Leave}", "31-12-1999", QDate(1999, 12, 31)},
+        {"", "010105{Leave}", "01-01-2005", QDate(2005, 1, 1)},
+        {"", "191226{Leave}", "19-12-2026", QDate(2026, 12, 19)},
+        {"", "191226", "19-12-26  ", QDate(2026, 12, 19)},              // read so before leaving too
+        // Pasted whole dates, wherever the caret stands.
+        {"", "{Paste:19-12-2026}", "19-12-2026", QDate(2026, 12, 19)},
+        {"", "{Paste:19122026}", "19-12-2026", QDate(2026, 12, 19)},
+        {"", "{End}{Paste:19122026}", "19-12-2026", QDate(2026, 12, 19)},
+        {"01-01-2020", "{Right}{Right}{Paste: 9-12-2026\n}", "09-12-2026", QDate(2026, 12, 9)},
+        {"", "{Paste:191226}", "19-12-2026", QDate(2026, 12, 19)},
+        {"", "{Paste:geen datum}", "  -  -    ", QDate()},             // letters do not go in
+        {"", "{Paste:31022026}", "31-02-2026", QDate()},               // no day: the mask takes the digits
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " + " + c.keys);
+        Window win;
+        auto *e = win.add(new DateEdit);
+        e->setText(QString::fromLatin1(c.start));
+        win.show();
+        e->setFocus();
+        e->home(false);
+        press(e, win.other, QString::fromLatin1(c.keys));
+        EXPECT_EQ(e->displayText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(e->date(), c.date);
+    }
+    EXPECT_EQ(DateEdit::completeYear(QStringLiteral("01-01-45")), QStringLiteral("01-01-") + eeuw + QStringLiteral("45"));
+    EXPECT_EQ(DateEdit::completeYear(QStringLiteral("7-3-2026")), QStringLiteral("7-3-2026"));
 }
 
 TEST(DateEdit, SetDateShowsDdMmYyyyAndInvalidEmpties)

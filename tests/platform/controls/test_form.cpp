@@ -1,4 +1,5 @@
 #include "platform/controls/form.h"
+#include "platform/controls/placement.h"
 
 #include "testenv.h"
 
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,6 +176,57 @@ TEST(Form, ShownItsFrameStandsInTheMiddle)
     const QPoint plek = f.pos();
     f.centreOnScreen();
     EXPECT_EQ(f.pos(), plek);
+}
+
+// Every window is centred at its first showing, at the size its layout
+// gives it then: one that never asked, and one that was centred while it
+// still had the default size of a window never shown (which put a large
+// window's frame off a small screen).
+TEST(Form, TheFirstShowingCentresAtTheFinalSize)
+{
+    for (const bool vooraf : {false, true}) {
+        SCOPED_TRACE(vooraf ? "centred before" : "never centred");
+        controls::Form f;
+        auto *lay = new QVBoxLayout(&f);
+        auto *inhoud = new QWidget;
+        inhoud->setMinimumSize(700, 150);
+        lay->addWidget(inhoud);
+        if (vooraf)
+            f.centreOnScreen();
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        const QRect vrij = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_GE(f.width(), 700);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (f.frameGeometry().center() - vrij.center()).manhattanLength() <= 1; }))
+            << f.frameGeometry().x() << "," << f.frameGeometry().y() << " " << f.frameGeometry().width() << " x "
+            << f.frameGeometry().height();
+        // Shown again, it stays where the user left it.
+        f.hide();
+        f.move(vrij.topLeft() + QPoint(5, 5));
+        f.show();
+        EXPECT_EQ(f.pos(), vrij.topLeft() + QPoint(5, 5));
+    }
+}
+
+// A window its opener places stands there, whole on the screen.
+TEST(Form, AWindowPlacedByItsOpenerStandsThereOnTheScreen)
+{
+    const QRect vrij = QGuiApplication::primaryScreen()->availableGeometry();
+    controls::Form f;
+    f.resize(200, 100);
+    controls::placeAt(&f, vrij.topLeft() + QPoint(30, 40));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.pos(), vrij.topLeft() + QPoint(30, 40));
+
+    // Too low for the screen: as far up as it must.
+    controls::Form laag;
+    laag.resize(200, 100);
+    controls::placeAt(&laag, QPoint(vrij.left() + 30, vrij.bottom() - 20));
+    laag.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&laag));
+    EXPECT_EQ(laag.pos().x(), vrij.left() + 30);
+    EXPECT_LE(laag.pos().y() + 100, vrij.bottom() + 1);
 }
 
 // A window that the program places itself after centring keeps that place

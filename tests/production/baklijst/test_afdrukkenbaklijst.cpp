@@ -122,6 +122,30 @@ TEST_F(Productieoverzicht, TheSixChecksInTheirOrder)
     EXPECT_EQ(afdrukken().size(), 1);
 }
 
+// The date fields are masked: digits typed without dashes are a date, and
+// "&Uitvoeren" by its key takes it.
+TEST_F(Productieoverzicht, DigitsTypedInTheDateFieldsAreTheDatesUitvoerenTakes)
+{
+    open();
+    const QString van = Morgen().toString(QStringLiteral("ddMMyyyy"));
+    const QString tot = Morgen().addDays(1).toString(QStringLiteral("ddMMyyyy"));
+    typ("AfleverdatumVanEdit", van);
+    EXPECT_EQ(edit("AfleverdatumVanEdit")->displayText(), DatumTekst(Morgen()));
+    QTest::keyClick(edit("AfleverdatumVanEdit"), Qt::Key_Tab);
+    EXPECT_EQ(focus(), QStringLiteral("AfleverdatumTotEnMetEdit"));
+    QTest::keyClicks(edit("AfleverdatumTotEnMetEdit"), tot);
+    EXPECT_EQ(edit("AfleverdatumTotEnMetEdit")->displayText(), DatumTekst(Morgen().addDays(1)));
+    testenv::script().clear();
+    QTest::keyClick(edit("AfleverdatumTotEnMetEdit"), Qt::Key_U, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !afdrukken().isEmpty() || !testenv::script().texts().isEmpty(); }));
+    EXPECT_TRUE(testenv::script().texts().isEmpty()) << testenv::script().texts().join(u'|').toStdString();
+    const QStringList a = afdrukken();
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_TRUE(a[0].contains(QStringLiteral("Prod.lijst vanaf: ") + DatumTekst(Morgen()) +
+                              QStringLiteral(" tot en met ") + DatumTekst(Morgen().addDays(1))));
+}
+
 TEST_F(Productieoverzicht, PrintsTheListOfTheSpanWithItsTitleCompressedOnOnePage)
 {
     open();

@@ -143,6 +143,41 @@ TEST_F(BestellingDialogen, ThePickerReadsSelecteerDatumUntilItsDateChanges)
     }
 }
 
+// The picker opens 25 px below its field and 10 px right of its left edge,
+// not over the dialog's fields; where the screen ends below, it goes up as
+// far as it must to be whole on the screen.
+TEST_F(BestellingDialogen, ThePickerOpensBelowItsField)
+{
+    TWijzigenDatumForm f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (QLineEdit *veld : {f.WBestDatEdit, f.WLevDatEdit}) {
+        SCOPED_TRACE(veld->objectName().toStdString());
+        QPoint plek;
+        QRect frame;
+        testenv::script().onModal([&](QWidget *w) {
+            plek = w->pos();
+            frame = w->frameGeometry();
+            return int(dlg::mrCancel);
+        });
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        veld->setFocus(Qt::TabFocusReason);
+        settle();
+        const QPoint onder = veld->mapToGlobal(QPoint(0, veld->height()));
+        EXPECT_EQ(plek.x(), onder.x() + 10);
+        const QRect scherm = f.screen()->availableGeometry();
+        if (onder.y() + 25 + frame.height() <= scherm.bottom() + 1)
+            EXPECT_EQ(plek.y(), onder.y() + 25);
+        else
+            EXPECT_LE(frame.bottom(), scherm.bottom());
+        EXPECT_TRUE(scherm.contains(frame));
+        f.OKBitBtn->setFocus();
+        settle();
+    }
+}
+
 TEST_F(BestellingDialogen, TheReferenceDialogStartsEmpty)
 {
     TWijzigenReferentieTextForm f;
