@@ -1,11 +1,13 @@
 #include "core/hoofdvenster/hoofdvensteromgeving.h"
 
+#include "core/hoofdvenster/hoofdvenster.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/algemeen/routines.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/shell.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace hfd::platform {
 
@@ -13,6 +15,14 @@ QString companyNameFromIni(const QString &folder)
 {
     const settings::IniFile ini(QDir(folder).filePath(QStringLiteral("Zarn.ini")));
     return ini.readString(QStringLiteral("BEDRIJF"), QStringLiteral("BEDRIJFSNAAM"), QString());
+}
+
+bool allCommands()
+{
+    const QString folder = QFileInfo(Environment::current().effectiveExecutable()).absolutePath();
+    const settings::IniFile ini(QDir(folder).filePath(QStringLiteral("Zarn.ini")));
+    return ini.readString(QStringLiteral("Menu"), QStringLiteral("AlleOpdrachten"), QStringLiteral("N"))
+               .compare(QLatin1String("J"), Qt::CaseInsensitive) == 0;
 }
 
 std::unique_ptr<settings::RegIniFile> createRegIni()

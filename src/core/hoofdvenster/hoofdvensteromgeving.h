@@ -15,6 +15,11 @@ enum class Show { Normal, Maximized };
 // Section "BEDRIJF", key "BEDRIJFSNAAM" of Zarn.ini in the folder; empty
 // when the file or the key is missing.
 QString companyNameFromIni(const QString &folder);
+// Section "Menu", key "AlleOpdrachten" of Zarn.ini beside the program: "J"
+// puts every window within reach (the menu "Extra", the articles' tab
+// "Productie"); "N", any other value or none leaves menu and windows as
+// they are.
+bool allCommands();
 // The registry store on "Software\velquist\zarn5" of the current user.
 std::unique_ptr<settings::RegIniFile> createRegIni();
 // Field Soort of the first record of Systeem.db; empty when the sibling
