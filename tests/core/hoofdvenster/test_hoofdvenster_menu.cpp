@@ -1,6 +1,7 @@
 // The menu tree of the main window and how its commands open their windows.
 
 #include "hoofdvensterfixture.h"
+#include "menukit.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
 #include <QAction>
@@ -332,84 +333,15 @@ QList<std::pair<QString, QString>> withExtra()
     return out;
 }
 
-// The actions from the menu bar down to the item.
-bool chainTo(const QList<QAction *> &actions, QAction *target, QList<QAction *> &out)
-{
-    for (QAction *a : actions) {
-        out.append(a);
-        if (a == target || (a->menu() && chainTo(a->menu()->actions(), target, out)))
-            return true;
-        out.removeLast();
-    }
-    return false;
-}
-
-QChar accessKey(const QString &caption)
-{
-    const int at = caption.indexOf(QLatin1Char('&'));
-    return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
-}
-
-QMenu *openPopup() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
-
 } // namespace
 
 class HfdExtra : public HfdFixture {
 protected:
     void setting(const QByteArray &menu) { writeFile(QStringLiteral("Zarn.ini"), kCompanyName + menu); }
 
-    void activateForm()
-    {
-        form->activateWindow();
-        QApplication::setActiveWindow(form);
-        settle();
-    }
-
-    QList<QAction *> chainOf(const char *path)
-    {
-        QAction *target = item(form, QString::fromUtf8(path));
-        EXPECT_NE(target, nullptr) << path;
-        QList<QAction *> chain;
-        if (target)
-            EXPECT_TRUE(chainTo(form->menuBar()->actions(), target, chain)) << path;
-        return chain;
-    }
-
-    // Alt and the menu's letter, then the letter of each item down to it.
-    void chooseByLetters(const char *path)
-    {
-        const QList<QAction *> chain = chainOf(path);
-        ASSERT_GE(chain.size(), 2) << path;
-        activateForm();
-        QTest::keyClick(form, accessKey(chain.first()->text()).toLatin1(), Qt::AltModifier);
-        for (qsizetype i = 1; i < chain.size(); ++i) {
-            QMenu *menu = openPopup();
-            ASSERT_NE(menu, nullptr) << path << ": no menu open before " << chain[i]->text().toStdString();
-            ASSERT_EQ(menu, chain[i - 1]->menu()) << path;
-            QTest::keyClick(menu, accessKey(chain[i]->text()).toLatin1());
-        }
-        settle();
-    }
-
-    // Alt and the menu's letter, then down to each item and Right into a
-    // submenu, Enter on the item.
-    void chooseByArrows(const char *path)
-    {
-        const QList<QAction *> chain = chainOf(path);
-        ASSERT_GE(chain.size(), 2) << path;
-        activateForm();
-        QTest::keyClick(form, accessKey(chain.first()->text()).toLatin1(), Qt::AltModifier);
-        for (qsizetype i = 1; i < chain.size(); ++i) {
-            QMenu *menu = openPopup();
-            ASSERT_NE(menu, nullptr) << path;
-            ASSERT_EQ(menu, chain[i - 1]->menu()) << path;
-            for (int down = 0; menu->activeAction() != chain[i] && down < menu->actions().size(); ++down)
-                QTest::keyClick(menu, Qt::Key_Down);
-            ASSERT_EQ(menu->activeAction(), chain[i]) << path;
-            QTest::keyClick(menu, chain[i]->menu() ? Qt::Key_Right : Qt::Key_Return);
-        }
-        settle();
-    }
+    void activateForm() { menukit::activeer(form); }
+    void chooseByLetters(const char *path) { menukit::kiesMetLetters(form, item(form, QString::fromUtf8(path))); }
+    void chooseByArrows(const char *path) { menukit::kiesMetPijlen(form, item(form, QString::fromUtf8(path))); }
 };
 
 TEST_F(HfdExtra, WithoutTheSettingTheMenuIsThatOfTodayOneForOne)
@@ -474,7 +406,7 @@ TEST_F(HfdExtra, AccessKeysAreOneLetterEachAndNeverTheSameTwice)
                 continue;
             const QString t = a->text();
             EXPECT_EQ(t.count(QLatin1Char('&')), 1) << where << ": " << t.toStdString();
-            const QChar k = accessKey(t);
+            const QChar k = menukit::toegangsLetter(t);
             EXPECT_TRUE(k.isLetter()) << where << ": " << t.toStdString();
             EXPECT_FALSE(seen.contains(k)) << where << ": " << t.toStdString();
             seen << k;
@@ -528,7 +460,7 @@ TEST_F(HfdExtra, EveryHiddenCommandOpensItsWindowByLettersAndByArrows)
                 chooseByArrows(e.path);
             else
                 chooseByLetters(e.path);
-            EXPECT_EQ(openPopup(), nullptr) << "the menu closes";
+            EXPECT_EQ(menukit::openMenu(), nullptr) << "the menu closes";
             if (method == QLatin1String("Sysmon1Click")) {
                 ASSERT_TRUE(monitor);
                 EXPECT_TRUE(monitor->isVisible());
