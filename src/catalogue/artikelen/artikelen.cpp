@@ -4,6 +4,7 @@
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "catalogue/artikelen/zoekenartikeloptekst.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/hoofdvenster/hoofdvensteromgeving.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/alignedit.h"
 #include "platform/controls/dbcontrols.h"
@@ -89,9 +90,14 @@ TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : Venster(owner
     ZetOnderhoud(dm->ArtikelTabel, QStringLiteral("Kode"), o);
 
     using namespace onderhoud;
-    BouwVenster(dm->ArtikelDS,
-                {
-                    Sleutel(QStringLiteral("Kode")).MetLengte(8),
+    // With every window within reach the general fields go on a tab of
+    // their own, beside the production fields; without, the window is as
+    // it always was.
+    m_productie = hfd::platform::allCommands();
+    QList<Rij> rijen{Sleutel(QStringLiteral("Kode")).MetLengte(8)};
+    if (m_productie)
+        rijen << Tab("AlgemeenTabSheet", QStringLiteral("Al&gemeen"));
+    rijen << QList<Rij>{
                     Paneel("ArtikelGegevensPanel"),
                     Groep("AlgemeenGroupBox", QStringLiteral("Algemeen")),
                     Edit(QStringLiteral("Omschrijving"), "ArtikelOmschrijvingDBEdit", QStringLiteral("Omschrijving")),
@@ -123,7 +129,30 @@ TOnderhoudArtikelenForm::TOnderhoudArtikelenForm(QWidget *owner) : Venster(owner
                         .MetEenheid(QStringLiteral("%")),
                     Einde(),
                     Einde(),
-                });
+                };
+    if (m_productie)
+        rijen << QList<Rij>{
+            Tab("ProductieTabSheet", QStringLiteral("&Productie")),
+            Paneel("ProductieGegevensPanel"),
+            Groep("ProductieGroupBox", QStringLiteral("Productie")),
+            Edit(QStringLiteral("Droge stof"), "ArtikelDrogestofDBEdit", QStringLiteral("Drogestof"))
+                .Breedte(8)
+                .MetEenheid(QStringLiteral("gram per eenheid")),
+            Getal(QStringLiteral("Gistverlies"), "ArtikelGistverliesDBEdit", QStringLiteral("Gistverlies"))
+                .Breedte(8)
+                .MetEenheid(QStringLiteral("%")),
+            Getal(QStringLiteral("Afweegspeling"), "ArtikelAfweegspelingDBEdit", QStringLiteral("Afweegspeling"))
+                .Breedte(8)
+                .MetEenheid(QStringLiteral("%")),
+            Edit(QStringLiteral("Bevat artikel"), "ArtikelBevatKodeDBEdit", QStringLiteral("BevatKode")).Breedte(8),
+            Getal(QStringLiteral("Aantal"), "ArtikelBevatAantalDBEdit", QStringLiteral("BevatAantal"))
+                .Breedte(8)
+                .MetEenheid(QStringLiteral("per eenheid")),
+            Memo(QStringLiteral("Etikettekst"), "ArtikelEtiketDBMemo", QStringLiteral("Etiket")),
+            Einde(),
+            Einde(),
+        };
+    BouwVenster(dm->ArtikelDS, rijen);
 
     // The record's key, bound but never shown: the search field carries it.
     auto *kode = controls::named<controls::DBEdit>("ArtikelKodeDBEdit", this);
@@ -246,8 +275,11 @@ void TOnderhoudArtikelenForm::VoorOpslaan()
 {
     if (!InvoegModus)
         return;
-    // The window has no field for the dry matter; a changed article keeps it.
-    Tabel()->fieldByName(QStringLiteral("Drogestof")).setAsInteger(0);
+    // Without its field a new article has no dry matter (a changed article
+    // keeps its own); with the field, what was typed, 0 when nothing.
+    db::Field &drogestof = Tabel()->fieldByName(QStringLiteral("Drogestof"));
+    if (!m_productie || drogestof.isNull())
+        drogestof.setAsInteger(0);
     // An article without a type would drop out of the lists of ordinary
     // articles and of the sortings' components.
     Tabel()->fieldByName(QStringLiteral("Type")).setAsString(QStringLiteral("N"));

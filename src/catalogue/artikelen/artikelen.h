@@ -4,7 +4,9 @@
 // typing does not follow: "&Wijzigen" (Enter) acts on the typed number and
 // asks before adding one that does not exist; "&Nieuw" proposes the lowest
 // free number. Sortings (Type "S") are kept by their own window and are
-// refused here. Beside the prices it shows the gross profit.
+// refused here. Beside the prices it shows the gross profit. With every
+// window within reach (Zarn.ini) a tab "Productie" holds the dry matter, the
+// losses, the contained article and the label text.
 
 #include "catalogue/prijsregel/klantprijsregel.h"
 #include "core/vensters/venster.h"
@@ -42,6 +44,9 @@ private:
     void verwijderen();
     void stap(const char *veld, bool omhoog);
     bool m_gecentreerd = false;
+    // The tab "Productie" with the fields the production and recipe
+    // calculations read (Zarn.ini, "Menu", "AlleOpdrachten").
+    bool m_productie = false;
     // The company's VAT rates the gross profit takes out of the sales price.
     prijsregel::BTWInstellingen m_btw;
 };

@@ -104,6 +104,9 @@ private:
     // The menu command of a shortcut row (0 = top).
     static QString shortcutMethod(int row);
     void buildMenu();
+    // The menu "Extra" with the commands no other item offers (Zarn.ini,
+    // "Menu", "AlleOpdrachten").
+    void buildExtraMenu();
     void compactLayout();
     void updateCommandStates();
     void openCommon(const QString &className);

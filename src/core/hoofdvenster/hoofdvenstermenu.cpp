@@ -2,6 +2,7 @@
 
 #include "core/hoofdvenster/hoofdvenster.h"
 
+#include "core/hoofdvenster/hoofdvensteromgeving.h"
 #include "platform/controls/colorbutton.h"
 
 #include <QAction>
@@ -35,6 +36,55 @@ QMenu *subMenu(QMenu *parent, const QString &caption, const QString &name)
     m->menuAction()->setObjectName(name + QStringLiteral("Item"));
     return m;
 }
+
+// The commands that no other item, button or key offers, grouped by
+// subsystem, each under the caption of the window it opens. A row without a
+// method opens a submenu (its name given), a row with neither is a
+// separator; the items after a submenu row belong to it.
+struct ExtraItem {
+    const char *caption;
+    const char *name;
+    const char *method;
+};
+
+const ExtraItem kExtra[] = {
+    {"&Productie", "ExtraProductieMI", nullptr},
+    {"Afdrukken &bakmatrix", nullptr, "BakMatrixClick"},
+    {"Afdrukken b&estelbonnen", nullptr, "Bestelbon1Click"},
+    {"Afdrukken &routelijst", nullptr, "Routelijst1Click"},
+    {"Afdrukken baklijst &per routekode", nullptr, "VerkoopAfdrukkenBaklijstoprouteMIClick"},
+    {"&Recepten en inkoop", "ExtraReceptenMI", nullptr},
+    {"&Receptuur", nullptr, "AlgemeenOnderhoudReceptenMIClick"},
+    {"Afdrukken rec&epten", nullptr, "Recepten2Click"},
+    {"Onderhoud recepten per pro&duktiegroep", nullptr, "Receptenproduktiegroep1Click"},
+    {"Afdrukken recepten per produ&ktiegroep", nullptr, "ReceptenProduktiegroep2Click"},
+    {nullptr, nullptr, nullptr},
+    {"&Productielijst", nullptr, "Drogestofberekening1Click"},
+    {"&Calculatie", nullptr, "Prijscalculatiebanket1Click"},
+    {nullptr, nullptr, nullptr},
+    {"Onderhoud groot&handel gegevens", nullptr, "Groothandel1Click"},
+    {"Onderhoud &grondstoffen", nullptr, "Grondstoffen2Click"},
+    {"Onderhoud &assortiment bestellingen", nullptr, "Assortimentbestellingen1Click"},
+    {"&Invoeren van Bestellingen", nullptr, "BestellenOnderhoudBestellingenMIClick"},
+    {"Onderhoud gro&ssierprijzen", nullptr, "Grossierprijzen1Click"},
+    {"&Bestellingen", nullptr, "BestellenAfdrukkenBestellingenMIClick"},
+    {"&Catalogus", "ExtraCatalogusMI", nullptr},
+    {"Onderhoud &sorteringen", nullptr, "AlgemeenOnderhoudSorteringenMIClick"},
+    {"Onderhoud prijsafspraken per klant/&artikel", nullptr, "VerkoopOnderhoudKortingPerKlantPerArtikelMIClick"},
+    {"Onderhoud prijsafspraken per klant/artikel&groep", nullptr,
+     "VerkoopOnderhoudKortingPerKlantPerArtikelgroepMIClick"},
+    {"Afdrukken &prijsniveau", nullptr, "Prijsniveau1Click"},
+    {"Afdrukken a&ctieprijzen", nullptr, "Actieprijzen1Click"},
+    {"&Boekhoudkoppeling", "ExtraBoekhoudkoppelingMI", nullptr},
+    {"&Consistentie controle klanten TOVRA / LUM", nullptr, "ZarnLumklanten1Click"},
+    {"Sys&teem", "ExtraSysteemMI", nullptr},
+    {"&Kies uw bedrijf", nullptr, "HoofdfunctiesSelecteerbedrijfMIClick"},
+    {"&Info", nullptr, "About1Click"},
+    {"&Converteren van ZARN 4 tabellen", nullptr, "ConverteerZARN4tabellenClick"},
+    {"&Ophalen van zarn 5 tabellen", nullptr, "OphalenZarn5tabellen1Click"},
+    {"Inhou&dsopgave", nullptr, "Inhoudsopgave1Click"},
+    {"Systeem &monitor", nullptr, "Sysmon1Click"},
+};
 
 } // namespace
 
@@ -147,11 +197,29 @@ void THoofdForm::buildMenu()
     addItem(ma, QStringLiteral("Klanten..."), QStringLiteral("MailingAfdrukkenKlantenMIClick"));
     addItem(ma, QStringLiteral("Etiketten..."), QStringLiteral("MailingAfdrukkenEtikettenA4MIClick"));
 
+    if (hfd::platform::allCommands())
+        buildExtraMenu();
+
     QMenu *h = topMenu(bar, QStringLiteral("&Help"), QStringLiteral("HelpMI"), QStringLiteral("Help bij Zarn"));
     addItem(h, QStringLiteral("Help"), QStringLiteral("Helpfunctietoetsen1Click"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
     h->addSeparator();
     addItem(h, QStringLiteral("Copyrights..."), QStringLiteral("Copyrights1Click"));
+}
+
+void THoofdForm::buildExtraMenu()
+{
+    QMenu *extra = topMenu(menuBar(), QStringLiteral("&Extra"), QStringLiteral("ExtraMI"),
+                           QStringLiteral("Alle overige functies van Zarn"));
+    QMenu *groep = extra;
+    for (const ExtraItem &e : kExtra) {
+        if (!e.caption)
+            groep->addSeparator();
+        else if (!e.method)
+            groep = subMenu(extra, QString::fromUtf8(e.caption), QString::fromLatin1(e.name));
+        else
+            addItem(groep, QString::fromUtf8(e.caption), QString::fromLatin1(e.method));
+    }
 }
 
 void THoofdForm::MenuItemsEnable()

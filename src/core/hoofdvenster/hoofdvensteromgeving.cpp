@@ -1,11 +1,13 @@
 #include "core/hoofdvenster/hoofdvensteromgeving.h"
 
+#include "core/hoofdvenster/hoofdvenster.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/algemeen/routines.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/shell.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace hfd::platform {
 
@@ -23,6 +25,14 @@ Helpdesk helpdeskFromIni(const QString &folder)
         return ini.readString(sectie, QString::fromLatin1(sleutel), QString()).trimmed();
     };
     return {lees("TELEFOON"), lees("EMAIL"), lees("INTERNET")};
+}
+
+bool allCommands()
+{
+    const QString folder = QFileInfo(Environment::current().effectiveExecutable()).absolutePath();
+    const settings::IniFile ini(QDir(folder).filePath(QStringLiteral("Zarn.ini")));
+    return ini.readString(QStringLiteral("Menu"), QStringLiteral("AlleOpdrachten"), QStringLiteral("N"))
+               .compare(QLatin1String("J"), Qt::CaseInsensitive) == 0;
 }
 
 std::unique_ptr<settings::RegIniFile> createRegIni()

@@ -24,6 +24,11 @@ struct Helpdesk {
     QString internet;
 };
 Helpdesk helpdeskFromIni(const QString &folder);
+// Section "Menu", key "AlleOpdrachten" of Zarn.ini beside the program: "J"
+// puts every window within reach (the menu "Extra", the articles' tab
+// "Productie"); "N", any other value or none leaves menu and windows as
+// they are.
+bool allCommands();
 // The registry store on "Software\velquist\zarn5" of the current user.
 std::unique_ptr<settings::RegIniFile> createRegIni();
 // Field Soort of the first record of Systeem.db; empty when the sibling

@@ -4,6 +4,7 @@
 #include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/choicebox.h"
+#include "platform/controls/fielderror.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -366,6 +367,12 @@ void TOnderhoudForm::OpslaanBitBtnClick()
         else
             FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? DatabaseFoutTekst(e) : m_opties.opslaanFoutMelding);
         NaOpslaanFout();
+        return;
+    } catch (const controls::FieldValidationError &e) {
+        // A typed text its field cannot hold: the field's own answer, as on
+        // leaving the field, and back to the field on its tab.
+        TExceptionHandler().AppException(this, e);
+        GaNaar(e.control());
         return;
     } catch (const std::exception &e) {
         FoutMelding(m_opties.opslaanFoutMelding.isEmpty() ? exceptionMessage(e)

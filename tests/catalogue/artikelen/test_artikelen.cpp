@@ -4,6 +4,7 @@
 // the gross profit at the company's VAT rates, the price buttons, deleting,
 // a failed save and another PC holding an article.
 
+#include "alleopdrachten.h"
 #include "catalogusfixture.h"
 #include "modalsteps.h"
 #include "onderhoudkit.h"
@@ -14,8 +15,11 @@
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "platform/controls/alignedit.h"
 #include "platform/controls/dbcontrols.h"
+#include "windowsize.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -601,6 +605,242 @@ TEST_F(Artikelen, ClosingLeavesTheSharedTableAsItFoundIt)
         settle();
         EXPECT_FALSE(form);
     });
+}
+
+TEST_F(Artikelen, ATextItsFieldCannotHoldGetsTheFieldsMessageOnSaving)
+{
+    artikel(1, "BOL");
+    openEnFocus();
+    druk("NieuwBitBtn");
+    vulIn();
+    auto *omzet = veldVan<QLineEdit>("ArtikelRekeningNrOmzetDBEdit");
+    omzet->selectAll();
+    QTest::keyClicks(omzet, QStringLiteral("80-10"));
+    testenv::script().clear();
+    druk("OpslaanBitBtn");
+    // Not the engine's English text.
+    EXPECT_TRUE(FoutGemeld(QStringLiteral("Ongeldige waarde voor dit veld.")));
+    EXPECT_TRUE(form->InvoegModus);
+    EXPECT_EQ(QApplication::focusWidget(), omzet);
+    EXPECT_EQ(omzet->text(), QStringLiteral("80-10"));
+    EXPECT_EQ(HoofdDataModule->ArtikelTabel->recordCount(), 1);
+}
+
+// --- The tab "Productie" (Zarn.ini, "Menu", "AlleOpdrachten") -----------------
+
+struct ProductieVeld {
+    const char *naam;
+    const char *veld;
+    const char *label;
+};
+
+const ProductieVeld kProductieVelden[] = {
+    {"ArtikelDrogestofDBEdit", "Drogestof", "Droge stof"},
+    {"ArtikelGistverliesDBEdit", "Gistverlies", "Gistverlies"},
+    {"ArtikelAfweegspelingDBEdit", "Afweegspeling", "Afweegspeling"},
+    {"ArtikelBevatKodeDBEdit", "BevatKode", "Bevat artikel"},
+    {"ArtikelBevatAantalDBEdit", "BevatAantal", "Aantal"},
+    {"ArtikelEtiketDBMemo", "Etiket", "Etikettekst"},
+};
+
+TEST_F(Artikelen, WithoutTheSettingTheWindowHasNoProductionTab)
+{
+    artikel(1, "BOL");
+    const auto zonderTab = [this] {
+        openEnFocus();
+        EXPECT_EQ(form->findChild<QTabWidget *>(), nullptr);
+        EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("ProductieTabSheet")), nullptr);
+        for (const ProductieVeld &v : kProductieVelden)
+            EXPECT_EQ(form->findChild<QWidget *>(QString::fromLatin1(v.naam)), nullptr) << v.naam;
+        // The general fields stand in the data panel, as they always did.
+        QWidget *groep = veldVan("AlgemeenGroupBox");
+        ASSERT_TRUE(groep);
+        EXPECT_EQ(groep->parentWidget(), veldVan("ArtikelGegevensPanel"));
+        druk("AfsluitenBitBtn");
+        settle();
+        EXPECT_FALSE(form);
+    };
+    {
+        SCOPED_TRACE("no Zarn.ini");
+        zonderTab();
+    }
+    for (const char *waarde : {"N", "", "Ja"}) {
+        SCOPED_TRACE(waarde);
+        const AlleOpdrachten instelling(waarde);
+        zonderTab();
+    }
+}
+
+TEST_F(Artikelen, WithTheSettingTheProductionTabHoldsTheProductionFields)
+{
+    artikel(1, "BOL");
+    const AlleOpdrachten instelling;
+    openEnFocus();
+    auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Al&gemeen"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("&Productie"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QWidget *blad = veldVan("ProductieTabSheet");
+    for (const ProductieVeld &v : kProductieVelden) {
+        SCOPED_TRACE(v.naam);
+        QWidget *w = veldVan(v.naam);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(blad->isAncestorOf(w));
+        if (auto *e = qobject_cast<controls::DBEdit *>(w))
+            EXPECT_EQ(e->dataField(), QString::fromLatin1(v.veld));
+        else if (auto *m = qobject_cast<controls::DBMemo *>(w))
+            EXPECT_EQ(m->dataField(), QString::fromLatin1(v.veld));
+        else
+            ADD_FAILURE() << "not a data-aware edit";
+        bool label = false;
+        for (QLabel *l : blad->findChildren<QLabel *>())
+            label = label || l->text() == QString::fromLatin1(v.label);
+        EXPECT_TRUE(label);
+        EXPECT_FALSE(w->isEnabled()) << "only in a mode";
+    }
+    EXPECT_TRUE(windowsize::fitsWhereItOpens(form));
+    const QSize nodig = windowsize::needed(form);
+    EXPECT_LE(nodig.width(), windowsize::kRoom.width());
+    EXPECT_LE(nodig.height(), windowsize::kRoom.height());
+    druk("NieuwBitBtn");
+    for (const ProductieVeld &v : kProductieVelden)
+        EXPECT_TRUE(veldVan(v.naam)->isEnabled()) << v.naam;
+    // Alt+P goes to the tab, Alt+G back.
+    QTest::keyClick(form, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(form, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(Artikelen, TheProductionFieldsAreSavedWithTheArticle)
+{
+    artikel(1, "BOL");
+    const AlleOpdrachten instelling;
+    openEnFocus();
+    druk("NieuwBitBtn");
+    vulIn();
+    QTest::keyClick(form, Qt::Key_P, Qt::AltModifier);
+    typ("ArtikelDrogestofDBEdit", QStringLiteral("40"));
+    typ("ArtikelGistverliesDBEdit", QStringLiteral("2"));
+    typ("ArtikelAfweegspelingDBEdit", QStringLiteral("1.5"));
+    EXPECT_EQ(veldVan<QLineEdit>("ArtikelAfweegspelingDBEdit")->text(), QStringLiteral("1,5"));
+    typ("ArtikelBevatKodeDBEdit", QStringLiteral("1"));
+    typ("ArtikelBevatAantalDBEdit", QStringLiteral("6"));
+    typ("ArtikelEtiketDBMemo", QStringLiteral("Krentenbol met rozijnen"));
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_TRUE(browsing(form));
+    EXPECT_EQ(waarde(2, "Omschrijving").toString(), QStringLiteral("KRENTENBOL"));
+    EXPECT_EQ(waarde(2, "Drogestof").toInt(), 40);
+    EXPECT_DOUBLE_EQ(waarde(2, "Gistverlies").toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(waarde(2, "Afweegspeling").toDouble(), 1.5);
+    EXPECT_EQ(waarde(2, "BevatKode").toInt(), 1);
+    EXPECT_DOUBLE_EQ(waarde(2, "BevatAantal").toDouble(), 6.0);
+    EXPECT_EQ(waarde(2, "Etiket").toString(), QStringLiteral("Krentenbol met rozijnen"));
+    EXPECT_EQ(waarde(2, "Type").toString(), QStringLiteral("N"));
+
+    // Nothing typed on the tab: no dry matter, the losses left empty.
+    testenv::script().clear();
+    druk("NieuwBitBtn");
+    vulIn(QStringLiteral("MIK"));
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_EQ(waarde(3, "Drogestof").toInt(), 0);
+    EXPECT_FALSE(waarde(3, "Drogestof").isNull());
+    EXPECT_TRUE(waarde(3, "Gistverlies").isNull());
+    EXPECT_TRUE(waarde(3, "Afweegspeling").isNull());
+}
+
+TEST_F(Artikelen, AChangedArticleShowsAndKeepsItsProductionFields)
+{
+    voegToe(*HoofdDataModule->ArtikelTabel, {{"Kode", 7},
+                                             {"Omschrijving", "BOL"},
+                                             {"Artikelgroepkode", "BR"},
+                                             {"BTW", "L"},
+                                             {"RekeningNrOmzet", 8000},
+                                             {"Type", "N"},
+                                             {"Drogestof", 250},
+                                             {"Gistverlies", 3.0},
+                                             {"Etiket", "Bol"}});
+    const AlleOpdrachten instelling;
+    openEnFocus();
+    zoek(QStringLiteral("7"));
+    QTest::keyClick(form->ZoekEdit, Qt::Key_Return);
+    ASSERT_TRUE(form->WijzigModus);
+    QTest::keyClick(form, Qt::Key_P, Qt::AltModifier);
+    auto *drogestof = veldVan<QLineEdit>("ArtikelDrogestofDBEdit");
+    EXPECT_EQ(drogestof->text(), QStringLiteral("250"));
+    EXPECT_EQ(veldVan<QLineEdit>("ArtikelGistverliesDBEdit")->text(), QStringLiteral("3"));
+    EXPECT_EQ(veldVan<QLineEdit>("ArtikelAfweegspelingDBEdit")->text(), QString());
+    EXPECT_EQ(veldVan<QPlainTextEdit>("ArtikelEtiketDBMemo")->toPlainText(), QStringLiteral("Bol"));
+    drogestof->setFocus();
+    drogestof->selectAll();
+    QTest::keyClicks(drogestof, QStringLiteral("300"));
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_TRUE(browsing(form));
+    EXPECT_EQ(waarde(7, "Drogestof").toInt(), 300);
+    EXPECT_DOUBLE_EQ(waarde(7, "Gistverlies").toDouble(), 3.0);
+    EXPECT_TRUE(waarde(7, "Afweegspeling").isNull());
+}
+
+TEST_F(Artikelen, TheProductionFieldsTakeWhatTheirTypeTakes)
+{
+    artikel(1, "BOL");
+    const AlleOpdrachten instelling;
+    openEnFocus();
+    druk("NieuwBitBtn");
+    vulIn();
+    // Keys their type does not take do not go in.
+    typ("ArtikelDrogestofDBEdit", QStringLiteral("4x0,5"));
+    EXPECT_EQ(veldVan<QLineEdit>("ArtikelDrogestofDBEdit")->text(), QStringLiteral("405"));
+    typ("ArtikelGistverliesDBEdit", QStringLiteral("a2.5"));
+    EXPECT_EQ(veldVan<QLineEdit>("ArtikelGistverliesDBEdit")->text(), QStringLiteral("2,5"));
+    // A text that is no value of its field's type is refused on saving with
+    // the field's message, on the field's tab; the mode and the text stay.
+    auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_TRUE(tabs);
+    const struct {
+        const char *naam;
+        const char *tekst;
+        int tab;
+    } gevallen[] = {
+        {"ArtikelDrogestofDBEdit", "4-0", 1},
+        {"ArtikelDrogestofDBEdit", "99999999999", 1},
+        {"ArtikelBevatKodeDBEdit", "1+", 1},
+        {"ArtikelAfweegspelingDBEdit", "1,2,3", 1},
+        {"ArtikelBevatAantalDBEdit", ",", 1},
+        {"ArtikelRekeningNrOmzetDBEdit", "80-10", 0},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.tekst);
+        auto *e = veldVan<QLineEdit>(g.naam);
+        const QString oud = e->text();
+        // Typed and saved from the other tab, as after the field's own
+        // answer on leaving it.
+        tabs->setCurrentIndex(1 - g.tab);
+        settle();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(g.tekst));
+        testenv::script().clear();
+        druk("OpslaanBitBtn");
+        EXPECT_TRUE(FoutGemeld(QStringLiteral("Ongeldige waarde voor dit veld."))) << texts().join(" | ").toStdString();
+        EXPECT_TRUE(form->InvoegModus);
+        EXPECT_EQ(e->text(), QString::fromLatin1(g.tekst));
+        EXPECT_EQ(tabs->currentIndex(), g.tab);
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, oud);
+    }
+    testenv::script().clear();
+    druk("OpslaanBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    EXPECT_EQ(waarde(2, "Drogestof").toInt(), 405);
+    EXPECT_DOUBLE_EQ(waarde(2, "Gistverlies").toDouble(), 2.5);
+    EXPECT_EQ(HoofdDataModule->ArtikelTabel->recordCount(), 2);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The menu tree of the main window and how its commands open their windows.
 
 #include "hoofdvensterfixture.h"
+#include "menukit.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 namespace {
 
@@ -104,6 +106,75 @@ const Item kMenu[] = {
     {"&Help/Help", "Ctrl+F1", ""},
     {"&Help/-", "", ""},
     {"&Help/Copyrights...", "", "TCopyrightsForm"},
+};
+
+// The menu "Extra" that Zarn.ini's "Menu" / "AlleOpdrachten" = "J" adds
+// after "&Mailing": every command that no other item, button or key offers,
+// with the method it runs and the window class it opens.
+struct ExtraItem {
+    const char *path;
+    const char *method;
+    const char *opens;
+};
+
+const ExtraItem kExtra[] = {
+    {"&Extra", "", ""},
+    {"&Extra/&Productie", "", ""},
+    {"&Extra/&Productie/Afdrukken &bakmatrix", "BakMatrixClick", "TAfdrukkenBakmatrixForm"},
+    {"&Extra/&Productie/Afdrukken b&estelbonnen", "Bestelbon1Click", "TAfdrukkenBestelbonForm2"},
+    {"&Extra/&Productie/Afdrukken &routelijst", "Routelijst1Click", "TAfdrukkenRoutelijstForm"},
+    {"&Extra/&Productie/Afdrukken baklijst &per routekode", "VerkoopAfdrukkenBaklijstoprouteMIClick",
+     "TAfdrukkenBaklijstOpRouteForm"},
+    {"&Extra/&Recepten en inkoop", "", ""},
+    {"&Extra/&Recepten en inkoop/&Receptuur", "AlgemeenOnderhoudReceptenMIClick", "TOnderhoudReceptenForm"},
+    {"&Extra/&Recepten en inkoop/Afdrukken rec&epten", "Recepten2Click", "TAfdrukkenReceptenForm"},
+    {"&Extra/&Recepten en inkoop/Onderhoud recepten per pro&duktiegroep", "Receptenproduktiegroep1Click",
+     "TOnderhoudProduktiegroepReceptenForm"},
+    {"&Extra/&Recepten en inkoop/Afdrukken recepten per produ&ktiegroep", "ReceptenProduktiegroep2Click",
+     "TAfdrukkenOverzichtReceptenProduktiegroepForm"},
+    {"&Extra/&Recepten en inkoop/-", "", ""},
+    {"&Extra/&Recepten en inkoop/&Productielijst", "Drogestofberekening1Click", "TDrogestofBerekeningForm"},
+    {"&Extra/&Recepten en inkoop/&Calculatie", "Prijscalculatiebanket1Click", "TPrijscalculatieBanketForm"},
+    {"&Extra/&Recepten en inkoop/-", "", ""},
+    {"&Extra/&Recepten en inkoop/Onderhoud groot&handel gegevens", "Groothandel1Click", "TOnderhoudGroothandelForm"},
+    {"&Extra/&Recepten en inkoop/Onderhoud &grondstoffen", "Grondstoffen2Click", "TOnderhoudGrondstoffenForm"},
+    {"&Extra/&Recepten en inkoop/Onderhoud &assortiment bestellingen", "Assortimentbestellingen1Click",
+     "TOnderhoudAssortimentBestellingenForm"},
+    {"&Extra/&Recepten en inkoop/&Invoeren van Bestellingen", "BestellenOnderhoudBestellingenMIClick",
+     "TInvoerenBestellingenForm"},
+    {"&Extra/&Recepten en inkoop/Onderhoud gro&ssierprijzen", "Grossierprijzen1Click", "TOnderhoudGrossierprijzenForm"},
+    {"&Extra/&Recepten en inkoop/&Bestellingen", "BestellenAfdrukkenBestellingenMIClick", ""},
+    {"&Extra/&Catalogus", "", ""},
+    {"&Extra/&Catalogus/Onderhoud &sorteringen", "AlgemeenOnderhoudSorteringenMIClick", "TOnderhoudSorteringenForm"},
+    {"&Extra/&Catalogus/Onderhoud prijsafspraken per klant/&artikel", "VerkoopOnderhoudKortingPerKlantPerArtikelMIClick",
+     "TOnderhoudKortingPerKlantPerArtikelForm"},
+    {"&Extra/&Catalogus/Onderhoud prijsafspraken per klant/artikel&groep",
+     "VerkoopOnderhoudKortingPerKlantPerArtikelgroepMIClick", "TOnderhoudKortingPerKlantPerArtikelgroepForm"},
+    {"&Extra/&Catalogus/Afdrukken &prijsniveau", "Prijsniveau1Click", "TAfdrukkenPrijsniveauForm"},
+    {"&Extra/&Catalogus/Afdrukken a&ctieprijzen", "Actieprijzen1Click", "TAfdrukkenActieprijzenForm"},
+    {"&Extra/&Boekhoudkoppeling", "", ""},
+    {"&Extra/&Boekhoudkoppeling/&Consistentie controle klanten TOVRA / LUM", "ZarnLumklanten1Click",
+     "TConstitentieControleLUMKlantenForm"},
+    {"&Extra/Sys&teem", "", ""},
+    {"&Extra/Sys&teem/&Kies uw bedrijf", "HoofdfunctiesSelecteerbedrijfMIClick", "SelectBedrijfForm"},
+    {"&Extra/Sys&teem/&Info", "About1Click", "TInfoForm"},
+    {"&Extra/Sys&teem/&Converteren van ZARN 4 tabellen", "ConverteerZARN4tabellenClick", "TConverterenTabellenForm"},
+    {"&Extra/Sys&teem/&Ophalen van zarn 5 tabellen", "OphalenZarn5tabellen1Click", "TOphalenZarn5TabellenForm"},
+    {"&Extra/Sys&teem/Inhou&dsopgave", "Inhoudsopgave1Click", ""},
+    {"&Extra/Sys&teem/Systeem &monitor", "Sysmon1Click", "TSysMonForm"},
+};
+
+// Every command that the main window has but no item, button or key offers
+// (ToolButton1Click opens the recipes as AlgemeenOnderhoudReceptenMIClick does).
+const char *const kHidden[] = {
+    "HoofdfunctiesSelecteerbedrijfMIClick", "About1Click", "ConverteerZARN4tabellenClick",
+    "OphalenZarn5tabellen1Click", "Inhoudsopgave1Click", "Sysmon1Click", "AlgemeenOnderhoudSorteringenMIClick",
+    "VerkoopOnderhoudKortingPerKlantPerArtikelMIClick", "VerkoopOnderhoudKortingPerKlantPerArtikelgroepMIClick",
+    "Prijsniveau1Click", "Actieprijzen1Click", "ZarnLumklanten1Click", "BakMatrixClick", "Bestelbon1Click",
+    "Routelijst1Click", "VerkoopAfdrukkenBaklijstoprouteMIClick", "AlgemeenOnderhoudReceptenMIClick",
+    "Recepten2Click", "Receptenproduktiegroep1Click", "ReceptenProduktiegroep2Click", "Drogestofberekening1Click",
+    "Prijscalculatiebanket1Click", "Groothandel1Click", "Grondstoffen2Click", "Assortimentbestellingen1Click",
+    "BestellenOnderhoudBestellingenMIClick", "Grossierprijzen1Click", "BestellenAfdrukkenBestellingenMIClick",
 };
 
 struct Found {
@@ -241,4 +312,203 @@ TEST_F(HfdMenu, ShortcutButtonsRunTheirMenuCommands)
         ASSERT_NE(testenv::script().last(), nullptr);
         EXPECT_EQ(testenv::script().last()->objectName, QString::fromLatin1(classes[i]));
     }
+}
+
+// --- Zarn.ini, "Menu", "AlleOpdrachten" ----------------------------------------
+
+namespace {
+
+const QByteArray kCompanyName = "[BEDRIJF]\r\nBEDRIJFSNAAM=  Bakkerij Bol  \r\n";
+
+// The menu of today with "Extra" after "&Mailing".
+QList<std::pair<QString, QString>> withExtra()
+{
+    QList<std::pair<QString, QString>> out;
+    for (const Item &i : kMenu) {
+        if (QLatin1String(i.path) == QLatin1String("&Help"))
+            for (const ExtraItem &e : kExtra)
+                out.append({QString::fromUtf8(e.path), QString()});
+        out.append({QString::fromUtf8(i.path), QString::fromUtf8(i.shortcut)});
+    }
+    return out;
+}
+
+} // namespace
+
+class HfdExtra : public HfdFixture {
+protected:
+    void setting(const QByteArray &menu) { writeFile(QStringLiteral("Zarn.ini"), kCompanyName + menu); }
+
+    void activateForm() { menukit::activeer(form); }
+    void chooseByLetters(const char *path) { menukit::kiesMetLetters(form, item(form, QString::fromUtf8(path))); }
+    void chooseByArrows(const char *path) { menukit::kiesMetPijlen(form, item(form, QString::fromUtf8(path))); }
+};
+
+TEST_F(HfdExtra, WithoutTheSettingTheMenuIsThatOfTodayOneForOne)
+{
+    const QByteArray off[] = {"", "[Menu]\r\nAlleOpdrachten=N\r\n", "[Menu]\r\nAlleOpdrachten=\r\n",
+                              "[Menu]\r\nAlleOpdrachten=Ja\r\n", "[Menu]\r\nAndere=J\r\n",
+                              "[Extra]\r\nAlleOpdrachten=J\r\n"};
+    for (const QByteArray &ini : off) {
+        SCOPED_TRACE(ini.toStdString());
+        setting(ini);
+        openMainWindow();
+        const QList<Found> tree = menuTree(form);
+        ASSERT_EQ(tree.size(), qsizetype(std::size(kMenu)));
+        for (qsizetype i = 0; i < tree.size(); ++i) {
+            EXPECT_EQ(tree[i].path, QString::fromUtf8(kMenu[i].path));
+            EXPECT_EQ(tree[i].action->shortcut().toString(), QString::fromUtf8(kMenu[i].shortcut));
+        }
+        EXPECT_EQ(form->findChild<QMenu *>(QStringLiteral("ExtraMI")), nullptr);
+        delete form.data();
+    }
+}
+
+TEST_F(HfdExtra, WithTheSettingExtraFollowsMailingWithEveryHiddenCommand)
+{
+    for (const QByteArray ini : {QByteArray("[Menu]\r\nAlleOpdrachten=J\r\n"), QByteArray("[menu]\r\nalleopdrachten = j\r\n")}) {
+        SCOPED_TRACE(ini.toStdString());
+        setting(ini);
+        openMainWindow();
+        const QList<Found> tree = menuTree(form);
+        const auto expected = withExtra();
+        ASSERT_EQ(tree.size(), expected.size());
+        for (qsizetype i = 0; i < tree.size(); ++i) {
+            EXPECT_EQ(tree[i].path, expected[i].first);
+            EXPECT_EQ(tree[i].action->shortcut().toString(), expected[i].second) << expected[i].first.toStdString();
+        }
+        QSet<QString> inExtra;
+        for (const ExtraItem &e : kExtra) {
+            QAction *a = item(form, QString::fromUtf8(e.path));
+            ASSERT_NE(a, nullptr) << e.path;
+            if (*e.method) {
+                EXPECT_EQ(a->property("command").toString(), QString::fromLatin1(e.method)) << e.path;
+                inExtra << QString::fromLatin1(e.method);
+            }
+        }
+        QSet<QString> hidden;
+        for (const char *m : kHidden)
+            hidden << QString::fromLatin1(m);
+        EXPECT_EQ(inExtra, hidden);
+        EXPECT_EQ(item(form, QStringLiteral("&Extra"))->statusTip(), QStringLiteral("Alle overige functies van Zarn"));
+        delete form.data();
+    }
+}
+
+TEST_F(HfdExtra, AccessKeysAreOneLetterEachAndNeverTheSameTwice)
+{
+    setting("[Menu]\r\nAlleOpdrachten=J\r\n");
+    openMainWindow();
+    const auto letters = [](const QList<QAction *> &actions, const char *where) {
+        QSet<QChar> seen;
+        for (QAction *a : actions) {
+            if (a->isSeparator())
+                continue;
+            const QString t = a->text();
+            EXPECT_EQ(t.count(QLatin1Char('&')), 1) << where << ": " << t.toStdString();
+            const QChar k = menukit::toegangsLetter(t);
+            EXPECT_TRUE(k.isLetter()) << where << ": " << t.toStdString();
+            EXPECT_FALSE(seen.contains(k)) << where << ": " << t.toStdString();
+            seen << k;
+        }
+        return seen;
+    };
+    const QSet<QChar> bar = letters(form->menuBar()->actions(), "menu bar");
+    QMenu *extra = form->findChild<QMenu *>(QStringLiteral("ExtraMI"));
+    ASSERT_NE(extra, nullptr);
+    const QSet<QChar> groups = letters(extra->actions(), "Extra");
+    // Nor does a group take a letter of the menu bar.
+    EXPECT_FALSE(groups.intersects(bar));
+    for (QAction *g : extra->actions()) {
+        ASSERT_NE(g->menu(), nullptr) << g->text().toStdString();
+        letters(g->menu()->actions(), g->text().toUtf8().constData());
+    }
+}
+
+TEST_F(HfdExtra, EveryHiddenCommandOpensItsWindowByLettersAndByArrows)
+{
+    setting("[Menu]\r\nAlleOpdrachten=J\r\n");
+    QPointer<QWidget> monitor;
+    for (const ExtraItem &e : kExtra) {
+        const QString cls = QString::fromLatin1(e.opens);
+        if (cls.isEmpty() || hfd::hasWindow(cls) || cls == QLatin1String("SelectBedrijfForm"))
+            continue;
+        if (cls == QLatin1String("TSysMonForm"))
+            registerStub(cls, [&monitor](QWidget *w) { monitor = w; });
+        else
+            registerStub(cls);
+    }
+    int purchaseOrders = 0;
+    hfd::registerAction(QStringLiteral("BestellenAfdrukkenBestellingenMIClick"), [&] { ++purchaseOrders; });
+    openMainWindow();
+    chooseCompany(3, QStringLiteral("Bakkerij Bol"));
+    form->HoofdfunctiesSelecteerbedrijfMIClick();
+    ASSERT_EQ(HuidigBedrijfsNummer, 3);
+    const QString help = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("Qelfact.hlp")));
+
+    for (const bool arrows : {false, true}) {
+        for (const ExtraItem &e : kExtra) {
+            if (!*e.method)
+                continue;
+            SCOPED_TRACE(std::string(e.path) + (arrows ? " by arrows" : " by letters"));
+            const QString method = QString::fromLatin1(e.method);
+            const int ordersBefore = purchaseOrders;
+            testenv::script().clear();
+            if (method == QLatin1String("HoofdfunctiesSelecteerbedrijfMIClick"))
+                chooseCompany(3, QStringLiteral("Bakkerij Bol"));
+            if (arrows)
+                chooseByArrows(e.path);
+            else
+                chooseByLetters(e.path);
+            EXPECT_EQ(menukit::openMenu(), nullptr) << "the menu closes";
+            if (method == QLatin1String("Sysmon1Click")) {
+                ASSERT_TRUE(monitor);
+                EXPECT_TRUE(monitor->isVisible());
+                EXPECT_TRUE(testenv::script().shown().isEmpty()) << "shown without waiting";
+                delete monitor.data();
+                // Back from a modeless window the main window asks for the company.
+                chooseCompany(3, QStringLiteral("Bakkerij Bol"));
+                activateForm();
+                EXPECT_EQ(modalsOf(QStringLiteral("SelectBedrijfForm")), 1);
+            } else if (method == QLatin1String("BestellenAfdrukkenBestellingenMIClick")) {
+                EXPECT_EQ(purchaseOrders, ordersBefore + 1);
+            } else if (method == QLatin1String("Inhoudsopgave1Click")) {
+                EXPECT_EQ(testenv::script().texts(),
+                          QStringList{QStringLiteral("Het helpbestand \"%1\" is niet gevonden.").arg(help)});
+            } else {
+                ASSERT_NE(testenv::script().last(), nullptr);
+                const dlg::Shown &shown = *testenv::script().last();
+                EXPECT_EQ(shown.kind, dlg::Kind::Modal);
+                EXPECT_TRUE(shown.objectName == QLatin1String(e.opens) || shown.className == QLatin1String(e.opens))
+                    << shown.objectName.toStdString() << " " << shown.className.toStdString();
+            }
+            EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+        }
+    }
+    hfd::unregisterAction(QStringLiteral("BestellenAfdrukkenBestellingenMIClick"));
+}
+
+TEST_F(HfdExtra, FetchingTablesWithoutACompanySaysSoAsItsCommandDoes)
+{
+    setting("[Menu]\r\nAlleOpdrachten=J\r\n");
+    registerStub(QStringLiteral("TOphalenZarn5TabellenForm"));
+    openMainWindow();
+    ASSERT_EQ(HuidigBedrijfsNummer, 0);
+    testenv::script().clear();
+    chooseByLetters("&Extra/Sys&teem/&Ophalen van zarn 5 tabellen");
+    EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("Er is geen bedrijf geopend")});
+    ASSERT_NE(testenv::script().last(), nullptr);
+    EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
+    EXPECT_EQ(modalsOf(QStringLiteral("TOphalenZarn5TabellenForm")), 0);
+}
+
+TEST_F(HfdExtra, AnItemWhoseWindowIsNotThereCannotBeChosen)
+{
+    setting("[Menu]\r\nAlleOpdrachten=J\r\n");
+    openMainWindow();
+    QAction *bakmatrix = item(form, QStringLiteral("&Extra/&Productie/Afdrukken &bakmatrix"));
+    ASSERT_NE(bakmatrix, nullptr);
+    EXPECT_FALSE(bakmatrix->isEnabled());
+    registerStub(QStringLiteral("TAfdrukkenBakmatrixForm"));
+    EXPECT_TRUE(bakmatrix->isEnabled());
 }
