@@ -10,6 +10,7 @@
 #include "catalogusfixture.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "invoicing/faktuurontwerp.h"
 #include "invoicing/invoicetables.h"
 #include "orders/ordertables.h"
@@ -42,7 +43,7 @@ protected:
         map = testenv::freshDir(QStringLiteral("fakturen"));
         programma = testenv::freshDir(QStringLiteral("programma"));
         qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(map));
-        hfd::Environment::current().executable = programma + QStringLiteral("/facturering");
+        ZetInstallatieMap(programma);
         db::Table &b = *HoofdDataModule->BedrijfsKonstantenTabel;
         b.open();
         ASSERT_TRUE(b.findKey({Bedrijf}));
@@ -63,7 +64,7 @@ protected:
     void TearDown() override
     {
         HoofdDataModule->BedrijfsKonstantenTabel->close();
-        hfd::Environment::current().executable.clear();
+        ZetInstallatieMap(QString());
         qunsetenv("FACTURERING_RAPPORT_MAP");
         CatalogusFixture::TearDown();
     }
