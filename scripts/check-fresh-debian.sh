@@ -3,7 +3,9 @@
 # a clean Debian 12 root (debootstrap --variant=minbase), entered with chroot, gets a fresh
 # clone of the repository (so only committed work counts), then runs `sh scripts/test.sh`
 # (every test must pass) and `sh scripts/run.sh` offscreen (the program must build, start and
-# still run when the time is up). Not part of CI; needs root and access to deb.debian.org.
+# still run when the time is up), then `sh scripts/package.sh`; the package is installed with apt
+# into a second clean root, started offscreen there and removed again (nothing of it may stay).
+# Not part of CI; needs root and access to deb.debian.org.
 #
 #   sh scripts/check-fresh-debian.sh [REPOSITORY [COMMIT]]
 #
@@ -12,7 +14,7 @@
 # The clean root is made once into FRESH_PRISTINE (default /var/tmp/bookworm-clean) and copied
 # for each check to FRESH_ROOT (default /var/tmp/bookworm-check), so each check starts clean.
 # FRESH_RUN_SECONDS (default 20): how long the started program must keep running.
-# Logs: FRESH_ROOT.test.log and FRESH_ROOT.run.log.
+# Logs: FRESH_ROOT.test.log, FRESH_ROOT.run.log, FRESH_ROOT.package.log and FRESH_ROOT-apt.log.
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,11 +47,15 @@ EOT
   touch "$pristine/.pristine"
 fi
 
-unmount() {
+unmount_root() {
   for m in dev/shm dev proc; do
-    mountpoint -q "$root/$m" 2>/dev/null && umount "$root/$m"
+    mountpoint -q "$1/$m" 2>/dev/null && umount "$1/$m"
   done
   return 0
+}
+unmount() {
+  unmount_root "$root"
+  unmount_root "$root-apt"
 }
 
 unmount
@@ -63,10 +69,13 @@ cp -a "$pristine" "$root"
 rm -f "$root/.pristine"
 trap unmount EXIT
 trap 'exit 130' INT TERM
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
+enter_root() {
+  cp -L /etc/resolv.conf "$1/etc/resolv.conf"
+  mount -t proc proc "$1/proc"
+  mount --bind /dev "$1/dev"
+  mount -t tmpfs -o mode=1777 shm "$1/dev/shm"
+}
+enter_root "$root"
 
 git clone -q --no-hardlinks "$repo" "$root/root/facturering"
 git -C "$root/root/facturering" -c advice.detachedHead=false checkout -q "$commit"
@@ -121,4 +130,58 @@ if [ -z "$ran" ]; then
   fi
   exit 1
 fi
-echo "check-fresh-debian: PASSED: all tests pass and the program started and ran for $seconds s (commit $commit)"
+echo "check-fresh-debian: the program started and ran for $seconds s"
+
+# The package: made in the first root, installed with apt into a second clean one, started there
+# offscreen with a private home, and removed again.
+echo "check-fresh-debian: sh scripts/package.sh (log: $root.package.log)"
+if ! (inroot "nice sh scripts/package.sh") >"$root.package.log" 2>&1; then
+  tail -n 40 "$root.package.log"
+  echo "check-fresh-debian: FAILED: sh scripts/package.sh (commit $commit)"
+  exit 1
+fi
+deb=$(ls "$root"/root/facturering/build/facturering_*_amd64.deb | head -n 1)
+aroot=$root-apt
+if grep -q " $aroot/" /proc/mounts; then
+  echo "check-fresh-debian: something is still mounted under $aroot; unmount it first" >&2
+  exit 2
+fi
+rm -rf --one-file-system "$aroot"
+cp -a "$pristine" "$aroot"
+rm -f "$aroot/.pristine"
+enter_root "$aroot"
+cp "$deb" "$aroot/root/"
+inapt() {
+  chroot "$aroot" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /root && $1"
+}
+debname=$(basename "$deb")
+echo "check-fresh-debian: apt install ./$debname into a second clean root (log: $aroot.log)"
+if ! inapt "apt-get update && apt-get install -y ./$debname" >"$aroot.log" 2>&1; then
+  tail -n 40 "$aroot.log"
+  echo "check-fresh-debian: FAILED: the package did not install (commit $commit)"
+  exit 1
+fi
+inapt "mkdir -p /root/h/run && chmod 700 /root/h/run && cd /root/h && HOME=/root/h XDG_RUNTIME_DIR=/root/h/run \
+  QT_QPA_PLATFORM=offscreen timeout $seconds facturering; test \$? -eq 124" >>"$aroot.log" 2>&1 || {
+  tail -n 20 "$aroot.log"
+  echo "check-fresh-debian: FAILED: the installed program did not keep running for $seconds s (commit $commit)"
+  exit 1
+}
+[ -d "$aroot/root/h/.local/share/facturering/Data/Default" ] || {
+  echo "check-fresh-debian: FAILED: the installed program made no program root (commit $commit)"
+  exit 1
+}
+files=$(inapt "dpkg -L facturering" | grep -E '^/usr/(bin|share/(applications|metainfo|icons|man))/.' | grep -v '/$')
+if ! inapt "apt-get remove -y facturering" >>"$aroot.log" 2>&1; then
+  tail -n 20 "$aroot.log"
+  echo "check-fresh-debian: FAILED: apt remove (commit $commit)"
+  exit 1
+fi
+for f in $files; do
+  if [ -f "$aroot$f" ]; then
+    echo "check-fresh-debian: FAILED: $f stayed after apt remove (commit $commit)"
+    exit 1
+  fi
+done
+echo "check-fresh-debian: PASSED: all tests pass, the program started and ran for $seconds s, and the package installed, started and was removed (commit $commit)"

@@ -5,6 +5,7 @@
 #include "platform/controls/colorbutton.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/shell/shell.h"
 #include "testenv.h"
@@ -37,6 +38,7 @@ protected:
         writeFile(QStringLiteral("QelFact"), "\x7f" "ELF...FACTVERSIONINFO=1.2.3.9...");
         writeFile(QStringLiteral("Zarn.ini"), "[BEDRIJF]\r\nBEDRIJFSNAAM=  Bakkerij Bol  \r\n");
         hfd::Environment::current() = hfd::Environment{1024, QDir(dir).filePath(QStringLiteral("QelFact"))};
+        ZetInstallatieMap(dir);
         HuidigBedrijfsNummer = 0;
         HuidigeBedrijfsNaam.clear();
         // Company selection: a plain window standing in for the dialog; what
@@ -57,6 +59,7 @@ protected:
             hfd::unregisterWindow(c);
         hfd::unregisterWindow(QStringLiteral("TSelectBedrijfForm"));
         hfd::Environment::current() = hfd::Environment{};
+        ZetInstallatieMap(QString());
     }
 
     void writeFile(const QString &name, const QByteArray &bytes)

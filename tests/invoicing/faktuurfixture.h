@@ -11,6 +11,7 @@
 #include "cuttexts.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "invoicing/faktuurontwerp.h"
 #include "invoicing/invoicetables.h"
 #include "orders/ordertables.h"
@@ -43,7 +44,7 @@ protected:
         map = testenv::freshDir(QStringLiteral("fakturen"));
         programma = testenv::freshDir(QStringLiteral("programma"));
         qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(map));
-        hfd::Environment::current().executable = programma + QStringLiteral("/facturering");
+        ZetInstallatieMap(programma);
         db::Table &b = *HoofdDataModule->BedrijfsKonstantenTabel;
         b.open();
         ASSERT_TRUE(b.findKey({Bedrijf}));
@@ -64,7 +65,7 @@ protected:
     void TearDown() override
     {
         HoofdDataModule->BedrijfsKonstantenTabel->close();
-        hfd::Environment::current().executable.clear();
+        ZetInstallatieMap(QString());
         qunsetenv("FACTURERING_RAPPORT_MAP");
         CatalogusFixture::TearDown();
     }

@@ -5,6 +5,7 @@
 #include "core/hoofdvenster/afbeeldingen.h"
 #include "core/hoofdvenster/hoofdvensteromgeving.h"
 #include "core/instellingen/printerkeuze.h"
+#include "core/start/programmamap.h"
 #include "platform/controls/versioninfo.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -126,9 +127,9 @@ THoofdForm::THoofdForm(QWidget *parent) : QMainWindow(parent)
     buildControls();
     buildMenu();
 
-    // 1. The name on the window comes from Zarn.ini beside the program.
+    // 1. The name on the window comes from the installation's Zarn.ini.
     const QString exe = hfd::Environment::current().effectiveExecutable();
-    HuidigeBedrijfsNaam = hfd::platform::companyNameFromIni(QFileInfo(exe).absolutePath()).trimmed();
+    HuidigeBedrijfsNaam = hfd::platform::companyNameFromIni(InstallatieMap()).trimmed();
     BedrijfNaamLabel->setText(HuidigeBedrijfsNaam);
     // 2. Dates and numbers are written dd-mm-yyyy and with a decimal comma
     //    by the format layer everywhere; there is nothing to switch here.
@@ -276,10 +277,6 @@ void THoofdForm::compactLayout()
     shift(BedrijfNaamLabel, -205, -135);
 }
 
-QString THoofdForm::helpFile() const
-{
-    return hfd::platform::findFile(ProgrammaMap, QStringLiteral("QelFact.hlp"));
-}
 
 // --- Activation -----------------------------------------------------------
 
@@ -350,14 +347,15 @@ void THoofdForm::selectCompany()
 
 // --- Keys -------------------------------------------------------------------
 
-void THoofdForm::FormKeyDown(int key)
+void THoofdForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (m_closed)
         return;
     if (key == Qt::Key_F3) {
         if (!m_selecting)
             selectCompany();
-    } else if (key == Qt::Key_F1) {
+    } else if (key == Qt::Key_F1 && !(modifiers & Qt::ControlModifier)) {
+        // Ctrl+F1 is the menu's "Help" (the function keys), not the contents.
         showHelp(0);
     }
     if (!m_closed)
@@ -386,7 +384,8 @@ void THoofdForm::hoverBackground()
 bool THoofdForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ownWindow && event->type() == QEvent::KeyPress) {
-        FormKeyDown(static_cast<QKeyEvent *>(event)->key());
+        const auto *key = static_cast<QKeyEvent *>(event);
+        FormKeyDown(key->key(), key->modifiers());
         return false;
     }
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {

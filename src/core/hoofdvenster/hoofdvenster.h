@@ -34,7 +34,7 @@ namespace hfd {
 // What the main window asks of the machine. A test sets its own values.
 struct Environment {
     int screenWidth = 0;   // 0: the primary screen's width
-    QString executable;    // empty: this program; gives the version and the folder of Zarn.ini
+    QString executable;    // empty: this program; gives the version
     static Environment &current();
     int effectiveScreenWidth() const;
     QString effectiveExecutable() const;
@@ -85,14 +85,12 @@ public:
 
     // Event handlers.
     void FormActivate();
-    void FormKeyDown(int key);
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void QZImageClick();
 
     // The six shortcut buttons and their labels, top to bottom.
     QList<TColorBtn *> shortcutButtons() const { return m_buttons; }
     QList<QLabel *> shortcutLabels() const { return m_labels; }
-    // The help file of the window.
-    QString helpFile() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -4,6 +4,7 @@
 #include "core/hoofdvenster/hoofdvenster.h"
 
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/hoofdvenster/handleiding.h"
 #include "core/hoofdvenster/hoofdvensteromgeving.h"
 #include "core/algemeen/routines.h"
 #include "platform/dialogs/dialogs.h"
@@ -161,9 +162,9 @@ void THoofdForm::OphalenZarn5tabellen1Click()
 void THoofdForm::Inhoudsopgave1Click()
 {
     setCursor(Qt::WaitCursor);
-    const QString file = hfd::platform::findFile(ProgrammaMap, QStringLiteral("Qelfact.hlp"));
+    const QString file = handleiding::Inhoud();
     if (QFileInfo::exists(file))
-        hfd::platform::startProgram(file, hfd::platform::Show::Normal);
+        hfd::platform::showHelpTopic(file, 0);
     else
         hfd::platform::reportMissingHelp(file);
     unsetCursor();
@@ -172,7 +173,7 @@ void THoofdForm::Inhoudsopgave1Click()
 void THoofdForm::showHelp(int context)
 {
     setCursor(Qt::WaitCursor);
-    const QString file = helpFile();
+    const QString file = handleiding::Pagina(context);
     if (QFileInfo::exists(file))
         hfd::platform::showHelpTopic(file, context);
     else

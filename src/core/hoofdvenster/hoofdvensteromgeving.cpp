@@ -78,8 +78,8 @@ void startProgram(const QString &file, Show show)
 
 void showHelpTopic(const QString &file, int context)
 {
-    // The desktop's help viewer opens the file at its start; it knows no
-    // topic numbers.
+    // The page is the topic (handleiding::Pagina); the desktop's browser
+    // shows it.
     Q_UNUSED(context);
     shell::openDocument(file);
 }

@@ -39,7 +39,7 @@ QString editionKind();
 QString findFile(const QString &folder, const QString &name);
 // Opens a program or document through the shell; failures are not reported.
 void startProgram(const QString &file, Show show);
-// Shows the help file at a topic.
+// Shows a page of the manual (handleiding::Pagina of the topic).
 void showHelpTopic(const QString &file, int context);
 // Tells the user that the help file is missing.
 void reportMissingHelp(const QString &file);

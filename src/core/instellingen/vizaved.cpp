@@ -1,6 +1,6 @@
 #include "core/instellingen/vizaved.h"
 
-#include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +9,7 @@ namespace vizaved {
 
 QString bestand()
 {
-    const QString programma = hfd::Environment::current().effectiveExecutable();
-    return QDir(QFileInfo(programma).absolutePath()).filePath(QStringLiteral("VizAved.ini"));
+    return QDir(InstallatieMap()).filePath(QStringLiteral("VizAved.ini"));
 }
 
 } // namespace vizaved

@@ -1,7 +1,7 @@
 #pragma once
 // VizAved.ini: the installation's settings for invoices, invoice layouts and
-// the production list, in the program's own folder (beside the executable;
-// a file of that name in another case counts as well).
+// the production list, in the installation's folder (InstallatieMap(): the
+// program root; a file of that name in another case counts as well).
 
 #include <QString>
 

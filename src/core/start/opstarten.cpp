@@ -2,6 +2,7 @@
 
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/beheer/installatie.h"
+#include "core/hoofdvenster/handleiding.h"
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
@@ -20,8 +21,6 @@
 namespace {
 
 const QString kTitel = QStringLiteral("Facturering");
-// Relative to the working folder, as the program has always been started.
-const QString kHelpBestand = QStringLiteral("../bin/Qelfact.hlp");
 const QString kEngineSleutel = QStringLiteral("\\Software\\Borland\\Database Engine\\Settings\\SYSTEM\\INIT");
 
 } // namespace
@@ -133,8 +132,11 @@ bool TQelFact::openDataModule()
         HoofdDataModule = new THoofddatamodule;
         HoofdDataModule->ZarnSession->open();
         // A restore that was cut off is finished before any database opens.
-        if (const QString root = BepaalProgrammaMap(); !root.isEmpty())
+        if (const QString root = BepaalProgrammaMap(); !root.isEmpty()) {
             RondHerstelAf(root);
+            // Older versions kept the installation's files beside the program.
+            core::VerplaatsInstallatieBestanden(QCoreApplication::applicationDirPath(), root);
+        }
         HoofdDataModule->ZarnDatabase->open();
         HoofdDataModule->ZarnBedrijfDatabase->open();
         return true;
@@ -174,7 +176,7 @@ bool TQelFact::start(TApplication *app)
     }
     QApplication::setApplicationDisplayName(kTitel);
     if (qApp)
-        qApp->setProperty("HelpFile", kHelpBestand);
+        qApp->setProperty("HelpFile", handleiding::Inhoud());
 
     if (!openDataModule())
         return false;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -97,6 +98,68 @@ ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &cat
     if (!aliases.contains(zarnBedrijven))
         aliases.setPath(zarnBedrijven, data);
     return result;
+}
+
+} // namespace core
+
+namespace {
+QString &installationFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void ZetInstallatieMap(const QString &folder) { installationFolderOverride() = folder; }
+
+QString InstallatieMap()
+{
+    if (!installationFolderOverride().isEmpty())
+        return installationFolderOverride();
+    const QString root = BepaalProgrammaMap();
+    return root.isEmpty() ? core::defaultProgramRoot() : root;
+}
+
+namespace core {
+
+const QStringList &InstallatieBestanden()
+{
+    static const QStringList files = {QStringLiteral("Zarn.ini"), QStringLiteral("VizAved.ini")};
+    return files;
+}
+
+QStringList VerplaatsInstallatieBestanden(const QString &from, const QString &to)
+{
+    QStringList moved;
+    const QDir source(from);
+    const QDir target(to);
+    if (from.isEmpty() || to.isEmpty() || !source.exists() || !target.exists() ||
+        QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        return moved;
+    const QStringList present = source.entryList(QDir::Files);
+    for (const QString &name : InstallatieBestanden()) {
+        bool targetHasIt = false;
+        for (const QString &f : target.entryList(QDir::Files))
+            targetHasIt = targetHasIt || f.compare(name, Qt::CaseInsensitive) == 0;
+        if (targetHasIt)
+            continue;
+        for (const QString &f : present) {
+            if (f.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString part = target.filePath(name + QStringLiteral(".deel"));
+            QFile::remove(part);
+            if (!QFile::copy(source.filePath(f), part) ||
+                QFileInfo(part).size() != QFileInfo(source.filePath(f)).size() ||
+                !QFile::rename(part, target.filePath(name))) {
+                QFile::remove(part);
+                break;
+            }
+            QFile::remove(source.filePath(f));
+            moved << name;
+            break;
+        }
+    }
+    return moved;
 }
 
 } // namespace core

@@ -60,6 +60,25 @@ QStringList createMissingTables(db::Database &database, const TableCatalog &cata
 
 } // namespace core
 
+// The folder of the installation's own files (Zarn.ini, VizAved.ini): the
+// program root, whether the program runs from its build folder or is
+// installed under /usr, where nothing beside the program can be written.
+// A test points it elsewhere with ZetInstallatieMap().
+QString InstallatieMap();
+void ZetInstallatieMap(const QString &folder); // empty: the program root again
+
+namespace core {
+// The installation's files that older versions kept beside the program.
+const QStringList &InstallatieBestanden();
+
+// Moves each installation file found in `from` (in any case) into `to` when
+// `to` has none of that name yet: copied first and removed from `from` only
+// when the copy is whole, so a folder that cannot be written keeps its file
+// and the copy is read. A file that `to` already holds is left in both places.
+// Returns the names moved.
+QStringList VerplaatsInstallatieBestanden(const QString &from, const QString &to);
+} // namespace core
+
 // The program root of the running program: the root of the template folder
 // that the alias "ZarnDatabase" of the data module's session names. Every
 // window that needs the root asks this; empty while no data module exists.

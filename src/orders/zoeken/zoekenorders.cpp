@@ -3,6 +3,7 @@
 #include "catalogue/zoekkeuze.h"
 #include "core/algemeen/routines.h"
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/vensters/onderhoudrijen.h"
 #include "orders/zoeken/orderzoekregels.h"
@@ -33,8 +34,7 @@ TZoekenOrdersForm::TZoekenOrdersForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("ZoekenOrdersForm"));
     setWindowTitle(QStringLiteral("Zoeken van een Order"));
-    IniBestand = QDir(QFileInfo(hfd::Environment::current().effectiveExecutable()).absolutePath())
-                     .filePath(QStringLiteral("Zarn.ini"));
+    IniBestand = QDir(InstallatieMap()).filePath(QStringLiteral("Zarn.ini"));
 
     ZoekOrderQuery = controls::named<db::Query>("ZoekOrderQuery", HoofdDataModule->ZarnDatabase,
                                                 orderzoeken::ZoekSql(orderzoeken::Klantnaam), this);

@@ -4,6 +4,7 @@
 #include "hoofdvensterfixture.h"
 
 #include "core/hoofdvenster/copyrights.h"
+#include "core/hoofdvenster/handleiding.h"
 #include "core/hoofdvenster/hoofdvensteromgeving.h"
 #include "core/hoofdvenster/info.h"
 
@@ -281,45 +282,55 @@ TEST_F(HfdWindow, PrinterSetupAndTheNoOpPasswordItem)
 
 TEST_F(HfdWindow, HelpWithoutItsFileSaysSo)
 {
+    handleiding::ZetMap(QDir(dir).filePath(QStringLiteral("handleiding")));
     openMainWindow();
     const QString expected = QStringLiteral("Het helpbestand \"%1\" is niet gevonden.");
+    const QString contents = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("handleiding/index.html")));
     testenv::script().clear();
-    form->Helpfunctietoetsen1Click();
+    form->findChild<QAction *>(QStringLiteral("Helpfunctietoetsen1"))->trigger();
     QTest::keyClick(form->windowHandle(), Qt::Key_F1);
     form->Inhoudsopgave1Click();
-    const QString help = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("QelFact.hlp")));
-    const QString contents = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("Qelfact.hlp")));
     EXPECT_EQ(testenv::script().texts(),
-              (QStringList{expected.arg(help), expected.arg(help), expected.arg(contents)}));
+              (QStringList{expected.arg(contents), expected.arg(contents), expected.arg(contents)}));
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    handleiding::ZetMap(QString());
 }
 
+// Each help command opens the manual's page of its context: F1 the
+// contents, Ctrl+F1 ("Help") the function keys, the contents command the
+// contents.
 TEST_F(HfdWindow, ControlPanelHelpAndWebSiteGoThroughTheShell)
 {
-    writeFile(QStringLiteral("qelfact.HLP"), "help");
+    const QString manual = QDir(dir).filePath(QStringLiteral("handleiding"));
+    QDir().mkpath(manual);
+    writeFile(QStringLiteral("handleiding/index.html"), "<html></html>");
+    writeFile(QStringLiteral("handleiding/functietoetsen.html"), "<html></html>");
+    handleiding::ZetMap(manual);
     openMainWindow();
     testenv::script().clear();
     form->findChild<QAction *>(QStringLiteral("HoofdmenuConfiguratieschermMI"))->trigger();
-    form->findChild<QAction *>(QStringLiteral("Helpfunctietoetsen1"))->trigger();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form->windowHandle(), Qt::Key_F1, Qt::ControlModifier);
     QTest::keyClick(form->windowHandle(), Qt::Key_F1);
     form->Inhoudsopgave1Click();
     QTest::mouseClick(form->findChild<QWidget *>(QStringLiteral("QZImage")), Qt::LeftButton);
 
-    const QString help = QDir(dir).filePath(QStringLiteral("qelfact.HLP"));
     const QList<shell::Launch> &l = launches.launches();
     ASSERT_EQ(l.size(), 5);
     EXPECT_TRUE(l[0].target.endsWith(QLatin1String("control.exe")));
     EXPECT_EQ(l[0].show, shell::SW_SHOWMAXIMIZED);
-    for (int i : {1, 2}) {
-        EXPECT_EQ(l[i].kind, shell::Launch::OpenDocument);
-        EXPECT_EQ(l[i].target, help);
-    }
-    EXPECT_EQ(l[3].target, help);
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(l[i].kind, shell::Launch::OpenDocument) << i;
+    EXPECT_EQ(l[1].target, QDir(manual).filePath(QStringLiteral("functietoetsen.html")));
+    EXPECT_EQ(l[2].target, QDir(manual).filePath(QStringLiteral("index.html")));
+    EXPECT_EQ(l[3].target, QDir(manual).filePath(QStringLiteral("index.html")));
     EXPECT_EQ(l[3].show, shell::SW_SHOWNORMAL);
     EXPECT_EQ(l[4].kind, shell::Launch::OpenDocument);
     EXPECT_TRUE(l[4].target.startsWith(QLatin1String("http")));
     EXPECT_TRUE(testenv::script().shown().isEmpty());
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    handleiding::ZetMap(QString());
 }
 
 TEST_F(HfdWindow, CopyrightsAndAboutBoxCloseWithAkkoord)

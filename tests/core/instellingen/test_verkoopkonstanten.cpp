@@ -7,6 +7,7 @@
 #include "onderhoudkit.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "core/instellingen/verkoopkonstanten.h"
 #include "peer.h"
@@ -35,14 +36,14 @@ protected:
     {
         VensterFixture::SetUp();
         programma = testenv::freshDir(QStringLiteral("programma"));
-        hfd::Environment::current().executable = programma + QStringLiteral("/facturering");
+        ZetInstallatieMap(programma);
         ini = programma + QStringLiteral("/VizAved.ini");
     }
 
     void TearDown() override
     {
         VensterFixture::TearDown();
-        hfd::Environment::current().executable.clear();
+        ZetInstallatieMap(QString());
     }
 
     void twoCompanies()

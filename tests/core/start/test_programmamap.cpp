@@ -237,3 +237,57 @@ TEST(ProgramRoot, ADamagedAliasesFileIsNoFirstStartAndIsKept)
         f.close();
     }
 }
+
+namespace {
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+QByteArray readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// The installation's files that older versions kept beside the program go
+// into the program root once; nothing is lost on the way.
+TEST(InstallationFiles, FilesBesideTheProgramMoveIntoTheRootOnce)
+{
+    const QString exe = testenv::freshDir(QStringLiteral("bin"));
+    const QString root = testenv::freshDir(QStringLiteral("root"));
+    writeText(exe + QStringLiteral("/vizaved.ini"), "[Layout]\nBovenLogo=2,5\n");
+    writeText(exe + QStringLiteral("/Zarn.ini"), "[BEDRIJF]\nBEDRIJFSNAAM=Bakkerij\n");
+    writeText(root + QStringLiteral("/Zarn.ini"), "[BEDRIJF]\nBEDRIJFSNAAM=Nieuw\n");
+
+    EXPECT_EQ(VerplaatsInstallatieBestanden(exe, root), QStringList{QStringLiteral("VizAved.ini")});
+    EXPECT_EQ(readText(root + QStringLiteral("/VizAved.ini")), "[Layout]\nBovenLogo=2,5\n");
+    EXPECT_FALSE(QFile::exists(exe + QStringLiteral("/vizaved.ini")));
+    // The root's own file wins; the one beside the program is left, not lost.
+    EXPECT_EQ(readText(root + QStringLiteral("/Zarn.ini")), "[BEDRIJF]\nBEDRIJFSNAAM=Nieuw\n");
+    EXPECT_TRUE(QFile::exists(exe + QStringLiteral("/Zarn.ini")));
+    EXPECT_TRUE(QDir(root).entryList({QStringLiteral("*.deel")}, QDir::Files).isEmpty());
+    // A second start has nothing left to move.
+    EXPECT_TRUE(VerplaatsInstallatieBestanden(exe, root).isEmpty());
+}
+
+TEST(InstallationFiles, AFolderThatCannotBeWrittenKeepsItsFileAndTheCopyIsRead)
+{
+    const QString exe = testenv::freshDir(QStringLiteral("bin"));
+    const QString root = testenv::freshDir(QStringLiteral("root"));
+    writeText(exe + QStringLiteral("/VizAved.ini"), "[Faktuur]\nX=1\n");
+    ASSERT_TRUE(QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_EQ(VerplaatsInstallatieBestanden(exe, root), QStringList{QStringLiteral("VizAved.ini")});
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readText(root + QStringLiteral("/VizAved.ini")), "[Faktuur]\nX=1\n");
+}
+
+TEST(InstallationFiles, TheInstallationFolderIsTheProgramRootUnlessATestSetsOne)
+{
+    EXPECT_EQ(InstallatieMap(), defaultProgramRoot()); // no data module in this test
+    ZetInstallatieMap(QStringLiteral("/ergens"));
+    EXPECT_EQ(InstallatieMap(), QStringLiteral("/ergens"));
+    ZetInstallatieMap(QString());
+}

@@ -7,6 +7,7 @@
 #include "windowsize.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 #include "orders/ordertables.h"
 #include "orders/veiling/vbafacturen.h"
@@ -37,7 +38,7 @@ protected:
     {
         VensterFixture::SetUp();
         programma = testenv::freshDir(QStringLiteral("programma"));
-        hfd::Environment::current().executable = programma + QStringLiteral("/facturering");
+        ZetInstallatieMap(programma);
         ini = programma + QStringLiteral("/VizAved.ini");
         vbaMap = testenv::freshDir(QStringLiteral("vba"));
         QDir(vbaMap).mkdir(QStringLiteral("2008"));
@@ -54,7 +55,7 @@ protected:
     {
         hfd::unregisterWindow(kVerwerken);
         VensterFixture::TearDown();
-        hfd::Environment::current().executable.clear();
+        ZetInstallatieMap(QString());
     }
 
     void bestand(const QString &naam, const QList<QByteArray> &regels)

@@ -9,6 +9,7 @@
 #include "windowsize.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "orders/zoeken/orderzoekregels.h"
 #include "orders/ordertables.h"
 #include "orders/zoeken/zoekenorders.h"
@@ -33,7 +34,7 @@ protected:
     {
         CatalogusFixture::SetUp();
         programma = testenv::freshDir(QStringLiteral("programma"));
-        hfd::Environment::current().executable = programma + QStringLiteral("/facturering");
+        ZetInstallatieMap(programma);
         const struct {
             int nummer;
             const char *z1, *z2;
@@ -73,7 +74,7 @@ protected:
     void TearDown() override
     {
         HoofdDataModule->OrderHoofdgegevensTabel->close();
-        hfd::Environment::current().executable.clear();
+        ZetInstallatieMap(QString());
         CatalogusFixture::TearDown();
     }
 

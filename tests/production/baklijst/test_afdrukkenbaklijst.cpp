@@ -7,6 +7,7 @@
 #include "produktielijstfixture.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "core/start/fouttekst.h"
 #include "onderhoudkit.h"
 #include "platform/controls/choicebox.h"
@@ -28,7 +29,7 @@ protected:
     {
         BaklijstDialoogFixture::SetUp();
         programma = testenv::freshDir(QStringLiteral("programma"));
-        hfd::Environment::current().executable = programma + QStringLiteral("/facturering");
+        ZetInstallatieMap(programma);
         Order(1, Morgen(), 1);
         Regel(1, 1, 1, 2);
         Regel(1, 2, 3, 4);
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         BaklijstDialoogFixture::TearDown();
-        hfd::Environment::current().executable.clear();
+        ZetInstallatieMap(QString());
     }
 
     static void bedrijf(const char *veld, const QVariant &waarde)

@@ -4,6 +4,7 @@
 #include "bonvensterfixture.h"
 
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "platform/controls/datepair.h"
 #include "platform/format/format.h"
 #include "platform/settings/settings.h"
@@ -27,11 +28,11 @@ protected:
     {
         BonVensterFixture::SetUp();
         programma = testenv::freshDir(QStringLiteral("programma"));
-        hfd::Environment::current().executable = programma + QStringLiteral("/facturering");
+        ZetInstallatieMap(programma);
     }
     void TearDown() override
     {
-        hfd::Environment::current().executable.clear();
+        ZetInstallatieMap(QString());
         BonVensterFixture::TearDown();
     }
     void nepA6(const char *waarde)
