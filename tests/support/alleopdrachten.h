@@ -1,9 +1,10 @@
 #pragma once
-// Zarn.ini beside a program of a fresh folder, with section "Menu", key
+// The installation's Zarn.ini in a fresh folder, with section "Menu", key
 // "AlleOpdrachten" set as given, for as long as the object lives: the
-// program's windows read it as they do beside the real program.
+// program's windows read it as they do in the real program root.
 
 #include "core/hoofdvenster/hoofdvenster.h"
+#include "core/start/programmamap.h"
 #include "testenv.h"
 
 #include <QByteArray>
@@ -12,18 +13,18 @@
 
 class AlleOpdrachten {
 public:
-    explicit AlleOpdrachten(const QByteArray &waarde = "J") : m_oud(hfd::Environment::current())
+    explicit AlleOpdrachten(const QByteArray &waarde = "J") : m_oud(InstallatieMapGezet())
     {
         const QDir map(testenv::freshDir(QStringLiteral("programma")));
         QFile ini(map.filePath(QStringLiteral("Zarn.ini")));
         if (ini.open(QIODevice::WriteOnly))
             ini.write("[Menu]\r\nAlleOpdrachten=" + waarde + "\r\n");
-        hfd::Environment::current().executable = map.filePath(QStringLiteral("QelFact"));
+        ZetInstallatieMap(map.path());
     }
-    ~AlleOpdrachten() { hfd::Environment::current() = m_oud; }
+    ~AlleOpdrachten() { ZetInstallatieMap(m_oud); }
     AlleOpdrachten(const AlleOpdrachten &) = delete;
     AlleOpdrachten &operator=(const AlleOpdrachten &) = delete;
 
 private:
-    hfd::Environment m_oud;
+    QString m_oud;
 };

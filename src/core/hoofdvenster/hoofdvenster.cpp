@@ -182,8 +182,7 @@ void THoofdForm::buildControls()
     const char *helpdeskNames[] = {"HelpdeskLabel", "Label8", "Label9"};
     // The supplier who installs the program fills these in; a label of
     // which nothing is set shows nothing.
-    const hfd::platform::Helpdesk helpdesk = hfd::platform::helpdeskFromIni(
-        QFileInfo(hfd::Environment::current().effectiveExecutable()).absolutePath());
+    const hfd::platform::Helpdesk helpdesk = hfd::platform::helpdeskFromIni(InstallatieMap());
     auto regel = [](const QString &kop, const QString &waarde) { return waarde.isEmpty() ? QString() : kop + waarde; };
     const QString helpdeskTexts[] = {
         regel(QStringLiteral("Helpdesk: "), helpdesk.telefoon),

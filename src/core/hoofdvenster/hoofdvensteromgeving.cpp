@@ -2,6 +2,7 @@
 
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/start/programmamap.h"
 #include "core/algemeen/routines.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/shell.h"
@@ -29,8 +30,7 @@ Helpdesk helpdeskFromIni(const QString &folder)
 
 bool allCommands()
 {
-    const QString folder = QFileInfo(Environment::current().effectiveExecutable()).absolutePath();
-    const settings::IniFile ini(QDir(folder).filePath(QStringLiteral("Zarn.ini")));
+    const settings::IniFile ini(QDir(InstallatieMap()).filePath(QStringLiteral("Zarn.ini")));
     return ini.readString(QStringLiteral("Menu"), QStringLiteral("AlleOpdrachten"), QStringLiteral("N"))
                .compare(QLatin1String("J"), Qt::CaseInsensitive) == 0;
 }

@@ -24,7 +24,7 @@ struct Helpdesk {
     QString internet;
 };
 Helpdesk helpdeskFromIni(const QString &folder);
-// Section "Menu", key "AlleOpdrachten" of Zarn.ini beside the program: "J"
+// Section "Menu", key "AlleOpdrachten" of the installation's Zarn.ini: "J"
 // puts every window within reach (the menu "Extra", the articles' tab
 // "Productie"); "N", any other value or none leaves menu and windows as
 // they are.

@@ -112,6 +112,8 @@ QString &installationFolderOverride()
 
 void ZetInstallatieMap(const QString &folder) { installationFolderOverride() = folder; }
 
+QString InstallatieMapGezet() { return installationFolderOverride(); }
+
 QString InstallatieMap()
 {
     if (!installationFolderOverride().isEmpty())

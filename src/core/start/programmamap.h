@@ -66,6 +66,7 @@ QStringList createMissingTables(db::Database &database, const TableCatalog &cata
 // A test points it elsewhere with ZetInstallatieMap().
 QString InstallatieMap();
 void ZetInstallatieMap(const QString &folder); // empty: the program root again
+QString InstallatieMapGezet();                  // what a test set; empty when none
 
 namespace core {
 // The installation's files that older versions kept beside the program.

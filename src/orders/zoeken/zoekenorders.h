@@ -8,7 +8,7 @@
 //   if (KiesOrder(this)) ... // show the order the header table stands on
 //
 // The chosen search field and comparison can be stored as the user's
-// defaults ("Standaard", Zarn.ini beside the program).
+// defaults ("Standaard", the installation's Zarn.ini).
 
 #include "catalogue/zoeklijst.h"
 
@@ -36,7 +36,7 @@ public:
     explicit TZoekenOrdersForm(QWidget *owner = nullptr);
     ~TZoekenOrdersForm() override;
 
-    // Zarn.ini beside the program.
+    // The installation's Zarn.ini (InstallatieMap()).
     QString IniBestand;
 
     QLabel *ZoekenLabel = nullptr;
