@@ -13,9 +13,9 @@
 
 #include "catalogue/catalogtables.h"
 #include "invoicing/invoicetables.h"
-#include "invoicing/statistieken/faktuurregisterrapport.h"
-#include "invoicing/statistieken/omzetgrafiekrapport.h"
-#include "invoicing/statistieken/omzetstatistiekrapport.h"
+#include "invoicing/statistieken/faktuurregisterontwerp.h"
+#include "invoicing/statistieken/omzetgrafiekontwerp.h"
+#include "invoicing/statistieken/omzetstatistiekontwerp.h"
 #include "orders/ordertables.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "platform/db/db.h"
 #include "platform/db/registrylocks.h"
 #include "production/bonnen/afleverbon.h"
-#include "production/bonnen/bonregels.h"
+#include "production/bonnen/bonrijen.h"
 #include "production/bonnen/bonselectie.h"
 #include "production/bonnen/bonstatus.h"
 

@@ -19,7 +19,7 @@
 #include "platform/db/db.h"
 #include "platform/db/tableops.h"
 #include "platform/format/format.h"
-#include "production/baklijst/productielijst.h"
+#include "production/baklijst/produktielijst.h"
 #include "production/bakmatrix/bakmatrix.h"
 #include "production/bakmatrix/bakmatrixontwerp.h"
 #include "production/drogestof/schaling.h"

@@ -11,7 +11,7 @@
 #include "invoicing/faktuurnummers.h"
 #include "invoicing/faktuurperartikel.h"
 #include "invoicing/faktuurperorder.h"
-#include "invoicing/faktuurregels.h"
+#include "invoicing/faktuurkeuzes.h"
 #include "invoicing/soortverwerking.h"
 #include "invoicing/verwerking/lumoverboeking.h"
 #include "invoicing/verwerking/verwerkloop.h"

@@ -22,7 +22,7 @@ namespace {
 const QString Sorteerregel = QStringLiteral("S");
 const QString Tekstregel = QStringLiteral("T");
 
-QString S(const char *t) { return QString::fromLatin1(t); }
+using fmt::S;
 
 // A table's fields by name, each looked up once: the walks write a row and
 // read a header per line. The names are literals, so their places tell them.

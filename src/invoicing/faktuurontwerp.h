@@ -11,7 +11,7 @@
 // title (FaktuurTitel) and the invoice date, and prints QuickRep once the
 // work table is filled; the company constants stand on the current company.
 
-#include "invoicing/faktuurregels.h"
+#include "invoicing/faktuurkeuzes.h"
 #include "invoicing/ordertotalen.h"
 #include "platform/report/report.h"
 

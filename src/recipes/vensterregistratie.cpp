@@ -1,7 +1,7 @@
 #include "recipes/vensterregistratie.h"
 
 #include "core/hoofdvenster/vensteropdrachten.h"
-#include "recipes/bestellingen/bestellingenrapport.h"
+#include "recipes/bestellingen/bestellingenontwerp.h"
 
 namespace recipes {
 

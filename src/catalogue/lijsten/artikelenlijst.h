@@ -3,7 +3,7 @@
 // another in number order, or from one description to another in order of
 // description (compared without regard to case or accents).
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 

@@ -3,7 +3,7 @@
 // (prdgpn) and sub groups (artgpn) in code order from one code up to and
 // including another; a sub group shows its main group's description.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 

@@ -4,7 +4,7 @@
 // up to and including another, or by ranges of the two search fields
 // (compared without regard to case or accents).
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 

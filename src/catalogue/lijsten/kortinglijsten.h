@@ -4,7 +4,7 @@
 // (debkrtag) of the customers from one number up to and including another,
 // one group per customer, in order of customer and then article or group.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 

@@ -3,7 +3,7 @@
 // level (artprsnv) and the action prices (artprsac) of the articles from one
 // code up to and including another, beside the article's standard price.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 

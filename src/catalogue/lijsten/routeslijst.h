@@ -2,7 +2,7 @@
 // "Afdrukken routes": the routes from one number up to and including
 // another, in number order. The layout has its own route and company tables.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 

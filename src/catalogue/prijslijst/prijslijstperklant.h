@@ -8,7 +8,7 @@
 // The list walks the customers of the range and, per customer, the articles
 // of the group range: it never holds customers x articles.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "catalogue/prijsregel/klantprijsregel.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"

@@ -1,6 +1,6 @@
 #include "invoicing/klantcontrole/klantcontrole.h"
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/instellingen/printerkeuze.h"

@@ -1,8 +1,9 @@
 #include "invoicing/statistieken/afdrukkenomzetgrafiek.h"
+#include "platform/format/format.h"
 
 #include "core/start/hoofddatamodule.h"
 #include "core/vensters/afdrukvoorbeeld.h"
-#include "invoicing/statistieken/omzetgrafiekrapport.h"
+#include "invoicing/statistieken/omzetgrafiekontwerp.h"
 #include "invoicing/statistieken/omzetregels.h"
 #include "platform/controls/dateedit.h"
 #include "platform/controls/form.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-QString S(const char *t) { return QString::fromUtf8(t); }
+using fmt::S;
 
 const char *const Soorten[] = {"Staaf", "Lijn", "Horiz. staaf", "Gebied", "Punt", "Taart", "Snelle lijn"};
 

@@ -1,8 +1,9 @@
 #include "invoicing/statistieken/afdrukkenomzetstatistieken.h"
+#include "platform/format/format.h"
 
 #include "core/start/hoofddatamodule.h"
 #include "invoicing/statistieken/omzetregels.h"
-#include "invoicing/statistieken/omzetstatistiekrapport.h"
+#include "invoicing/statistieken/omzetstatistiekontwerp.h"
 #include "invoicing/statistieken/periodetekst.h"
 #include "platform/controls/datepair.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString S(const char *t) { return QString::fromUtf8(t); }
+using fmt::S;
 
 // The hourglass while the run works; the normal pointer again when it ends,
 // by a refusal or otherwise.

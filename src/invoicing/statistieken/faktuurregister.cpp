@@ -1,8 +1,9 @@
 #include "invoicing/statistieken/faktuurregister.h"
+#include "platform/format/format.h"
 
 #include "core/algemeen/routines.h"
 #include "core/start/hoofddatamodule.h"
-#include "invoicing/statistieken/faktuurregisterrapport.h"
+#include "invoicing/statistieken/faktuurregisterontwerp.h"
 #include "invoicing/statistieken/omzetregels.h"
 #include "invoicing/statistieken/periodetekst.h"
 #include "platform/controls/dateedit.h"
@@ -18,7 +19,7 @@ QString FaktuurRegisterPeriodeVan;
 QString FaktuurRegisterPeriodeTotEnMet;
 
 namespace {
-QString S(const char *t) { return QString::fromUtf8(t); }
+using fmt::S;
 
 template<class T>
 T *Naam(T *w, const char *naam)

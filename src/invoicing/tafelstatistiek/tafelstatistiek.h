@@ -6,7 +6,7 @@
 // The factor comes from VizAved.ini and goes back there when the dialog
 // closes.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
 #include "invoicing/tafelstatistiek/tafelstatistiekregels.h"

@@ -1,4 +1,5 @@
 #include "invoicing/verwerking/lumoverboeking.h"
+#include "platform/format/format.h"
 
 #include "invoicing/verwerking/schrijfopdracht.h"
 #include "platform/db/db.h"
@@ -15,7 +16,7 @@ namespace invoicing {
 
 namespace {
 
-QString S(const char *t) { return QString::fromLatin1(t); }
+using fmt::S;
 
 using Order = QPair<int, int>; // invoice number, order number
 

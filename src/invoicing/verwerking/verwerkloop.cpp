@@ -1,6 +1,7 @@
 #include "invoicing/verwerking/verwerkloop.h"
+#include "platform/format/format.h"
 
-#include "invoicing/faktuurregels.h"
+#include "invoicing/faktuurkeuzes.h"
 #include "invoicing/regelbedrag.h"
 #include "invoicing/verwerking/schrijfopdracht.h"
 #include "platform/db/db.h"
@@ -16,7 +17,7 @@ namespace invoicing {
 
 namespace {
 
-QString S(const char *t) { return QString::fromLatin1(t); }
+using fmt::S;
 
 QStringList Titel(FaktuurSoort soort, const QString &begin)
 {

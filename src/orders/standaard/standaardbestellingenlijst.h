@@ -3,7 +3,7 @@
 // customers and articles, a page per customer with the weekday quantities of
 // each article and, under it, the exceptions that have a week filled in.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 

@@ -15,6 +15,10 @@
 
 namespace fmt {
 
+// A text written in the program's sources (UTF-8, as every source file is)
+// as a QString, for tables of texts where QStringLiteral cannot stand.
+inline QString S(const char *text) { return QString::fromUtf8(text); }
+
 inline constexpr QChar DecimalSeparator = u',';
 inline constexpr QChar ThousandSeparator = u'.';
 inline constexpr QChar DateSeparator = u'-';

@@ -1,6 +1,6 @@
 #include "production/baklijst/afdrukkenbaklijstoproute.h"
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/choicebox.h"
 #include "platform/db/db.h"

@@ -1,6 +1,6 @@
 #include "production/baklijst/baklijstdialoog.h"
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/fouttekst.h"

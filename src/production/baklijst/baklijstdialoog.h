@@ -5,7 +5,7 @@
 // defaults, the batch, and the six checks of "&Uitvoeren" in their order.
 
 #include "core/vensters/afdrukdialoog.h"
-#include "production/baklijst/productielijst.h"
+#include "production/baklijst/produktielijst.h"
 
 class QLineEdit;
 

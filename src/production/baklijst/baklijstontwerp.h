@@ -4,8 +4,8 @@
 // Bklgrdst; and the list per route over TempTab. The two lists build their
 // table when they start, so what prints is always of this run.
 
-#include "catalogue/lijsten/lijstopmaak.h"
-#include "production/baklijst/productielijst.h"
+#include "catalogue/lijsten/lijstontwerp.h"
+#include "production/baklijst/produktielijst.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 // same rows with the same group bands, so the sheets of one matrix lie side
 // by side. The first-page layouts build the table when they start.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "production/bakmatrix/bakmatrix.h"
 
 #include <exception>

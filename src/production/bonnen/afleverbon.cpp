@@ -14,7 +14,7 @@ namespace {
 
 using report::BandType;
 
-QString S(const char *tekst) { return QString::fromUtf8(tekst); }
+using fmt::S;
 
 // One line of the layout in mm (19 layout pixels).
 constexpr double Regel = 5.03;

@@ -17,7 +17,7 @@ namespace {
 
 using report::BandType;
 
-QString S(const char *tekst) { return QString::fromUtf8(tekst); }
+using fmt::S;
 
 constexpr double PixelMm = 25.4 / 96;
 double Mm(int pixels) { return pixels * PixelMm; }

@@ -7,7 +7,7 @@
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
 #include "production/bonnen/bonbedragen.h"
-#include "production/bonnen/bonopmaak.h"
+#include "production/bonnen/bonontwerp.h"
 #include "production/bonnen/bonselectie.h"
 
 #include <QPageSize>

@@ -1,4 +1,5 @@
 #include "production/etiketten/afdrukkenbesteletiketten.h"
+#include "platform/format/format.h"
 
 #include "core/instellingen/vizaved.h"
 #include "core/start/foutafhandeling.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-QString S(const char *tekst) { return QString::fromUtf8(tekst); }
+using fmt::S;
 
 void Waarschuwing(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Warning, dlg::mbOK); }
 

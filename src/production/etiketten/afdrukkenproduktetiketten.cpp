@@ -1,4 +1,5 @@
 #include "production/etiketten/afdrukkenproduktetiketten.h"
+#include "platform/format/format.h"
 
 #include "catalogue/artikelen/zoekenartikel.h"
 #include "core/algemeen/routines.h"
@@ -17,7 +18,7 @@
 #include <QRadioButton>
 
 namespace {
-QString S(const char *tekst) { return QString::fromUtf8(tekst); }
+using fmt::S;
 void Informatie(const QString &tekst) { dlg::messageDlg(tekst, dlg::MsgType::Information, dlg::mbOK); }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "production/lijsten/openstaandebestellingen.h"
+#include "platform/format/format.h"
 
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/datepair.h"
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 
 namespace {
-QString S(const char *tekst) { return QString::fromUtf8(tekst); }
+using fmt::S;
 } // namespace
 
 TOntwerpOverzichtBestellingenForm::TOntwerpOverzichtBestellingenForm(db::Query &selectie)

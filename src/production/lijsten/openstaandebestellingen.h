@@ -2,7 +2,7 @@
 // "Afdrukken openstaande bestellingen": every order not processed yet, up to
 // an order date, with what still has to happen to it.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
 

@@ -2,7 +2,7 @@
 // "Afdrukken routelijst": per route, the orders to deliver on one date, with
 // a column for the receiver's signature.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
 

@@ -1,4 +1,5 @@
 #include "production/lijsten/verdeellijst.h"
+#include "platform/format/format.h"
 
 #include "core/start/hoofddatamodule.h"
 #include "platform/controls/datepair.h"
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 
 namespace {
-QString S(const char *tekst) { return QString::fromUtf8(tekst); }
+using fmt::S;
 } // namespace
 
 TOntwerpVerdeellijstForm::TOntwerpVerdeellijstForm(db::Query &selectie, const QString &titel, bool artikelPerPagina)

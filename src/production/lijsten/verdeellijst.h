@@ -2,7 +2,7 @@
 // "Afdrukken verdeellijst": per article, which customers get how many on one
 // delivery date, for one production number and a range of articles.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
 

@@ -9,7 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "recipes/bestellingen/bestellengrondstof.h"
 #include "recipes/bestellingen/bestellingdialogen.h"
-#include "recipes/bestellingen/bestellingenrapport.h"
+#include "recipes/bestellingen/bestellingenontwerp.h"
 #include "recipes/groothandel/groothandelkop.h"
 
 #include <QFormLayout>

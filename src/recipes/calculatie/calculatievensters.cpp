@@ -8,7 +8,7 @@
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/format/format.h"
-#include "recipes/calculatie/calculatierapporten.h"
+#include "recipes/calculatie/calculatieontwerpen.h"
 
 #include <QEvent>
 #include <QGroupBox>

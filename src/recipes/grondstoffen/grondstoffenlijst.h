@@ -2,7 +2,7 @@
 // "Afdrukken grondstoffen": the raw materials from one code up to and
 // including another, in code order, with their dry matter, weight and price.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/venster.h"
 #include "core/vensters/afdrukdialoog.h"
 

@@ -6,7 +6,7 @@
 #include "core/vensters/regelpagina.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
-#include "recipes/calculatie/calculatierapporten.h"
+#include "recipes/calculatie/calculatieontwerpen.h"
 #include "recipes/recepten/receptzoeken.h"
 
 #include <QBoxLayout>

@@ -5,7 +5,7 @@
 // owner with the owner's description, the preparation text, its ingredient
 // lines with the raw material's description and ratio, and "TOTAAL".
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
 

@@ -3,7 +3,7 @@
 // header and lines stored in one transaction, all or nothing, the caches
 // kept after a failure.
 
-#include "opgeslagenregels.h"
+#include "opgeslagenrijen.h"
 
 #include "orders/invoer/orderopslag.h"
 #include "platform/db/db.h"

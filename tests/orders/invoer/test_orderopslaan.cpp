@@ -4,7 +4,7 @@
 // a cash customer's invoice asked of the invoicing run once, and the
 // proposal from the customer's standard orders.
 
-#include "opgeslagenregels.h"
+#include "opgeslagenrijen.h"
 #include "orderfixture.h"
 
 #include "orders/faktureringsdienst.h"

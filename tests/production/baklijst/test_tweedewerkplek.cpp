@@ -6,7 +6,7 @@
 #include "peer.h"
 
 #include "platform/db/registrylocks.h"
-#include "production/baklijst/productielijst.h"
+#include "production/baklijst/produktielijst.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "recipes/bestellingen/bestellengrondstof.h"
 #include "recipes/bestellingen/bestellingdialogen.h"
 #include "recipes/bestellingen/bestellingen.h"
-#include "recipes/bestellingen/bestellingenrapport.h"
+#include "recipes/bestellingen/bestellingenontwerp.h"
 #include "recipes/bestellingen/selecteerdatum.h"
 #include "recipes/inkoop/bestelregels.h"
 #include "recipes/vensterregistratie.h"

@@ -1,6 +1,7 @@
-#include "invoicing/statistieken/omzetstatistiekrapport.h"
+#include "invoicing/statistieken/omzetstatistiekontwerp.h"
+#include "platform/format/format.h"
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/instellingen/printerkeuze.h"
 #include "core/start/hoofddatamodule.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-QString S(const char *t) { return QString::fromUtf8(t); }
+using fmt::S;
 
 constexpr double Breedte = 190;
 const QString AantalMasker = QStringLiteral("##,###,###,##0");

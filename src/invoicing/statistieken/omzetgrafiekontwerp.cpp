@@ -1,13 +1,14 @@
-#include "invoicing/statistieken/omzetgrafiekrapport.h"
+#include "invoicing/statistieken/omzetgrafiekontwerp.h"
+#include "platform/format/format.h"
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/instellingen/printerkeuze.h"
 #include "core/start/hoofddatamodule.h"
 #include "platform/report/chart.h"
 
 namespace {
-QString S(const char *t) { return QString::fromUtf8(t); }
+using fmt::S;
 constexpr double Breedte = 277;
 } // namespace
 

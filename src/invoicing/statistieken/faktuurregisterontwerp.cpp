@@ -1,6 +1,7 @@
-#include "invoicing/statistieken/faktuurregisterrapport.h"
+#include "invoicing/statistieken/faktuurregisterontwerp.h"
+#include "platform/format/format.h"
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/instellingen/printerkeuze.h"
 #include "core/start/hoofddatamodule.h"
@@ -9,7 +10,7 @@
 #include "platform/report/datasetcursor.h"
 
 namespace {
-QString S(const char *t) { return QString::fromUtf8(t); }
+using fmt::S;
 constexpr double Breedte = 190;
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "calculatiefixture.h"
 #include "onderhoudkit.h"
 
-#include "recipes/calculatie/calculatierapporten.h"
+#include "recipes/calculatie/calculatieontwerpen.h"
 
 namespace {
 

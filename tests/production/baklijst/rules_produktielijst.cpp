@@ -5,7 +5,7 @@
 
 #include "../produktiefixture.h"
 
-#include "production/baklijst/productielijst.h"
+#include "production/baklijst/produktielijst.h"
 
 #include <stdexcept>
 #include <vector>

@@ -2,7 +2,7 @@
 // the crate lines, the discount line, the closing lines, the surcharge
 // caption, the moves of a block and the logo's place setting.
 
-#include "invoicing/faktuurregels.h"
+#include "invoicing/faktuurkeuzes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "recipes/bestellingen/bestellingenrapport.h"
+#include "recipes/bestellingen/bestellingenontwerp.h"
 
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/instellingen/printerkeuze.h"

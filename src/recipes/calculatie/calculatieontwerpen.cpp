@@ -1,4 +1,4 @@
-#include "recipes/calculatie/calculatierapporten.h"
+#include "recipes/calculatie/calculatieontwerpen.h"
 
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"

@@ -1,4 +1,4 @@
-#include "production/bonnen/bonopmaak.h"
+#include "production/bonnen/bonontwerp.h"
 
 #include "core/instellingen/printerkeuze.h"
 #include "platform/db/db.h"

@@ -1,4 +1,4 @@
-#include "production/baklijst/productielijst.h"
+#include "production/baklijst/produktielijst.h"
 
 #include "platform/db/db.h"
 #include "platform/db/tableops.h"

@@ -1,4 +1,4 @@
-#include "invoicing/faktuurregels.h"
+#include "invoicing/faktuurkeuzes.h"
 
 #include "platform/db/db.h"
 #include "platform/format/format.h"

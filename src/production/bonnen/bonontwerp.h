@@ -1,11 +1,11 @@
 #pragma once
 // What the delivery note and the order form share as layouts: a report over
 // the selected headers with a page group per order, the lines of the
-// current order as a sub-detail (bonregels.h), the printer of the document
+// current order as a sub-detail (bonrijen.h), the printer of the document
 // kind at the print start.
 
 #include "platform/report/report.h"
-#include "production/bonnen/bonregels.h"
+#include "production/bonnen/bonrijen.h"
 
 #include <QPageSize>
 

@@ -6,7 +6,7 @@
 // window. The recipe window runs them for 100 pieces, the calculation
 // windows for the pieces typed.
 
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 #include "production/drogestof/calculatie.h"
 
 #include <QString>

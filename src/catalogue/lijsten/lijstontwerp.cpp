@@ -1,4 +1,4 @@
-#include "catalogue/lijsten/lijstopmaak.h"
+#include "catalogue/lijsten/lijstontwerp.h"
 
 #include "catalogue/lijsten/lijstregels.h"
 #include "core/bedrijven/huidigbedrijf.h"
