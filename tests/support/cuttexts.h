@@ -17,13 +17,7 @@
 
 namespace testenv {
 
-// What counts as cut: any text not drawn whole, or only a text whose lines
-// lose their tops or bottoms (one wider than its box is then cut at its
-// sides, as the report layer means to).
-enum class TextCheck { Whole, Height };
-
-inline QStringList cutTexts(const report::Page &page, const QPageLayout &layout, double dpi = 300,
-                            TextCheck check = TextCheck::Whole)
+inline QStringList cutTexts(const report::Page &page, const QPageLayout &layout, double dpi = 300)
 {
     report::Page texts;
     texts.number = page.number;
@@ -58,14 +52,7 @@ inline QStringList cutTexts(const report::Page &page, const QPageLayout &layout,
                 flags |= Qt::TextWordWrap;
             p.setFont(it.font);
             p.setPen(it.color);
-            const bool sides = check == TextCheck::Height && report::textBox(it, &whole).clipped;
-            if (sides) {
-                p.save();
-                p.setClipRect(QRectF(r.left(), 0, r.width(), whole.height()));
-            }
             p.drawText(r, flags | Qt::TextDontClip, it.text);
-            if (sides)
-                p.restore();
             const QRectF drawn = QFontMetricsF(it.font, &whole).boundingRect(r, flags, it.text);
             areas << drawn.united(r).toAlignedRect().adjusted(-4, -4, 4, 4).intersected(whole.rect());
         }

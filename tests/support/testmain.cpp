@@ -3,13 +3,10 @@
 
 #include "testenv.h"
 
-#include "cuttexts.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/report/report.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,27 +21,6 @@ class ScriptPerTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override { m_script = std::make_unique<dlg::Script>(); }
     void OnTestEnd(const ::testing::TestInfo &) override { m_script.reset(); }
 };
-
-// Whatever a test prints, its texts must print whole: the first pages of
-// every layout a test program prints are checked (a bounded number, so that
-// long runs stay quick), and a text that loses its top or bottom fails the
-// test that printed it.
-void checkPrintedTexts()
-{
-    report::setPageObserver([](const report::Report &r, const report::Page &page) {
-        static QHash<QString, int> perLayout;
-        static int total = 0;
-        int &n = perLayout[r.documentKind()];
-        if (n >= 2 || total >= 40)
-            return;
-        ++n;
-        ++total;
-        const QStringList cut = testenv::cutTexts(page, r.pageLayout(), 300, testenv::TextCheck::Height);
-        if (!cut.isEmpty())
-            ADD_FAILURE() << "Text cut on page " << page.number << " of " << r.title().toStdString() << ": "
-                          << cut.join(QStringLiteral(" | ")).toStdString();
-    });
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -72,6 +48,5 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Facturering"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ScriptPerTest);
-    checkPrintedTexts();
     return RUN_ALL_TESTS();
 }

@@ -130,7 +130,16 @@ void paintPage(QPainter &painter, const Page &page)
                 painter.setFont(it.font);
                 painter.setPen(it.color);
                 const TextBox box = textBox(it, painter.device());
-                painter.drawText(box.rect, box.flags, it.text);
+                if (box.clipped) {
+                    // Too wide for its column: cut at the column's sides only.
+                    painter.save();
+                    painter.setClipRect(QRectF(box.rect.left(), 0, box.rect.width(), painter.device()->height()),
+                                        Qt::IntersectClip);
+                    painter.drawText(box.rect, box.flags | Qt::TextDontClip, it.text);
+                    painter.restore();
+                } else {
+                    painter.drawText(box.rect, box.flags, it.text);
+                }
                 break;
             }
             case Item::Line: {

@@ -86,7 +86,7 @@ Page unpackPage(const QByteArray &packed);
 // resolution (ascent and descent, growing away from the side it is aligned
 // to, so the text stays where it was), and the flags to draw it with. A text
 // that fits its box is drawn without a clip; only one wider than its box is
-// clipped to it, as a column cuts what does not fit.
+// cut at its box's sides, as a column cuts what does not fit.
 struct TextBox {
     QRectF rect;
     int flags = 0;

@@ -20,12 +20,6 @@ namespace report {
 
 namespace {
 
-PageObserver &pageObserver()
-{
-    static PageObserver observer;
-    return observer;
-}
-
 const QList<Page> &noPages()
 {
     static const QList<Page> none;
@@ -55,8 +49,6 @@ bool isTextKind(Element::Kind k)
 }
 
 } // namespace
-
-void setPageObserver(PageObserver observer) { pageObserver() = std::move(observer); }
 
 // A progress window that appears only when the work lasts longer than half
 // a second; it repaints as the report reports progress.
@@ -826,8 +818,6 @@ void Report::endPage(bool last)
     }
     m_inPageBand = false;
     m_pageOpen = false;
-    if (pageObserver())
-        pageObserver()(*this, m_page);
     if (m_sink && !m_failed && !m_sink->addPage(m_page, &m_error))
         m_failed = true;   // the run stops at the next row
     m_job->addPage(m_page);

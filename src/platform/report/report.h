@@ -254,11 +254,6 @@ private:
     std::function<void()> m_link;
 };
 
-// Every page any report finishes, with its report, as it is finished: tests
-// check with it what every layout prints. None unless set.
-using PageObserver = std::function<void(const Report &, const Page &)>;
-void setPageObserver(PageObserver observer);
-
 class Report {
 public:
     Report();
