@@ -4,6 +4,7 @@
 
 #include "platform/controls/colorbutton.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/hoofdvenster/handleiding.h"
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/start/programmamap.h"
 #include "platform/dialogs/dialogs.h"
@@ -60,6 +61,7 @@ protected:
         hfd::unregisterWindow(QStringLiteral("TSelectBedrijfForm"));
         hfd::Environment::current() = hfd::Environment{};
         ZetInstallatieMap(QString());
+        handleiding::ZetMap(QString());
     }
 
     void writeFile(const QString &name, const QByteArray &bytes)

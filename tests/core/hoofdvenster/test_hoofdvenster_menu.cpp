@@ -444,7 +444,9 @@ TEST_F(HfdExtra, EveryHiddenCommandOpensItsWindowByLettersAndByArrows)
     chooseCompany(3, QStringLiteral("Bakkerij Bol"));
     form->HoofdfunctiesSelecteerbedrijfMIClick();
     ASSERT_EQ(HuidigBedrijfsNummer, 3);
-    const QString help = QDir::toNativeSeparators(QDir(dir).filePath(QStringLiteral("Qelfact.hlp")));
+    // No manual in this test's folder: the contents command names its page.
+    handleiding::ZetMap(QDir(dir).filePath(QStringLiteral("handleiding")));
+    const QString help = QDir::toNativeSeparators(handleiding::Inhoud());
 
     for (const bool arrows : {false, true}) {
         for (const ExtraItem &e : kExtra) {
