@@ -560,6 +560,11 @@ void DBGrid::discardEditor()
 
 void DBGrid::refuse(std::exception_ptr error)
 {
+    const QString text = m_editor ? m_editor->text() : QString();
+    if (m_refusalShowing && text == m_refusedText)
+        return;
+    m_refusedText = text;
+    m_refusalShowing = true;
     m_refused = error;
     // A commit outside a key (the focus leaving the cell) raises it from the
     // event loop; Tab and Enter raise it at once (see eventFilter).
@@ -603,6 +608,8 @@ void DBGrid::mouseReleaseEvent(QMouseEvent *event)
 
 bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editor && event->type() == QEvent::KeyPress)
+        m_refusalShowing = false;
     if (watched == m_editor && event->type() == QEvent::KeyPress && !m_replacing) {
         auto *k = static_cast<QKeyEvent *>(event);
         std::optional<QKeyEvent> replaced;

@@ -170,6 +170,11 @@ private:
     void refuse(std::exception_ptr error);
     void raiseRefused();
     std::exception_ptr m_refused;
+    // The text last refused, until the editor gets its next key: the focus
+    // that the answer moves about commits that text once more, and that is
+    // no second refusal.
+    QString m_refusedText;
+    bool m_refusalShowing = false;
     void followDataset(int row);
     void applyOptions();
     void applyColumns();

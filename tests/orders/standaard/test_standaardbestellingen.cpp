@@ -645,4 +645,18 @@ TEST_F(Standaard, TheOwnCodeTakesWhatIsTypedAfterATabOrAClick)
     EXPECT_EQ(opgeslagen().size(), 2);
 }
 
+// Letters in a day cell are refused once: the box that says so takes the
+// focus from the cell, and that must not refuse the same text a second time.
+TEST_F(Standaard, LettersInADayAreRefusedWithOneMessage)
+{
+    bestelling(5, 1);
+    openActief();
+    klik(form->WijzigenBitbtn);
+    naarCel(grid(), 0, 3);
+    typ(grid(), QStringLiteral("ab"));
+    testenv::script().clear();
+    alsGebruiker(grid(), [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); });
+    EXPECT_EQ(testenv::script().texts(), QStringList{QStringLiteral("Ongeldige waarde voor dit veld.")});
+}
+
 } // namespace
