@@ -58,34 +58,39 @@ unmount() {
   unmount_root "$root-apt"
 }
 
-unmount
-# Never delete through a mount that is still there (the root's /dev is the machine's).
-if grep -q " $root/" /proc/mounts; then
-  echo "check-fresh-debian: something is still mounted under $root; unmount it first" >&2
-  exit 2
-fi
-rm -rf --one-file-system "$root"
-cp -a "$pristine" "$root"
-rm -f "$root/.pristine"
-trap unmount EXIT
-trap 'exit 130' INT TERM
-enter_root() {
+# fresh_root DIR: DIR becomes a new copy of the pristine root, entered (proc, dev, shm mounted).
+fresh_root() {
+  # Never delete through a mount that is still there (the root's /dev is the machine's).
+  if grep -q " $1/" /proc/mounts; then
+    echo "check-fresh-debian: something is still mounted under $1; unmount it first" >&2
+    exit 2
+  fi
+  rm -rf --one-file-system "$1"
+  cp -a "$pristine" "$1"
+  rm -f "$1/.pristine"
   cp -L /etc/resolv.conf "$1/etc/resolv.conf"
   mount -t proc proc "$1/proc"
   mount --bind /dev "$1/dev"
   mount -t tmpfs -o mode=1777 shm "$1/dev/shm"
 }
-enter_root "$root"
+
+# in_root DIR FOLDER COMMAND: COMMAND in FOLDER inside DIR, with a clean environment.
+in_root() {
+  chroot "$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    sh -c "cd $2 && $3"
+}
+
+unmount
+trap unmount EXIT
+trap 'exit 130' INT TERM
+fresh_root "$root"
 
 git clone -q --no-hardlinks "$repo" "$root/root/facturering"
 git -C "$root/root/facturering" -c advice.detachedHead=false checkout -q "$commit"
 echo "check-fresh-debian: checking $commit from $repo in $root"
 
-inroot() {
-  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    sh -c "cd /root/facturering && $1"
-}
+inroot() { in_root "$root" /root/facturering "$1"; }
 
 echo "check-fresh-debian: sh scripts/test.sh (log: $root.test.log)"
 if ! (inroot "nice sh scripts/test.sh") >"$root.test.log" 2>&1; then
@@ -142,19 +147,9 @@ if ! (inroot "nice sh scripts/package.sh") >"$root.package.log" 2>&1; then
 fi
 deb=$(ls "$root"/root/facturering/build/facturering_*_amd64.deb | head -n 1)
 aroot=$root-apt
-if grep -q " $aroot/" /proc/mounts; then
-  echo "check-fresh-debian: something is still mounted under $aroot; unmount it first" >&2
-  exit 2
-fi
-rm -rf --one-file-system "$aroot"
-cp -a "$pristine" "$aroot"
-rm -f "$aroot/.pristine"
-enter_root "$aroot"
+fresh_root "$aroot"
 cp "$deb" "$aroot/root/"
-inapt() {
-  chroot "$aroot" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /root && $1"
-}
+inapt() { in_root "$aroot" /root "$1"; }
 debname=$(basename "$deb")
 echo "check-fresh-debian: apt install ./$debname into a second clean root (log: $aroot.log)"
 if ! inapt "apt-get update && apt-get install -y ./$debname" >"$aroot.log" 2>&1; then
