@@ -59,18 +59,6 @@ QString editionKind()
     return kind;
 }
 
-QString findFile(const QString &folder, const QString &name)
-{
-    const QDir dir(folder);
-    if (!dir.exists(name)) {
-        const QStringList all = dir.entryList(QDir::Files);
-        for (const QString &f : all)
-            if (f.compare(name, Qt::CaseInsensitive) == 0)
-                return dir.filePath(f);
-    }
-    return dir.filePath(name);
-}
-
 void startProgram(const QString &file, Show show)
 {
     StartProgramma(file, {}, QString(), show == Show::Maximized ? shell::SW_SHOWMAXIMIZED : shell::SW_SHOWNORMAL);

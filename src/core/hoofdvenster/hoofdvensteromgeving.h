@@ -34,9 +34,6 @@ std::unique_ptr<settings::RegIniFile> createRegIni();
 // Field Soort of the first record of Systeem.db; empty when the sibling
 // program's database or the table is missing.
 QString editionKind();
-// The file of that name in the folder, found without regard to case; the
-// path in the given case when there is none.
-QString findFile(const QString &folder, const QString &name);
 // Opens a program or document through the shell; failures are not reported.
 void startProgram(const QString &file, Show show);
 // Shows a page of the manual (handleiding::Pagina of the topic).
