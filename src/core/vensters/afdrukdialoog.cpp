@@ -2,6 +2,7 @@
 
 #include "core/algemeen/routines.h"
 #include "platform/controls/choicebox.h"
+#include "platform/controls/dateedit.h"
 #include "platform/controls/datepair.h"
 #include "platform/controls/numberkeys.h"
 #include "platform/dialogs/dialogs.h"
@@ -10,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -21,11 +23,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-bool ControleerInvoer(const QList<InvoerControle> &controles)
+bool ControleerInvoer(const QList<InvoerControle> &controles, const std::function<void(const QString &)> &melden)
 {
     for (const InvoerControle &c : controles) {
         if (c.fout && c.fout()) {
-            FoutMelding(c.melding);
+            if (melden)
+                melden(c.melding);
+            else
+                FoutMelding(c.melding);
             if (c.veld)
                 c.veld->setFocus();
             return false;
@@ -45,7 +50,17 @@ bool IsGeenGeheelGetal(const QLineEdit *edit)
 
 bool IsGeenDatum(const controls::DatePair *datum) { return !datum->date().isValid(); }
 
+bool IsGeenDatum(const controls::DateEdit *datum) { return !datum->date().isValid(); }
+
 bool JaNeeKeuze::ja() const { return Ja->isChecked(); }
+
+int KeuzeGroep::gekozen() const
+{
+    for (int i = 0; i < Knoppen.size(); ++i)
+        if (Knoppen[i]->isChecked())
+            return i;
+    return 0;
+}
 
 void MeldLegeSelectie(const QString &titel)
 {
@@ -87,28 +102,39 @@ void Herstel::nu()
 }
 
 TAfdrukDialoog::TAfdrukDialoog(const QString &caption, QWidget *parent)
+    : TAfdrukDialoog(AfdrukDialoogOpties(caption), parent)
+{
+}
+
+TAfdrukDialoog::TAfdrukDialoog(const AfdrukDialoogOpties &opties, QWidget *parent)
     : controls::Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     using controls::named;
-    setWindowTitle(caption);
+    setWindowTitle(opties.titel);
 
     auto *outer = new QHBoxLayout(this);
-    SelectiePanel = named<QGroupBox>("SelectiePanel", QStringLiteral("Selectie:"), this);
+    m_links = new QVBoxLayout;
+    outer->addLayout(m_links, 1);
+    SelectiePanel = named<QGroupBox>(opties.selectieNaam.constData(), opties.selectieTitel, this);
     m_selectie = new QGridLayout(SelectiePanel);
-    outer->addWidget(SelectiePanel, 1);
+    m_links->addWidget(SelectiePanel);
 
     FunctionPanel = named<QWidget>("FunctionPanel", this);
     auto *fn = new QVBoxLayout(FunctionPanel);
-    PrinterRadioButton = named<QRadioButton>("PrinterRadioButton", QStringLiteral("Naar printer"), FunctionPanel);
-    PrinterRadioButton->setChecked(true);
-    SchermRadioButton = named<QRadioButton>("SchermRadioButton", QStringLiteral("Naar scherm"), FunctionPanel);
-    UitvoerenBitBtn = named<QPushButton>("UitvoerenBitBtn", QStringLiteral("&Uitvoeren"), FunctionPanel);
-    AfsluitenBitBtn = named<QPushButton>("AfsluitenBitBtn", QStringLiteral("&Afsluiten"), FunctionPanel);
-    fn->addWidget(PrinterRadioButton);
-    fn->addWidget(SchermRadioButton);
-    fn->addStretch();
+    if (opties.printerKeuze) {
+        PrinterRadioButton = named<QRadioButton>("PrinterRadioButton", QStringLiteral("Naar printer"), FunctionPanel);
+        PrinterRadioButton->setChecked(true);
+        SchermRadioButton = named<QRadioButton>("SchermRadioButton", QStringLiteral("Naar scherm"), FunctionPanel);
+        fn->addWidget(PrinterRadioButton);
+        fn->addWidget(SchermRadioButton);
+        fn->addStretch();
+    }
+    UitvoerenBitBtn = named<QPushButton>(opties.uitvoerenKnopNaam.constData(), opties.uitvoerenTekst, FunctionPanel);
+    AfsluitenBitBtn = named<QPushButton>(opties.afsluitenKnopNaam.constData(), opties.afsluitenTekst, FunctionPanel);
     fn->addWidget(UitvoerenBitBtn);
     fn->addWidget(AfsluitenBitBtn);
+    if (!opties.printerKeuze)
+        fn->addStretch();
     outer->addWidget(FunctionPanel);
 
     connect(UitvoerenBitBtn, &QPushButton::clicked, this, &TAfdrukDialoog::UitvoerenBitBtnClick);
@@ -140,7 +166,6 @@ Bereik TAfdrukDialoog::voegBereikToe(const QString &vanNaam, const QString &totN
                                      const QString &totLabel, const QString &van, const QString &tot,
                                      bool geheleGetallen, int totMaxLength)
 {
-    const int row = m_selectie->rowCount();
     Bereik b;
     b.Van = maakInvoer(vanNaam, van, 0);
     b.TotEnMet = maakInvoer(totNaam, tot, totMaxLength);
@@ -148,18 +173,24 @@ Bereik TAfdrukDialoog::voegBereikToe(const QString &vanNaam, const QString &totN
         controls::DigitKeyFilter::install(b.Van);
         controls::DigitKeyFilter::install(b.TotEnMet);
     }
+    plaatsBereik(label, b.Van, totLabel, b.TotEnMet);
+    return b;
+}
+
+void TAfdrukDialoog::plaatsBereik(const QString &label, QWidget *van, const QString &totLabel, QWidget *tot)
+{
+    const int row = m_selectie->rowCount();
     auto *l = new QLabel(label, SelectiePanel);
-    l->setBuddy(b.Van);
+    l->setBuddy(van);
     auto *t = new QLabel(totLabel, SelectiePanel);
-    t->setBuddy(b.TotEnMet);
-    // Both edits of a range equally wide.
+    t->setBuddy(tot);
+    // Both fields of a range equally wide.
     m_selectie->setColumnStretch(1, 1);
     m_selectie->setColumnStretch(3, 1);
     m_selectie->addWidget(l, row, 0);
-    m_selectie->addWidget(b.Van, row, 1);
+    m_selectie->addWidget(van, row, 1);
     m_selectie->addWidget(t, row, 2);
-    m_selectie->addWidget(b.TotEnMet, row, 3);
-    return b;
+    m_selectie->addWidget(tot, row, 3);
 }
 
 QLineEdit *TAfdrukDialoog::voegGeheelGetalToe(const QString &objectName, const QString &label, const QString &tekst,
@@ -175,6 +206,34 @@ QLineEdit *TAfdrukDialoog::voegGetalToe(const QString &objectName, const QString
     QLineEdit *e = voegInvoerToe(objectName, label, tekst);
     controls::NumberKeyFilter::install(e);
     return e;
+}
+
+DatumBereik TAfdrukDialoog::voegDatumBereikToe(const QString &vanNaam, const QString &totNaam, const QString &label,
+                                               const QString &totLabel, const QDate &van, const QDate &tot)
+{
+    DatumBereik b;
+    b.Van = new controls::DateEdit(SelectiePanel);
+    b.Van->setObjectName(vanNaam);
+    b.Van->setDate(van);
+    b.TotEnMet = new controls::DateEdit(SelectiePanel);
+    b.TotEnMet->setObjectName(totNaam);
+    b.TotEnMet->setDate(tot);
+    plaatsBereik(label, b.Van, totLabel, b.TotEnMet);
+    return b;
+}
+
+QComboBox *TAfdrukDialoog::voegKeuzelijstToe(const QString &objectName, const QString &label, const QStringList &items)
+{
+    const int row = m_selectie->rowCount();
+    auto *k = new QComboBox(SelectiePanel);
+    k->setObjectName(objectName);
+    k->addItems(items);
+    k->setCurrentIndex(items.isEmpty() ? -1 : 0);
+    auto *l = new QLabel(label, SelectiePanel);
+    l->setBuddy(k);
+    m_selectie->addWidget(l, row, 0);
+    m_selectie->addWidget(k, row, 1);
+    return k;
 }
 
 controls::DatePair *TAfdrukDialoog::voegDatumToe(const QString &tekstNaam, const QString &kiezerNaam,
@@ -249,7 +308,59 @@ QCheckBox *TAfdrukDialoog::voegVinkToe(const QString &objectName, const QString 
     return v;
 }
 
-bool TAfdrukDialoog::naarScherm() const { return SchermRadioButton->isChecked(); }
+QGroupBox *TAfdrukDialoog::maakGroep(const QString &groepNaam, const QString &titel, GroepPlaats plaats)
+{
+    auto *groep = new QGroupBox(titel, this);
+    groep->setObjectName(groepNaam);
+    if (plaats == GroepPlaats::Onder || !m_groepenRij) {
+        m_groepenRij = new QHBoxLayout;
+        m_links->addLayout(m_groepenRij);
+    }
+    m_groepenRij->addWidget(groep);
+    return groep;
+}
+
+KeuzeGroep TAfdrukDialoog::voegKeuzeGroepToe(const QString &groepNaam, const QString &titel,
+                                             const QList<GroepKeuze> &keuzes, int gekozen, int rijen,
+                                             GroepPlaats plaats)
+{
+    KeuzeGroep g;
+    g.Groep = maakGroep(groepNaam, titel, plaats);
+    auto *raster = new QGridLayout(g.Groep);
+    // A group of its own, apart from "Naar printer" / "Naar scherm" and the other groups.
+    auto *knoppen = new QButtonGroup(g.Groep);
+    for (int i = 0; i < keuzes.size(); ++i) {
+        auto *r = new QRadioButton(keuzes[i].tekst, g.Groep);
+        r->setObjectName(keuzes[i].naam);
+        knoppen->addButton(r, i);
+        if (rijen > 0)
+            raster->addWidget(r, i % rijen, i / rijen);
+        else
+            raster->addWidget(r, i, 0);
+        g.Knoppen << r;
+    }
+    if (gekozen >= 0 && gekozen < g.Knoppen.size())
+        g.Knoppen[gekozen]->setChecked(true);
+    return g;
+}
+
+QList<QCheckBox *> TAfdrukDialoog::voegVinkGroepToe(const QString &groepNaam, const QString &titel,
+                                                    const QList<GroepKeuze> &vinken, bool aan, GroepPlaats plaats)
+{
+    QGroupBox *groep = maakGroep(groepNaam, titel, plaats);
+    auto *l = new QVBoxLayout(groep);
+    QList<QCheckBox *> r;
+    for (const GroepKeuze &k : vinken) {
+        auto *v = new QCheckBox(k.tekst, groep);
+        v->setObjectName(k.naam);
+        v->setChecked(aan);
+        l->addWidget(v);
+        r << v;
+    }
+    return r;
+}
+
+bool TAfdrukDialoog::naarScherm() const { return !SchermRadioButton || SchermRadioButton->isChecked(); }
 
 void TAfdrukDialoog::UitvoerenBitBtnClick() { Uitvoeren(); }
 

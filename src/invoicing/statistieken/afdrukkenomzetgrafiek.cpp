@@ -6,21 +6,14 @@
 #include "invoicing/statistieken/omzetgrafiekontwerp.h"
 #include "invoicing/statistieken/omzetregels.h"
 #include "platform/controls/dateedit.h"
-#include "platform/controls/form.h"
+#include "platform/controls/numberkeys.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -30,144 +23,77 @@ using fmt::S;
 
 const char *const Soorten[] = {"Staaf", "Lijn", "Horiz. staaf", "Gebied", "Punt", "Taart", "Snelle lijn"};
 
-int gekozen(const QList<QRadioButton *> &groep)
-{
-    for (int i = 0; i < groep.size(); ++i)
-        if (groep[i]->isChecked())
-            return i;
-    return 0;
-}
-
 } // namespace
 
 TAfdrukkenOmzetGrafiekForm::TAfdrukkenOmzetGrafiekForm(QWidget *owner)
-    : Venster(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : Venster(AfdrukDialoogOpties(S("Omzetgrafiek per artikelgroep"))
+                  .selectie("SelectieGroupBox", S("Selectie"))
+                  .knoppen("DoorgaanBitBtn", S("&Doorgaan"), "SluitenBitBtn", S("&Afsluiten"))
+                  .alleenScherm(),
+              owner)
 {
-    setWindowTitle(S("Omzetgrafiek per artikelgroep"));
-    auto *hoofd = new QHBoxLayout(this);
-    auto *links = new QVBoxLayout;
-    hoofd->addLayout(links, 1);
-
-    auto *selectie = controls::named<QGroupBox>("SelectieGroupBox", S("Selectie"), this);
-    auto *sg = new QGridLayout(selectie);
-    auto paar = [&](int rij, const char *label, QLineEdit *van, QLineEdit *tm) {
-        auto *l = new QLabel(S(label), selectie);
-        l->setBuddy(van);
-        sg->addWidget(l, rij, 0);
-        sg->addWidget(van, rij, 1);
-        sg->addWidget(new QLabel(S("t / m"), selectie), rij, 2);
-        sg->addWidget(tm, rij, 3);
-    };
-    PeriodeVanafMaskEdit = controls::named<controls::DateEdit>("PeriodeVanafMaskEdit", selectie);
-    PeriodeTotEnMetMaskEdit = controls::named<controls::DateEdit>("PeriodeTotEnMetMaskEdit", selectie);
-    DebiteurnummerVanEdit = controls::named<QLineEdit>("DebiteurnummerVanEdit", S("1"), selectie);
-    DebiteurnummerTotEnMetEdit = controls::named<QLineEdit>("DebiteurnummerTotEnMetEdit", S("99999999"), selectie);
-    ArtgpnVanEdit = controls::named<QLineEdit>("ArtgpnVanEdit", selectie);
-    ArtgpnTotEnMetEdit = controls::named<QLineEdit>("ArtgpnTotEnMetEdit", selectie);
-    for (QLineEdit *e : {DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit}) {
-        e->setMaxLength(8);
-        e->installEventFilter(this);
-    }
-    ArtgpnVanEdit->setMaxLength(6);
-    ArtgpnTotEnMetEdit->setMaxLength(6);
-    paar(0, "Periode", PeriodeVanafMaskEdit, PeriodeTotEnMetMaskEdit);
-    paar(1, "Klant", DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit);
-    paar(2, "Artikelgroepkode", ArtgpnVanEdit, ArtgpnTotEnMetEdit);
-    UitvoerComboBox = controls::named<QComboBox>("UitvoerComboBox", selectie);
-    UitvoerComboBox->addItems({S("Beeldscherm"), S("Printer")});
-    UitvoerComboBox->setCurrentIndex(0);
-    UitvoerComboBox->setEnabled(false);   // always previewed; printed from the preview
-    sg->addWidget(new QLabel(S("Uitvoer"), selectie), 3, 0);
-    sg->addWidget(UitvoerComboBox, 3, 1);
-    links->addWidget(selectie);
-
-    auto *midden = new QHBoxLayout;
-    links->addLayout(midden);
-    auto *soort = controls::named<QGroupBox>("SoortGrafiekGroupBox", S("Soort grafiek"), this);
-    auto *sl = new QGridLayout(soort);
-    auto *soortGroep = new QButtonGroup(soort);
-    for (int i = 0; i < 7; ++i) {
-        auto *r = new QRadioButton(S(Soorten[i]), soort);
-        r->setObjectName(S("SoortGrafiek%1RadioButton").arg(i));
-        soortGroep->addButton(r, i);
-        sl->addWidget(r, i % 4, i / 4);
-        SoortGrafiekRadioGroup << r;
-    }
-    SoortGrafiekRadioGroup.first()->setChecked(true);
-    midden->addWidget(soort);
-    auto *layout = controls::named<QGroupBox>("LayoutGroupBox", S("Layout"), this);
-    auto *ll = new QVBoxLayout(layout);
-    MarkCheckBox = controls::named<QCheckBox>("MarkCheckBox", S("Tekstblok bij grafiekpunten"), layout);
-    XAsOmsCheckBox = controls::named<QCheckBox>("XAsOmsCheckBox", S("Artikelgroepomschrijving op de X-as"), layout);
-    LegendCheckBox = controls::named<QCheckBox>("LegendCheckBox", S("Legenda"), layout);
-    for (QCheckBox *c : {MarkCheckBox, XAsOmsCheckBox, LegendCheckBox}) {
-        c->setChecked(true);
-        ll->addWidget(c);
-    }
-    midden->addWidget(layout);
-
-    auto *opGroep = controls::named<QGroupBox>("SelectieOverzichtGroupBox", S("Selectie overzicht op"), this);
-    auto *ol = new QVBoxLayout(opGroep);
-    auto *opKnoppen = new QButtonGroup(opGroep);
-    for (const char *t : {"Aantallen per artikelgroep", "Omzet per artikelgroep"}) {
-        auto *r = controls::named<QRadioButton>(SelectieRadioGroup.isEmpty() ? "AantallenRadioButton" : "OmzetRadioButton",
-                                                S(t), opGroep);
-        opKnoppen->addButton(r);
-        ol->addWidget(r);
-        SelectieRadioGroup << r;
-    }
-    SelectieRadioGroup.last()->setChecked(true);
-    links->addWidget(opGroep);
-
-    auto *knoppen = new QVBoxLayout;
-    hoofd->addLayout(knoppen);
-    DoorgaanBitBtn = controls::named<QPushButton>("DoorgaanBitBtn", S("&Doorgaan"), this);
+    DoorgaanBitBtn = UitvoerenBitBtn;
+    SluitenBitBtn = AfsluitenBitBtn;
     DoorgaanBitBtn->setDefault(true);
-    SluitenBitBtn = controls::named<QPushButton>("SluitenBitBtn", S("&Afsluiten"), this);
-    knoppen->addWidget(DoorgaanBitBtn);
-    knoppen->addWidget(SluitenBitBtn);
-    knoppen->addStretch();
 
     const int jaar = QDate::currentDate().year();
-    PeriodeVanafMaskEdit->setDate(QDate(jaar, 1, 1));
-    PeriodeTotEnMetMaskEdit->setDate(QDate(jaar, 12, 31));
+    const DatumBereik periode = voegDatumBereikToe(S("PeriodeVanafMaskEdit"), S("PeriodeTotEnMetMaskEdit"), S("Periode"),
+                                                   S("t / m"), QDate(jaar, 1, 1), QDate(jaar, 12, 31));
+    PeriodeVanafMaskEdit = periode.Van;
+    PeriodeTotEnMetMaskEdit = periode.TotEnMet;
+    const Bereik klant = voegBereikToe(S("DebiteurnummerVanEdit"), S("DebiteurnummerTotEnMetEdit"), S("Klant"),
+                                       S("t / m"), S("1"), S("99999999"), false, 8);
+    DebiteurnummerVanEdit = klant.Van;
+    DebiteurnummerTotEnMetEdit = klant.TotEnMet;
+    DebiteurnummerVanEdit->setMaxLength(8);
+    // Digits, backspace and "."; a text that is no whole number counts as
+    // the range's end (statistieken::KlantGrens).
+    for (QLineEdit *e : {DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit})
+        controls::DigitKeyFilter::install(e, S("."));
+    const Bereik groep = voegBereikToe(S("ArtgpnVanEdit"), S("ArtgpnTotEnMetEdit"), S("Artikelgroepkode"), S("t / m"),
+                                       QString(), QString(), false, 6);
+    ArtgpnVanEdit = groep.Van;
+    ArtgpnTotEnMetEdit = groep.TotEnMet;
+    ArtgpnVanEdit->setMaxLength(6);
+    UitvoerComboBox = voegKeuzelijstToe(S("UitvoerComboBox"), S("Uitvoer"), {S("Beeldscherm"), S("Printer")});
+    UitvoerComboBox->setEnabled(false);   // always previewed; printed from the preview
 
-    connect(DoorgaanBitBtn, &QPushButton::clicked, this, &TAfdrukkenOmzetGrafiekForm::DoorgaanBitBtnClick);
-    connect(SluitenBitBtn, &QPushButton::clicked, this, &TAfdrukkenOmzetGrafiekForm::SluitenBitBtnClick);
+    QList<GroepKeuze> soorten;
+    for (int i = 0; i < int(std::size(Soorten)); ++i)
+        soorten << GroepKeuze{S("SoortGrafiek%1RadioButton").arg(i), S(Soorten[i])};
+    SoortGrafiekRadioGroup = voegKeuzeGroepToe(S("SoortGrafiekGroupBox"), S("Soort grafiek"), soorten, 0, 4);
+    const QList<QCheckBox *> layout =
+        voegVinkGroepToe(S("LayoutGroupBox"), S("Layout"),
+                         {{S("MarkCheckBox"), S("Tekstblok bij grafiekpunten")},
+                          {S("XAsOmsCheckBox"), S("Artikelgroepomschrijving op de X-as")},
+                          {S("LegendCheckBox"), S("Legenda")}},
+                         true, GroepPlaats::Ernaast);
+    MarkCheckBox = layout[0];
+    XAsOmsCheckBox = layout[1];
+    LegendCheckBox = layout[2];
+    SelectieRadioGroup = voegKeuzeGroepToe(S("SelectieOverzichtGroupBox"), S("Selectie overzicht op"),
+                                           {{S("AantallenRadioButton"), S("Aantallen per artikelgroep")},
+                                            {S("OmzetRadioButton"), S("Omzet per artikelgroep")}},
+                                           1);
+    PeriodeVanafMaskEdit->setFocus();
 }
 
-bool TAfdrukkenOmzetGrafiekForm::eventFilter(QObject *watched, QEvent *event)
+void TAfdrukkenOmzetGrafiekForm::Uitvoeren()
 {
-    // The customer edits take digits, backspace and "." only; keys that
-    // type nothing (arrows, Tab, Delete) keep their work.
-    if (event->type() == QEvent::KeyPress
-        && (watched == DebiteurnummerVanEdit || watched == DebiteurnummerTotEnMetEdit)) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !(t.at(0).isDigit() && t.at(0).unicode() < 128) && t != S("."))
-            return true;
-    }
-    return Venster::eventFilter(watched, event);
-}
-
-void TAfdrukkenOmzetGrafiekForm::DoorgaanBitBtnClick()
-{
-    for (controls::DateEdit *e : {PeriodeVanafMaskEdit, PeriodeTotEnMetMaskEdit}) {
-        if (!e->date().isValid()) {
-            dlg::showMessage(S("Omgeldige Waarde!"));
-            e->setFocus();
-            return;
-        }
-    }
+    if (!ControleerInvoer({{[this] { return IsGeenDatum(PeriodeVanafMaskEdit); }, S("Omgeldige Waarde!"),
+                            PeriodeVanafMaskEdit},
+                           {[this] { return IsGeenDatum(PeriodeTotEnMetMaskEdit); }, S("Omgeldige Waarde!"),
+                            PeriodeTotEnMetMaskEdit}},
+                          dlg::showMessage))
+        return;
+    // Off while the chart is made and previewed, on again however that ends.
+    Herstel weer;
     DoorgaanBitBtn->setEnabled(false);
-    struct Weer {
-        QPushButton *knop;
-        ~Weer() { knop->setEnabled(true); }
-    } weer{DoorgaanBitBtn};
+    weer.bijAfloop([this] { DoorgaanBitBtn->setEnabled(true); });
 
     auto voorbeeld = std::make_unique<TVelquistPreviewForm>();
     TOmzetPerArtikelGroepGrafiekQuickReport rapport(*HoofdDataModule->ZarnDatabase);
-    rapport.SoortGrafiek = gekozen(SoortGrafiekRadioGroup);
+    rapport.SoortGrafiek = SoortGrafiekRadioGroup.gekozen();
     rapport.Markeringen = MarkCheckBox->isChecked();
     rapport.XAsOmschrijving = XAsOmsCheckBox->isChecked();
     rapport.Legenda = LegendCheckBox->isChecked();
@@ -180,9 +106,7 @@ void TAfdrukkenOmzetGrafiekForm::DoorgaanBitBtnClick()
     s.klantTotEnMet = statistieken::KlantGrens(DebiteurnummerTotEnMetEdit->text(), 99999999);
     s.groepVan = ArtgpnVanEdit->text();
     s.groepTotEnMet = ArtgpnTotEnMetEdit->text();
-    s.bedragen = gekozen(SelectieRadioGroup) == 1;
+    s.bedragen = SelectieRadioGroup.gekozen() == 1;
     voorbeeld->attachTo(rapport.QuickRep);
     rapport.QuickRep.preview();
 }
-
-void TAfdrukkenOmzetGrafiekForm::SluitenBitBtnClick() { close(); }

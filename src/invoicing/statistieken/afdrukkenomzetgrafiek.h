@@ -3,22 +3,10 @@
 // groups, the kind of chart, its layout and the measure; the chart is always
 // shown in the preview, from where the user prints it.
 
+#include "core/vensters/afdrukdialoog.h"
 #include "core/vensters/venster.h"
-#include "platform/controls/form.h"
 
-#include <QList>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace controls {
-class DateEdit;
-}
-
-class TAfdrukkenOmzetGrafiekForm : public hfd::Venster<TAfdrukkenOmzetGrafiekForm, controls::Form> {
+class TAfdrukkenOmzetGrafiekForm : public hfd::Venster<TAfdrukkenOmzetGrafiekForm, TAfdrukDialoog> {
     Q_OBJECT
 public:
     explicit TAfdrukkenOmzetGrafiekForm(QWidget *owner = nullptr);
@@ -30,17 +18,15 @@ public:
     QLineEdit *ArtgpnVanEdit;
     QLineEdit *ArtgpnTotEnMetEdit;
     QComboBox *UitvoerComboBox;
-    QList<QRadioButton *> SoortGrafiekRadioGroup;   // "Staaf" ... "Snelle lijn"
+    KeuzeGroep SoortGrafiekRadioGroup;   // "Staaf" ... "Snelle lijn"
     QCheckBox *MarkCheckBox;
     QCheckBox *XAsOmsCheckBox;
     QCheckBox *LegendCheckBox;
-    QList<QRadioButton *> SelectieRadioGroup;       // quantities, amounts
-    QPushButton *DoorgaanBitBtn;
+    KeuzeGroep SelectieRadioGroup;       // quantities, amounts
+    QPushButton *DoorgaanBitBtn;         // the frame's buttons under their own names
     QPushButton *SluitenBitBtn;
 
-    void DoorgaanBitBtnClick();
-    void SluitenBitBtnClick();
-
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // "&Doorgaan": the checks, then the chart in the preview.
+    void Uitvoeren() override;
 };

@@ -116,16 +116,23 @@ bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
 
 bool isDigitKey(QChar typed) { return typed == QChar(8) || (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')); }
 
-DigitKeyFilter::DigitKeyFilter(QObject *target) : QObject(target) { target->installEventFilter(this); }
+DigitKeyFilter::DigitKeyFilter(QObject *target, const QString &alsoAllowed)
+    : QObject(target), m_alsoAllowed(alsoAllowed)
+{
+    target->installEventFilter(this);
+}
 
-DigitKeyFilter *DigitKeyFilter::install(QObject *target) { return new DigitKeyFilter(target); }
+DigitKeyFilter *DigitKeyFilter::install(QObject *target, const QString &alsoAllowed)
+{
+    return new DigitKeyFilter(target, alsoAllowed);
+}
 
 bool DigitKeyFilter::eventFilter(QObject *, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
     const QChar ch = typedCharacter(static_cast<QKeyEvent *>(event));
-    return !ch.isNull() && (ch == kDropped || !isDigitKey(ch));
+    return !ch.isNull() && (ch == kDropped || !(isDigitKey(ch) || m_alsoAllowed.contains(ch)));
 }
 
 } // namespace controls

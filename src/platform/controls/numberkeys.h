@@ -50,17 +50,21 @@ private:
 
 // The keys of a whole-number field (a customer or order bound): a typed
 // digit or backspace goes in, every other typed character is dropped (with
-// Ctrl or Alt too). Keys without a character (arrows, Delete, Tab,
-// shortcuts) pass as usual.
+// Ctrl or Alt too), except those in `alsoAllowed` (the turnover chart's
+// customer bounds take "." as well). Keys without a character (arrows,
+// Delete, Tab, shortcuts) pass as usual.
 bool isDigitKey(QChar typed);
 class DigitKeyFilter : public QObject {
     Q_OBJECT
 public:
-    explicit DigitKeyFilter(QObject *target);
-    static DigitKeyFilter *install(QObject *target);
+    explicit DigitKeyFilter(QObject *target, const QString &alsoAllowed = {});
+    static DigitKeyFilter *install(QObject *target, const QString &alsoAllowed = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_alsoAllowed;
 };
 
 } // namespace controls

@@ -5,6 +5,7 @@
 #include "core/vensters/afdrukdialoog.h"
 
 #include "platform/controls/choicebox.h"
+#include "platform/controls/dateedit.h"
 #include "platform/controls/datepair.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/printsystem.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QTest>
@@ -410,4 +412,201 @@ TEST(ProductieAfdrukDialoog, BoundTooLargeForAWholeNumberAndNoDateAreRefused)
         EXPECT_EQ(testenv::script().texts(), QStringList{QString::fromLatin1(c.melding)}) << c.van << c.tot << c.datum;
         EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(), QString::fromLatin1(c.focus));
     }
+}
+
+namespace {
+
+// A dialog that always previews, with names of its own, a period, a list
+// and groups of choices beside and under each other (as the turnover chart).
+class SchermDialoog : public TAfdrukDialoog {
+public:
+    DatumBereik Periode;
+    QComboBox *Uitvoer;
+    KeuzeGroep Soort;
+    QList<QCheckBox *> Vinken;
+    KeuzeGroep Maat;
+    int uitgevoerd = 0;
+
+    static QList<GroepKeuze> soorten()
+    {
+        QList<GroepKeuze> r;
+        for (int i = 0; i < 7; ++i)
+            r << GroepKeuze{QStringLiteral("Soort%1RadioButton").arg(i), QStringLiteral("Soort %1").arg(i)};
+        return r;
+    }
+
+    SchermDialoog()
+        : TAfdrukDialoog(AfdrukDialoogOpties(QStringLiteral("Grafiek"))
+                             .selectie("SelectieGroupBox", QStringLiteral("Selectie"))
+                             .knoppen("DoorgaanBitBtn", QStringLiteral("&Doorgaan"), "SluitenBitBtn",
+                                      QStringLiteral("&Afsluiten"))
+                             .alleenScherm())
+    {
+        Periode = voegDatumBereikToe(QStringLiteral("VanafMaskEdit"), QStringLiteral("TotEnMetMaskEdit"),
+                                     QStringLiteral("Periode"), QStringLiteral("t / m"), QDate(2026, 1, 1),
+                                     QDate(2026, 12, 31));
+        Uitvoer = voegKeuzelijstToe(QStringLiteral("UitvoerComboBox"), QStringLiteral("Uitvoer"),
+                                    {QStringLiteral("Beeldscherm"), QStringLiteral("Printer")});
+        Soort = voegKeuzeGroepToe(QStringLiteral("SoortGroupBox"), QStringLiteral("Soort"), soorten(), 0, 4);
+        Vinken = voegVinkGroepToe(QStringLiteral("VinkenGroupBox"), QStringLiteral("Layout"),
+                                  {{QStringLiteral("ACheckBox"), QStringLiteral("A")},
+                                   {QStringLiteral("BCheckBox"), QStringLiteral("B")}},
+                                  true, GroepPlaats::Ernaast);
+        Maat = voegKeuzeGroepToe(QStringLiteral("MaatGroupBox"), QStringLiteral("Maat"),
+                                 {{QStringLiteral("AantalRadioButton"), QStringLiteral("Aantal")},
+                                  {QStringLiteral("BedragRadioButton"), QStringLiteral("Bedrag")}},
+                                 1);
+    }
+
+protected:
+    void Uitvoeren() override
+    {
+        if (!ControleerInvoer({{[&] { return IsGeenDatum(Periode.Van); }, QStringLiteral("Omgeldige Waarde!"), Periode.Van},
+                               {[&] { return IsGeenDatum(Periode.TotEnMet); }, QStringLiteral("Omgeldige Waarde!"),
+                                Periode.TotEnMet}},
+                              dlg::showMessage))
+            return;
+        ++uitgevoerd;
+    }
+};
+
+// A click on the circle or box of a radio button or check box.
+void klikAan(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); }
+
+} // namespace
+
+TEST(SchermAfdrukDialoog, TheFrameCarriesTheDialogsNamesAndOffersNoPrinter)
+{
+    QPointer<SchermDialoog> d = new SchermDialoog;
+    EXPECT_EQ(d->windowTitle(), "Grafiek");
+    EXPECT_EQ(d->SelectiePanel->objectName(), "SelectieGroupBox");
+    EXPECT_EQ(d->SelectiePanel->title(), "Selectie");
+    EXPECT_EQ(kind<QPushButton>(*d, "DoorgaanBitBtn"), d->UitvoerenBitBtn);
+    EXPECT_EQ(d->UitvoerenBitBtn->text(), "&Doorgaan");
+    EXPECT_EQ(kind<QPushButton>(*d, "SluitenBitBtn"), d->AfsluitenBitBtn);
+    EXPECT_EQ(d->AfsluitenBitBtn->text(), "&Afsluiten");
+    EXPECT_EQ(d->PrinterRadioButton, nullptr);
+    EXPECT_EQ(d->SchermRadioButton, nullptr);
+    EXPECT_EQ(d->FunctionPanel->findChildren<QRadioButton *>().size(), 0);
+    EXPECT_TRUE(d->naarScherm());
+    d->show();
+    // Without the choice the buttons stand at the top.
+    EXPECT_LT(d->UitvoerenBitBtn->y(), d->FunctionPanel->height() / 2);
+    QTest::mouseClick(d->AfsluitenBitBtn, Qt::LeftButton);
+    flushDeletes();
+    EXPECT_TRUE(d.isNull());
+}
+
+TEST(SchermAfdrukDialoog, ThePiecesCarryTheirNamesCaptionsAndDefaults)
+{
+    SchermDialoog d;
+    auto *van = kind<controls::DateEdit>(d, "VanafMaskEdit");
+    auto *tot = kind<controls::DateEdit>(d, "TotEnMetMaskEdit");
+    ASSERT_TRUE(van && tot);
+    EXPECT_EQ(van, d.Periode.Van);
+    EXPECT_EQ(van->text(), "01-01-2026");
+    EXPECT_EQ(tot->text(), "31-12-2026");
+    EXPECT_EQ(kind<QComboBox>(d, "UitvoerComboBox")->currentText(), "Beeldscherm");
+    EXPECT_EQ(d.Uitvoer->count(), 2);
+    QStringList labels;
+    for (QLabel *l : d.SelectiePanel->findChildren<QLabel *>())
+        labels << l->text();
+    for (const char *t : {"Periode", "t / m", "Uitvoer"})
+        EXPECT_TRUE(labels.contains(QString::fromLatin1(t))) << t;
+
+    EXPECT_EQ(kind<QGroupBox>(d, "SoortGroupBox")->title(), "Soort");
+    ASSERT_EQ(d.Soort.Knoppen.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(d.Soort.Knoppen[i]->objectName(), QStringLiteral("Soort%1RadioButton").arg(i));
+        EXPECT_EQ(d.Soort.Knoppen[i]->text(), QStringLiteral("Soort %1").arg(i));
+        EXPECT_EQ(d.Soort.Knoppen[i]->isChecked(), i == 0) << i;
+    }
+    EXPECT_EQ(d.Soort.gekozen(), 0);
+    EXPECT_EQ(kind<QGroupBox>(d, "VinkenGroupBox")->title(), "Layout");
+    ASSERT_EQ(d.Vinken.size(), 2);
+    for (QCheckBox *v : d.Vinken)
+        EXPECT_TRUE(v->isChecked()) << v->objectName().toStdString();
+    EXPECT_EQ(kind<QCheckBox>(d, "BCheckBox")->text(), "B");
+    EXPECT_TRUE(kind<QRadioButton>(d, "BedragRadioButton")->isChecked());
+    EXPECT_EQ(d.Maat.gekozen(), 1);
+}
+
+TEST(SchermAfdrukDialoog, GroupsStandUnderThePanelAndBesideOrUnderEachOther)
+{
+    SchermDialoog d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const auto plek = [&](const char *naam) {
+        QWidget *w = d.findChild<QWidget *>(QString::fromLatin1(naam));
+        return QRect(w->mapTo(&d, QPoint(0, 0)), w->size());
+    };
+    const QRect paneel = plek("SelectieGroupBox");
+    const QRect soort = plek("SoortGroupBox");
+    const QRect vinken = plek("VinkenGroupBox");
+    const QRect maat = plek("MaatGroupBox");
+    EXPECT_GT(soort.top(), paneel.bottom());
+    EXPECT_EQ(vinken.top(), soort.top());
+    EXPECT_GT(vinken.left(), soort.right());
+    EXPECT_GT(maat.top(), std::max(soort.bottom(), vinken.bottom()));
+    EXPECT_EQ(maat.left(), soort.left());
+    // Columns of four rows: the fifth button heads the second column.
+    const QRect eerste = plek("Soort0RadioButton");
+    const QRect vijfde = plek("Soort4RadioButton");
+    EXPECT_EQ(vijfde.top(), eerste.top());
+    EXPECT_GT(vijfde.left(), eerste.right());
+    EXPECT_GT(plek("Soort3RadioButton").top(), plek("Soort2RadioButton").bottom());
+    // The two of the measure under each other.
+    EXPECT_GT(plek("BedragRadioButton").top(), plek("AantalRadioButton").bottom());
+}
+
+TEST(SchermAfdrukDialoog, EachGroupChoosesOnItsOwn)
+{
+    SchermDialoog d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    klikAan(d.Soort.Knoppen[5]);
+    EXPECT_EQ(d.Soort.gekozen(), 5);
+    EXPECT_EQ(d.Maat.gekozen(), 1);
+    klikAan(d.Maat.Knoppen[0]);
+    EXPECT_EQ(d.Maat.gekozen(), 0);
+    EXPECT_EQ(d.Soort.gekozen(), 5);
+    klikAan(d.Vinken[1]);
+    EXPECT_FALSE(d.Vinken[1]->isChecked());
+    EXPECT_TRUE(d.Vinken[0]->isChecked());
+    EXPECT_EQ(d.Soort.gekozen(), 5);
+}
+
+TEST(SchermAfdrukDialoog, ADateThatIsNoneIsToldAsAPlainMessageWithTheFocusOnIt)
+{
+    const struct {
+        const char *van;
+        const char *tot;
+        const char *focus;
+    } cases[] = {
+        {"3002", "31122026", "VanafMaskEdit"},
+        {"", "31122026", "VanafMaskEdit"},
+        {"01012026", "310226", "TotEnMetMaskEdit"},
+    };
+    for (const auto &c : cases) {
+        testenv::script().clear();
+        SchermDialoog d;
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        for (const auto &[veld, tekst] : {std::pair{d.Periode.Van, c.van}, std::pair{d.Periode.TotEnMet, c.tot}}) {
+            veld->setDate(QDate());
+            veld->setFocus();
+            veld->setCursorPosition(0);
+            QTest::keyClicks(veld, QString::fromLatin1(tekst));
+        }
+        QTest::mouseClick(d.UitvoerenBitBtn, Qt::LeftButton);
+        ASSERT_EQ(testenv::script().texts(), QStringList{QStringLiteral("Omgeldige Waarde!")}) << c.van << c.tot;
+        EXPECT_EQ(testenv::script().last()->kind, dlg::Kind::MessageBox);
+        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::None);
+        EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(), QString::fromLatin1(c.focus));
+        EXPECT_EQ(d.uitgevoerd, 0);
+    }
+    SchermDialoog d;
+    QTest::mouseClick(d.UitvoerenBitBtn, Qt::LeftButton);
+    EXPECT_EQ(d.uitgevoerd, 1);
 }

@@ -83,6 +83,20 @@ TEST_F(OmzetGrafiek, APeriodThatIsNoDateIsRefusedWithTheFocusOnIt)
     EXPECT_TRUE(control<QPushButton>("DoorgaanBitBtn")->isEnabled());
 }
 
+TEST_F(OmzetGrafiek, ItOpensOnThePeriodAndEnterInAFieldGoesOn)
+{
+    Groep(zarn(), S("BR"), S("Brood"));
+    Omzet(zarn(), 1, S("BR"), QDate(2005, 1, 1), 1, 3);
+    open();
+    EXPECT_EQ(focus(), S("PeriodeVanafMaskEdit"));
+    periode("01012005", "31122005");
+    testenv::script().clear();
+    QTest::keyClick(control<QLineEdit>("PeriodeTotEnMetMaskEdit"), Qt::Key_Return);
+    BedrijfFixture::settle();
+    EXPECT_EQ(afdrukken(), 1);
+    EXPECT_EQ(punten(), QStringList({S("Brood\t3\t#000080")}));
+}
+
 TEST_F(OmzetGrafiek, AmountsPerGroupRoundHalfToEvenSkipZeroTotalsAndNameUnknownGroups)
 {
     Groep(zarn(), S("A1"), S("Twee en half"));

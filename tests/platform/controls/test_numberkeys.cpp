@@ -101,6 +101,27 @@ TEST(DigitKeys, OnlyDigitsAndBackspaceGoIn)
     }
 }
 
+TEST(DigitKeys, CharactersAlsoAllowedGoInBesideTheDigits)
+{
+    const struct {
+        const char *typed;
+        const char *result;
+    } cases[] = {
+        {"1.5", "1.5"}, {"1,5", "15"}, {"1.5x", "1.5"}, {"..", ".."}, {"-7", "7"},
+    };
+    for (const auto &c : cases) {
+        QLineEdit e;
+        controls::DigitKeyFilter::install(&e, QStringLiteral("."));
+        QTest::keyClicks(&e, QString::fromLatin1(c.typed));
+        EXPECT_EQ(e.text(), QString::fromLatin1(c.result)) << c.typed;
+    }
+    QLineEdit e;
+    controls::DigitKeyFilter::install(&e, QStringLiteral("."));
+    QTest::keyClicks(&e, QStringLiteral("12"));
+    QTest::keyClick(&e, Qt::Key_Period, Qt::AltModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("12")) << "with Alt it is no typing";
+}
+
 TEST(DigitKeys, EditingKeysPass)
 {
     QLineEdit e;
