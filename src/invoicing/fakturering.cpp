@@ -82,6 +82,8 @@ TFaktureringForm::TFaktureringForm(QWidget *owner) : Venster(owner)
 void TFaktureringForm::BouwBesturing()
 {
     using namespace onderhoud;
+    // The edits hold a whole date or a six-digit number, and are no wider.
+    constexpr int breed = 10;
     // A date's text and its calendar beside it.
     auto datum = [](controls::DatePair *&paar, const char *tekst, const char *kiezer) {
         return [&paar, tekst, kiezer](QWidget *ouder) {
@@ -89,7 +91,7 @@ void TFaktureringForm::BouwBesturing()
             auto *l = new QHBoxLayout(w);
             l->setContentsMargins(0, 0, 0, 0);
             paar = new controls::DatePair(QString::fromLatin1(tekst), QString::fromLatin1(kiezer), w);
-            onderhoud::ZetBreedte(paar->Text, 10);
+            onderhoud::ZetBreedte(paar->Text, breed);
             l->addWidget(paar->Text);
             l->addWidget(paar->Picker);
             return w;
@@ -106,20 +108,18 @@ void TFaktureringForm::BouwBesturing()
     };
     auto *hoofd = new QVBoxLayout(this);
     RijenBouwer bouwer(this, hoofd, nullptr, {});
-    // The edits hold a whole date or a six-digit number.
-    const int breed = 11;
     bouwer.Bouw({
         Kolom("SelectieKolom").Rek(3),
         Groep("SelectiePanel", QStringLiteral("Selectie:")),
-        Edit(QStringLiteral("Klantnummer van"), "DebiteurVanEdit").Breedte(breed, false),
-        Edit(QStringLiteral("Klantnummer t/m"), "DebiteurTotEnMetEdit").Breedte(breed, false),
-        Edit(QStringLiteral("Ordernummer van"), "OrdernummerVanEdit").Breedte(breed, false),
-        Edit(QStringLiteral("Ordernummer t/m"), "OrdernummerTotEnMetEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Klantnummer van"), "DebiteurVanEdit").Breedte(breed),
+        Edit(QStringLiteral("Klantnummer t/m"), "DebiteurTotEnMetEdit").Breedte(breed),
+        Edit(QStringLiteral("Ordernummer van"), "OrdernummerVanEdit").Breedte(breed),
+        Edit(QStringLiteral("Ordernummer t/m"), "OrdernummerTotEnMetEdit").Breedte(breed),
         Vrij(QStringLiteral("Faktureren t/m"),
              datum(FakturerenTotEnMet, "FakturerenTotEnMetMaskEdit", "FakturerenTotEnMetDateTimePicker")),
         Vrij(QStringLiteral("Faktuurdatum"), datum(Faktuurdatum, "FaktuurdatumMaskEdit", "FaktuurdatumDateTimePicker")),
-        Edit(QStringLiteral("Periode"), "PeriodeEdit").Breedte(breed, false),
-        Edit(QStringLiteral("Week"), "WeekEdit").Breedte(breed, false),
+        Edit(QStringLiteral("Periode"), "PeriodeEdit").Breedte(breed),
+        Edit(QStringLiteral("Week"), "WeekEdit").Breedte(breed),
         Einde(),
         Einde(),
         Kolom("FunctieKolom").Rek(2),

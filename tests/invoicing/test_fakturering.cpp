@@ -67,6 +67,17 @@ TEST_F(Fakturering, DefaultsAndTheWeekFollowingTheCutoff)
     EXPECT_FALSE(control<QCheckBox>("OpschonenCheckBox")->isVisible());
 }
 
+TEST_F(Fakturering, TheNumberFieldsAreAsWideAsTheDateTextsNotTheColumn)
+{
+    open();
+    const int datum = control("FakturerenTotEnMetMaskEdit")->width();
+    for (const char *naam : {"DebiteurVanEdit", "DebiteurTotEnMetEdit", "OrdernummerVanEdit", "OrdernummerTotEnMetEdit",
+                             "PeriodeEdit", "WeekEdit"}) {
+        EXPECT_EQ(control(naam)->width(), datum) << naam;
+        EXPECT_LT(control(naam)->width(), control("SelectiePanel")->width() / 2) << naam;
+    }
+}
+
 TEST_F(Fakturering, DateFieldCompletesTwoDigitYearsAndFollowsThePicker)
 {
     open();
