@@ -168,16 +168,17 @@ QString OngeldigNummerMelding()
         .arg(kHoogsteNummer);
 }
 
-QString MapNaam(const QString &nummerTekst)
-{
-    bool ok = false;
-    const qlonglong n = nummerTekst.trimmed().toLongLong(&ok);
-    return ok ? QString::number(n) : QString();
-}
+QString MapNaam(const QString &nummerTekst) { return core::companyNumberName(nummerTekst); }
 
 QString BedrijfsMap(const QString &programmaMap, const QString &nummerTekst)
 {
     return QDir(core::dataFolder(programmaMap)).filePath(MapNaam(nummerTekst));
+}
+
+QString BedrijfsPlaats(const QString &programmaMap, const QString &zarnDatabase, const QString &nummerTekst)
+{
+    return core::isServerPlace(zarnDatabase) ? core::companyPlace(zarnDatabase, nummerTekst)
+                                             : BedrijfsMap(programmaMap, nummerTekst);
 }
 
 bool MapVrij(const QString &map, const std::function<bool()> &inLijst)

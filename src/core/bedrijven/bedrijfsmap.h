@@ -25,6 +25,10 @@ QString OngeldigNummerMelding();
 QString MapNaam(const QString &nummerTekst);
 // A company's data folder: <program root>/Data/<number>.
 QString BedrijfsMap(const QString &programmaMap, const QString &nummerTekst);
+// Where a company's tables are: its folder under the program root, or, when
+// the alias "ZarnDatabase" (`zarnDatabase`, its value) names a database
+// server, its schema there (see bedrijfsschema.h).
+QString BedrijfsPlaats(const QString &programmaMap, const QString &zarnDatabase, const QString &nummerTekst);
 
 enum class Aanmaak { Gelukt, MapBestaat, GeenSjabloon, SjabloonBeschadigd, KopieMislukt };
 

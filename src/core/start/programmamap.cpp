@@ -36,9 +36,67 @@ QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFo
     db::Database database(&session, QStringLiteral("ProgramRoot"));
     database.setPath(folder);
     database.open();
+    // On a server another PC may be starting for the first time too: what
+    // is missing is asked under the schema's write lock.
+    const bool server = database.isServer();
+    if (server)
+        database.startTransaction();
     QStringList made = createMissingTables(database, catalog, kind);
+    if (server)
+        database.commit();
     database.close();
     return made;
+}
+
+// Makes the schemas that are missing in the database the alias names, in one
+// transaction (two PCs starting at once make them once); returns those made.
+QStringList createMissingSchemas(const QString &serverAlias, const QStringList &schemas)
+{
+    db::Session session(std::make_unique<db::MemoryAliasConfig>());
+    db::Database database(&session, QStringLiteral("ProgramRoot"));
+    // The catalog's own schema is always there.
+    database.setPath(schemaPlace(serverAlias, QStringLiteral("pg_catalog")));
+    database.open();
+    QStringList made;
+    database.startTransaction();
+    try {
+        for (const QString &schema : schemas) {
+            auto st = database.connection().prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+            st->bind(1, schema);
+            if (st->step())
+                continue;
+            database.execSql(QStringLiteral("CREATE SCHEMA ") + database.connection().quoteIdentifier(schema));
+            made << schema;
+        }
+        database.commit();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    return made;
+}
+
+// The aliases name a server: the company list and the template are schemas
+// there, made when missing at every start; the program root is a folder of
+// this PC for what is not company data (bin, EXPORT, update).
+ProgramRoot prepareServer(db::AliasConfig &aliases, const TableCatalog &catalog, const QString &root)
+{
+    ProgramRoot result;
+    const QString server = aliases.path(zarnDatabase);
+    result.root = QDir::cleanPath(root.isEmpty() ? defaultProgramRoot() : root);
+    for (const QString &folder : {result.root, result.root + QStringLiteral("/bin"), result.root + QStringLiteral("/EXPORT"),
+                                  result.root + QStringLiteral("/update")}) {
+        if (!makeFolder(folder, result.madeFolders))
+            throw db::DbError(db::ErrorKind::General, QStringLiteral("Cannot create folder ") + folder);
+    }
+    result.firstStart = !createMissingSchemas(server, {companyListSchema(), templateSchema()}).isEmpty();
+    for (const QString &t : createIn(companyListPlace(server), catalog, TableFolder::CompanyList))
+        result.madeTables << companyListSchema() + QLatin1Char('/') + t;
+    for (const QString &t : createIn(templatePlace(server), catalog, TableFolder::Company))
+        result.madeTables << templateSchema() + QLatin1Char('/') + t;
+    if (!aliases.contains(zarnBedrijven))
+        aliases.setPath(zarnBedrijven, companyListPlace(server));
+    return result;
 }
 
 } // namespace
@@ -47,6 +105,11 @@ QString defaultProgramRoot()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(QCoreApplication::applicationName());
+}
+
+QString programRootOf(const QString &zarnDatabase)
+{
+    return isServerPlace(zarnDatabase) ? defaultProgramRoot() : programRootOfTemplate(zarnDatabase);
 }
 
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder)
@@ -65,6 +128,8 @@ ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &cat
 {
     ProgramRoot result;
     if (aliases.contains(zarnDatabase)) {
+        if (isServerPlace(aliases.path(zarnDatabase)))
+            return prepareServer(aliases, catalog, root);
         result.root = programRootOfTemplate(aliases.path(zarnDatabase));
         return result;
     }
@@ -168,5 +233,5 @@ QStringList VerplaatsInstallatieBestanden(const QString &from, const QString &to
 
 QString BepaalProgrammaMap()
 {
-    return HoofdDataModule ? core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"))) : QString();
+    return HoofdDataModule ? core::programRootOf(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"))) : QString();
 }

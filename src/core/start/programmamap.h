@@ -8,6 +8,12 @@
 // "ZarnBedrijven" at Data. A later start finds the root through the alias and
 // makes or changes nothing.
 //
+// When "ZarnDatabase" names a database server (see mapnamen.h) the company
+// list and the template are schemas there, made (with their tables) when
+// missing at every start, and "ZarnBedrijven", when not set, is pointed at
+// the list's schema; the program root is then the folder under the XDG data
+// folder, made with bin, EXPORT and update when missing.
+//
 //   db::IniAliasConfig aliases;
 //   core::ProgramRoot root = core::prepareProgramRoot(aliases, app::allTables());
 
@@ -28,6 +34,9 @@ namespace core {
 
 // <XDG data folder>/<application name>
 QString defaultProgramRoot();
+// The program root of the alias "ZarnDatabase" (its value): the root of its
+// template folder, or on a server defaultProgramRoot().
+QString programRootOf(const QString &zarnDatabase);
 
 struct ProgramRoot {
     QString root;
