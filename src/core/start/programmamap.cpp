@@ -235,3 +235,9 @@ QString BepaalProgrammaMap()
 {
     return HoofdDataModule ? core::programRootOf(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"))) : QString();
 }
+
+QString ServerVanHetProgramma()
+{
+    const QString zarn = HoofdDataModule ? HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")) : QString();
+    return core::isServerPlace(zarn) ? zarn : QString();
+}

@@ -93,3 +93,7 @@ QStringList VerplaatsInstallatieBestanden(const QString &from, const QString &to
 // that the alias "ZarnDatabase" of the data module's session names. Every
 // window that needs the root asks this; empty while no data module exists.
 QString BepaalProgrammaMap();
+
+// The alias "ZarnDatabase" of the running program when it names a database
+// server; empty for a folder and while no data module exists.
+QString ServerVanHetProgramma();
