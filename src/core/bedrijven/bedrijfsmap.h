@@ -54,6 +54,11 @@ bool MapVrij(const QString &map, const std::function<bool()> &inLijst = {});
 //   KopieMislukt      a file could not be copied (disk full, no rights)
 Aanmaak MaakBedrijfsMap(const QString &sjabloonMap, const QString &map, const std::function<void()> &stap = {},
                         const std::function<void()> &bewaar = {}, QString *fout = nullptr);
+// The same making with another filling: `vul` fills the temporary folder
+// (its path given) and throws db::DbError when it cannot (KopieMislukt, the
+// message in `fout`); the rest is as above.
+Aanmaak MaakBedrijfsMapMet(const QString &map, const std::function<void(const QString &)> &vul,
+                           const std::function<void()> &bewaar = {}, QString *fout = nullptr);
 // Deletes the plain files of the folder one by one (stopping at the first
 // that cannot go) and the engine's lock folder, then the folder itself;
 // false when the folder is still there afterwards.

@@ -57,6 +57,31 @@ bedrijfsmap::Aanmaak MaakBedrijfsSchema(db::Database &lijst, const QString &sjab
     if (tabellen.isEmpty())
         return Aanmaak::GeenSjabloon;
 
+    return MaakBedrijfsSchemaMet(
+        lijst, schema,
+        [&](db::Database &d) {
+            db::backend::Connection &c = d.connection();
+            for (const db::TableDef &def : tabellen) {
+                d.createTable(def);
+                QStringList velden;
+                for (const db::FieldDef &f : def.fields)
+                    velden << c.quoteIdentifier(f.name);
+                const QString lijstTekst = velden.join(QStringLiteral(", "));
+                d.execSql(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4.%2 ORDER BY %5")
+                              .arg(c.quoteIdentifier(schema), c.quoteIdentifier(def.name), lijstTekst,
+                                   c.quoteIdentifier(sjabloonSchema), c.rowIdColumn()));
+                if (stap)
+                    stap();
+            }
+        },
+        bewaar, fout);
+}
+
+bedrijfsmap::Aanmaak MaakBedrijfsSchemaMet(db::Database &lijst, const QString &schema,
+                                           const std::function<void(db::Database &)> &vul,
+                                           const std::function<void()> &bewaar, QString *fout)
+{
+    using bedrijfsmap::Aanmaak;
     // The list's write lock queues two PCs making companies.
     bool bewaren = false;
     try {
@@ -65,22 +90,10 @@ bedrijfsmap::Aanmaak MaakBedrijfsSchema(db::Database &lijst, const QString &sjab
             lijst.rollback();
             return Aanmaak::MapBestaat;
         }
-        db::backend::Connection &c = lijst.connection();
         const QString eigenPad = eenWaarde(lijst, QStringLiteral("SHOW search_path"));
-        lijst.execSql(QStringLiteral("CREATE SCHEMA ") + c.quoteIdentifier(schema));
-        zoekpad(lijst, c.quoteIdentifier(schema));
-        for (const db::TableDef &def : tabellen) {
-            lijst.createTable(def);
-            QStringList velden;
-            for (const db::FieldDef &f : def.fields)
-                velden << c.quoteIdentifier(f.name);
-            const QString lijstTekst = velden.join(QStringLiteral(", "));
-            lijst.execSql(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4.%2 ORDER BY %5")
-                              .arg(c.quoteIdentifier(schema), c.quoteIdentifier(def.name), lijstTekst,
-                                   c.quoteIdentifier(sjabloonSchema), c.rowIdColumn()));
-            if (stap)
-                stap();
-        }
+        lijst.execSql(QStringLiteral("CREATE SCHEMA ") + lijst.connection().quoteIdentifier(schema));
+        zoekpad(lijst, lijst.connection().quoteIdentifier(schema));
+        vul(lijst);
         zoekpad(lijst, eigenPad);
         bewaren = true;
         if (bewaar)
@@ -88,7 +101,7 @@ bedrijfsmap::Aanmaak MaakBedrijfsSchema(db::Database &lijst, const QString &sjab
         lijst.commit();
         return Aanmaak::Gelukt;
     } catch (const db::DbError &e) {
-        if (lijst.connected())
+        if (lijst.connected() && lijst.inTransaction())
             lijst.rollback();
         if (bewaren)
             throw;
@@ -96,7 +109,7 @@ bedrijfsmap::Aanmaak MaakBedrijfsSchema(db::Database &lijst, const QString &sjab
             *fout = e.message();
         return Aanmaak::KopieMislukt;
     } catch (...) {
-        if (lijst.connected())
+        if (lijst.connected() && lijst.inTransaction())
             lijst.rollback();
         throw;
     }

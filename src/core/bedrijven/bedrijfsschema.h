@@ -40,6 +40,14 @@ bedrijfsmap::Aanmaak MaakBedrijfsSchema(db::Database &lijst, const QString &sjab
                                         const std::function<void()> &stap = {}, const std::function<void()> &bewaar = {},
                                         QString *fout = nullptr);
 
+// The same making with another filling: `vul` makes the tables on the
+// list's connection, which stands on the new schema meanwhile (a table made
+// and written there, unqualified, is the company's), and throws db::DbError
+// when it cannot (KopieMislukt, the message in `fout`).
+bedrijfsmap::Aanmaak MaakBedrijfsSchemaMet(db::Database &lijst, const QString &schema,
+                                           const std::function<void(db::Database &)> &vul,
+                                           const std::function<void()> &bewaar = {}, QString *fout = nullptr);
+
 // Drops the schema with its tables; false when it is still there afterwards
 // (another PC's transaction held a table past the wait).
 bool VerwijderBedrijfsSchema(db::Database &lijst, const QString &schema);

@@ -89,11 +89,7 @@ ProgramRoot prepareServer(db::AliasConfig &aliases, const TableCatalog &catalog,
         if (!makeFolder(folder, result.madeFolders))
             throw db::DbError(db::ErrorKind::General, QStringLiteral("Cannot create folder ") + folder);
     }
-    result.firstStart = !createMissingSchemas(server, {companyListSchema(), templateSchema()}).isEmpty();
-    for (const QString &t : createIn(companyListPlace(server), catalog, TableFolder::CompanyList))
-        result.madeTables << companyListSchema() + QLatin1Char('/') + t;
-    for (const QString &t : createIn(templatePlace(server), catalog, TableFolder::Company))
-        result.madeTables << templateSchema() + QLatin1Char('/') + t;
+    result.madeTables = prepareServerData(server, catalog, &result.firstStart);
     if (!aliases.contains(zarnBedrijven))
         aliases.setPath(zarnBedrijven, companyListPlace(server));
     return result;
@@ -105,6 +101,19 @@ QString defaultProgramRoot()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(QCoreApplication::applicationName());
+}
+
+QStringList prepareServerData(const QString &server, const TableCatalog &catalog, bool *madeSchemas)
+{
+    const bool made = !createMissingSchemas(server, {companyListSchema(), templateSchema()}).isEmpty();
+    if (madeSchemas)
+        *madeSchemas = made;
+    QStringList tables;
+    for (const QString &t : createIn(companyListPlace(server), catalog, TableFolder::CompanyList))
+        tables << companyListSchema() + QLatin1Char('/') + t;
+    for (const QString &t : createIn(templatePlace(server), catalog, TableFolder::Company))
+        tables << templateSchema() + QLatin1Char('/') + t;
+    return tables;
 }
 
 QString programRootOf(const QString &zarnDatabase)

@@ -61,6 +61,12 @@ public:
 ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &catalog,
                                const QString &root = QString());
 
+// The company list and the template on the server the alias value `server`
+// names, made when missing (schemas and tables, each in one transaction);
+// returns the tables made ("bedrijven/bdrksn", "dflt/art", ...) and says in
+// *madeSchemas whether a schema was made.
+QStringList prepareServerData(const QString &server, const TableCatalog &catalog, bool *madeSchemas = nullptr);
+
 // Creates, in an open database, every table of the catalogue that belongs to
 // the given folder kind and does not exist yet; existing tables are left as
 // they are. Returns the names of the tables made.
