@@ -30,10 +30,12 @@ bool makeFolder(const QString &path, QStringList &made)
     return true;
 }
 
-QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFolder kind)
+// `alias` names the database in a server's refusal.
+QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFolder kind,
+                     const QString &alias = QStringLiteral("ProgramRoot"))
 {
     db::Session session(std::make_unique<db::MemoryAliasConfig>());
-    db::Database database(&session, QStringLiteral("ProgramRoot"));
+    db::Database database(&session, alias);
     database.setPath(folder);
     database.open();
     // On a server another PC may be starting for the first time too: what
@@ -53,7 +55,7 @@ QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFo
 QStringList createMissingSchemas(const QString &serverAlias, const QStringList &schemas)
 {
     db::Session session(std::make_unique<db::MemoryAliasConfig>());
-    db::Database database(&session, QStringLiteral("ProgramRoot"));
+    db::Database database(&session, zarnDatabase);
     // The catalog's own schema is always there.
     database.setPath(schemaPlace(serverAlias, QStringLiteral("pg_catalog")));
     database.open();
@@ -84,12 +86,13 @@ ProgramRoot prepareServer(db::AliasConfig &aliases, const TableCatalog &catalog,
     ProgramRoot result;
     const QString server = aliases.path(zarnDatabase);
     result.root = QDir::cleanPath(root.isEmpty() ? defaultProgramRoot() : root);
+    // The server first: one that does not answer leaves nothing made here.
+    result.madeTables = prepareServerData(server, catalog, &result.firstStart);
     for (const QString &folder : {result.root, result.root + QStringLiteral("/bin"), result.root + QStringLiteral("/EXPORT"),
                                   result.root + QStringLiteral("/update")}) {
         if (!makeFolder(folder, result.madeFolders))
             throw db::DbError(db::ErrorKind::General, QStringLiteral("Cannot create folder ") + folder);
     }
-    result.madeTables = prepareServerData(server, catalog, &result.firstStart);
     if (!aliases.contains(zarnBedrijven))
         aliases.setPath(zarnBedrijven, companyListPlace(server));
     return result;
@@ -109,9 +112,9 @@ QStringList prepareServerData(const QString &server, const TableCatalog &catalog
     if (madeSchemas)
         *madeSchemas = made;
     QStringList tables;
-    for (const QString &t : createIn(companyListPlace(server), catalog, TableFolder::CompanyList))
+    for (const QString &t : createIn(companyListPlace(server), catalog, TableFolder::CompanyList, zarnBedrijven))
         tables << companyListSchema() + QLatin1Char('/') + t;
-    for (const QString &t : createIn(templatePlace(server), catalog, TableFolder::Company))
+    for (const QString &t : createIn(templatePlace(server), catalog, TableFolder::Company, zarnDatabase))
         tables << templateSchema() + QLatin1Char('/') + t;
     return tables;
 }
