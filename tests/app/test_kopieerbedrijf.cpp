@@ -14,6 +14,7 @@
 #include "platform/db/tableops.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -300,6 +301,29 @@ TEST_F(KopieerBedrijf, WhatDoesNotFitOrIsNotThereOrIsThereAlreadyIsRefusedAndNot
         }
     }
     EXPECT_TRUE(opServer(3)) << "the copy in between went";
+}
+
+// Two PCs at once on a fresh server (two copies of the same company, each
+// making the company list and the template first, as a first start does):
+// the list and the template are made once, the company once, and the other
+// copy is refused.
+TEST_F(KopieerBedrijf, TwoCopiesAtOnceOnAFreshServerMakeTheListAndTheCompanyOnce)
+{
+    QProcess een, twee;
+    een.start(kTool, {QStringLiteral("3"), folder, server});
+    twee.start(kTool, {QStringLiteral("3"), folder, server});
+    ASSERT_TRUE(een.waitForFinished(120000));
+    ASSERT_TRUE(twee.waitForFinished(120000));
+    QList<int> codes = {een.exitCode(), twee.exitCode()};
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (QList<int>{0, 1}));
+    const QString fout = QString::fromUtf8(een.exitCode() ? een.readAllStandardError() : twee.readAllStandardError());
+    EXPECT_TRUE(fout.startsWith(QStringLiteral("Bedrijf 3 staat al in de bedrijvenlijst van")) ||
+                fout.startsWith(QStringLiteral("Bedrijf 3 heeft al een schema c3 in")))
+        << fout.toStdString();
+    EXPECT_EQ(bedrijfAlsTekst(server, 3), bedrijfAlsTekst(folder, 3));
+    serverfixture::Place sjabloon(core::templatePlace(server));
+    EXPECT_EQ(sjabloon.tables().size(), app::allTables().tables(core::TableFolder::Company).size());
 }
 
 // A copy to the server killed at a random moment: the company is there
