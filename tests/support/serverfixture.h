@@ -21,6 +21,7 @@
 #include "core/tabellen/tabelcatalogus.h"
 #include "platform/db/aliases.h"
 #include "platform/db/db.h"
+#include "platform/db/registrylocks.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -123,17 +124,15 @@ protected:
         Tabellen(catalogus);
         start = core::prepareProgramRoot(*aliases, catalogus);
         HoofdDataModule = new THoofddatamodule(std::move(aliases));
+        // Record locks and exclusive opens as in the program.
+        HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
         HuidigBedrijfsNummer = 0;
         HuidigeBedrijfsNaam.clear();
     }
 
     void TearDown() override
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete HoofdDataModule;
-        HoofdDataModule = nullptr;
-        HuidigBedrijfsNummer = 0;
-        HuidigeBedrijfsNaam.clear();
+        BedrijfFixture::TearDown();
         serverfixture::dropDatabase(dbName);
     }
 

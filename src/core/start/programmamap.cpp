@@ -38,14 +38,7 @@ QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFo
     db::Database database(&session, alias);
     database.setPath(folder);
     database.open();
-    // On a server another PC may be starting for the first time too: what
-    // is missing is asked under the schema's write lock.
-    const bool server = database.isServer();
-    if (server)
-        database.startTransaction();
     QStringList made = createMissingTables(database, catalog, kind);
-    if (server)
-        database.commit();
     database.close();
     return made;
 }
@@ -126,13 +119,26 @@ QString programRootOf(const QString &zarnDatabase)
 
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder)
 {
+    // On a server another PC may be starting or choosing the company at the
+    // same moment: what is missing is asked under the schema's write lock.
+    const bool server = database.isServer() && !database.inTransaction();
+    if (server)
+        database.startTransaction();
     QStringList made;
-    for (const CatalogTable *t : catalog.tables(folder)) {
-        if (database.tableExists(t->def.name))
-            continue;
-        database.createTable(t->def);
-        made << t->def.name;
+    try {
+        for (const CatalogTable *t : catalog.tables(folder)) {
+            if (database.tableExists(t->def.name))
+                continue;
+            database.createTable(t->def);
+            made << t->def.name;
+        }
+    } catch (...) {
+        if (server)
+            database.rollback();
+        throw;
     }
+    if (server)
+        database.commit();
     return made;
 }
 

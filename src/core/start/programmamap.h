@@ -69,7 +69,8 @@ QStringList prepareServerData(const QString &server, const TableCatalog &catalog
 
 // Creates, in an open database, every table of the catalogue that belongs to
 // the given folder kind and does not exist yet; existing tables are left as
-// they are. Returns the names of the tables made.
+// they are. Returns the names of the tables made. On a server all in one
+// transaction (two PCs at once make each table once).
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder);
 
 

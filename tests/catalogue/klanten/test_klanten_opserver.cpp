@@ -33,7 +33,6 @@ protected:
         VensterFixture::SetUp();
         if (IsSkipped())
             return;
-        HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
         addCompany(1, QStringLiteral("Bakkerij De Korenschoof"), QStringLiteral("Utrecht"));
         HoofdDataModule->ZetZarnDatabaseMap(companyPlace(1));
         HuidigBedrijfsNummer = 1;
@@ -51,12 +50,20 @@ protected:
     void TearDown() override
     {
         VensterFixture::TearDown();
-        if (HoofdDataModule)
-            HoofdDataModule->ZarnSession->setLockManager(nullptr);
         db::setConfiguredUserName(QString());
     }
     static QStringList teksten() { return testenv::script().texts(); }
     void klik(QWidget *knop) { QTest::mouseClick(knop, Qt::LeftButton); }
+    // The name typed over, "&Opslaan".
+    void nieuweNaamOpslaan(const QString &tekst)
+    {
+        auto *naam = form->findChild<QLineEdit *>(QStringLiteral("DebiteurenDebiteurNaamEdit"));
+        ASSERT_TRUE(naam);
+        naam->setFocus();
+        naam->selectAll();
+        QTest::keyClicks(naam, tekst);
+        klik(form->OpslaanBitBtn);
+    }
     QString opgeslagenNaam(int nummer)
     {
         db::Table &t = *HoofdDataModule->DebiteurenTabel;
@@ -98,12 +105,7 @@ TEST_F(KlantenOpServer, TheSecondPcToEditACustomerIsRefusedNamingTheFirst)
     EXPECT_EQ(anderePc.ask(QStringLiteral("edit debavl 2")), QStringLiteral("ok"));
     EXPECT_EQ(anderePc.ask(QStringLiteral("cancel debavl")), QStringLiteral("ok"));
 
-    auto *naam = form->findChild<QLineEdit *>(QStringLiteral("DebiteurenDebiteurNaamEdit"));
-    ASSERT_TRUE(naam);
-    naam->setFocus();
-    naam->selectAll();
-    QTest::keyClicks(naam, QStringLiteral("Jansen en Zn"));
-    klik(form->OpslaanBitBtn);
+    nieuweNaamOpslaan(QStringLiteral("Jansen en Zn"));
     EXPECT_TRUE(onderhoudkit::browsing(form)) << teksten().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(opgeslagenNaam(1), QStringLiteral("Jansen en Zn"));
     EXPECT_EQ(anderePc.ask(QStringLiteral("edit debavl 1")), QStringLiteral("ok")) << "free again after the save";
@@ -125,12 +127,7 @@ TEST_F(KlantenOpServer, APcKilledWhileItHoldsACustomerLeavesNoLock)
     testenv::script().clear();
     klik(form->WijzigenBitBtn);
     ASSERT_TRUE(form->WijzigModus) << teksten().join(QStringLiteral(" | ")).toStdString();
-    auto *naam = form->findChild<QLineEdit *>(QStringLiteral("DebiteurenDebiteurNaamEdit"));
-    ASSERT_TRUE(naam);
-    naam->setFocus();
-    naam->selectAll();
-    QTest::keyClicks(naam, QStringLiteral("Jansen BV"));
-    klik(form->OpslaanBitBtn);
+    nieuweNaamOpslaan(QStringLiteral("Jansen BV"));
     EXPECT_TRUE(teksten().isEmpty()) << teksten().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(opgeslagenNaam(1), QStringLiteral("Jansen BV"));
 }

@@ -23,15 +23,7 @@ namespace {
 const TableCatalog &all() { return app::allTables(); }
 
 // A database of its own on one folder, for reading back what was made.
-struct Folder {
-    db::Session session{std::make_unique<db::MemoryAliasConfig>()};
-    db::Database database{&session, QStringLiteral("Check")};
-    explicit Folder(const QString &path)
-    {
-        database.setPath(path);
-        database.open();
-    }
-};
+using Folder = serverfixture::Place;
 
 QStringList lower(QStringList names)
 {
