@@ -17,6 +17,7 @@
 #include "platform/db/lockregistry.h"
 #include "platform/db/registrylocks.h"
 #include "platform/dialogs/dialogs.h"
+#include "peerlus.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,17 +26,9 @@
 #include <QStringList>
 #include <QTest>
 
-#include <iostream>
 #include <memory>
-#include <string>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 QString meldingen(dlg::Script &script)
 {
@@ -45,65 +38,50 @@ QString meldingen(dlg::Script &script)
     return uit;
 }
 
-void typ(QLineEdit *veld, const QString &tekst)
-{
-    veld->setFocus();
-    veld->selectAll();
-    QTest::keyClicks(veld, tekst);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PeerZonderScherm();
     QApplication app(argc, argv);
     dlg::Script script;
     QPointer<TOnderhoudDebiteurenForm> venster;
-    std::cout << "ready" << std::endl;
-    std::string regel;
-    while (std::getline(std::cin, regel)) {
-        const QString tekst = QString::fromStdString(regel).trimmed();
+    PeerLus([&](const QString &tekst) {
         const QString cmd = tekst.section(QLatin1Char(' '), 0, 0);
         const QString rest = tekst.section(QLatin1Char(' '), 1);
         QString antwoord = QStringLiteral("ok");
-        try {
-            if (cmd == QLatin1String("gebruiker")) {
-                db::setConfiguredUserName(rest);
-            } else if (cmd == QLatin1String("bedrijf")) {
-                const QString nummer = rest.section(QLatin1Char(' '), 0, 0);
-                const QString server = rest.section(QLatin1Char(' '), 1);
-                auto aliases = std::make_unique<db::MemoryAliasConfig>();
-                aliases->setPath(QStringLiteral("ZarnDatabase"), server);
-                aliases->setPath(QStringLiteral("ZarnBedrijven"), core::companyListPlace(server));
-                HoofdDataModule = new THoofddatamodule(std::move(aliases));
-                HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
-                HoofdDataModule->ZetZarnDatabaseMap(core::companyPlace(server, nummer));
-                HuidigBedrijfsNummer = nummer.toInt();
-                venster = new TOnderhoudDebiteurenForm;
-                venster->show();
-                settle();
-            } else if (cmd == QLatin1String("wijzig")) {
-                script.clear();
-                typ(venster->ZoekEdit, rest);
-                QTest::mouseClick(venster->WijzigenBitBtn, Qt::LeftButton);
-                settle();
-                antwoord = venster->WijzigModus ? QStringLiteral("wijzigt") : meldingen(script);
-            } else if (cmd == QLatin1String("naam")) {
-                script.clear();
-                typ(venster->findChild<QLineEdit *>(QStringLiteral("DebiteurenDebiteurNaamEdit")), rest);
-                QTest::mouseClick(venster->OpslaanBitBtn, Qt::LeftButton);
-                settle();
-                antwoord = venster->WijzigModus ? meldingen(script) : QStringLiteral("opgeslagen");
-            } else {
-                antwoord = QStringLiteral("error unknown command");
-            }
-        } catch (const std::exception &e) {
-            antwoord = QStringLiteral("error ") + QString::fromUtf8(e.what());
+        if (cmd == QLatin1String("gebruiker")) {
+            db::setConfiguredUserName(rest);
+        } else if (cmd == QLatin1String("bedrijf")) {
+            const QString nummer = rest.section(QLatin1Char(' '), 0, 0);
+            const QString server = rest.section(QLatin1Char(' '), 1);
+            auto aliases = std::make_unique<db::MemoryAliasConfig>();
+            aliases->setPath(QStringLiteral("ZarnDatabase"), server);
+            aliases->setPath(QStringLiteral("ZarnBedrijven"), core::companyListPlace(server));
+            HoofdDataModule = new THoofddatamodule(std::move(aliases));
+            HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
+            HoofdDataModule->ZetZarnDatabaseMap(core::companyPlace(server, nummer));
+            HuidigBedrijfsNummer = nummer.toInt();
+            venster = new TOnderhoudDebiteurenForm;
+            venster->show();
+            PeerWacht();
+        } else if (cmd == QLatin1String("wijzig")) {
+            script.clear();
+            PeerTyp(venster->ZoekEdit, rest);
+            QTest::mouseClick(venster->WijzigenBitBtn, Qt::LeftButton);
+            PeerWacht();
+            antwoord = venster->WijzigModus ? QStringLiteral("wijzigt") : meldingen(script);
+        } else if (cmd == QLatin1String("naam")) {
+            script.clear();
+            PeerTyp(venster->findChild<QLineEdit *>(QStringLiteral("DebiteurenDebiteurNaamEdit")), rest);
+            QTest::mouseClick(venster->OpslaanBitBtn, Qt::LeftButton);
+            PeerWacht();
+            antwoord = venster->WijzigModus ? meldingen(script) : QStringLiteral("opgeslagen");
+        } else {
+            antwoord = QStringLiteral("error unknown command");
         }
-        std::cout << antwoord.toStdString() << std::endl;
-    }
+        return antwoord;
+    });
     delete venster.data();
     delete HoofdDataModule;
     return 0;
