@@ -164,7 +164,8 @@ void TSelectBedrijfForm::SelecterenBitBtnClick()
     HuidigBedrijfsNummer = t.fieldByName(QStringLiteral("Nummer")).asInteger();
     HuidigeBedrijfsNaam = t.fieldByName(QStringLiteral("Naam")).asString();
     t.close();
-    HoofdDataModule->ZetZarnDatabaseMap(bedrijfsmap::BedrijfsMap(ProgrammaMap, QString::number(HuidigBedrijfsNummer)));
+    HoofdDataModule->ZetZarnDatabaseMap(bedrijfsmap::BedrijfsPlaats(
+        ProgrammaMap, HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")), QString::number(HuidigBedrijfsNummer)));
     if (HoofdForm)
         HoofdForm->MenuItemsEnable();
     // A folder made by an older version lacks the tables added since.

@@ -2,9 +2,11 @@
 
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/bedrijfsmap.h"
+#include "core/bedrijven/bedrijfsschema.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/bedrijven/voortgang.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/start/mapnamen.h"
 #include "core/start/programmamap.h"
 #include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
@@ -32,7 +34,8 @@ const QString kLeegVraag =
 TOnderhoudBedrijfsKonstantenForm::TOnderhoudBedrijfsKonstantenForm(QWidget *owner) : Venster(owner)
 {
     setWindowTitle(QStringLiteral("Onderhouden stamgegevens"));
-    SjabloonMap = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
+    ZarnAlias = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
+    SjabloonMap = core::templatePlace(ZarnAlias);
     ProgrammaMap = BepaalProgrammaMap();
 
     OnderhoudOpties o;
@@ -107,6 +110,13 @@ bool TOnderhoudBedrijfsKonstantenForm::nummerInLijst(const QString &nummer) cons
     return Tabel()->lookup(QStringLiteral("Nummer"), nummer.trimmed().toInt(), QStringLiteral("Nummer")).isValid();
 }
 
+bool TOnderhoudBedrijfsKonstantenForm::opServer() const { return core::isServerPlace(ZarnAlias); }
+
+QString TOnderhoudBedrijfsKonstantenForm::plaats(const QString &nummer) const
+{
+    return bedrijfsmap::BedrijfsPlaats(ProgrammaMap, ZarnAlias, nummer);
+}
+
 bool TOnderhoudBedrijfsKonstantenForm::Controleer()
 {
     auto nummerWeigeren = [this](const QString &melding) {
@@ -125,7 +135,11 @@ bool TOnderhoudBedrijfsKonstantenForm::Controleer()
     // making of this number left is cleared first.
     // (A number in the list already is refused by the save as a duplicate.)
     const auto inLijst = [this, &nummer] { return nummerInLijst(nummer); };
-    if (InvoegModus && !inLijst() && !bedrijfsmap::MapVrij(bedrijfsmap::BedrijfsMap(ProgrammaMap, nummer), inLijst))
+    // On a server a schema without its record cannot be left: it is made in
+    // one transaction with the record.
+    if (InvoegModus && !inLijst() &&
+        (opServer() ? bedrijfsschema::Bestaat(*Tabel()->database(), core::companySchema(nummer))
+                    : !bedrijfsmap::MapVrij(plaats(nummer), inLijst)))
         return nummerWeigeren(kInGebruik);
     auto *prijsKeuze = Veld<QComboBox>("PrijsExclusiefBTWKeuzeDBComboBox");
     const QString keuze = prijsKeuze->currentText().toUpper();
@@ -142,8 +156,10 @@ bool TOnderhoudBedrijfsKonstantenForm::Controleer()
 
 void TOnderhoudBedrijfsKonstantenForm::VoorOpslaan()
 {
+    // On a server the schema's name: the connection string is the alias's.
     Tabel()->fieldByName(QStringLiteral("ZarnDirectory"))
-        .setAsString(QDir::toNativeSeparators(bedrijfsmap::BedrijfsMap(ProgrammaMap, ZoekEdit->text())));
+        .setAsString(opServer() ? core::companySchema(ZoekEdit->text())
+                                : QDir::toNativeSeparators(plaats(ZoekEdit->text())));
 }
 
 // A new company's record is saved only once its folder is whole: the
@@ -163,11 +179,18 @@ bool TOnderhoudBedrijfsKonstantenForm::Bewaar()
         if (voortgang)
             voortgang->close();
     });
-    const QString map = bedrijfsmap::BedrijfsMap(ProgrammaMap, ZoekEdit->text());
     QString fout;
-    const bedrijfsmap::Aanmaak r = bedrijfsmap::MaakBedrijfsMap(
-        SjabloonMap, map, [&voortgang] { if (voortgang) voortgang->IncProgress(); }, [this] { Tabel()->post(); }, &fout);
-    const QString sjabloon = QDir::toNativeSeparators(SjabloonMap);
+    const auto stap = [&voortgang] {
+        if (voortgang)
+            voortgang->IncProgress();
+    };
+    const auto bewaar = [this] { Tabel()->post(); };
+    const bedrijfsmap::Aanmaak r =
+        opServer() ? bedrijfsschema::MaakBedrijfsSchema(*Tabel()->database(), SjabloonMap,
+                                                        core::companySchema(ZoekEdit->text()), stap, bewaar, &fout)
+                   : bedrijfsmap::MaakBedrijfsMap(SjabloonMap, plaats(ZoekEdit->text()), stap, bewaar, &fout);
+    // On a server the template is named by its schema.
+    const QString sjabloon = opServer() ? core::templateSchema() : QDir::toNativeSeparators(SjabloonMap);
     switch (r) {
     case bedrijfsmap::Aanmaak::Gelukt:
         return true;
@@ -204,7 +227,8 @@ bool TOnderhoudBedrijfsKonstantenForm::MagVerwijderen()
 void TOnderhoudBedrijfsKonstantenForm::VoorVerwijderen()
 {
     const QString nummer = Tabel()->fieldByName(QStringLiteral("Nummer")).asString();
-    if (!bedrijfsmap::VerwijderBedrijfsMap(bedrijfsmap::BedrijfsMap(ProgrammaMap, nummer)))
+    if (!(opServer() ? bedrijfsschema::VerwijderBedrijfsSchema(*Tabel()->database(), core::companySchema(nummer))
+                     : bedrijfsmap::VerwijderBedrijfsMap(plaats(nummer))))
         FoutMelding(QStringLiteral("Er is geprobeerd de data van het te verwijderen bedrijf van de harde-schijf te "
                                    "wissen. Dit is niet (volledig) gelukt. In de toekomst zullen nieuw aan te maken "
                                    "bedrijven met nummer ") +

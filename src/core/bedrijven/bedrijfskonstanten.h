@@ -5,7 +5,9 @@
 // folder. A maintenance window (onderhoud.h) that asks before adding a
 // number that does not exist and has no "&Zoeken".
 //
-// The folder itself is the company-folder rule's (bedrijfsmap.h).
+// The folder itself is the company-folder rule's (bedrijfsmap.h); on a
+// database server the company is a schema (bedrijfsschema.h), made in one
+// transaction with its record.
 
 #include "core/vensters/venster.h"
 #include "core/vensters/onderhoud.h"
@@ -21,6 +23,8 @@ public:
     // Taken from the alias path of "ZarnDatabase" when the window is made.
     QString ProgrammaMap;
     QString SjabloonMap;
+    // That alias's value itself: a folder, or a database server.
+    QString ZarnAlias;
 
 protected:
     bool Controleer() override;
@@ -32,4 +36,6 @@ protected:
 
 private:
     bool nummerInLijst(const QString &nummer) const;
+    bool opServer() const;
+    QString plaats(const QString &nummer) const;
 };

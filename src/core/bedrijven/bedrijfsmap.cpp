@@ -168,16 +168,17 @@ QString OngeldigNummerMelding()
         .arg(kHoogsteNummer);
 }
 
-QString MapNaam(const QString &nummerTekst)
-{
-    bool ok = false;
-    const qlonglong n = nummerTekst.trimmed().toLongLong(&ok);
-    return ok ? QString::number(n) : QString();
-}
+QString MapNaam(const QString &nummerTekst) { return core::companyNumberName(nummerTekst); }
 
 QString BedrijfsMap(const QString &programmaMap, const QString &nummerTekst)
 {
     return QDir(core::dataFolder(programmaMap)).filePath(MapNaam(nummerTekst));
+}
+
+QString BedrijfsPlaats(const QString &programmaMap, const QString &zarnDatabase, const QString &nummerTekst)
+{
+    return core::isServerPlace(zarnDatabase) ? core::companyPlace(zarnDatabase, nummerTekst)
+                                             : BedrijfsMap(programmaMap, nummerTekst);
 }
 
 bool MapVrij(const QString &map, const std::function<bool()> &inLijst)
@@ -196,39 +197,63 @@ Aanmaak MaakBedrijfsMap(const QString &sjabloonMap, const QString &map, const st
     // Opening a folder without a database would make an empty one there.
     if (!QFileInfo(sjabloonDatabase).isFile())
         return Aanmaak::GeenSjabloon;
-    const auto databaseMislukt = [&](const QString &waarom) {
-        const QString sjabloonFout = db::databaseFileFault(sjabloonDatabase);
-        if (fout)
-            *fout = sjabloonFout.isEmpty() ? waarom : sjabloonFout;
-        return sjabloonFout.isEmpty() ? Aanmaak::KopieMislukt : Aanmaak::SjabloonBeschadigd;
-    };
+    bool sjabloonFout = false;
+    const Aanmaak r = MaakBedrijfsMapMet(
+        map,
+        [&](const QString &pad) {
+            const QDir doel(pad);
+            const QFileInfoList bestanden =
+                QDir(sjabloonMap).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+            for (const QFileInfo &f : bestanden) {
+                const QString naam = f.fileName();
+                if (isDatabaseBijbestand(naam))
+                    continue; // goes with the database itself
+                if (naam.compare(dbNaam, Qt::CaseInsensitive) == 0) {
+                    // One consistent copy: a snapshot taken in one read, so a
+                    // writer elsewhere never leaves a half-written copy.
+                    sjabloonFout = true;
+                    db::snapshotFolderDatabase(sjabloonMap, doel.filePath(dbNaam));
+                    sjabloonFout = false;
+                } else if (!QFile::copy(f.filePath(), doel.filePath(naam))) {
+                    throw db::DbError(db::ErrorKind::General, QStringLiteral("copy failed: ") + naam);
+                }
+                if (stap)
+                    stap();
+            }
+            const QString kopieFout = db::databaseFileFault(doel.filePath(dbNaam));
+            if (!kopieFout.isEmpty()) {
+                sjabloonFout = true;
+                throw db::DbError(db::ErrorKind::General, kopieFout);
+            }
+        },
+        bewaar, fout);
+    if (r != Aanmaak::KopieMislukt || !sjabloonFout)
+        return r;
+    // The template's database itself may be at fault.
+    const QString fault = db::databaseFileFault(sjabloonDatabase);
+    if (fault.isEmpty())
+        return Aanmaak::KopieMislukt;
+    if (fout)
+        *fout = fault;
+    return Aanmaak::SjabloonBeschadigd;
+}
 
+Aanmaak MaakBedrijfsMapMet(const QString &map, const std::function<void(const QString &)> &vul,
+                           const std::function<void()> &bewaar, QString *fout)
+{
+    if (!MapVrij(map))
+        return Aanmaak::MapBestaat;
     Werk werk(map);
     if (!werk.geldig())
         return Aanmaak::KopieMislukt;
-    const QDir doel(werk.pad());
-    const QFileInfoList bestanden = QDir(sjabloonMap).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &f : bestanden) {
-        const QString naam = f.fileName();
-        if (isDatabaseBijbestand(naam))
-            continue; // goes with the database itself
-        if (naam.compare(dbNaam, Qt::CaseInsensitive) == 0) {
-            // One consistent copy: a snapshot taken in one read, so a writer
-            // elsewhere never leaves a half-written copy.
-            try {
-                db::snapshotFolderDatabase(sjabloonMap, doel.filePath(dbNaam));
-            } catch (const db::DbError &e) {
-                return databaseMislukt(e.message());
-            }
-        } else if (!QFile::copy(f.filePath(), doel.filePath(naam))) {
-            return Aanmaak::KopieMislukt;
-        }
-        if (stap)
-            stap();
+    try {
+        vul(werk.pad());
+    } catch (const db::DbError &e) {
+        if (fout)
+            *fout = e.message();
+        return Aanmaak::KopieMislukt;
     }
-    const QString kopieFout = db::databaseFileFault(doel.filePath(dbNaam));
-    if (!kopieFout.isEmpty())
-        return databaseMislukt(kopieFout);
+    const QDir doel(werk.pad());
     for (const QString &naam : doel.entryList(QDir::Files | QDir::Hidden))
         if (!opSchijf(doel.filePath(naam)))
             return Aanmaak::KopieMislukt;

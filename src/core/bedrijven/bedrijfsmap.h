@@ -25,6 +25,10 @@ QString OngeldigNummerMelding();
 QString MapNaam(const QString &nummerTekst);
 // A company's data folder: <program root>/Data/<number>.
 QString BedrijfsMap(const QString &programmaMap, const QString &nummerTekst);
+// Where a company's tables are: its folder under the program root, or, when
+// the alias "ZarnDatabase" (`zarnDatabase`, its value) names a database
+// server, its schema there (see bedrijfsschema.h).
+QString BedrijfsPlaats(const QString &programmaMap, const QString &zarnDatabase, const QString &nummerTekst);
 
 enum class Aanmaak { Gelukt, MapBestaat, GeenSjabloon, SjabloonBeschadigd, KopieMislukt };
 
@@ -50,6 +54,11 @@ bool MapVrij(const QString &map, const std::function<bool()> &inLijst = {});
 //   KopieMislukt      a file could not be copied (disk full, no rights)
 Aanmaak MaakBedrijfsMap(const QString &sjabloonMap, const QString &map, const std::function<void()> &stap = {},
                         const std::function<void()> &bewaar = {}, QString *fout = nullptr);
+// The same making with another filling: `vul` fills the temporary folder
+// (its path given) and throws db::DbError when it cannot (KopieMislukt, the
+// message in `fout`); the rest is as above.
+Aanmaak MaakBedrijfsMapMet(const QString &map, const std::function<void(const QString &)> &vul,
+                           const std::function<void()> &bewaar = {}, QString *fout = nullptr);
 // Deletes the plain files of the folder one by one (stopping at the first
 // that cannot go) and the engine's lock folder, then the folder itself;
 // false when the folder is still there afterwards.

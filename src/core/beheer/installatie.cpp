@@ -1,6 +1,7 @@
 #include "core/beheer/installatie.h"
 
 #include "core/algemeen/bestandslot.h"
+#include "core/start/opserver.h"
 #include "core/start/programmamap.h"
 #include "platform/db/lockregistry.h"
 #include "platform/db/session.h"
@@ -150,6 +151,13 @@ void InstallatieSlot::geefVrij()
 
 bool InstallatieSlot::neem(const QString &wat, QString *melding)
 {
+    // The other PCs work on the server, not in these folders: nobody would
+    // be kept out.
+    if (const QString server = ServerVanHetProgramma(); !server.isEmpty()) {
+        if (melding)
+            *melding = core::BuitensluitenOpServerGeweigerd(wat, server);
+        return false;
+    }
     QStringList anderen;
     try {
         for (const QString &map : DatabaseMappen(m_programmaMap)) {

@@ -1,7 +1,9 @@
 #include "core/start/hoofddatamodule.h"
 
 #include "core/algemeen/routines.h"
+#include "core/start/mapnamen.h"
 #include "platform/controls/form.h"
+#include "platform/db/errors.h"
 #include "platform/db/registrylocks.h"
 
 #include <QFileInfo>
@@ -55,6 +57,9 @@ THoofddatamodule::THoofddatamodule(std::unique_ptr<db::AliasConfig> aliases, QOb
 
         // Until a company is chosen the company database stands on the
         // alias's own folder, the template; nothing opens a table of it before.
+        // On a server that is the template's schema.
+        if (const QString zarn = AliasPad(QStringLiteral("ZarnDatabase")); db::isServerLocation(zarn))
+            ZarnDatabase->setPath(core::templatePlace(zarn));
         ZarnDatabase->open();
     } catch (...) {
         destroyComponents();
@@ -257,10 +262,18 @@ void THoofddatamodule::ZetZarnDatabaseMap(const QString &map)
     else
         params[0] = line;
     ZarnDatabase->setParams(params);
-    // A company whose folder is missing can still be chosen: its tables fail
-    // when their users open them.
-    if (QFileInfo(map).isDir())
+    // A company whose folder (or schema) is missing can still be chosen: its
+    // tables fail when their users open them.
+    if (db::isServerLocation(map)) {
+        try {
+            ZarnDatabase->open();
+        } catch (const db::DbError &e) {
+            if (e.kind() != db::ErrorKind::DatabaseNotFound)
+                throw;
+        }
+    } else if (QFileInfo(map).isDir()) {
         ZarnDatabase->open();
+    }
 }
 
 void THoofddatamodule::SluitAlles()

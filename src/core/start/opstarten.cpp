@@ -6,8 +6,12 @@
 #include "core/hoofdvenster/hoofdvenster.h"
 #include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/start/fouttekst.h"
 #include "core/start/lopendeprogrammas.h"
+#include "core/start/mapnamen.h"
 #include "core/start/programmamap.h"
+#include "platform/db/aliases.h"
+#include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/qttranslations.h"
 #include "platform/format/format.h"
@@ -21,6 +25,7 @@
 namespace {
 
 const QString kTitel = QStringLiteral("Facturering");
+const QString kDatabaseNietOpen = QStringLiteral("De database kan niet worden geopend. Controleer uw instellingen.");
 const QString kEngineSleutel = QStringLiteral("\\Software\\Borland\\Database Engine\\Settings\\SYSTEM\\INIT");
 
 } // namespace
@@ -144,10 +149,20 @@ bool TQelFact::openDataModule()
         freeDataModule();
         dlg::messageDlg(QString::fromStdString(e.what()), dlg::MsgType::Error, dlg::mbOK);
         return false;
+    } catch (const db::DbError &e) {
+        freeDataModule();
+        // A server says why (unreachable, login refused, no such database),
+        // naming the alias and the server; a folder as before.
+        const bool server = e.kind() == db::ErrorKind::ServerUnreachable ||
+                            e.kind() == db::ErrorKind::AuthenticationFailed ||
+                            e.kind() == db::ErrorKind::ConnectionLost ||
+                            core::isServerPlace(db::IniAliasConfig().path(QStringLiteral("ZarnDatabase")));
+        dlg::messageDlg(kDatabaseNietOpen + (server ? QStringLiteral("\r") + DatabaseFoutTekst(e) : QString()),
+                        dlg::MsgType::Warning, dlg::mbOK);
+        return false;
     } catch (...) {
         freeDataModule();
-        dlg::messageDlg(QStringLiteral("De database kan niet worden geopend. Controleer uw instellingen."),
-                        dlg::MsgType::Warning, dlg::mbOK);
+        dlg::messageDlg(kDatabaseNietOpen, dlg::MsgType::Warning, dlg::mbOK);
         return false;
     }
 }

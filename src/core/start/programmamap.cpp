@@ -30,15 +30,65 @@ bool makeFolder(const QString &path, QStringList &made)
     return true;
 }
 
-QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFolder kind)
+// `alias` names the database in a server's refusal.
+QStringList createIn(const QString &folder, const TableCatalog &catalog, TableFolder kind,
+                     const QString &alias = QStringLiteral("ProgramRoot"))
 {
     db::Session session(std::make_unique<db::MemoryAliasConfig>());
-    db::Database database(&session, QStringLiteral("ProgramRoot"));
+    db::Database database(&session, alias);
     database.setPath(folder);
     database.open();
     QStringList made = createMissingTables(database, catalog, kind);
     database.close();
     return made;
+}
+
+// Makes the schemas that are missing in the database the alias names, in one
+// transaction (two PCs starting at once make them once); returns those made.
+QStringList createMissingSchemas(const QString &serverAlias, const QStringList &schemas)
+{
+    db::Session session(std::make_unique<db::MemoryAliasConfig>());
+    db::Database database(&session, zarnDatabase);
+    // The catalog's own schema is always there.
+    database.setPath(schemaPlace(serverAlias, QStringLiteral("pg_catalog")));
+    database.open();
+    QStringList made;
+    database.startTransaction();
+    try {
+        for (const QString &schema : schemas) {
+            auto st = database.connection().prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+            st->bind(1, schema);
+            if (st->step())
+                continue;
+            database.execSql(QStringLiteral("CREATE SCHEMA ") + database.connection().quoteIdentifier(schema));
+            made << schema;
+        }
+        database.commit();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    return made;
+}
+
+// The aliases name a server: the company list and the template are schemas
+// there, made when missing at every start; the program root is a folder of
+// this PC for what is not company data (bin, EXPORT, update).
+ProgramRoot prepareServer(db::AliasConfig &aliases, const TableCatalog &catalog, const QString &root)
+{
+    ProgramRoot result;
+    const QString server = aliases.path(zarnDatabase);
+    result.root = QDir::cleanPath(root.isEmpty() ? defaultProgramRoot() : root);
+    // The server first: one that does not answer leaves nothing made here.
+    result.madeTables = prepareServerData(server, catalog, &result.firstStart);
+    for (const QString &folder : {result.root, result.root + QStringLiteral("/bin"), result.root + QStringLiteral("/EXPORT"),
+                                  result.root + QStringLiteral("/update")}) {
+        if (!makeFolder(folder, result.madeFolders))
+            throw db::DbError(db::ErrorKind::General, QStringLiteral("Cannot create folder ") + folder);
+    }
+    if (!aliases.contains(zarnBedrijven))
+        aliases.setPath(zarnBedrijven, companyListPlace(server));
+    return result;
 }
 
 } // namespace
@@ -49,15 +99,46 @@ QString defaultProgramRoot()
         .filePath(QCoreApplication::applicationName());
 }
 
+QStringList prepareServerData(const QString &server, const TableCatalog &catalog, bool *madeSchemas)
+{
+    const bool made = !createMissingSchemas(server, {companyListSchema(), templateSchema()}).isEmpty();
+    if (madeSchemas)
+        *madeSchemas = made;
+    QStringList tables;
+    for (const QString &t : createIn(companyListPlace(server), catalog, TableFolder::CompanyList, zarnBedrijven))
+        tables << companyListSchema() + QLatin1Char('/') + t;
+    for (const QString &t : createIn(templatePlace(server), catalog, TableFolder::Company, zarnDatabase))
+        tables << templateSchema() + QLatin1Char('/') + t;
+    return tables;
+}
+
+QString programRootOf(const QString &zarnDatabase)
+{
+    return isServerPlace(zarnDatabase) ? defaultProgramRoot() : programRootOfTemplate(zarnDatabase);
+}
+
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder)
 {
+    // On a server another PC may be starting or choosing the company at the
+    // same moment: what is missing is asked under the schema's write lock.
+    const bool server = database.isServer() && !database.inTransaction();
+    if (server)
+        database.startTransaction();
     QStringList made;
-    for (const CatalogTable *t : catalog.tables(folder)) {
-        if (database.tableExists(t->def.name))
-            continue;
-        database.createTable(t->def);
-        made << t->def.name;
+    try {
+        for (const CatalogTable *t : catalog.tables(folder)) {
+            if (database.tableExists(t->def.name))
+                continue;
+            database.createTable(t->def);
+            made << t->def.name;
+        }
+    } catch (...) {
+        if (server)
+            database.rollback();
+        throw;
     }
+    if (server)
+        database.commit();
     return made;
 }
 
@@ -65,6 +146,8 @@ ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &cat
 {
     ProgramRoot result;
     if (aliases.contains(zarnDatabase)) {
+        if (isServerPlace(aliases.path(zarnDatabase)))
+            return prepareServer(aliases, catalog, root);
         result.root = programRootOfTemplate(aliases.path(zarnDatabase));
         return result;
     }
@@ -168,5 +251,11 @@ QStringList VerplaatsInstallatieBestanden(const QString &from, const QString &to
 
 QString BepaalProgrammaMap()
 {
-    return HoofdDataModule ? core::programRootOfTemplate(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"))) : QString();
+    return HoofdDataModule ? core::programRootOf(HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"))) : QString();
+}
+
+QString ServerVanHetProgramma()
+{
+    const QString zarn = HoofdDataModule ? HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")) : QString();
+    return core::isServerPlace(zarn) ? zarn : QString();
 }

@@ -8,6 +8,12 @@
 // "ZarnBedrijven" at Data. A later start finds the root through the alias and
 // makes or changes nothing.
 //
+// When "ZarnDatabase" names a database server (see mapnamen.h) the company
+// list and the template are schemas there, made (with their tables) when
+// missing at every start, and "ZarnBedrijven", when not set, is pointed at
+// the list's schema; the program root is then the folder under the XDG data
+// folder, made with bin, EXPORT and update when missing.
+//
 //   db::IniAliasConfig aliases;
 //   core::ProgramRoot root = core::prepareProgramRoot(aliases, app::allTables());
 
@@ -28,6 +34,9 @@ namespace core {
 
 // <XDG data folder>/<application name>
 QString defaultProgramRoot();
+// The program root of the alias "ZarnDatabase" (its value): the root of its
+// template folder, or on a server defaultProgramRoot().
+QString programRootOf(const QString &zarnDatabase);
 
 struct ProgramRoot {
     QString root;
@@ -52,9 +61,16 @@ public:
 ProgramRoot prepareProgramRoot(db::AliasConfig &aliases, const TableCatalog &catalog,
                                const QString &root = QString());
 
+// The company list and the template on the server the alias value `server`
+// names, made when missing (schemas and tables, each in one transaction);
+// returns the tables made ("bedrijven/bdrksn", "dflt/art", ...) and says in
+// *madeSchemas whether a schema was made.
+QStringList prepareServerData(const QString &server, const TableCatalog &catalog, bool *madeSchemas = nullptr);
+
 // Creates, in an open database, every table of the catalogue that belongs to
 // the given folder kind and does not exist yet; existing tables are left as
-// they are. Returns the names of the tables made.
+// they are. Returns the names of the tables made. On a server all in one
+// transaction (two PCs at once make each table once).
 QStringList createMissingTables(db::Database &database, const TableCatalog &catalog, TableFolder folder);
 
 
@@ -84,3 +100,7 @@ QStringList VerplaatsInstallatieBestanden(const QString &from, const QString &to
 // that the alias "ZarnDatabase" of the data module's session names. Every
 // window that needs the root asks this; empty while no data module exists.
 QString BepaalProgrammaMap();
+
+// The alias "ZarnDatabase" of the running program when it names a database
+// server; empty for a folder and while no data module exists.
+QString ServerVanHetProgramma();

@@ -15,6 +15,7 @@
 #include "platform/db/db.h"
 #include "platform/db/tableops.h"
 #include "platform/dialogs/dialogs.h"
+#include "peerlus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,12 +32,6 @@
 namespace {
 
 using Venster = TOnderhoudPrijsAfsprakenPerArtikelgroepPerDebiteurForm;
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 QString rijen(const QString &tabel)
 {
@@ -57,60 +52,51 @@ QString rijen(const QString &tabel)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PeerZonderScherm();
     QApplication app(argc, argv);
     // The percentage box is answered from here.
     dlg::Script script;
     QPointer<Venster> venster;
     QString werkTabel;
-    std::cout << "ready" << std::endl;
-    std::string regel;
-    while (std::getline(std::cin, regel)) {
-        const QStringList w = QString::fromStdString(regel).trimmed().split(QLatin1Char(' '));
+    PeerLus([&](const QString &regel) {
+        const QStringList w = regel.split(QLatin1Char(' '));
         const QString cmd = w.value(0);
         QString antwoord = QStringLiteral("ok");
-        try {
-            if (cmd == QLatin1String("map")) {
-                auto aliases = std::make_unique<db::MemoryAliasConfig>();
-                aliases->setPath(QStringLiteral("ZarnDatabase"), w.value(1));
-                HoofdDataModule = new THoofddatamodule(std::move(aliases));
-                HoofdDataModule->ZetZarnDatabaseMap(w.value(1));
-            } else if (cmd == QLatin1String("open")) {
-                venster = new Venster;
-                venster->show();
-                settle();
-                venster->DebiteurnummerEdit->setFocus();
-                venster->DebiteurnummerEdit->selectAll();
-                QTest::keyClicks(venster->DebiteurnummerEdit, w.value(1));
-                settle();
-                werkTabel = venster->WerkTabel;
-                antwoord = werkTabel;
-            } else if (cmd == QLatin1String("rijen")) {
-                antwoord = rijen(werkTabel);
-            } else if (cmd == QLatin1String("korting")) {
-                QTest::mouseClick(venster->WijzigenBitbtn, Qt::LeftButton);
-                venster->AllesSelecteren1->trigger();
-                script.answerInput(w.value(1));
-                venster->PrijsafspraakVoorSelectie1->trigger();
-                QTest::mouseClick(venster->OpslaanBitBtn, Qt::LeftButton);
-                settle();
-            } else if (cmd == QLatin1String("sluit")) {
-                QTest::mouseClick(venster->AfsluitenBitBtn, Qt::LeftButton);
-                settle();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                settle();
-                antwoord = db::tableNames(*HoofdDataModule->ZarnDatabase, werkTabel).isEmpty()
-                               ? QStringLiteral("weg")
-                               : QStringLiteral("blijft");
-            } else {
-                antwoord = QStringLiteral("error unknown command");
-            }
-        } catch (const std::exception &e) {
-            antwoord = QStringLiteral("error ") + QString::fromUtf8(e.what());
+        if (cmd == QLatin1String("map")) {
+            auto aliases = std::make_unique<db::MemoryAliasConfig>();
+            aliases->setPath(QStringLiteral("ZarnDatabase"), w.value(1));
+            HoofdDataModule = new THoofddatamodule(std::move(aliases));
+            HoofdDataModule->ZetZarnDatabaseMap(w.value(1));
+        } else if (cmd == QLatin1String("open")) {
+            venster = new Venster;
+            venster->show();
+            PeerWacht();
+            PeerTyp(venster->DebiteurnummerEdit, w.value(1));
+            PeerWacht();
+            werkTabel = venster->WerkTabel;
+            antwoord = werkTabel;
+        } else if (cmd == QLatin1String("rijen")) {
+            antwoord = rijen(werkTabel);
+        } else if (cmd == QLatin1String("korting")) {
+            QTest::mouseClick(venster->WijzigenBitbtn, Qt::LeftButton);
+            venster->AllesSelecteren1->trigger();
+            script.answerInput(w.value(1));
+            venster->PrijsafspraakVoorSelectie1->trigger();
+            QTest::mouseClick(venster->OpslaanBitBtn, Qt::LeftButton);
+            PeerWacht();
+        } else if (cmd == QLatin1String("sluit")) {
+            QTest::mouseClick(venster->AfsluitenBitBtn, Qt::LeftButton);
+            PeerWacht();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            PeerWacht();
+            antwoord = db::tableNames(*HoofdDataModule->ZarnDatabase, werkTabel).isEmpty()
+                           ? QStringLiteral("weg")
+                           : QStringLiteral("blijft");
+        } else {
+            antwoord = QStringLiteral("error unknown command");
         }
-        std::cout << antwoord.toStdString() << std::endl;
-    }
+        return antwoord;
+    });
     delete venster.data();
     delete HoofdDataModule;
     return 0;

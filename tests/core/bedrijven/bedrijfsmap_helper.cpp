@@ -5,8 +5,12 @@
 // database. Says "begonnen" when the making starts; the pause, after every
 // copied file and before the record is saved, stretches each step so that
 // kills land inside it. Exit 0 when the company was made.
+// A template on a database server ("postgresql:...") makes the company's
+// schema instead (the company folder argument is its name), in the list's
+// table "bdrksn" of that server.
 
 #include "core/bedrijven/bedrijfsmap.h"
+#include "core/bedrijven/bedrijfsschema.h"
 
 #include "platform/db/aliases.h"
 #include "platform/db/db.h"
@@ -30,19 +34,25 @@ int main(int argc, char **argv)
     db::Database d(&s, QStringLiteral("Lijst"));
     d.setPath(a.at(3));
     d.open();
-    db::Table lijst(&d, QStringLiteral("lijst"));
+    const bool server = db::isServerLocation(sjabloon);
+    db::Table lijst(&d, server ? QStringLiteral("bdrksn") : QStringLiteral("lijst"));
     lijst.open();
     const auto inLijst = [&] { return lijst.lookup(QStringLiteral("Nummer"), nummer, QStringLiteral("Nummer")).isValid(); };
     std::cout << "begonnen" << std::endl;
+    const auto bewaar = [&] {
+        QThread::msleep(pauze * 5);
+        lijst.append();
+        lijst.fieldByName(QStringLiteral("Nummer")).setAsInteger(nummer);
+        lijst.post();
+    };
+    if (server) {
+        if (inLijst())
+            return 1;
+        const auto r = bedrijfsschema::MaakBedrijfsSchema(d, sjabloon, map, [pauze] { QThread::msleep(pauze); }, bewaar);
+        return r == bedrijfsmap::Aanmaak::Gelukt ? 0 : 1;
+    }
     if (inLijst() || !bedrijfsmap::MapVrij(map, inLijst))
         return 1;
-    const auto r = bedrijfsmap::MaakBedrijfsMap(
-        sjabloon, map, [pauze] { QThread::msleep(pauze); },
-        [&] {
-            QThread::msleep(pauze * 5);
-            lijst.append();
-            lijst.fieldByName(QStringLiteral("Nummer")).setAsInteger(nummer);
-            lijst.post();
-        });
+    const auto r = bedrijfsmap::MaakBedrijfsMap(sjabloon, map, [pauze] { QThread::msleep(pauze); }, bewaar);
     return r == bedrijfsmap::Aanmaak::Gelukt ? 0 : 1;
 }

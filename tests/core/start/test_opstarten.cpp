@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -475,6 +476,32 @@ TEST(StartUp, WarningsAndIconsOfTheEndingChecks)
     ASSERT_EQ(testenv::script().shown().size(), 1);
     EXPECT_EQ(testenv::script().shown().first().text, kDatabaseMessage);
     EXPECT_EQ(testenv::script().shown().first().icon, dlg::Icon::Warning);
+}
+
+// Aliases that name a server that does not answer: the start says so,
+// naming the alias and the server, and stops; a first start there makes
+// nothing anywhere.
+TEST(StartUp, AServerThatDoesNotAnswerIsNamed)
+{
+    StartFixture fx;
+    Machine m;
+    fx.prepare(m);
+    const QString socket = testenv::freshDir(QStringLiteral("geenserver"));
+    const QString root = testenv::freshDir(QStringLiteral("serverwortel")) + QStringLiteral("/facturering");
+    testenv::script().clear();
+    TestStart start(m);
+    start.FirstStart = [&] {
+        db::IniAliasConfig aliases;
+        aliases.setPath(QStringLiteral("ZarnDatabase"),
+                        QStringLiteral("postgresql:host=%1 user=kantoor dbname=facturering").arg(socket));
+        core::prepareProgramRoot(aliases, core::TableCatalog(), root);
+    };
+    EXPECT_FALSE(start.start(nullptr));
+    EXPECT_EQ(testenv::script().texts(),
+              QStringList{kDatabaseMessage + QStringLiteral("\rDatabase ZarnDatabase: de server %1 is niet bereikbaar.").arg(socket)});
+    EXPECT_EQ(HoofdDataModule, nullptr);
+    EXPECT_FALSE(db::IniAliasConfig().contains(QStringLiteral("ZarnBedrijven")));
+    EXPECT_FALSE(QFileInfo::exists(root));
 }
 
 TEST(StartUp, ARunningFamilyProgramEndsThisOneBeforeAnythingIsCreated)

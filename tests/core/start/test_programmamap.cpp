@@ -6,10 +6,12 @@
 #include "app/alltables.h"
 #include "platform/db/db.h"
 
+#include "serverfixture.h"
 #include "testenv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,15 +23,7 @@ namespace {
 const TableCatalog &all() { return app::allTables(); }
 
 // A database of its own on one folder, for reading back what was made.
-struct Folder {
-    db::Session session{std::make_unique<db::MemoryAliasConfig>()};
-    db::Database database{&session, QStringLiteral("Check")};
-    explicit Folder(const QString &path)
-    {
-        database.setPath(path);
-        database.open();
-    }
-};
+using Folder = serverfixture::Place;
 
 QStringList lower(QStringList names)
 {
@@ -290,4 +284,72 @@ TEST(InstallationFiles, TheInstallationFolderIsTheProgramRootUnlessATestSetsOne)
     ZetInstallatieMap(QStringLiteral("/ergens"));
     EXPECT_EQ(InstallatieMap(), QStringLiteral("/ergens"));
     ZetInstallatieMap(QString());
+}
+
+// The aliases name a database server: the first start makes the company
+// list and the template there as schemas, with every table as defined; a
+// later start finds them and makes nothing; the program root is a folder of
+// this PC without "Data".
+TEST(ProgramRootOnAServer, TheFirstStartMakesTheListAndTheTemplateThereAndALaterOneFindsThem)
+{
+    SERVERFIXTURE_SKIP_WITHOUT_SERVER();
+    QString naam;
+    const QString server = serverfixture::freshDatabase(QStringLiteral("eerste_start"), &naam);
+    const auto weg = qScopeGuard([&] { serverfixture::dropDatabase(naam); });
+    db::MemoryAliasConfig aliases;
+    aliases.setPath(QStringLiteral("ZarnDatabase"), server);
+    const ProgramRoot r = prepareProgramRoot(aliases, all());
+    EXPECT_TRUE(r.firstStart);
+    EXPECT_EQ(r.root, defaultProgramRoot());
+    for (const char *sub : {"bin", "EXPORT", "update"})
+        EXPECT_TRUE(QDir(r.root + "/" + sub).exists()) << sub;
+    EXPECT_EQ(aliases.path(QStringLiteral("ZarnDatabase")), server) << "the alias stays as it was written";
+    EXPECT_EQ(aliases.path(QStringLiteral("ZarnBedrijven")), companyListPlace(server));
+    EXPECT_EQ(programRootOf(server), r.root);
+
+    serverfixture::Place lijst(companyListPlace(server));
+    EXPECT_EQ(lijst.tables(), tableNamesOf(all(), TableFolder::CompanyList));
+    expectSameStructure(*all().table("bdrksn"), lijst.database.tableDef("bdrksn.DB"));
+    serverfixture::Place sjabloon(templatePlace(server));
+    EXPECT_EQ(sjabloon.tables(), tableNamesOf(all(), TableFolder::Company));
+    for (const CatalogTable *t : all().tables(TableFolder::Company))
+        expectSameStructure(t->def, sjabloon.database.tableDef(t->def.name));
+    EXPECT_EQ(r.madeTables.size(), all().tables(TableFolder::Company).size() + 1);
+    EXPECT_TRUE(r.madeTables.contains(QStringLiteral("bedrijven/bdrksn")));
+
+    // A company in the list, and a start of a second PC: all stays.
+    {
+        db::Table companies(&lijst.database, "bdrksn.DB");
+        companies.open();
+        companies.append();
+        companies.fieldByName("Nummer").setAsInteger(4);
+        companies.post();
+    }
+    db::MemoryAliasConfig tweede;
+    tweede.setPath(QStringLiteral("ZarnDatabase"), server);
+    const ProgramRoot r2 = prepareProgramRoot(tweede, all());
+    EXPECT_FALSE(r2.firstStart);
+    EXPECT_TRUE(r2.madeTables.isEmpty());
+    db::Table companies(&lijst.database, "bdrksn.DB");
+    companies.open();
+    EXPECT_EQ(companies.recordCount(), 1);
+    // A table added to the program since is made at the next start.
+    sjabloon.database.dropTable(QStringLiteral("rts"));
+    EXPECT_EQ(prepareProgramRoot(tweede, all()).madeTables, QStringList{QStringLiteral("dflt/rts")});
+}
+
+// A folder alias keeps meaning SQLite: nothing is asked of any server.
+TEST(ProgramRootOnAServer, AFolderIsNoServer)
+{
+    EXPECT_FALSE(isServerPlace(QStringLiteral("/home/bakker/Data/Default")));
+    EXPECT_EQ(templatePlace(QStringLiteral("/r/Data/Default")), QStringLiteral("/r/Data/Default"));
+    EXPECT_EQ(companyListPlace(QStringLiteral("/r/Data/Default")), QStringLiteral("/r/Data"));
+    EXPECT_EQ(companyPlace(QStringLiteral("/r/Data/Default"), QStringLiteral("0012")), QStringLiteral("/r/Data/12"));
+    EXPECT_EQ(programRootOf(QStringLiteral("/r/Data/Default")), QStringLiteral("/r"));
+    const QString server = QStringLiteral("postgresql:service=facturering");
+    EXPECT_TRUE(isServerPlace(server));
+    EXPECT_EQ(companyPlace(server, QStringLiteral("0012")),
+              QStringLiteral("postgresql:service=facturering options='-csearch_path=c12'"));
+    EXPECT_EQ(companyListPlace(server), QStringLiteral("postgresql:service=facturering options='-csearch_path=bedrijven'"));
+    EXPECT_EQ(templatePlace(server), QStringLiteral("postgresql:service=facturering options='-csearch_path=dflt'"));
 }

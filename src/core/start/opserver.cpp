@@ -1,0 +1,58 @@
+#include "core/start/opserver.h"
+
+#include "platform/db/backend.h"
+
+#include <cstring>
+
+namespace core {
+
+namespace {
+
+// The server as the user wrote it, without the "postgresql:" in front.
+QString serverNaam(const QString &server)
+{
+    const QString s = server.trimmed();
+    const qsizetype prefix = qsizetype(std::strlen(db::backend::kServerPrefix));
+    return s.startsWith(QLatin1String(db::backend::kServerPrefix), Qt::CaseInsensitive) ? s.mid(prefix).trimmed() : s;
+}
+
+struct Weigering {
+    const char *opdracht;
+    const char *wat;
+    const char *waarom;
+};
+
+const Weigering kWeigeringen[] = {
+    {"Backupmaken1Click", "Een reservekopie maken",
+     "de reservekopie bestaat uit de bestanden van de bedrijfsmappen. Maak de reservekopie van de database op de server"},
+    {"Backupophalen1Click", "Een reservekopie lezen",
+     "het lezen zet de bestanden van de bedrijfsmappen terug, terwijl de bedrijven op de server staan"},
+    {"Updatetabellen1Click", "Update tabellen",
+     "de update vervangt tabellen in de bedrijfsmappen, terwijl de bedrijven op de server staan"},
+    {"OphalenZarn5tabellen1Click", "Het ophalen van tabellen",
+     "het ophalen kopieert tabelbestanden naar de bedrijfsmap, terwijl het bedrijf op de server staat"},
+    {"Sysmon1Click", "De systeemmonitor",
+     "hij telt de vergrendelbestanden van de bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij"},
+    {"VBAfacturenverwerken1Click", "Het verwerken van VBA facturen",
+     "het verwerken maakt orders en neemt ordernummers, en dat kan op de server nog niet"},
+};
+
+} // namespace
+
+QString OpServerGeweigerd(const QString &opdracht, const QString &server)
+{
+    for (const Weigering &w : kWeigeringen)
+        if (opdracht == QLatin1String(w.opdracht))
+            return QStringLiteral("%1 kan nog niet met een bedrijf op een databaseserver (%2): %3.")
+                .arg(QString::fromUtf8(w.wat), serverNaam(server), QString::fromUtf8(w.waarom));
+    return QString();
+}
+
+QString BuitensluitenOpServerGeweigerd(const QString &wat, const QString &server)
+{
+    return wat + QStringLiteral(": de programma's op de andere PC's kunnen op een databaseserver (%1) nog niet "
+                                "worden buitengesloten.")
+                     .arg(serverNaam(server));
+}
+
+} // namespace core

@@ -1,0 +1,356 @@
+// The command-line tool that copies a company between a company folder and a
+// database server, run as an office would run it: a company with two rows in
+// every table (every kind of field) goes to the server and back, compared
+// table by table with its structure, its rows and its record in the company
+// list (the counters); what does not fit, a company that is not there or is
+// there already, and a wrong call are refused in Dutch with nothing copied;
+// a copy killed at any moment leaves the company on the server whole or
+// absent.
+
+#include "serverfixture.h"
+
+#include "app/alltables.h"
+#include "core/bedrijven/bedrijfsmap.h"
+#include "platform/db/tableops.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace {
+
+const QString kTool = QStringLiteral(KOPIEER_BEDRIJF);
+
+struct Uitkomst {
+    int code = -1;
+    QString uit;
+    QString fout;
+};
+
+Uitkomst kopieer(const QStringList &args)
+{
+    QProcess p;
+    p.start(kTool, args);
+    Uitkomst u;
+    if (!p.waitForFinished(120000))
+        return u;
+    u.code = p.exitCode();
+    u.uit = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    u.fout = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return u;
+}
+
+// A value of the field's kind for row `i`, unique per row and field.
+QVariant waarde(const db::FieldDef &f, int i)
+{
+    switch (f.type) {
+    case db::FieldType::String:
+        return (QString::number(i) + QStringLiteral("-") + f.name).left(f.size > 0 ? f.size : 20);
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+        return 7 * i;
+    case db::FieldType::Float:
+    case db::FieldType::Currency:
+        return 1.25 * i + 0.5;
+    case db::FieldType::Date:
+        return QDate(2026, 3, i);
+    case db::FieldType::Time:
+        return QTime(8, i, 30);
+    case db::FieldType::DateTime:
+        return QDateTime(QDate(2026, 3, i), QTime(9, 15, i));
+    case db::FieldType::Boolean:
+        return i % 2 == 1;
+    case db::FieldType::Memo:
+        return QStringLiteral("regel een\nregel twee van ") + f.name;
+    case db::FieldType::Bytes:
+        return QByteArray("\x00\x01\xfe\xff", 4) + f.name.toUtf8();
+    case db::FieldType::AutoInc:
+        return QVariant();
+    }
+    return QVariant();
+}
+
+void vul(db::Database &d, const QString &tabel, int rijen)
+{
+    db::Table t(&d, tabel);
+    t.open();
+    for (int i = 1; i <= rijen; ++i) {
+        t.append();
+        for (const db::FieldDef &f : d.tableDef(tabel).fields)
+            if (const QVariant v = waarde(f, i); !v.isNull())
+                t.fieldByName(f.name).setValue(v);
+        t.post();
+    }
+}
+
+// A table as text: its structure, then each record in its order, every
+// field as the program reads it.
+QStringList alsTekst(db::Database &d, const QString &tabel)
+{
+    QStringList uit;
+    const db::TableDef def = d.tableDef(tabel);
+    QStringList structuur;
+    for (const db::FieldDef &f : def.fields)
+        structuur << QStringLiteral("%1:%2:%3:%4").arg(f.name).arg(int(f.type)).arg(f.size).arg(f.required);
+    uit << structuur.join(QLatin1Char(',')) << def.primaryKey.join(QLatin1Char(','));
+    for (const db::IndexDef &ix : def.indexes)
+        uit << ix.name + QLatin1Char('=') + ix.fields.join(QLatin1Char(',')) + (ix.caseInsensitive ? "/c" : "");
+    db::Table t(&d, tabel);
+    t.open();
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList rij;
+        for (const db::FieldDef &f : def.fields)
+            rij << (f.type == db::FieldType::Bytes ? QString::fromLatin1(t.fieldByName(f.name).value().toByteArray().toHex())
+                                                   : t.fieldByName(f.name).asString());
+        uit << rij.join(QLatin1Char('|'));
+    }
+    return uit;
+}
+
+// Every table of a company, and its record in the list but for the folder
+// it names.
+QMap<QString, QStringList> bedrijfAlsTekst(const QString &installatie, int nummer)
+{
+    QMap<QString, QStringList> uit;
+    serverfixture::Place bedrijf(core::companyPlace(installatie, QString::number(nummer)));
+    for (const QString &t : bedrijf.tables())
+        uit[t] = alsTekst(bedrijf.database, t);
+    serverfixture::Place lijst(core::companyListPlace(installatie));
+    db::Table r(&lijst.database, QStringLiteral("bdrksn"));
+    r.open();
+    QStringList record;
+    if (r.findKey({nummer}))
+        for (const db::FieldDef &f : lijst.database.tableDef(QStringLiteral("bdrksn")).fields)
+            if (f.name.compare(QLatin1String("ZarnDirectory"), Qt::CaseInsensitive) != 0)
+                record << f.name + QLatin1Char('=') + r.fieldByName(f.name).asString();
+    uit[QStringLiteral("(bedrijvenlijst)")] = record;
+    return uit;
+}
+
+class KopieerBedrijf : public ::testing::Test {
+protected:
+    QString folder; // the folder installation's alias: <root>/Data/Default
+    QString server;
+    QString dbName;
+
+    void SetUp() override
+    {
+        SERVERFIXTURE_SKIP_WITHOUT_SERVER();
+        folder = nieuweMapInstallatie(QStringLiteral("map"));
+        server = serverfixture::freshDatabase(serverfixture::testName(), &dbName);
+        maakBedrijf(folder, 3);
+    }
+    void TearDown() override { serverfixture::dropDatabase(dbName); }
+
+    static QString nieuweMapInstallatie(const QString &naam)
+    {
+        db::MemoryAliasConfig aliases;
+        return core::templateFolder(core::prepareProgramRoot(aliases, app::allTables(), testenv::freshDir(naam)).root);
+    }
+
+    // Company `nummer` in a folder installation, two rows in every table, a
+    // table of its own with an auto-increment key, and its counters.
+    static void maakBedrijf(const QString &installatie, int nummer)
+    {
+        serverfixture::Place lijst(core::companyListPlace(installatie));
+        db::Table record(&lijst.database, QStringLiteral("bdrksn"));
+        record.open();
+        ASSERT_EQ(bedrijfsmap::MaakBedrijfsMap(installatie, core::companyPlace(installatie, QString::number(nummer)), {},
+                                              [&] {
+                                                  record.append();
+                                                  record.fieldByName(QStringLiteral("Nummer")).setAsInteger(nummer);
+                                                  record.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Bakkerij Drie"));
+                                                  record.fieldByName(QStringLiteral("LaatsteFaktuurNummer")).setAsInteger(41);
+                                                  record.fieldByName(QStringLiteral("LaatsteOrderNummer")).setAsInteger(1200);
+                                                  record.fieldByName(QStringLiteral("BTWHoog")).setAsFloat(21);
+                                                  record.post();
+                                              }),
+                  bedrijfsmap::Aanmaak::Gelukt);
+        serverfixture::Place bedrijf(core::companyPlace(installatie, QString::number(nummer)));
+        for (const QString &t : bedrijf.tables())
+            vul(bedrijf.database, t, 2);
+        bedrijf.database.createTable(db::fields::table(
+            QStringLiteral("eigen"),
+            {db::fields::field(QStringLiteral("Volgnummer"), db::FieldType::AutoInc),
+             db::fields::field(QStringLiteral("Plaatje"), db::FieldType::Bytes), db::fields::memo(QStringLiteral("Notitie")),
+             db::fields::boolean(QStringLiteral("Klaar")), db::fields::date(QStringLiteral("Datum")),
+             db::fields::integer(QStringLiteral("Aantal")), db::fields::text(QStringLiteral("Code"), 10)},
+            QStringLiteral("Volgnummer")));
+        vul(bedrijf.database, QStringLiteral("eigen"), 3);
+    }
+
+    bool opServer(int nummer)
+    {
+        serverfixture::Place p(core::schemaPlace(server, QStringLiteral("pg_catalog")));
+        return bedrijfsschema::Bestaat(p.database, core::companySchema(QString::number(nummer)));
+    }
+    bool inLijstVan(const QString &installatie, int nummer)
+    {
+        serverfixture::Place lijst(core::companyListPlace(installatie));
+        db::Table r(&lijst.database, QStringLiteral("bdrksn"));
+        r.open();
+        return r.findKey({nummer});
+    }
+};
+
+TEST_F(KopieerBedrijf, AFolderCompanyGoesToTheServerAndBackWithEveryTableRecordAndCounter)
+{
+    const QMap<QString, QStringList> origineel = bedrijfAlsTekst(folder, 3);
+    ASSERT_GT(origineel.size(), 40);
+    ASSERT_EQ(origineel.value(QStringLiteral("eigen")).size(), 2 + 3); // structure, key, 3 records
+
+    const Uitkomst heen = kopieer({QStringLiteral("3"), folder, server});
+    ASSERT_EQ(heen.code, 0) << heen.fout.toStdString();
+    EXPECT_EQ(heen.uit, QStringLiteral("Bedrijf 3 is gekopieerd: %1 tabellen, %2 records.")
+                            .arg(origineel.size() - 1)
+                            .arg((origineel.size() - 2) * 2 + 3));
+    const QMap<QString, QStringList> opServer = bedrijfAlsTekst(server, 3);
+    EXPECT_EQ(opServer.keys(), origineel.keys());
+    for (auto it = origineel.begin(); it != origineel.end(); ++it)
+        EXPECT_EQ(opServer.value(it.key()), it.value()) << it.key().toStdString();
+    // The auto-increment key goes on after the copied ones there.
+    {
+        serverfixture::Place bedrijf(core::companyPlace(server, QStringLiteral("3")));
+        db::Table eigen(&bedrijf.database, QStringLiteral("eigen"));
+        eigen.open();
+        eigen.append();
+        eigen.post();
+        eigen.last();
+        EXPECT_EQ(eigen.fieldByName(QStringLiteral("Volgnummer")).asInteger(), 4);
+        eigen.deleteRecord();
+    }
+
+    const QString terugMap = nieuweMapInstallatie(QStringLiteral("terug"));
+    const Uitkomst terug = kopieer({QStringLiteral("3"), server, terugMap});
+    ASSERT_EQ(terug.code, 0) << terug.fout.toStdString();
+    const QMap<QString, QStringList> weerInMap = bedrijfAlsTekst(terugMap, 3);
+    EXPECT_EQ(weerInMap.keys(), origineel.keys());
+    for (auto it = origineel.begin(); it != origineel.end(); ++it)
+        EXPECT_EQ(weerInMap.value(it.key()), it.value()) << it.key().toStdString();
+    // The folder the record names is that of its side.
+    for (const auto &[installatie, map] : {std::pair{server, QStringLiteral("c3")},
+                                           std::pair{terugMap, QDir::toNativeSeparators(core::companyPlace(terugMap, "3"))}}) {
+        serverfixture::Place lijst(core::companyListPlace(installatie));
+        db::Table r(&lijst.database, QStringLiteral("bdrksn"));
+        r.open();
+        EXPECT_EQ(r.lookup(QStringLiteral("Nummer"), 3, QStringLiteral("ZarnDirectory")).toString(), map);
+    }
+}
+
+// Each refusal says why and leaves the server as it was.
+TEST_F(KopieerBedrijf, WhatDoesNotFitOrIsNotThereOrIsThereAlreadyIsRefusedAndNothingIsCopied)
+{
+    const QString mapNaam = QDir::toNativeSeparators(folder);
+    const QString serverNaam = server.mid(QStringLiteral("postgresql:").size());
+    const auto zet = [&](const QString &sql) {
+        serverfixture::Place bedrijf(core::companyPlace(folder, QStringLiteral("3")));
+        bedrijf.database.connection().exec(sql);
+    };
+    const struct {
+        const char *geval;
+        std::function<void()> voor;
+        std::function<void()> na;
+        QStringList args;
+        int code;
+        QString melding;
+    } gevallen[] = {
+        {"text in a whole number", [&] { zet(QStringLiteral("UPDATE eigen SET Aantal = 'veel' WHERE Volgnummer = 1")); },
+         [&] { zet(QStringLiteral("UPDATE eigen SET Aantal = 7 WHERE Volgnummer = 1")); }, {"3", folder, server}, 1,
+         QStringLiteral("Bedrijf 3 is niet gekopieerd: record 1 van tabel eigen heeft in veld Aantal de waarde 'veel', die "
+                        "daar niet in past (het is geen geheel getal). Er is niets gekopieerd.")},
+        {"a fraction in a whole number", [&] { zet(QStringLiteral("UPDATE eigen SET Aantal = 2.5 WHERE Volgnummer = 3")); },
+         [&] { zet(QStringLiteral("UPDATE eigen SET Aantal = 21 WHERE Volgnummer = 3")); }, {"3", folder, server}, 1,
+         QStringLiteral("Bedrijf 3 is niet gekopieerd: record 3 van tabel eigen heeft in veld Aantal de waarde '2.5', die "
+                        "daar niet in past (het is geen geheel getal). Er is niets gekopieerd.")},
+        {"text longer than its field",
+         [&] { zet(QStringLiteral("UPDATE eigen SET Code = '%1' WHERE Volgnummer = 2").arg(QString(20, QLatin1Char('x')))); },
+         [&] { zet(QStringLiteral("UPDATE eigen SET Code = '2-Code' WHERE Volgnummer = 2")); }, {"3", folder, server}, 1,
+         QStringLiteral("Bedrijf 3 is niet gekopieerd: record 2 van tabel eigen heeft in veld Code de waarde '%1', "
+                        "die daar niet in past (het is langer dan 10 tekens). Er is niets gekopieerd.")
+             .arg(QString(20, QLatin1Char('x')))},
+        {"no date", [&] { zet(QStringLiteral("UPDATE eigen SET Datum = 'gisteren' WHERE Volgnummer = 2")); },
+         [&] { zet(QStringLiteral("UPDATE eigen SET Datum = '2026-03-02' WHERE Volgnummer = 2")); }, {"3", folder, server},
+         1,
+         QStringLiteral("Bedrijf 3 is niet gekopieerd: record 2 van tabel eigen heeft in veld Datum de waarde 'gisteren', "
+                        "die daar niet in past (het is geen datum). Er is niets gekopieerd.")},
+        {"copied", [] {}, [] {}, {"3", folder, server}, 0, {}},
+        {"not in the list", [] {}, [] {}, {"7", folder, server}, 1,
+         QStringLiteral("Bedrijf 7 staat niet in de bedrijvenlijst van %1. Er is niets gekopieerd.").arg(mapNaam)},
+        {"there already", [] {}, [] {}, {"3", folder, server}, 1,
+         QStringLiteral("Bedrijf 3 staat al in de bedrijvenlijst van %1. Er is niets gekopieerd.").arg(serverNaam)},
+        {"no company number", [] {}, [] {}, {"0", folder, server}, 1,
+         QStringLiteral("Een bedrijfsnummer ligt tussen 1 en 32767. Type een ander bedrijfsnummer in.")},
+        {"a wrong call", [] {}, [] {}, {"drie", folder, server}, 2, {}},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.geval);
+        const bool wasOpServer = opServer(3);
+        g.voor();
+        const Uitkomst u = kopieer(g.args);
+        g.na();
+        EXPECT_EQ(u.code, g.code) << u.fout.toStdString();
+        if (g.code == 1) {
+            EXPECT_EQ(u.fout, g.melding);
+            EXPECT_EQ(opServer(3), wasOpServer);
+            EXPECT_EQ(inLijstVan(server, 3), wasOpServer);
+        }
+        if (g.code == 2) {
+            EXPECT_TRUE(u.fout.startsWith(QStringLiteral("Gebruik: facturering-kopieer-bedrijf NUMMER VAN NAAR")));
+        }
+    }
+    EXPECT_TRUE(opServer(3)) << "the copy in between went";
+}
+
+// Two PCs at once on a fresh server (two copies of the same company, each
+// making the company list and the template first, as a first start does):
+// the list and the template are made once, the company once, and the other
+// copy is refused.
+TEST_F(KopieerBedrijf, TwoCopiesAtOnceOnAFreshServerMakeTheListAndTheCompanyOnce)
+{
+    QProcess een, twee;
+    een.start(kTool, {QStringLiteral("3"), folder, server});
+    twee.start(kTool, {QStringLiteral("3"), folder, server});
+    ASSERT_TRUE(een.waitForFinished(120000));
+    ASSERT_TRUE(twee.waitForFinished(120000));
+    QList<int> codes = {een.exitCode(), twee.exitCode()};
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (QList<int>{0, 1}));
+    const QString fout = QString::fromUtf8(een.exitCode() ? een.readAllStandardError() : twee.readAllStandardError());
+    EXPECT_TRUE(fout.startsWith(QStringLiteral("Bedrijf 3 staat al in de bedrijvenlijst van")) ||
+                fout.startsWith(QStringLiteral("Bedrijf 3 heeft al een schema c3 in")))
+        << fout.toStdString();
+    EXPECT_EQ(bedrijfAlsTekst(server, 3), bedrijfAlsTekst(folder, 3));
+    serverfixture::Place sjabloon(core::templatePlace(server));
+    EXPECT_EQ(sjabloon.tables().size(), app::allTables().tables(core::TableFolder::Company).size());
+}
+
+// A copy to the server killed at a random moment: the company is there
+// whole with its record, or neither is.
+TEST_F(KopieerBedrijf, ACopyKilledAnywhereLeavesTheCompanyOnTheServerWholeOrAbsent)
+{
+    const QMap<QString, QStringList> origineel = bedrijfAlsTekst(folder, 3);
+    // The list and the template first, as a start there makes them.
+    core::prepareServerData(server, app::allTables());
+    for (int ronde = 0; ronde < 4; ++ronde) {
+        SCOPED_TRACE(ronde);
+        QProcess p;
+        p.start(kTool, {QStringLiteral("3"), folder, server});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QThread::msleep(QRandomGenerator::global()->bounded(1500));
+        p.kill();
+        p.waitForFinished(10000);
+        const bool daar = opServer(3);
+        EXPECT_EQ(inLijstVan(server, 3), daar);
+        if (!daar)
+            continue;
+        const QMap<QString, QStringList> opServer = bedrijfAlsTekst(server, 3);
+        EXPECT_EQ(opServer, origineel);
+        serverfixture::Place p2(core::schemaPlace(server, QStringLiteral("pg_catalog")));
+        p2.database.execSql(QStringLiteral("DROP SCHEMA c3 CASCADE"));
+        p2.database.execSql(QStringLiteral("DELETE FROM bedrijven.bdrksn WHERE nummer = 3"));
+    }
+}
+
+} // namespace
