@@ -63,8 +63,8 @@ struct Sqlite
     }
 };
 
-// A text of about two thirds of the field's size (a code of one character
-// stays one), made of words so that prefixes find some and not all.
+} // namespace
+
 QByteArray tekst(int size, int i)
 {
     if (size <= 2)
@@ -78,6 +78,39 @@ QByteArray tekst(int size, int i)
     }
     return t.left(want);
 }
+
+QByteArray artikelOmschrijving(int r)
+{
+    return QByteArray(kWoorden[(r * 7919) % kAantalWoorden]) + ' ' + kWoorden[(r / kAantalWoorden) % kAantalWoorden] + ' ' +
+           QByteArray::number(r);
+}
+
+int fieldNo(const db::TableDef &def, const char *name)
+{
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (def.fields[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+core::TableCatalog catalogus()
+{
+    core::TableCatalog c;
+    catalogue::registerCatalogueTables(c);
+    orders::registerOrderTables(c);
+    return c;
+}
+
+void orderRegel(int r, int &orderNummer, int &regelNummer)
+{
+    constexpr int perOrder = 10, day = 250;
+    const int perDay = perOrder * day;
+    const int d = r / perDay, within = r % perDay;
+    orderNummer = d * day + within % day + 1;
+    regelNummer = within / day + 1;
+}
+
+namespace {
 
 // Fills a table of the definition with n rows through raw SQL: every
 // field holds a value of its type; key(i, field) gives the key fields.
@@ -120,23 +153,7 @@ void vul(sqlite3 *h, const db::TableDef &def, int n,
     sqlite3_finalize(st);
 }
 
-int fieldNo(const db::TableDef &def, const char *name)
-{
-    for (int i = 0; i < def.fields.size(); ++i)
-        if (def.fields[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-// A company folder with the catalogue's and the orders' tables, empty.
-core::TableCatalog catalogus()
-{
-    core::TableCatalog c;
-    catalogue::registerCatalogueTables(c);
-    orders::registerOrderTables(c);
-    return c;
-}
-
+// A company folder with the given tables, empty.
 void maakMap(const QString &map, const core::TableCatalog &c)
 {
     QDir().mkpath(map);
@@ -159,8 +176,7 @@ void vulArtikelen(const QString &map, const db::TableDef &art, int n)
             return true;
         }
         if (f == oms) {
-            const QByteArray t = QByteArray(kWoorden[(r * 7919) % kAantalWoorden]) + ' ' +
-                                 kWoorden[(r / kAantalWoorden) % kAantalWoorden] + ' ' + QByteArray::number(r);
+            const QByteArray t = artikelOmschrijving(r);
             sqlite3_bind_text(st, f + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             return true;
         }
@@ -492,17 +508,12 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             }
             if (runs("ordrgwalk")) {
                 const int on = fieldNo(ordrg, "OrderNummer"), rn = fieldNo(ordrg, "RegelNummer");
-                // The orders of a day interleaved, as order entry stores them.
-                constexpr int perOrder = 10, day = 250;
                 vul(raw.h, ordrg, regels, [&](int r, int f, sqlite3_stmt *st) {
-                    const int perDay = perOrder * day;
-                    const int d = r / perDay, within = r % perDay;
-                    if (f == on)
-                        sqlite3_bind_int(st, f + 1, d * day + within % day + 1);
-                    else if (f == rn)
-                        sqlite3_bind_int(st, f + 1, within / day + 1);
-                    else
+                    if (f != on && f != rn)
                         return false;
+                    int order = 0, regel = 0;
+                    orderRegel(r, order, regel);
+                    sqlite3_bind_int(st, f + 1, f == on ? order : regel);
                     return true;
                 });
             }
