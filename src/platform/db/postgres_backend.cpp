@@ -27,6 +27,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,10 @@ public:
     }
     QString orderTerm(const QString &expr, bool nocase, bool desc) const override
     {
+        // The row id is never blank: plain, as the indexes end with it, so
+        // that they serve the order both ways.
+        if (expr == QLatin1String("__rid"))
+            return desc ? QStringLiteral("__rid DESC") : expr;
         const QString e = nocase ? QStringLiteral("lower(%1)").arg(expr) : expr;
         return e + (desc ? QLatin1String(" DESC NULLS LAST") : QLatin1String(" NULLS FIRST"));
     }
@@ -89,6 +94,8 @@ public:
         static std::atomic<int> n{0};
         return QStringLiteral("(%1) AS __q%2").arg(sql).arg(++n);
     }
+    QString returningRowId() const override { return QStringLiteral(" RETURNING __rid"); }
+    int streamPageRows() const override { return 16384; }
 };
 
 const PostgresDialect kPostgresDialect;
@@ -263,11 +270,14 @@ void nullsFirst(std::vector<Token> &t)
         int depth = 0;
         int lastSolid = -1;
         bool desc = false, hasNulls = false;
+        int termWords = 0; // solid tokens of the term but ASC and DESC
+        bool rowId = false; // the term is the row id alone (never blank)
         const auto close = [&] {
-            if (lastSolid >= 0 && !hasNulls)
+            if (lastSolid >= 0 && !hasNulls && !(rowId && termWords == 1))
                 t[size_t(lastSolid)].text += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
             lastSolid = -1;
-            desc = hasNulls = false;
+            desc = hasNulls = rowId = false;
+            termWords = 0;
         };
         int j = by + 1;
         for (; j < int(t.size()); ++j) {
@@ -295,6 +305,10 @@ void nullsFirst(std::vector<Token> &t)
                     desc = false;
                 else if (isWord(k, "NULLS"))
                     hasNulls = true;
+                if (!isWord(k, "DESC") && !isWord(k, "ASC") && termWords++ == 0)
+                    rowId = isWord(k, "__rid");
+            } else if (termWords++ == 0) {
+                rowId = false;
             }
             lastSolid = j;
         }
@@ -335,6 +349,22 @@ Translated translate(const QString &in)
         sql += k.text;
     out.sql = sql.toUtf8();
     return out;
+}
+
+// A number as the server writes it in text.
+qint64 parseInteger(const char *p, int len)
+{
+    qint64 v = 0;
+    if (std::from_chars(p, p + len, v).ec == std::errc())
+        return v;
+    return std::strtoll(p, nullptr, 10);
+}
+double parseReal(const char *p, int len)
+{
+    double v = 0;
+    if (std::from_chars(p, p + len, v).ec == std::errc())
+        return v;
+    return std::strtod(p, nullptr); // Infinity, NaN
 }
 
 inline void appendBytes(QByteArray &b, const char *p, int n)
@@ -538,38 +568,44 @@ public:
     }
     void readCells(int first, int n, Cell *out, QByteArray &bytes) const override
     {
+        // Straight from the result's text: a block of a walk is read here,
+        // cell by cell.
         for (int i = 0; i < n; ++i) {
             const int c = first + i;
             Cell &o = out[i];
             o = Cell{};
-            if (columnIsNull(c)) {
-                o.kind = 0;
+            if (columnIsNull(c))
                 continue;
-            }
-            const QVariant v = column(c);
-            switch (v.metaType().id()) {
-            case QMetaType::LongLong:
+            const char *p = PQgetvalue(m_res, m_row, c);
+            const int len = PQgetlength(m_res, m_row, c);
+            const Oid t = PQftype(m_res, c);
+            switch (kindOf(t)) {
+            case Kind::Integer:
                 o.kind = 1;
-                o.i = v.toLongLong();
+                o.i = t == kBool ? (*p == 't' ? 1 : 0) : parseInteger(p, len);
                 break;
-            case QMetaType::Double:
-                o.kind = 2;
-                o.d = v.toDouble();
+            case Kind::Real:
+                if (t == kNumeric && !std::strpbrk(p, ".eEnN")) {
+                    o.kind = 1; // a sum of integers stays an integer
+                    o.i = parseInteger(p, len);
+                } else {
+                    o.kind = 2;
+                    o.d = parseReal(p, len);
+                }
                 break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
+            case Kind::Bytes: {
+                const QByteArray b = columnBlob(c);
                 o.kind = 4;
                 o.off = quint32(bytes.size());
                 o.len = quint32(b.size());
                 appendBytes(bytes, b.constData(), int(b.size()));
                 break;
             }
-            default: {
+            default:
                 o.kind = 3;
                 o.off = quint32(bytes.size());
-                o.len = quint32(PQgetlength(m_res, m_row, c));
-                appendBytes(bytes, PQgetvalue(m_res, m_row, c), int(o.len));
-            }
+                o.len = quint32(len);
+                appendBytes(bytes, p, len);
             }
         }
     }
@@ -577,7 +613,7 @@ public:
     {
         int got = 0;
         while (got < limit && step()) {
-            ids[got] = columnInt64(0);
+            ids[got] = parseInteger(PQgetvalue(m_res, m_row, 0), PQgetlength(m_res, m_row, 0));
             readCells(1, n, cells + size_t(got) * size_t(n), bytes);
             ++got;
         }
@@ -673,7 +709,14 @@ public:
         // The server's notices ("drop cascades to ...") are not for the user.
         PQsetNoticeProcessor(m_h, [](void *, const char *) {}, nullptr);
         try {
-            exec(QStringLiteral("SET lock_timeout = %1").arg(qMax(1, busyTimeoutMs)));
+            // No JIT: the program's statements are short or read in pages,
+            // and a page of a long walk would be compiled anew each time.
+            // A prepared statement keeps one plan, as on SQLite: the LIMIT
+            // the engine binds makes the general plan look dearer than one
+            // made for the values, so each search keystroke was planned
+            // anew, the more slowly the larger the table.
+            exec(QStringLiteral("SET lock_timeout = %1; SET jit = off; SET plan_cache_mode = force_generic_plan")
+                     .arg(qMax(1, busyTimeoutMs)));
             // Others see this name as the holder of the connection's locks.
             {
                 const QByteArray name = ServerLockManager::holderName().toUtf8();

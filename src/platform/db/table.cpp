@@ -443,13 +443,16 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                     qs << QStringLiteral("?");
                 }
                 return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table(), cols.join(QStringLiteral(", ")), qs.join(QStringLiteral(", ")));
+                           .arg(table(), cols.join(QStringLiteral(", ")), qs.join(QStringLiteral(", "))) +
+                       conn.dialect().returningRowId();
             });
             for (int i = 0; i < defs.size(); ++i)
                 st.bind(i + 1, row.values[i]);
-            st.step();
+            // The new row's id comes with the insert where asking for it
+            // afterwards would cost a round trip of its own.
+            const bool returned = st.step() && !conn.dialect().returningRowId().isEmpty();
+            row.rowId = returned ? st.columnInt64(0) : conn.lastInsertRowId();
             st.reset();
-            row.rowId = conn.lastInsertRowId();
         } else {
             // One statement per set of changed fields, kept for the next post.
             // Built on the stack: a batch posts record after record.
