@@ -63,15 +63,6 @@ public:
     virtual QString textPrefixEquals(const QString &expr, int n) const = 0;
     // A subquery in a FROM clause (some dialects want it named).
     virtual QString derivedTable(const QString &sql) const = 0;
-    // What an INSERT ends with to give the new row's id as its one row
-    // (column 0), or empty when the connection's lastInsertRowId() costs
-    // nothing: on a server that asks no second round trip.
-    virtual QString returningRowId() const = 0;
-    // The most rows a walk's statement reads before the walk goes on after
-    // its last row with a new one; 0: no limit (a statement stepped reads
-    // its rows as they are asked for). A server sends the whole result of
-    // a statement at once, so a walk of millions would hold them all.
-    virtual int streamPageRows() const = 0;
 };
 
 class Statement

@@ -521,7 +521,8 @@ void KeysetCursor::bindStreamSegment()
 {
     const Segment &seg = m_stream.segments[m_stream.segment];
     const Condition c = segmentCondition(m_base, seg.where, seg.values, m_stream.valued);
-    const int pageRows = m_conn.dialect().streamPageRows();
+    const backend::ServerDialect *server = backend::serverDialect(m_conn.dialect());
+    const int pageRows = server ? server->streamPageRows() : 0;
     const QString sql = segmentSql(c, true, pageRows > 0);
     std::unique_ptr<backend::Statement> &st = m_stream.statements[sql];
     if (!st)

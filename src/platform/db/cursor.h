@@ -349,8 +349,8 @@ private:
         size_t segment = 0;
         backend::Statement *st = nullptr; // stepping; null when ended or released
         // Where the dialect limits a statement to a page (see
-        // Dialect::streamPageRows): the rows the bound statement may give,
-        // and how many it gave.
+        // ServerDialect::streamPageRows): the rows the bound statement may
+        // give, and how many it gave.
         int page = 0;
         int taken = 0;
         quint64 stamp = 0;

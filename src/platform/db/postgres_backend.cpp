@@ -48,7 +48,7 @@ constexpr int kWriteLockClass = 0x46414354; // "FACT"
 // PostgreSQL's spelling of what SQLite writes. lower() under ctype "C"
 // folds A-Z only, as NOCASE does; order by code point under collation "C";
 // nulls placed first ascending and last descending, as SQLite places them.
-class PostgresDialect final : public Dialect
+class PostgresDialect final : public Dialect, public ServerDialect
 {
 public:
     QString compare(const QString &lhs, const char *op, const QString &rhs, bool nocase) const override

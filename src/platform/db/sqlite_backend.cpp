@@ -222,8 +222,6 @@ public:
         return QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2) = ?").arg(expr).arg(n);
     }
     QString derivedTable(const QString &sql) const override { return QLatin1Char('(') + sql + QLatin1Char(')'); }
-    QString returningRowId() const override { return {}; }
-    int streamPageRows() const override { return 0; }
 };
 
 const SqliteDialect kSqliteDialect;

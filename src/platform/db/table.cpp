@@ -442,16 +442,16 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                     cols << conn.quoteIdentifier(f.name);
                     qs << QStringLiteral("?");
                 }
+                const backend::ServerDialect *server = backend::serverDialect(conn.dialect());
                 return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                            .arg(table(), cols.join(QStringLiteral(", ")), qs.join(QStringLiteral(", "))) +
-                       conn.dialect().returningRowId();
+                       (server ? server->returningRowId() : QString());
             });
             for (int i = 0; i < defs.size(); ++i)
                 st.bind(i + 1, row.values[i]);
-            // The new row's id comes with the insert where asking for it
-            // afterwards would cost a round trip of its own.
-            const bool returned = st.step() && !conn.dialect().returningRowId().isEmpty();
-            row.rowId = returned ? st.columnInt64(0) : conn.lastInsertRowId();
+            // On a server the new row's id comes with the insert (a row);
+            // asking for it afterwards would cost a round trip of its own.
+            row.rowId = st.step() ? st.columnInt64(0) : conn.lastInsertRowId();
             st.reset();
         } else {
             // One statement per set of changed fields, kept for the next post.
