@@ -93,6 +93,26 @@ int fieldNo(const db::TableDef &def, const char *name)
     return -1;
 }
 
+QStringList zoekToetsen()
+{
+    return {QStringLiteral("b"), QStringLiteral("br"), QStringLiteral("bro"), QStringLiteral("broo"),
+            QStringLiteral("brood"), QStringLiteral("k"), QStringLiteral("kr"), QStringLiteral("kre")};
+}
+
+qint64 zoekMotor(db::Table &t, const QStringList &toetsen)
+{
+    qint64 se = 0;
+    for (const QString &s : toetsen) {
+        t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
+        t.setFiltered(true);
+        int k = 0;
+        for (t.first(); !t.eof() && k < 25; t.next(), ++k)
+            se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
+                  t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
+    }
+    return se;
+}
+
 core::TableCatalog catalogus()
 {
     core::TableCatalog c;
@@ -314,8 +334,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
         if (runs("prefix")) {
             // One keystroke of the article search: the filter set, the first
             // grid page (25 rows) read. Raw: the index range of the prefix.
-            const QStringList toetsen{QStringLiteral("b"), QStringLiteral("br"), QStringLiteral("bro"), QStringLiteral("broo"),
-                                      QStringLiteral("brood"), QStringLiteral("k"), QStringLiteral("kr"), QStringLiteral("kre")};
+            const QStringList toetsen = zoekToetsen();
             for (const QString &map : {klein, groot}) {
                 db::Database d(&session, QStringLiteral("Zoek"));
                 d.setPath(map);
@@ -329,17 +348,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     "SELECT Kode, Omschrijving FROM art WHERE Omschrijving >= ?1 COLLATE NOCASE AND Omschrijving < ?2 COLLATE NOCASE"
                     " ORDER BY Omschrijving COLLATE NOCASE, rowid LIMIT 25"));
                 qint64 se = 0, sr = 0;
-                const auto motor = [&] {
-                    se = 0;
-                    for (const QString &s : toetsen) {
-                        t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
-                        t.setFiltered(true);
-                        int k = 0;
-                        for (t.first(); !t.eof() && k < 25; t.next(), ++k)
-                            se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
-                                  t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
-                    }
-                };
+                const auto motor = [&] { se = zoekMotor(t, toetsen); };
                 const auto rauw = [&] {
                     sr = 0;
                     for (const QString &s : toetsen) {

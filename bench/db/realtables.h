@@ -2,9 +2,11 @@
 // bench_db's lines on the program's own table definitions (realtables.cpp).
 
 #include "core/tabellen/tabelcatalogus.h"
+#include "platform/db/table.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,6 +16,12 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
 
 // The number of the field of that name in def, or -1.
 int fieldNo(const db::TableDef &def, const char *name);
+// The keys typed in the search keystroke lines.
+QStringList zoekToetsen();
+// The engine's side of those keystrokes on the articles t (on OpOmschrijving,
+// filtered without regard to case): each sets the filter and reads the first
+// grid page (25 rows); the sum of the codes and the descriptions' lengths.
+qint64 zoekMotor(db::Table &t, const QStringList &toetsen);
 // The catalogue's and the orders' tables.
 core::TableCatalog catalogus();
 // A text of about two thirds of the field's size (a code of one character

@@ -384,8 +384,7 @@ int runServerBench(const QString &conninfo)
         // One keystroke of the article search: the filter set, the first
         // grid page (25 rows) read. Raw: the index range of the prefix on
         // the index's expression.
-        const QStringList toetsen{QStringLiteral("b"), QStringLiteral("br"), QStringLiteral("bro"), QStringLiteral("broo"),
-                                  QStringLiteral("brood"), QStringLiteral("k"), QStringLiteral("kr"), QStringLiteral("kre")};
+        const QStringList toetsen = zoekToetsen();
         for (const char *schema : {"bench_klein", "bench_groot"}) {
             db::Database z(&session, QStringLiteral("Zoek"));
             z.setPath(server + in(schema));
@@ -399,17 +398,7 @@ int runServerBench(const QString &conninfo)
                                " ORDER BY lower(omschrijving) NULLS FIRST, __rid LIMIT 25");
             qint64 se = 0, sr = 0;
             const auto tm = bench::bestInTurns(
-                {[&] {
-                     se = 0;
-                     for (const QString &s : toetsen) {
-                         t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
-                         t.setFiltered(true);
-                         int k = 0;
-                         for (t.first(); !t.eof() && k < 25; t.next(), ++k)
-                             se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
-                                   t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
-                     }
-                 },
+                {[&] { se = zoekMotor(t, toetsen); },
                  [&] {
                      sr = 0;
                      for (const QString &s : toetsen) {
