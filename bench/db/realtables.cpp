@@ -93,6 +93,23 @@ int fieldNo(const db::TableDef &def, const char *name)
     return -1;
 }
 
+OrderRegelVelden::OrderRegelVelden(const db::TableDef &ordrg)
+    : nummer(fieldNo(ordrg, "OrderNummer")), regel(fieldNo(ordrg, "RegelNummer")), artikel(fieldNo(ordrg, "ArtikelKode")),
+      aantal(fieldNo(ordrg, "Aantal")), oms(fieldNo(ordrg, "ArtikelOmschrijving"))
+{
+}
+
+void typOrderRegel(db::Table &t, const OrderRegelVelden &v, int nr, int r)
+{
+    t.append();
+    t.field(v.nummer).setAsInteger(nr);
+    t.field(v.regel).setAsInteger(r);
+    t.field(v.artikel).setAsInteger(r * 7 % 997);
+    t.field(v.aantal).setAsFloat(r % 12 + 1);
+    t.field(v.oms).setAsString(QString::fromLatin1(tekst(30, r)));
+    t.post();
+}
+
 QStringList zoekToetsen()
 {
     return {QStringLiteral("b"), QStringLiteral("br"), QStringLiteral("bro"), QStringLiteral("broo"),
@@ -413,15 +430,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             db::Table t(&d, QStringLiteral("ordrg"));
             t.setCachedUpdates(true);
             t.open();
-            const auto typ = [&](int nr, int r) {
-                t.append();
-                t.field(nummer).setAsInteger(nr);
-                t.field(regel).setAsInteger(r);
-                t.field(artikel).setAsInteger(r * 7 % 997);
-                t.field(aantal).setAsFloat(r % 12 + 1);
-                t.field(oms).setAsString(QString::fromLatin1(tekst(30, r)));
-                t.post();
-            };
+            const OrderRegelVelden velden(ordrg);
+            const auto typ = [&](int nr, int r) { typOrderRegel(t, velden, nr, r); };
             // In turns, best of five: the engine's save (apply and commit of
             // the typed lines; the typing timed apart, per line) and the raw
             // save (the lines inserted in one transaction). Each side then

@@ -16,6 +16,14 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
 
 // The number of the field of that name in def, or -1.
 int fieldNo(const db::TableDef &def, const char *name);
+// The fields of an order line that order entry fills, by number in ordrg.
+struct OrderRegelVelden
+{
+    explicit OrderRegelVelden(const db::TableDef &ordrg);
+    int nummer, regel, artikel, aantal, oms;
+};
+// Line r of order nr appended to t (ordrg) and posted.
+void typOrderRegel(db::Table &t, const OrderRegelVelden &v, int nr, int r);
 // The keys typed in the search keystroke lines.
 QStringList zoekToetsen();
 // The engine's side of those keystrokes on the articles t (on OpOmschrijving,

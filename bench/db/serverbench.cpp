@@ -460,9 +460,7 @@ int runServerBench(const QString &conninfo)
         regel.open();
         const int hNr = fieldNo(ordhg, "OrderNummer"), hDeb = fieldNo(ordhg, "DebiteurNummer"),
                   hStatus = fieldNo(ordhg, "Status"), hNaam = fieldNo(ordhg, "ZarnDebiteurNaam");
-        const int nummer = fieldNo(ordrg, "OrderNummer"), rn = fieldNo(ordrg, "RegelNummer"),
-                  artikel = fieldNo(ordrg, "ArtikelKode"), aantal = fieldNo(ordrg, "Aantal"),
-                  oms = fieldNo(ordrg, "ArtikelOmschrijving");
+        const OrderRegelVelden velden(ordrg);
         const auto params = [](int n) {
             QStringList p;
             for (int i = 1; i <= n; ++i)
@@ -482,11 +480,11 @@ int runServerBench(const QString &conninfo)
         };
         const auto regelWaarden = [&](int nr, int r) {
             std::vector<QByteArray> v(size_t(ordrg.fields.size()));
-            v[size_t(nummer)] = QByteArray::number(nr);
-            v[size_t(rn)] = QByteArray::number(r);
-            v[size_t(artikel)] = QByteArray::number(r * 7 % 997);
-            v[size_t(aantal)] = QByteArray::number(r % 12 + 1);
-            v[size_t(oms)] = tekst(30, r);
+            v[size_t(velden.nummer)] = QByteArray::number(nr);
+            v[size_t(velden.regel)] = QByteArray::number(r);
+            v[size_t(velden.artikel)] = QByteArray::number(r * 7 % 997);
+            v[size_t(velden.aantal)] = QByteArray::number(r % 12 + 1);
+            v[size_t(velden.oms)] = tekst(30, r);
             return v;
         };
         const auto controle = [&](int nr) {
@@ -514,15 +512,8 @@ int runServerBench(const QString &conninfo)
                 kop.field(hStatus).setAsInteger(0);
                 kop.field(hNaam).setAsString(QStringLiteral("Bakkerij De Korenschoof"));
                 kop.post();
-                for (int r = 1; r <= lines; ++r) {
-                    regel.append();
-                    regel.field(nummer).setAsInteger(nr);
-                    regel.field(rn).setAsInteger(r);
-                    regel.field(artikel).setAsInteger(r * 7 % 997);
-                    regel.field(aantal).setAsFloat(r % 12 + 1);
-                    regel.field(oms).setAsString(QString::fromLatin1(tekst(30, r)));
-                    regel.post();
-                }
+                for (int r = 1; r <= lines; ++r)
+                    typOrderRegel(regel, velden, nr, r);
                 d.commit();
                 e = std::min(e, timer.nsecsElapsed() / 1e6);
                 ce = controle(nr);

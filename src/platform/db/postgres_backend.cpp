@@ -24,6 +24,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -417,6 +418,19 @@ public:
         : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_values(m_names.size()),
           m_null(m_names.size(), 1), m_binary(m_names.size(), 0)
     {
+        // A LIMIT given as the last parameter (as the table cursor writes
+        // its blocks) makes the server's general plan look dearer than one
+        // made for the values, so each run was planned anew (a search
+        // keystroke the more slowly the larger the table): the statement is
+        // run as a variant with the limit written in, one per limit.
+        static const QRegularExpression limit(QStringLiteral("\\sLIMIT\\s+\\$(\\d+)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QString sql = QString::fromUtf8(t.sql);
+        const QRegularExpressionMatch m = limit.match(sql);
+        if (m.hasMatch() && m.captured(1).toInt() == int(m_names.size())) {
+            m_limitParam = int(m_names.size());
+            m_unlimited = sql.left(m.capturedStart()).toUtf8() + " LIMIT ";
+        }
     }
     ~PostgresStatement() override;
 
@@ -623,6 +637,8 @@ public:
 private:
     const ColumnInfo *info(int c) const;
     void describe() const;
+    // The variant with this limit written in, prepared when first asked.
+    const QByteArray &limitedName(const QByteArray &limit);
     PostgresConnection &conn() const;
 
     std::shared_ptr<Link> m_link;
@@ -631,6 +647,9 @@ private:
     std::vector<QByteArray> m_values;
     std::vector<char> m_null;
     std::vector<char> m_binary;
+    int m_limitParam = 0;     // the LIMIT's parameter (from 1), 0 for none
+    QByteArray m_unlimited;   // the text up to "LIMIT "
+    std::vector<std::pair<QByteArray, QByteArray>> m_limited; // limit -> the variant's name
     PGresult *m_res = nullptr;
     mutable PGresult *m_desc = nullptr;
     int m_row = -1;
@@ -711,12 +730,7 @@ public:
         try {
             // No JIT: the program's statements are short or read in pages,
             // and a page of a long walk would be compiled anew each time.
-            // A prepared statement keeps one plan, as on SQLite: the LIMIT
-            // the engine binds makes the general plan look dearer than one
-            // made for the values, so each search keystroke was planned
-            // anew, the more slowly the larger the table.
-            exec(QStringLiteral("SET lock_timeout = %1; SET jit = off; SET plan_cache_mode = force_generic_plan")
-                     .arg(qMax(1, busyTimeoutMs)));
+            exec(QStringLiteral("SET lock_timeout = %1; SET jit = off").arg(qMax(1, busyTimeoutMs)));
             // Others see this name as the holder of the connection's locks.
             {
                 const QByteArray name = ServerLockManager::holderName().toUtf8();
@@ -1150,9 +1164,25 @@ PostgresStatement::~PostgresStatement()
         PQclear(m_desc);
     PGconn *h = m_link->conn ? m_link->conn->handle() : nullptr;
     if (h && PQstatus(h) == CONNECTION_OK && PQtransactionStatus(h) != PQTRANS_INERROR) {
-        PGresult *r = PQexec(h, ("DEALLOCATE " + m_name).constData());
+        QByteArray sql = "DEALLOCATE " + m_name;
+        for (const auto &v : m_limited)
+            sql += "; DEALLOCATE " + v.second;
+        PGresult *r = PQexec(h, sql.constData());
         PQclear(r);
     }
+}
+
+const QByteArray &PostgresStatement::limitedName(const QByteArray &limit)
+{
+    for (const auto &v : m_limited)
+        if (v.first == limit)
+            return v.second;
+    const QByteArray name = m_name + "_" + limit;
+    PGresult *r = PQprepare(conn().handle(), name.constData(), (m_unlimited + limit).constData(), m_limitParam - 1, nullptr);
+    conn().check(r, true);
+    PQclear(r);
+    m_limited.emplace_back(limit, name);
+    return m_limited.back().second;
 }
 
 PostgresConnection &PostgresStatement::conn() const
@@ -1173,7 +1203,14 @@ bool PostgresStatement::step()
             lens[i] = int(m_values[size_t(i)].size());
             fmts[i] = m_binary[size_t(i)];
         }
-        PGresult *r = PQexecPrepared(conn().handle(), m_name.constData(), n, vals.data(), lens.data(), fmts.data(), 0);
+        // A few limits get a variant each; others run with the parameter.
+        const bool limited = m_limitParam > 0 && !m_null[size_t(m_limitParam - 1)] &&
+                             (m_limited.size() < 8 || std::any_of(m_limited.begin(), m_limited.end(), [&](const auto &v) {
+                                  return v.first == m_values[size_t(m_limitParam - 1)];
+                              }));
+        const QByteArray &name = limited ? limitedName(m_values[size_t(m_limitParam - 1)]) : m_name;
+        PGresult *r = PQexecPrepared(conn().handle(), name.constData(), limited ? n - 1 : n, vals.data(), lens.data(),
+                                     fmts.data(), 0);
         conn().check(r, true);
         conn().noteChanges(r);
         m_res = r;
