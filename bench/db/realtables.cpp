@@ -63,8 +63,8 @@ struct Sqlite
     }
 };
 
-// A text of about two thirds of the field's size (a code of one character
-// stays one), made of words so that prefixes find some and not all.
+} // namespace
+
 QByteArray tekst(int size, int i)
 {
     if (size <= 2)
@@ -78,6 +78,76 @@ QByteArray tekst(int size, int i)
     }
     return t.left(want);
 }
+
+QByteArray artikelOmschrijving(int r)
+{
+    return QByteArray(kWoorden[(r * 7919) % kAantalWoorden]) + ' ' + kWoorden[(r / kAantalWoorden) % kAantalWoorden] + ' ' +
+           QByteArray::number(r);
+}
+
+int fieldNo(const db::TableDef &def, const char *name)
+{
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (def.fields[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+OrderRegelVelden::OrderRegelVelden(const db::TableDef &ordrg)
+    : nummer(fieldNo(ordrg, "OrderNummer")), regel(fieldNo(ordrg, "RegelNummer")), artikel(fieldNo(ordrg, "ArtikelKode")),
+      aantal(fieldNo(ordrg, "Aantal")), oms(fieldNo(ordrg, "ArtikelOmschrijving"))
+{
+}
+
+void typOrderRegel(db::Table &t, const OrderRegelVelden &v, int nr, int r)
+{
+    t.append();
+    t.field(v.nummer).setAsInteger(nr);
+    t.field(v.regel).setAsInteger(r);
+    t.field(v.artikel).setAsInteger(r * 7 % 997);
+    t.field(v.aantal).setAsFloat(r % 12 + 1);
+    t.field(v.oms).setAsString(QString::fromLatin1(tekst(30, r)));
+    t.post();
+}
+
+QStringList zoekToetsen()
+{
+    return {QStringLiteral("b"), QStringLiteral("br"), QStringLiteral("bro"), QStringLiteral("broo"),
+            QStringLiteral("brood"), QStringLiteral("k"), QStringLiteral("kr"), QStringLiteral("kre")};
+}
+
+qint64 zoekMotor(db::Table &t, const QStringList &toetsen)
+{
+    qint64 se = 0;
+    for (const QString &s : toetsen) {
+        t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
+        t.setFiltered(true);
+        int k = 0;
+        for (t.first(); !t.eof() && k < 25; t.next(), ++k)
+            se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
+                  t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
+    }
+    return se;
+}
+
+core::TableCatalog catalogus()
+{
+    core::TableCatalog c;
+    catalogue::registerCatalogueTables(c);
+    orders::registerOrderTables(c);
+    return c;
+}
+
+void orderRegel(int r, int &orderNummer, int &regelNummer)
+{
+    constexpr int perOrder = 10, day = 250;
+    const int perDay = perOrder * day;
+    const int d = r / perDay, within = r % perDay;
+    orderNummer = d * day + within % day + 1;
+    regelNummer = within / day + 1;
+}
+
+namespace {
 
 // Fills a table of the definition with n rows through raw SQL: every
 // field holds a value of its type; key(i, field) gives the key fields.
@@ -120,23 +190,7 @@ void vul(sqlite3 *h, const db::TableDef &def, int n,
     sqlite3_finalize(st);
 }
 
-int fieldNo(const db::TableDef &def, const char *name)
-{
-    for (int i = 0; i < def.fields.size(); ++i)
-        if (def.fields[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-// A company folder with the catalogue's and the orders' tables, empty.
-core::TableCatalog catalogus()
-{
-    core::TableCatalog c;
-    catalogue::registerCatalogueTables(c);
-    orders::registerOrderTables(c);
-    return c;
-}
-
+// A company folder with the given tables, empty.
 void maakMap(const QString &map, const core::TableCatalog &c)
 {
     QDir().mkpath(map);
@@ -159,8 +213,7 @@ void vulArtikelen(const QString &map, const db::TableDef &art, int n)
             return true;
         }
         if (f == oms) {
-            const QByteArray t = QByteArray(kWoorden[(r * 7919) % kAantalWoorden]) + ' ' +
-                                 kWoorden[(r / kAantalWoorden) % kAantalWoorden] + ' ' + QByteArray::number(r);
+            const QByteArray t = artikelOmschrijving(r);
             sqlite3_bind_text(st, f + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             return true;
         }
@@ -298,8 +351,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
         if (runs("prefix")) {
             // One keystroke of the article search: the filter set, the first
             // grid page (25 rows) read. Raw: the index range of the prefix.
-            const QStringList toetsen{QStringLiteral("b"), QStringLiteral("br"), QStringLiteral("bro"), QStringLiteral("broo"),
-                                      QStringLiteral("brood"), QStringLiteral("k"), QStringLiteral("kr"), QStringLiteral("kre")};
+            const QStringList toetsen = zoekToetsen();
             for (const QString &map : {klein, groot}) {
                 db::Database d(&session, QStringLiteral("Zoek"));
                 d.setPath(map);
@@ -313,17 +365,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     "SELECT Kode, Omschrijving FROM art WHERE Omschrijving >= ?1 COLLATE NOCASE AND Omschrijving < ?2 COLLATE NOCASE"
                     " ORDER BY Omschrijving COLLATE NOCASE, rowid LIMIT 25"));
                 qint64 se = 0, sr = 0;
-                const auto motor = [&] {
-                    se = 0;
-                    for (const QString &s : toetsen) {
-                        t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
-                        t.setFiltered(true);
-                        int k = 0;
-                        for (t.first(); !t.eof() && k < 25; t.next(), ++k)
-                            se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
-                                  t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
-                    }
-                };
+                const auto motor = [&] { se = zoekMotor(t, toetsen); };
                 const auto rauw = [&] {
                     sr = 0;
                     for (const QString &s : toetsen) {
@@ -388,15 +430,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             db::Table t(&d, QStringLiteral("ordrg"));
             t.setCachedUpdates(true);
             t.open();
-            const auto typ = [&](int nr, int r) {
-                t.append();
-                t.field(nummer).setAsInteger(nr);
-                t.field(regel).setAsInteger(r);
-                t.field(artikel).setAsInteger(r * 7 % 997);
-                t.field(aantal).setAsFloat(r % 12 + 1);
-                t.field(oms).setAsString(QString::fromLatin1(tekst(30, r)));
-                t.post();
-            };
+            const OrderRegelVelden velden(ordrg);
+            const auto typ = [&](int nr, int r) { typOrderRegel(t, velden, nr, r); };
             // In turns, best of five: the engine's save (apply and commit of
             // the typed lines; the typing timed apart, per line) and the raw
             // save (the lines inserted in one transaction). Each side then
@@ -492,17 +527,12 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             }
             if (runs("ordrgwalk")) {
                 const int on = fieldNo(ordrg, "OrderNummer"), rn = fieldNo(ordrg, "RegelNummer");
-                // The orders of a day interleaved, as order entry stores them.
-                constexpr int perOrder = 10, day = 250;
                 vul(raw.h, ordrg, regels, [&](int r, int f, sqlite3_stmt *st) {
-                    const int perDay = perOrder * day;
-                    const int d = r / perDay, within = r % perDay;
-                    if (f == on)
-                        sqlite3_bind_int(st, f + 1, d * day + within % day + 1);
-                    else if (f == rn)
-                        sqlite3_bind_int(st, f + 1, within / day + 1);
-                    else
+                    if (f != on && f != rn)
                         return false;
+                    int order = 0, regel = 0;
+                    orderRegel(r, order, regel);
+                    sqlite3_bind_int(st, f + 1, f == on ? order : regel);
                     return true;
                 });
             }

@@ -521,7 +521,9 @@ void KeysetCursor::bindStreamSegment()
 {
     const Segment &seg = m_stream.segments[m_stream.segment];
     const Condition c = segmentCondition(m_base, seg.where, seg.values, m_stream.valued);
-    const QString sql = segmentSql(c, true, false);
+    const backend::ServerDialect *server = backend::serverDialect(m_conn.dialect());
+    const int pageRows = server ? server->streamPageRows() : 0;
+    const QString sql = segmentSql(c, true, pageRows > 0);
     std::unique_ptr<backend::Statement> &st = m_stream.statements[sql];
     if (!st)
         st = m_db.takeParkedStatement(sql);
@@ -531,7 +533,22 @@ void KeysetCursor::bindStreamSegment()
     int i = 1;
     for (const QVariant &v : c.values)
         st->bind(i++, v);
+    // Pages grow as the walk goes on: a grid scrolled a little reads a
+    // little, a long walk needs few statements.
+    if (pageRows > 0) {
+        m_stream.page = m_stream.page > 0 ? std::min(m_stream.page * 4, pageRows) : std::min(256, pageRows);
+        st->bindInt64(i, m_stream.page);
+    }
+    m_stream.taken = 0;
     m_stream.st = st.get();
+}
+
+void KeysetCursor::startStream(const QVariantList &key, bool inclusive)
+{
+    m_stream.segments = segments(&key, inclusive, true);
+    m_stream.valued = pastBlanks(&key, true);
+    m_stream.segment = 0;
+    bindStreamSegment();
 }
 
 int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit, Block &out)
@@ -539,10 +556,8 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
     if (key) {
         syncUsed();
         dropStream();
-        m_stream.segments = segments(key, inclusive, true);
-        m_stream.valued = pastBlanks(key, true);
-        m_stream.segment = 0;
-        bindStreamSegment();
+        m_stream.page = 0;
+        startStream(*key, inclusive);
     }
     out.cols = int(m_fields.size());
     int got = 0;
@@ -551,6 +566,15 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
             const int want = limit - got;
             const int read = out.append(*m_stream.st, want, narrow());
             got += read;
+            m_stream.taken += read;
+            if (m_stream.page > 0 && m_stream.taken == m_stream.page) {
+                // The statement's page is read (its last row is in out): the
+                // walk goes on after that row with the next page.
+                m_stream.st->reset();
+                m_stream.st = nullptr;
+                startStream(keyOf(rowAt(out, out.size() - 1)), false);
+                continue;
+            }
             if (read == want)
                 break;
             m_stream.st->reset();

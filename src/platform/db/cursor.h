@@ -265,6 +265,8 @@ private:
     int streamFetch(const QVariantList *key, bool inclusive, int limit, Block &out);
     bool streamContinues() const;
     void bindStreamSegment();
+    // The stream's segments from key on, the first one bound.
+    void startStream(const QVariantList &key, bool inclusive);
     void dropStream();
     void takeSpare();
     // Before a read that must see other processes' writes: outside a write
@@ -346,6 +348,11 @@ private:
         bool valued = false; // the segments leave out blanks of the first order field
         size_t segment = 0;
         backend::Statement *st = nullptr; // stepping; null when ended or released
+        // Where the dialect limits a statement to a page (see
+        // ServerDialect::streamPageRows): the rows the bound statement may
+        // give, and how many it gave.
+        int page = 0;
+        int taken = 0;
         quint64 stamp = 0;
         qint64 lastMs = 0;
     } m_stream;

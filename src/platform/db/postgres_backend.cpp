@@ -24,9 +24,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +49,7 @@ constexpr int kWriteLockClass = 0x46414354; // "FACT"
 // PostgreSQL's spelling of what SQLite writes. lower() under ctype "C"
 // folds A-Z only, as NOCASE does; order by code point under collation "C";
 // nulls placed first ascending and last descending, as SQLite places them.
-class PostgresDialect final : public Dialect
+class PostgresDialect final : public Dialect, public ServerDialect
 {
 public:
     QString compare(const QString &lhs, const char *op, const QString &rhs, bool nocase) const override
@@ -70,6 +72,10 @@ public:
     }
     QString orderTerm(const QString &expr, bool nocase, bool desc) const override
     {
+        // The row id is never blank: plain, as the indexes end with it, so
+        // that they serve the order both ways.
+        if (expr == QLatin1String("__rid"))
+            return desc ? QStringLiteral("__rid DESC") : expr;
         const QString e = nocase ? QStringLiteral("lower(%1)").arg(expr) : expr;
         return e + (desc ? QLatin1String(" DESC NULLS LAST") : QLatin1String(" NULLS FIRST"));
     }
@@ -89,6 +95,8 @@ public:
         static std::atomic<int> n{0};
         return QStringLiteral("(%1) AS __q%2").arg(sql).arg(++n);
     }
+    QString returningRowId() const override { return QStringLiteral(" RETURNING __rid"); }
+    int streamPageRows() const override { return 16384; }
 };
 
 const PostgresDialect kPostgresDialect;
@@ -263,11 +271,14 @@ void nullsFirst(std::vector<Token> &t)
         int depth = 0;
         int lastSolid = -1;
         bool desc = false, hasNulls = false;
+        int termWords = 0; // solid tokens of the term but ASC and DESC
+        bool rowId = false; // the term is the row id alone (never blank)
         const auto close = [&] {
-            if (lastSolid >= 0 && !hasNulls)
+            if (lastSolid >= 0 && !hasNulls && !(rowId && termWords == 1))
                 t[size_t(lastSolid)].text += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
             lastSolid = -1;
-            desc = hasNulls = false;
+            desc = hasNulls = rowId = false;
+            termWords = 0;
         };
         int j = by + 1;
         for (; j < int(t.size()); ++j) {
@@ -295,6 +306,10 @@ void nullsFirst(std::vector<Token> &t)
                     desc = false;
                 else if (isWord(k, "NULLS"))
                     hasNulls = true;
+                if (!isWord(k, "DESC") && !isWord(k, "ASC") && termWords++ == 0)
+                    rowId = isWord(k, "__rid");
+            } else if (termWords++ == 0) {
+                rowId = false;
             }
             lastSolid = j;
         }
@@ -335,6 +350,22 @@ Translated translate(const QString &in)
         sql += k.text;
     out.sql = sql.toUtf8();
     return out;
+}
+
+// A number as the server writes it in text.
+qint64 parseInteger(const char *p, int len)
+{
+    qint64 v = 0;
+    if (std::from_chars(p, p + len, v).ec == std::errc())
+        return v;
+    return std::strtoll(p, nullptr, 10);
+}
+double parseReal(const char *p, int len)
+{
+    double v = 0;
+    if (std::from_chars(p, p + len, v).ec == std::errc())
+        return v;
+    return std::strtod(p, nullptr); // Infinity, NaN
 }
 
 inline void appendBytes(QByteArray &b, const char *p, int n)
@@ -387,6 +418,19 @@ public:
         : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_values(m_names.size()),
           m_null(m_names.size(), 1), m_binary(m_names.size(), 0)
     {
+        // A LIMIT given as the last parameter (as the table cursor writes
+        // its blocks) makes the server's general plan look dearer than one
+        // made for the values, so each run was planned anew (a search
+        // keystroke the more slowly the larger the table): the statement is
+        // run as a variant with the limit written in, one per limit.
+        static const QRegularExpression limit(QStringLiteral("\\sLIMIT\\s+\\$(\\d+)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QString sql = QString::fromUtf8(t.sql);
+        const QRegularExpressionMatch m = limit.match(sql);
+        if (m.hasMatch() && m.captured(1).toInt() == int(m_names.size())) {
+            m_limitParam = int(m_names.size());
+            m_unlimited = sql.left(m.capturedStart()).toUtf8() + " LIMIT ";
+        }
     }
     ~PostgresStatement() override;
 
@@ -538,38 +582,44 @@ public:
     }
     void readCells(int first, int n, Cell *out, QByteArray &bytes) const override
     {
+        // Straight from the result's text: a block of a walk is read here,
+        // cell by cell.
         for (int i = 0; i < n; ++i) {
             const int c = first + i;
             Cell &o = out[i];
             o = Cell{};
-            if (columnIsNull(c)) {
-                o.kind = 0;
+            if (columnIsNull(c))
                 continue;
-            }
-            const QVariant v = column(c);
-            switch (v.metaType().id()) {
-            case QMetaType::LongLong:
+            const char *p = PQgetvalue(m_res, m_row, c);
+            const int len = PQgetlength(m_res, m_row, c);
+            const Oid t = PQftype(m_res, c);
+            switch (kindOf(t)) {
+            case Kind::Integer:
                 o.kind = 1;
-                o.i = v.toLongLong();
+                o.i = t == kBool ? (*p == 't' ? 1 : 0) : parseInteger(p, len);
                 break;
-            case QMetaType::Double:
-                o.kind = 2;
-                o.d = v.toDouble();
+            case Kind::Real:
+                if (t == kNumeric && !std::strpbrk(p, ".eEnN")) {
+                    o.kind = 1; // a sum of integers stays an integer
+                    o.i = parseInteger(p, len);
+                } else {
+                    o.kind = 2;
+                    o.d = parseReal(p, len);
+                }
                 break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
+            case Kind::Bytes: {
+                const QByteArray b = columnBlob(c);
                 o.kind = 4;
                 o.off = quint32(bytes.size());
                 o.len = quint32(b.size());
                 appendBytes(bytes, b.constData(), int(b.size()));
                 break;
             }
-            default: {
+            default:
                 o.kind = 3;
                 o.off = quint32(bytes.size());
-                o.len = quint32(PQgetlength(m_res, m_row, c));
-                appendBytes(bytes, PQgetvalue(m_res, m_row, c), int(o.len));
-            }
+                o.len = quint32(len);
+                appendBytes(bytes, p, len);
             }
         }
     }
@@ -577,7 +627,7 @@ public:
     {
         int got = 0;
         while (got < limit && step()) {
-            ids[got] = columnInt64(0);
+            ids[got] = parseInteger(PQgetvalue(m_res, m_row, 0), PQgetlength(m_res, m_row, 0));
             readCells(1, n, cells + size_t(got) * size_t(n), bytes);
             ++got;
         }
@@ -587,6 +637,8 @@ public:
 private:
     const ColumnInfo *info(int c) const;
     void describe() const;
+    // The variant with this limit written in, prepared when first asked.
+    const QByteArray &limitedName(const QByteArray &limit);
     PostgresConnection &conn() const;
 
     std::shared_ptr<Link> m_link;
@@ -595,6 +647,9 @@ private:
     std::vector<QByteArray> m_values;
     std::vector<char> m_null;
     std::vector<char> m_binary;
+    int m_limitParam = 0;     // the LIMIT's parameter (from 1), 0 for none
+    QByteArray m_unlimited;   // the text up to "LIMIT "
+    std::vector<std::pair<QByteArray, QByteArray>> m_limited; // limit -> the variant's name
     PGresult *m_res = nullptr;
     mutable PGresult *m_desc = nullptr;
     int m_row = -1;
@@ -673,7 +728,9 @@ public:
         // The server's notices ("drop cascades to ...") are not for the user.
         PQsetNoticeProcessor(m_h, [](void *, const char *) {}, nullptr);
         try {
-            exec(QStringLiteral("SET lock_timeout = %1").arg(qMax(1, busyTimeoutMs)));
+            // No JIT: the program's statements are short or read in pages,
+            // and a page of a long walk would be compiled anew each time.
+            exec(QStringLiteral("SET lock_timeout = %1; SET jit = off").arg(qMax(1, busyTimeoutMs)));
             // Others see this name as the holder of the connection's locks.
             {
                 const QByteArray name = ServerLockManager::holderName().toUtf8();
@@ -1107,9 +1164,25 @@ PostgresStatement::~PostgresStatement()
         PQclear(m_desc);
     PGconn *h = m_link->conn ? m_link->conn->handle() : nullptr;
     if (h && PQstatus(h) == CONNECTION_OK && PQtransactionStatus(h) != PQTRANS_INERROR) {
-        PGresult *r = PQexec(h, ("DEALLOCATE " + m_name).constData());
+        QByteArray sql = "DEALLOCATE " + m_name;
+        for (const auto &v : m_limited)
+            sql += "; DEALLOCATE " + v.second;
+        PGresult *r = PQexec(h, sql.constData());
         PQclear(r);
     }
+}
+
+const QByteArray &PostgresStatement::limitedName(const QByteArray &limit)
+{
+    for (const auto &v : m_limited)
+        if (v.first == limit)
+            return v.second;
+    const QByteArray name = m_name + "_" + limit;
+    PGresult *r = PQprepare(conn().handle(), name.constData(), (m_unlimited + limit).constData(), m_limitParam - 1, nullptr);
+    conn().check(r, true);
+    PQclear(r);
+    m_limited.emplace_back(limit, name);
+    return m_limited.back().second;
 }
 
 PostgresConnection &PostgresStatement::conn() const
@@ -1130,7 +1203,14 @@ bool PostgresStatement::step()
             lens[i] = int(m_values[size_t(i)].size());
             fmts[i] = m_binary[size_t(i)];
         }
-        PGresult *r = PQexecPrepared(conn().handle(), m_name.constData(), n, vals.data(), lens.data(), fmts.data(), 0);
+        // A few limits get a variant each; others run with the parameter.
+        const bool limited = m_limitParam > 0 && !m_null[size_t(m_limitParam - 1)] &&
+                             (m_limited.size() < 8 || std::any_of(m_limited.begin(), m_limited.end(), [&](const auto &v) {
+                                  return v.first == m_values[size_t(m_limitParam - 1)];
+                              }));
+        const QByteArray &name = limited ? limitedName(m_values[size_t(m_limitParam - 1)]) : m_name;
+        PGresult *r = PQexecPrepared(conn().handle(), name.constData(), limited ? n - 1 : n, vals.data(), lens.data(),
+                                     fmts.data(), 0);
         conn().check(r, true);
         conn().noteChanges(r);
         m_res = r;

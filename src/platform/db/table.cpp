@@ -442,14 +442,17 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                     cols << conn.quoteIdentifier(f.name);
                     qs << QStringLiteral("?");
                 }
+                const backend::ServerDialect *server = backend::serverDialect(conn.dialect());
                 return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table(), cols.join(QStringLiteral(", ")), qs.join(QStringLiteral(", ")));
+                           .arg(table(), cols.join(QStringLiteral(", ")), qs.join(QStringLiteral(", "))) +
+                       (server ? server->returningRowId() : QString());
             });
             for (int i = 0; i < defs.size(); ++i)
                 st.bind(i + 1, row.values[i]);
-            st.step();
+            // On a server the new row's id comes with the insert (a row);
+            // asking for it afterwards would cost a round trip of its own.
+            row.rowId = st.step() ? st.columnInt64(0) : conn.lastInsertRowId();
             st.reset();
-            row.rowId = conn.lastInsertRowId();
         } else {
             // One statement per set of changed fields, kept for the next post.
             // Built on the stack: a batch posts record after record.

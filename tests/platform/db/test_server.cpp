@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <QRegularExpression>
 
 using namespace db;
@@ -198,6 +199,78 @@ TEST_F(Server, ASeekOnAKeyIsServedByTheKeysIndex)
     ASSERT_TRUE(st->step());
     EXPECT_EQ(st->columnText(0), QStringLiteral("Zonder nummer"));
     EXPECT_FALSE(st->step());
+}
+
+TEST_F(Server, AWalkInAnIndexsOrderIsServedByTheIndexBothWays)
+{
+    // The row id ends every walk's order and every index the engine makes;
+    // written with NULLS FIRST it was an order no index gives, and a search
+    // keystroke or a walk sorted what it read.
+    dbtest::Env env(QStringLiteral("server-walkorder"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    backend::Connection &c = d.connection();
+    const backend::Dialect &dl = c.dialect();
+    const QString z1 = c.quoteIdentifier(QStringLiteral("Zoekveld1")), z2 = c.quoteIdentifier(QStringLiteral("Zoekveld2"));
+    c.exec(QStringLiteral("SET enable_sort = off"));
+    c.exec(QStringLiteral("SET enable_seqscan = off"));
+    for (const bool desc : {false, true}) {
+        const QString engine = QStringLiteral("SELECT * FROM debavl ORDER BY %1, %2, %3")
+                                   .arg(dl.orderTerm(z1, true, desc), dl.orderTerm(z2, true, desc), dl.orderTerm(c.rowIdColumn(), false, desc));
+        const QString program = QStringLiteral("SELECT * FROM debavl ORDER BY Zoekveld1 COLLATE NOCASE%1, Zoekveld2 COLLATE NOCASE%1, rowid%1")
+                                    .arg(desc ? QStringLiteral(" DESC") : QString());
+        for (const QString &sql : {engine, program}) {
+            auto st = c.prepare(QStringLiteral("EXPLAIN ") + sql);
+            QString plan;
+            while (st->step())
+                plan += st->columnText(0) + QLatin1Char('\n');
+            EXPECT_TRUE(plan.contains(QStringLiteral("Index Scan"))) << sql.toStdString() << "\n" << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("Sort"))) << sql.toStdString() << "\n" << plan.toStdString();
+        }
+    }
+}
+
+TEST_F(Server, ALongWalkGoesOnPageAfterPageWithEveryRecordOnce)
+{
+    // A statement's whole result comes at once from a server, so a walk
+    // reads in pages, each going on after the last record of the one
+    // before: records with the same index value (and blanks) across the
+    // pages' edges come each once, in order, also with a write between.
+    dbtest::Env env(QStringLiteral("server-pages"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    Table t(&d, QStringLiteral("debavl"));
+    t.open();
+    constexpr int n = 6000; // pages of 256, 1,024, 4,096 and on
+    d.startTransaction();
+    for (int i = 1; i <= n; ++i)
+        dbtest::addCustomer(t, i, i % 7 == 0 ? QString() : QStringLiteral("Z%1").arg(i / 500), QStringLiteral("Y"),
+                            QStringLiteral("Klant %1").arg(i));
+    d.commit();
+    Table w(&d, QStringLiteral("debavl"));
+    w.setIndexName(QStringLiteral("ZoekIndex"));
+    w.open();
+    Table ander(&d, QStringLiteral("debavl"));
+    ander.open();
+    QSet<int> seen;
+    QString last;
+    int walked = 0;
+    for (w.first(); !w.eof(); w.next(), ++walked) {
+        const int nr = w.fieldByName(QStringLiteral("DebiteurNummer")).asInteger();
+        EXPECT_FALSE(seen.contains(nr)) << nr;
+        seen.insert(nr);
+        const QString z = w.fieldByName(QStringLiteral("Zoekveld1")).asString();
+        EXPECT_LE(last.compare(z, Qt::CaseInsensitive), 0) << last.toStdString() << " before " << z.toStdString();
+        last = z;
+        if (walked == 3000) { // another dataset writes a record the walk has passed
+            ASSERT_TRUE(ander.findKey({7}));
+            ander.edit();
+            ander.fieldByName(QStringLiteral("DebiteurNaam")).setAsString(QStringLiteral("Gewijzigd"));
+            ander.post();
+        }
+    }
+    EXPECT_EQ(walked, n);
+    EXPECT_EQ(seen.size(), n);
 }
 
 TEST_F(Server, ARequiredFieldLeftBlankIsNamedAsDefined)
