@@ -78,6 +78,7 @@ class QtPrintSink : public PageSink {
 public:
     QPrinter printer{QPrinter::HighResolution};
     QPainter painter;
+    PagePainter pagePainter;
     int pages = 0;
 
     bool lost(QString *error)
@@ -95,7 +96,7 @@ public:
                 *error = printerLostError(printer.printerName(), pages);
             return false;
         }
-        paintPage(painter, page);
+        pagePainter.paint(painter, page);
         ++pages;
         return !lost(error);
     }
@@ -116,6 +117,7 @@ public:
             printer.abort();
             painter.end();
         }
+        releaseHeapAfterPdf();
     }
 };
 
@@ -190,6 +192,7 @@ std::unique_ptr<PageSink> QtPrintSystem::startPrint(const QPageLayout &layout, c
             printer.printEngine()->setProperty(kCupsOptions,
                                                QStringList{QStringLiteral("InputSlot"), list[tray - 1].keyword});
     }
+    prepareHeapForPdf();   // CUPS gets the job as a PDF from Qt's engine
     if (!sink->painter.begin(&printer)) {
         if (error)
             *error = printerError(printer.printerName());
