@@ -14,6 +14,9 @@
 //
 //   bench_pdf [rows] [invoices]   (default 120,000 rows, 3,600 invoices: 300
 //                                  customers, twelve months)
+//   bench_pdf --maak DIR rows invoices; bench_pdf --geheugen DIR
+//                                 (the data alone, then the whole print of
+//                                  it, for a profiler)
 
 #include "bestof.h"
 #include "perorderfakturen.h"
@@ -30,6 +33,8 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -146,8 +151,8 @@ struct Drawn {
 };
 
 // The plain loop: A4 at 300 dpi as the layer's PDF, each element drawn as it
-// stands, a font or colour set when it changes.
-Drawn plainLoop(const Elements &els, const QPageLayout &layout, const QString &path)
+// stands, a font or colour set when it changes. `upTo` pages, or all.
+Drawn plainLoop(const Elements &els, const QPageLayout &layout, const QString &path, int upTo = -1)
 {
     Drawn d;
     QPdfWriter w(path);
@@ -161,7 +166,8 @@ Drawn plainLoop(const Elements &els, const QPageLayout &layout, const QString &p
         return d;
     const double mm = 300 / 25.4;
     auto dev = [&](const QRectF &r) { return QRectF(r.left() * mm, r.top() * mm, r.width() * mm, r.height() * mm); };
-    for (int page = 0; page < els.pages(); ++page) {
+    const int pages = upTo < 0 ? els.pages() : std::min(upTo, els.pages());
+    for (int page = 0; page < pages; ++page) {
         if (page > 0)
             w.newPage();
         ++d.pages;
@@ -267,7 +273,8 @@ struct Omgeving {
 };
 
 // A child's job: the whole print of the run under `root` to PDF; prints
-// "pages peak-kb".
+// "pages peak-kb sqlite-peak-kb". SQLite's page cache fills up to its set
+// size with the size of the database, whatever is printed; it is told apart.
 int geheugenJob(const QString &root)
 {
     Omgeving o(root);
@@ -275,13 +282,16 @@ int geheugenJob(const QString &root)
     const bool ok = o.rapport().exportPdf(QDir(root).filePath(QStringLiteral("fakturen.pdf")), &error);
     if (!ok)
         std::fprintf(stderr, "%s\n", qPrintable(error));
-    std::printf("%d %ld\n", ok ? o.rapport().pageCount() : -1, peakKb());
+    std::printf("%d %ld %lld\n", ok ? o.rapport().pageCount() : -1, peakKb(),
+                static_cast<long long>(sqlite3_memory_highwater(0) / 1024));
     return ok ? 0 : 1;
 }
 
 struct Geheugen {
     int pages = -1;
     long kb = 0;
+    long sqliteKb = 0;
+    long rest() const { return kb - sqliteKb; }
 };
 
 Geheugen geheugen(const QString &root)
@@ -291,9 +301,9 @@ Geheugen geheugen(const QString &root)
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--geheugen"), root});
     p.waitForFinished(-1);
     const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
-    if (p.exitCode() != 0 || f.size() < 2)
+    if (p.exitCode() != 0 || f.size() < 3)
         return {};
-    return {f[0].toInt(), f[1].toLong()};
+    return {f[0].toInt(), f[1].toLong(), f[2].toLong()};
 }
 
 } // namespace
@@ -306,6 +316,10 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--geheugen"))
         return geheugenJob(args[2]);
+    if (args.size() == 5 && args[1] == QLatin1String("--maak")) {
+        bench::MaakPerOrderFakturen(args[2], args[3].toInt(), args[4].toInt());
+        return 0;
+    }
 
     const int rijen = args.size() > 1 ? args[1].toInt() : 120000;
     const int fakturen = args.size() > 2 ? args[2].toInt() : 3600;
@@ -333,6 +347,15 @@ int main(int argc, char **argv)
         pages = int(opname.pages.size());
         for (const Page &p : opname.pages)
             texts += textsOf(p);
+        // A first, untimed pass over a few pages on each side: fonts loaded
+        // and the heap grown as the PDF writer wants it, for both alike.
+        plainLoop(opname.elements, r.pageLayout(), plainPdf, 20);
+        {
+            report::PdfFileSink pdf(paintPdf, r.pageLayout(), r.title());
+            for (int i = 0; i < std::min<qsizetype>(20, opname.pages.size()); ++i)
+                pdf.addPage(opname.pages[i], nullptr);
+            pdf.finish(nullptr);
+        }
         auto timed = [](const std::function<void()> &f) {
             QElapsedTimer t;
             t.start();
@@ -381,9 +404,11 @@ int main(int argc, char **argv)
     const Geheugen groot = geheugen(jaar.path());
     if (groot.pages != pages || klein.pages <= 0)
         fail("a memory run did not print its pages");
-    std::printf("  peak resident, whole print: %d pages %ld KB, %d pages %ld KB, ratio %.2f for %.1fx the pages "
-                "(want flat)\n",
-                klein.pages, klein.kb, groot.pages, groot.kb, double(groot.kb) / double(std::max(1L, klein.kb)),
-                double(groot.pages) / std::max(1, klein.pages));
+    std::printf("  peak resident, whole print: %d pages %ld KB, %d pages %ld KB (%.1fx the pages), ratio %.2f\n",
+                klein.pages, klein.kb, groot.pages, groot.kb, double(groot.pages) / std::max(1, klein.pages),
+                double(groot.kb) / double(std::max(1L, klein.kb)));
+    std::printf("    of which SQLite's page cache %ld / %ld KB; the rest %ld / %ld KB, ratio %.2f (want flat)\n",
+                klein.sqliteKb, groot.sqliteKb, klein.rest(), groot.rest(),
+                double(groot.rest()) / double(std::max(1L, klein.rest())));
     return ok ? 0 : 1;
 }
