@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 #include <cmath>
 
 namespace report {
@@ -88,24 +89,24 @@ struct PagePainter::Measures {
     {
         // Capitals, small capitals and spacing change a text's characters or
         // their advances: such a font's texts are always measured whole.
-        const bool plain = f.capitalization() == QFont::MixedCase && f.wordSpacing() == 0
-            && (f.letterSpacingType() == QFont::PercentageSpacing ? f.letterSpacing() == 100 : f.letterSpacing() == 0);
-        std::fill(std::begin(advance), std::end(advance), plain ? kUnmeasured : kNotPlain);
+        plain = f.capitalization() == QFont::MixedCase && f.wordSpacing() == 0
+            && (f.letterSpacing() == 0   // none set
+                || (f.letterSpacingType() == QFont::PercentageSpacing && f.letterSpacing() == 100));
+        std::fill(std::begin(latin1), std::end(latin1), kUnmeasured);
     }
 
-    // At least the width of a one-line text (each character's advance; pairs
+    // About the width of a one-line text (each character's advance; pairs
     // are kerned closer, not wider), or -1 when a character is not a plain
-    // one of the font's Latin-1 set.
+    // printable one of the font.
     double widthBound(const QString &text)
     {
         double w = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if (u >= 256)
-                return -1;
-            float &a = advance[u];
+            float &a = u < 256 ? latin1[u] : other.try_emplace(c.isSurrogate() ? 0 : u, kUnmeasured).first->second;
             if (a == kUnmeasured)
-                a = c.isPrint() && fm.inFont(c) ? float(fm.horizontalAdvance(c)) : kNotPlain;
+                a = plain && c.isPrint() && !c.isSurrogate() && fm.inFont(c) ? float(fm.horizontalAdvance(c))
+                                                                              : kNotPlain;
             if (a < 0)
                 return -1;
             w += a;
@@ -120,7 +121,9 @@ struct PagePainter::Measures {
     int dpiY;
     QFontMetricsF fm;
     double height;
-    float advance[256];
+    bool plain = true;
+    float latin1[256];
+    std::unordered_map<char16_t, float> other;   // the few beyond Latin-1 a report uses (the euro sign)
 };
 
 PagePainter::PagePainter() = default;

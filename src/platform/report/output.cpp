@@ -35,6 +35,15 @@ void prepareHeapForPdf()
 #endif
 }
 
+void pdfPageDone(int pages)
+{
+    // The buffers are taken at other places of the kept heap from page to
+    // page; unless given back now and then, each page of it would in time
+    // be in memory.
+    if (pages % 64 == 0)
+        releaseHeapAfterPdf();
+}
+
 void releaseHeapAfterPdf()
 {
 #ifdef __GLIBC__
@@ -127,6 +136,7 @@ bool PdfSink::addPage(const Page &page, QString *error)
     }
     m_pagePainter.paint(*m_painter, page);
     ++m_pages;
+    pdfPageDone(m_pages);
     return !failed(error);
 }
 

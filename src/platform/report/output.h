@@ -81,8 +81,10 @@ QString pdfWriteError(const QString &path);
 
 // Readies the heap for Qt's PDF engine (a PDF file, or a printer, which gets
 // one too) before a job, and gives what the engine's buffers held back to the
-// system after it.
+// system every so many pages (`pages` done so far) and after the job, so
+// that a long job's memory stays flat.
 void prepareHeapForPdf();
+void pdfPageDone(int pages);
 void releaseHeapAfterPdf();
 
 } // namespace report

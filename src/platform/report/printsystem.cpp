@@ -98,6 +98,7 @@ public:
         }
         pagePainter.paint(painter, page);
         ++pages;
+        pdfPageDone(pages);
         return !lost(error);
     }
     bool finish(QString *error) override
