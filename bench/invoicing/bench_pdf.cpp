@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -395,6 +396,13 @@ int main(int argc, char **argv)
     std::printf("invoices per order, %d rows, %d invoices: %d pages, %d texts (plain loop %d pages, %d texts; "
                 "PDF files %d / %d / %d pages)\n",
                 rijen, fakturen, pages, texts, plain.pages, plain.texts, plainFile, paintFile, runFile);
+    std::printf("  PDF sizes: plain %lld KB, layer %lld KB, whole print %lld KB\n", QFileInfo(plainPdf).size() / 1024,
+                QFileInfo(paintPdf).size() / 1024, QFileInfo(runPdf).size() / 1024);
+    if (qEnvironmentVariableIsSet("BENCH_PDF_KEEP")) {
+        // For a look at both files.
+        QFile::copy(plainPdf, QDir::temp().filePath(QStringLiteral("bench_pdf-plain.pdf")));
+        QFile::copy(paintPdf, QDir::temp().filePath(QStringLiteral("bench_pdf-layer.pdf")));
+    }
     std::printf("  plain QPainter loop  %7.2f s  %6.0f pages/s\n", plainS, pages / plainS);
     std::printf("  layer painting       %7.2f s  %6.0f pages/s  ratio %.2f (want <= 2)\n", paintS, pages / paintS,
                 paintS / plainS);
