@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 #include <cmath>
 
 namespace report {
@@ -80,7 +82,71 @@ QList<const PrintedBand *> Page::bandsNamed(const QString &name) const
     return out;
 }
 
-TextBox textBox(const Item &it, const QPaintDevice *device)
+// What painting needs of one font at one resolution.
+struct PagePainter::Measures {
+    Measures(const QFont &f, const QPaintDevice *device)
+        : font(f), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()), fm(f, device), height(fm.height())
+    {
+        // Capitals, small capitals and spacing change a text's characters or
+        // their advances: such a font's texts are always measured whole.
+        plain = f.capitalization() == QFont::MixedCase && f.wordSpacing() == 0
+            && (f.letterSpacing() == 0   // none set
+                || (f.letterSpacingType() == QFont::PercentageSpacing && f.letterSpacing() == 100));
+        std::fill(std::begin(latin1), std::end(latin1), kUnmeasured);
+    }
+
+    // About the width of a one-line text (each character's advance; pairs
+    // are kerned closer, not wider), or -1 when a character is not a plain
+    // printable one of the font.
+    double widthBound(const QString &text)
+    {
+        double w = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            float &a = u < 256 ? latin1[u] : other.try_emplace(c.isSurrogate() ? 0 : u, kUnmeasured).first->second;
+            if (a == kUnmeasured)
+                a = plain && c.isPrint() && !c.isSurrogate() && fm.inFont(c) ? float(fm.horizontalAdvance(c))
+                                                                              : kNotPlain;
+            if (a < 0)
+                return -1;
+            w += a;
+        }
+        return w;
+    }
+
+    static constexpr float kUnmeasured = -2;
+    static constexpr float kNotPlain = -1;
+    QFont font;
+    int dpiX;
+    int dpiY;
+    QFontMetricsF fm;
+    double height;
+    bool plain = true;
+    float latin1[256];
+    std::unordered_map<char16_t, float> other;   // the few beyond Latin-1 a report uses (the euro sign)
+};
+
+PagePainter::PagePainter() = default;
+PagePainter::~PagePainter() = default;
+
+PagePainter::Measures &PagePainter::measures(const QFont &font, const QPaintDevice *device)
+{
+    // Items of a row share their element's font: most look-ups hit the last.
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    auto same = [&](const Measures &m) { return m.dpiX == dpiX && m.dpiY == dpiY && m.font == font; };
+    if (m_last && same(*m_last))
+        return *m_last;
+    for (const auto &m : m_fonts)
+        if (same(*m))
+            return *(m_last = m.get());
+    // A report has a handful of fonts; a job with ever new ones does not grow.
+    if (m_fonts.size() >= 64)
+        m_fonts.clear();
+    m_fonts.push_back(std::make_unique<Measures>(font, device));
+    return *(m_last = m_fonts.back().get());
+}
+
+TextBox PagePainter::textBox(const Item &it, const QPaintDevice *device)
 {
     const double dpmm = device->logicalDpiX() / 25.4;
     const double dpmmY = device->logicalDpiY() / 25.4;
@@ -91,13 +157,18 @@ TextBox textBox(const Item &it, const QPaintDevice *device)
         box.flags |= Qt::TextWordWrap;
     if (it.text.isEmpty())
         return box;
-    const QFontMetricsF fm(it.font, device);
-    // One line needs no layout; wrapped or broken text is measured whole.
+    Measures &m = measures(it.font, device);
+    // A text well within its width is one line of the font's height (a
+    // wrapped one too: it does not wrap); only one near or over its width,
+    // or broken over lines, is laid out to be measured.
     QSizeF need;
-    if (!it.wordWrap && !it.text.contains(u'\n'))
-        need = QSizeF(fm.horizontalAdvance(it.text), fm.height());
+    const double bound = m.widthBound(it.text);
+    if (bound >= 0 && bound * 1.02 + 2 <= box.rect.width())
+        need = QSizeF(bound, m.height);
+    else if (!it.wordWrap && !it.text.contains(u'\n'))
+        need = QSizeF(m.fm.horizontalAdvance(it.text), m.height);
     else
-        need = fm.boundingRect(box.rect, box.flags, it.text).size();
+        need = m.fm.boundingRect(box.rect, box.flags, it.text).size();
     const double missing = need.height() - box.rect.height();
     if (missing > 0) {
         if (box.flags & Qt::AlignBottom)
@@ -114,26 +185,39 @@ TextBox textBox(const Item &it, const QPaintDevice *device)
     return box;
 }
 
-void paintPage(QPainter &painter, const Page &page)
+TextBox textBox(const Item &item, const QPaintDevice *device) { return PagePainter().textBox(item, device); }
+
+void PagePainter::paint(QPainter &painter, const Page &page)
 {
-    const double dpmm = painter.device()->logicalDpiX() / 25.4;
-    const double dpmmY = painter.device()->logicalDpiY() / 25.4;
+    const QPaintDevice *device = painter.device();
+    const double dpmm = device->logicalDpiX() / 25.4;
+    const double dpmmY = device->logicalDpiY() / 25.4;
     auto toDev = [&](const QRectF &r) {
         return QRectF(r.left() * dpmm, r.top() * dpmmY, r.width() * dpmm, r.height() * dpmmY);
     };
+    // Font and pen are set when they change, not for every text.
+    const QFont *font = nullptr;
+    bool textPen = false;
+    QColor penColour;
     painter.save();
     for (const PrintedBand &band : page.bands) {
         for (const Item &it : band.items) {
-            const QRectF r = toDev(it.rect);
             switch (it.kind) {
             case Item::Text: {
-                painter.setFont(it.font);
-                painter.setPen(it.color);
-                const TextBox box = textBox(it, painter.device());
+                if (!font || !(*font == it.font)) {
+                    painter.setFont(it.font);
+                    font = &it.font;
+                }
+                if (!textPen || penColour != it.color) {
+                    painter.setPen(it.color);
+                    penColour = it.color;
+                    textPen = true;
+                }
+                const TextBox box = textBox(it, device);
                 if (box.clipped) {
                     // Too wide for its column: cut at the column's sides only.
                     painter.save();
-                    painter.setClipRect(QRectF(box.rect.left(), 0, box.rect.width(), painter.device()->height()),
+                    painter.setClipRect(QRectF(box.rect.left(), 0, box.rect.width(), device->height()),
                                         Qt::IntersectClip);
                     painter.drawText(box.rect, box.flags | Qt::TextDontClip, it.text);
                     painter.restore();
@@ -143,9 +227,11 @@ void paintPage(QPainter &painter, const Page &page)
                 break;
             }
             case Item::Line: {
+                const QRectF r = toDev(it.rect);
                 QPen pen(it.color);
                 pen.setWidthF(std::max(1.0, it.penWidth * dpmm));
                 painter.setPen(pen);
+                textPen = false;
                 painter.drawLine(r.topLeft(), r.bottomRight());
                 break;
             }
@@ -157,24 +243,31 @@ void paintPage(QPainter &painter, const Page &page)
                 } else {
                     painter.setPen(Qt::NoPen);
                 }
+                textPen = false;
                 painter.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush(Qt::NoBrush));
-                painter.drawRect(r);
+                painter.drawRect(toDev(it.rect));
                 painter.setBrush(Qt::NoBrush);
                 break;
             }
             case Item::Image:
                 if (!it.image.isNull())
-                    painter.drawImage(r, it.image);
+                    painter.drawImage(toDev(it.rect), it.image);
                 break;
             case Item::Chart:
-                if (it.chart)
-                    paintChart(painter, r, *it.chart);
+                if (it.chart) {
+                    paintChart(painter, toDev(it.rect), *it.chart);
+                    // A chart sets its own fonts and pens.
+                    font = nullptr;
+                    textPen = false;
+                }
                 break;
             }
         }
     }
     painter.restore();
 }
+
+void paintPage(QPainter &painter, const Page &page) { PagePainter().paint(painter, page); }
 
 QImage pageImage(const Page &page, const QPageLayout &layout, double dpi)
 {

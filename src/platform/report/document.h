@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 
 class QPainter;
@@ -94,8 +95,30 @@ struct TextBox {
 };
 TextBox textBox(const Item &item, const QPaintDevice *device);
 
-// Paints one page on a painter whose device is the paper (origin at the
-// paper's top left corner, its logical DPI the device's resolution).
+// Paints pages on a painter whose device is the paper (origin at the
+// paper's top left corner, its logical DPI the device's resolution). It
+// keeps what it measured of each font (line height, widths of the Latin-1
+// characters) from page to page, so that most texts are known to fit their
+// box without being laid out twice; a job keeps one for all its pages. Its
+// memory is bounded by the number of fonts, not of pages.
+class PagePainter {
+public:
+    PagePainter();
+    ~PagePainter();
+    PagePainter(const PagePainter &) = delete;
+    PagePainter &operator=(const PagePainter &) = delete;
+
+    void paint(QPainter &painter, const Page &page);
+    TextBox textBox(const Item &item, const QPaintDevice *device);
+
+private:
+    struct Measures;
+    Measures &measures(const QFont &font, const QPaintDevice *device);
+    std::vector<std::unique_ptr<Measures>> m_fonts;
+    Measures *m_last = nullptr;
+};
+
+// One page, on its own (a PagePainter for that page alone).
 void paintPage(QPainter &painter, const Page &page);
 // A page as a picture at a resolution in dots per inch.
 QImage pageImage(const Page &page, const QPageLayout &layout, double dpi);

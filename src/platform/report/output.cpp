@@ -7,7 +7,49 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <cstdlib>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace report {
+
+void prepareHeapForPdf()
+{
+#ifdef __GLIBC__
+    // The PDF engine compresses every page through two fresh 10 MB buffers.
+    // glibc takes blocks that size from the top of its heap and, once the
+    // free top passes twice the largest block freed so far, gives it back to
+    // the system at once: page faults and page tables made and dropped on
+    // every page, a third of a long job's time. Freeing one larger block
+    // first lets glibc raise those limits itself (as it does after any such
+    // block), so the buffers stay and are reused; what it keeps is bounded
+    // by the new limit, not by the job.
+    static const bool ready = [] {
+        void *volatile block = std::malloc(24 << 20);
+        std::free(block);
+        return true;
+    }();
+    (void)ready;
+#endif
+}
+
+void pdfPageDone(int pages)
+{
+    // The buffers are taken at other places of the kept heap from page to
+    // page; unless given back now and then, each page of it would in time
+    // be in memory.
+    if (pages % 64 == 0)
+        releaseHeapAfterPdf();
+}
+
+void releaseHeapAfterPdf()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 QString pdfWriteError(const QString &path)
 {
@@ -51,6 +93,7 @@ PdfSink::PdfSink(QIODevice *device, const QPageLayout &layout, const QString &ti
     : m_guard(std::make_unique<Guard>(device)), m_writer(std::make_unique<QPdfWriter>(m_guard.get())),
       m_painter(std::make_unique<QPainter>()), m_name(name)
 {
+    prepareHeapForPdf();
     m_writer->setTitle(title);
     // The program's name as it shows it to the user.
     const QString program = QGuiApplication::applicationDisplayName();
@@ -66,6 +109,9 @@ PdfSink::~PdfSink()
 {
     if (m_painter->isActive())
         m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    releaseHeapAfterPdf();
 }
 
 bool PdfSink::failed(QString *error) const
@@ -88,8 +134,9 @@ bool PdfSink::addPage(const Page &page, QString *error)
     } else {
         m_writer->newPage();
     }
-    paintPage(*m_painter, page);
+    m_pagePainter.paint(*m_painter, page);
     ++m_pages;
+    pdfPageDone(m_pages);
     return !failed(error);
 }
 

@@ -45,6 +45,7 @@ private:
     std::unique_ptr<Guard> m_guard;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
+    PagePainter m_pagePainter;
     QString m_name;
     int m_pages = 0;
 };
@@ -77,5 +78,13 @@ private:
 
 // The message for a PDF that could not be written.
 QString pdfWriteError(const QString &path);
+
+// Readies the heap for Qt's PDF engine (a PDF file, or a printer, which gets
+// one too) before a job, and gives what the engine's buffers held back to the
+// system every so many pages (`pages` done so far) and after the job, so
+// that a long job's memory stays flat.
+void prepareHeapForPdf();
+void pdfPageDone(int pages);
+void releaseHeapAfterPdf();
 
 } // namespace report

@@ -78,6 +78,7 @@ class QtPrintSink : public PageSink {
 public:
     QPrinter printer{QPrinter::HighResolution};
     QPainter painter;
+    PagePainter pagePainter;
     int pages = 0;
 
     bool lost(QString *error)
@@ -95,8 +96,9 @@ public:
                 *error = printerLostError(printer.printerName(), pages);
             return false;
         }
-        paintPage(painter, page);
+        pagePainter.paint(painter, page);
         ++pages;
+        pdfPageDone(pages);
         return !lost(error);
     }
     bool finish(QString *error) override
@@ -116,6 +118,7 @@ public:
             printer.abort();
             painter.end();
         }
+        releaseHeapAfterPdf();
     }
 };
 
@@ -190,6 +193,7 @@ std::unique_ptr<PageSink> QtPrintSystem::startPrint(const QPageLayout &layout, c
             printer.printEngine()->setProperty(kCupsOptions,
                                                QStringList{QStringLiteral("InputSlot"), list[tray - 1].keyword});
     }
+    prepareHeapForPdf();   // CUPS gets the job as a PDF from Qt's engine
     if (!sink->painter.begin(&printer)) {
         if (error)
             *error = printerError(printer.printerName());

@@ -219,6 +219,97 @@ TEST(ReportOutput, TextsAreDrawnWholeInBoxesLowerThanTheirLine)
     }
 }
 
+// A painter that keeps its fonts' measures from page to page decides the
+// box and the cut of every text as measuring the whole text would: texts
+// just inside, at and just over their width, wrapped ones, broken ones,
+// characters beyond Latin-1 and fonts whose capitals or spacing change a
+// text's width.
+TEST(ReportOutput, KeptMeasuresBoxAndCutTextsAsMeasuringThemWhole)
+{
+    QImage device(8, 8, QImage::Format_RGB32);
+    device.setDotsPerMeterX(11811);   // 300 dpi
+    device.setDotsPerMeterY(11811);
+    const double dpmm = 300 / 25.4;
+    QFont gewoon(QStringLiteral("Arial"), 9);
+    QFont vet = gewoon;
+    vet.setBold(true);
+    vet.setPointSizeF(12);
+    QFont hoofdletters = gewoon;
+    hoofdletters.setCapitalization(QFont::AllUppercase);
+    QFont gespatieerd = gewoon;
+    gespatieerd.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    const struct {
+        QFont font;
+        const char *text;
+        bool wrap;
+    } cases[] = {
+        {gewoon, "Artikel 11", false},
+        {gewoon, "1.234,50", false},
+        {vet, "Bakkerij De Korenschoof", false},
+        {gewoon, "Betaling binnen 14 dagen na faktuurdatum.", true},
+        {gewoon, "Eerste regel\ntweede regel", false},
+        {gewoon, "Cr\u00e8me br\u00fbl\u00e9e \u20ac 3,50", false},
+        {hoofdletters, "Stra\u00dfe gro\u00df", false},
+        {gespatieerd, "Omschrijving", false},
+    };
+    PagePainter kept;
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const double exact = QFontMetricsF(c.font, &device).horizontalAdvance(text) / dpmm;
+        // From well inside its width to well over it, around the edge most.
+        for (const double extra : {20.0, 2.0, 0.5, 0.1, 0.0, -0.05, -0.1, -0.5, -2.0}) {
+            Item it;
+            it.text = text;
+            it.font = c.font;
+            it.wordWrap = c.wrap;
+            it.rect = QRectF(10, 20, exact + extra, 2);
+            // The text measured whole, laid out as drawn.
+            const QRectF box(it.rect.left() * dpmm, it.rect.top() * dpmm, it.rect.width() * dpmm, 2 * dpmm);
+            const int flags = int(Qt::AlignLeft | Qt::AlignTop) | (c.wrap ? int(Qt::TextWordWrap) : 0);
+            const QFontMetricsF fm(c.font, &device);
+            const QSizeF need = c.wrap || text.contains(u'\n')
+                ? fm.boundingRect(box, flags, text).size()
+                : QSizeF(fm.horizontalAdvance(text), fm.height());
+            const bool cut = need.width() > box.width() + 0.5;
+
+            const TextBox fast = kept.textBox(it, &device);
+            const std::string what = text.toStdString() + " +" + std::to_string(extra);
+            EXPECT_EQ(fast.clipped, cut) << what;
+            EXPECT_EQ(fast.flags, flags | (cut ? 0 : int(Qt::TextDontClip))) << what;
+            EXPECT_NEAR(fast.rect.top(), box.top(), 1e-6) << what;
+            EXPECT_NEAR(fast.rect.height(), std::max(box.height(), need.height()), 1e-6) << what;
+            if (extra >= 2)
+                EXPECT_FALSE(fast.clipped) << what;
+        }
+    }
+}
+
+// Pages painted one after another by one painter look as each painted alone.
+TEST(ReportOutput, PagesPaintedInTurnLookAsEachAlone)
+{
+    Numbers n(120);
+    PrintJob *job = n.r.prepare();
+    ASSERT_EQ(job->pageCount(), 3);
+    QImage alone(600, 850, QImage::Format_RGB32);
+    alone.setDotsPerMeterX(2835);   // 72 dpi
+    alone.setDotsPerMeterY(2835);
+    QImage inTurn = alone;
+    PagePainter painter;
+    for (int i = 1; i <= 3; ++i) {
+        alone.fill(Qt::white);
+        inTurn.fill(Qt::white);
+        {
+            QPainter p(&alone);
+            paintPage(p, job->page(i));
+        }
+        {
+            QPainter p(&inTurn);
+            painter.paint(p, job->page(i));
+        }
+        EXPECT_EQ(alone, inTurn) << "page " << i;
+    }
+}
+
 TEST(ReportOutput, EmptyReportSendsNothingToThePrinter)
 {
     StaticPrintSystem ps;
