@@ -89,6 +89,28 @@ public:
         static std::atomic<int> n{0};
         return QStringLiteral("(%1) AS __q%2").arg(sql).arg(++n);
     }
+    // An unqualified name finds the session's temporary tables first, then
+    // the schema's tables; an index lies in its table's schema.
+    QString tempTable(const QString &name) const override { return QLatin1String("pg_temp.") + name; }
+    QString tempIndex(const QString &name) const override { return name; }
+    QString storedTable(const QString &name) const override { return name; }
+    QString columnType(const FieldDef &f) const override { return storageType(f.type); }
+    QString rowIdType() const override { return QStringLiteral("bigint"); }
+    QString rowIdKey() const override { return QStringLiteral("bigint PRIMARY KEY"); }
+
+    static QString storageType(FieldType t)
+    {
+        switch (t) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::Boolean: return QStringLiteral("bigint");
+        case FieldType::Float:
+        case FieldType::Currency: return QStringLiteral("double precision");
+        case FieldType::Bytes: return QStringLiteral("bytea");
+        default: return QStringLiteral("text");
+        }
+    }
 };
 
 const PostgresDialect kPostgresDialect;
@@ -113,8 +135,8 @@ QString literal(const QString &text)
 // the few spellings that PostgreSQL reads otherwise are turned into its own
 // here, token by token (strings and comments are left as they are):
 // - parameters ? and :name become $n (a name used twice is one parameter,
-//   as in SQLite), and ?^ (the dialect's own) the parameter before it once
-//   more; a cast (::) stays;
+//   as in SQLite), ?NNN is $NNN, and ?^ (the dialect's own) the parameter
+//   before it once more; a cast (::) stays;
 // - quoted names are lower-cased, as the names are stored;
 // - rowid is the hidden identity column __rid;
 // - "x COLLATE NOCASE" on a name or a parenthesized operand is lower(x);
@@ -176,6 +198,8 @@ std::vector<Token> tokenize(const QString &in)
         } else if (c == QLatin1Char('?')) {
             if (i + 1 < n && in[i + 1] == QLatin1Char('^'))
                 j = i + 2; // the parameter before once more
+            while (j < n && in[j].isDigit()) // ?NNN: parameter NNN
+                ++j;
             k = Token::Param;
         } else if (c == QLatin1Char(':') && i + 1 < n && (in[i + 1].isLetter() || in[i + 1] == QLatin1Char('_'))) {
             while (j < n && identChar(in[j]))
@@ -314,6 +338,11 @@ Translated translate(const QString &in)
             k.text = QStringLiteral("__rid");
         else if (k.kind == Token::Param && k.text == QLatin1String("?^")) {
             k.text = QLatin1Char('$') + QString::number(std::max<qsizetype>(1, out.names.size()));
+        } else if (k.kind == Token::Param && k.text.size() > 1 && k.text[1].isDigit()) {
+            const int at = k.text.mid(1).toInt();
+            while (out.names.size() < at)
+                out.names << QString();
+            k.text = QLatin1Char('$') + QString::number(at);
         } else if (k.kind == Token::Param) {
             int at = -1;
             if (k.text != QLatin1String("?"))
@@ -743,6 +772,20 @@ public:
         PQclear(r);
         return id;
     }
+    qint64 reserveRowIds(const QString &table, qint64 n) override
+    {
+        // The identity's sequence is moved past the ids taken, so that the
+        // rows inserted after them get ids of their own. (A sequence is not
+        // rolled back: ids of a failed write stay unused.)
+        auto st = prepare(QStringLiteral(
+            "SELECT setval(q.s, greatest((SELECT coalesce(max(__rid), 0) FROM %1), coalesce(pg_sequence_last_value(q.s), 0))"
+            " + ?) - ?^ FROM (SELECT pg_get_serial_sequence(?, '__rid')::regclass AS s) AS q")
+                              .arg(quoted(table)));
+        st->bind(1, n);
+        st->bind(2, quoted(table));
+        return st->step() ? st->columnInt64(0) : 0;
+    }
+    void prepareTempTables() override {}
     int changes() const override { return m_changes; }
     // Each statement outside a transaction sees every commit made before it
     // (read committed), but nothing tells cheaply whether others committed:
@@ -1051,19 +1094,7 @@ private:
         for (const FieldDef &f : def.fields)
             m_definedColumns.insert(lowerName(def.name) + QLatin1Char('/') + lowerName(f.name), f.name);
     }
-    static QString storageType(FieldType t)
-    {
-        switch (t) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-        case FieldType::Boolean: return QStringLiteral("bigint");
-        case FieldType::Float:
-        case FieldType::Currency: return QStringLiteral("double precision");
-        case FieldType::Bytes: return QStringLiteral("bytea");
-        default: return QStringLiteral("text");
-        }
-    }
+    static QString storageType(FieldType t) { return PostgresDialect::storageType(t); }
     static QString defaultLiteral(const QVariant &v)
     {
         switch (v.metaType().id()) {
