@@ -139,8 +139,10 @@ public:
     virtual bool readIsCurrent() = 0;
 
     // Transactions: a write transaction takes the write lock at its start,
-    // waiting up to the busy timeout for another writer.
-    virtual void beginWrite() = 0;
+    // waiting up to the busy timeout for another writer. A statement that
+    // fails inside it fails alone, the transaction stays; unless ownStatement:
+    // the transaction is the one statement's own, rolled back when it fails.
+    virtual void beginWrite(bool ownStatement = false) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -145,7 +145,8 @@ QString literal(const QString &text)
 struct Translated
 {
     QByteArray sql;
-    QStringList names; // per parameter: ":name" or empty
+    QStringList names;  // per parameter: ":name" or empty
+    bool write = false; // an INSERT or UPDATE, which a constraint may refuse
 };
 
 bool identChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -356,6 +357,11 @@ Translated translate(const QString &in)
             k.text = QLatin1Char('$') + QString::number(at + 1);
         }
     }
+    for (const Token &k : t)
+        if (k.kind == Token::Word) {
+            out.write = isWord(k, "INSERT") || isWord(k, "UPDATE");
+            break;
+        }
     foldNocase(t);
     nullsFirst(t);
     QString sql;
@@ -413,7 +419,8 @@ class PostgresStatement final : public Statement
 {
 public:
     PostgresStatement(std::shared_ptr<Link> link, QByteArray name, Translated t)
-        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_values(m_names.size()),
+        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_write(t.write),
+          m_values(m_names.size()),
           m_null(m_names.size(), 1), m_binary(m_names.size(), 0)
     {
     }
@@ -621,6 +628,7 @@ private:
     std::shared_ptr<Link> m_link;
     QByteArray m_name;
     QStringList m_names;
+    bool m_write;
     std::vector<QByteArray> m_values;
     std::vector<char> m_null;
     std::vector<char> m_binary;
@@ -711,6 +719,13 @@ public:
                 check(r, true);
                 PQclear(r);
             }
+            // The savepoint around a statement (see execPrepared), parsed once.
+            for (const auto &[name, sql] : {std::pair{"__save", "SAVEPOINT __statement"},
+                                            std::pair{"__release", "RELEASE SAVEPOINT __statement"}}) {
+                PGresult *r = PQprepare(m_h, name, sql, 0, nullptr);
+                check(r, true);
+                PQclear(r);
+            }
             // Order and case folding must be SQLite's: by code point, A-Z folded.
             const QString collate = scalarText(QStringLiteral("SHOW lc_collate"));
             const QString ctype = scalarText(QStringLiteral("SHOW lc_ctype"));
@@ -793,8 +808,9 @@ public:
     quint64 dataVersion() override { return ++m_version; }
     bool readIsCurrent() override { return false; }
 
-    void beginWrite() override
+    void beginWrite(bool ownStatement) override
     {
+        m_statementRollback = !ownStatement;
         exec(QStringLiteral("BEGIN"));
         try {
             PGresult *r = PQexecParams(m_h, "SELECT pg_advisory_xact_lock($1::int, hashtext(current_schema()))", 1, nullptr,
@@ -1005,6 +1021,56 @@ public:
                           QStringLiteral("Database %1 op de server %2 is alleen te lezen.").arg(m_alias, m_server));
         throw DbError(ErrorKind::General, msg);
     }
+    // A write inside a transaction runs in a savepoint of its own, so that
+    // a refusal (a duplicate key, a blank required field) leaves the
+    // transaction whole, as SQLite leaves it; otherwise an error ends the
+    // transaction on the server. The savepoint, the statement and the
+    // release go in one round trip (a pipeline); a refused statement costs
+    // one more, the rollback to the savepoint. A transaction that is one
+    // statement's own needs none (the whole is rolled back).
+    PGresult *execPrepared(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
+                           bool write)
+    {
+        if (!write || !m_statementRollback || PQtransactionStatus(m_h) != PQTRANS_INTRANS || !PQenterPipelineMode(m_h))
+            return PQexecPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
+        PQsendQueryPrepared(m_h, "__save", 0, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
+        PQsendQueryPrepared(m_h, "__release", 0, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(m_h);
+        // One result per command, each followed by a null, then the sync's.
+        PGresult *res[3] = {nullptr, nullptr, nullptr};
+        int got = 0;
+        int nulls = 0;
+        while (nulls < 2) {
+            PGresult *r = PQgetResult(m_h);
+            if (!r) {
+                ++nulls;
+                continue;
+            }
+            nulls = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (got < 3)
+                res[got++] = r;
+            else
+                PQclear(r);
+        }
+        PQexitPipelineMode(m_h);
+        const auto ok = [](PGresult *r) {
+            return r && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
+        };
+        // The savepoint's own failure is the error (the statement did not run).
+        const bool saved = ok(res[0]);
+        PGresult *out = saved ? res[1] : res[0];
+        for (PGresult *r : res)
+            if (r != out)
+                PQclear(r);
+        if (saved && !ok(out) && PQtransactionStatus(m_h) == PQTRANS_INERROR)
+            PQclear(PQexec(m_h, "ROLLBACK TO SAVEPOINT __statement; RELEASE SAVEPOINT __statement"));
+        return out;
+    }
     void noteChanges(PGresult *r)
     {
         const char *n = PQcmdTuples(r);
@@ -1126,6 +1192,7 @@ private:
     quint64 m_statementNo = 0;
     quint64 m_version = 0;
     int m_changes = 0;
+    bool m_statementRollback = true; // see execPrepared
     QHash<quint64, ColumnInfo> m_columns;
     QHash<QString, QString> m_tableNames;
     QHash<QString, QString> m_definedColumns; // "table/column" as stored -> the field's name as defined
@@ -1161,7 +1228,7 @@ bool PostgresStatement::step()
             lens[i] = int(m_values[size_t(i)].size());
             fmts[i] = m_binary[size_t(i)];
         }
-        PGresult *r = PQexecPrepared(conn().handle(), m_name.constData(), n, vals.data(), lens.data(), fmts.data(), 0);
+        PGresult *r = conn().execPrepared(m_name, n, vals.data(), lens.data(), fmts.data(), m_write);
         conn().check(r, true);
         conn().noteChanges(r);
         m_res = r;

@@ -606,7 +606,7 @@ public:
     }
     bool readIsCurrent() override { return sqlite3_get_autocommit(m_h) && m_watch.readIsCurrent(); }
 
-    void beginWrite() override
+    void beginWrite(bool) override
     {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     }
