@@ -15,10 +15,13 @@
 #include "invoicing/tafelstatistiek/tafelstatistiekregels.h"
 #include "invoicing/verwerking/lumoverboeking.h"
 #include "orders/ordernummers.h"
+#include "orders/standaard/standaardbestellingenlijst.h"
 #include "orders/zoeken/orderzoekregels.h"
 #include "platform/db/db.h"
 #include "production/bonnen/bonselectie.h"
+#include "production/etiketten/besteletiketten.h"
 #include "production/etiketten/produktetiketten.h"
+#include "production/lijsten/orderlijsten.h"
 #include "recipes/inkoop/bestelregels.h"
 #include "recipes/inkoop/inkoopregels.h"
 
@@ -213,14 +216,7 @@ TEST_F(SqlTeksten, TheTextsOfWindowsAndListsRun)
          "ORDER BY DebiteurNummer, ArtikelgroepKode",
          {{"van", 0}, {"tm", 99999999}},
          0},
-        {"orders/standaard/standaardbestellingenlijst.cpp",
-         "SELECT stdbst.*, debavl.DebiteurNaam, debavl.DebiteurStraatnaam, debavl.DebiteurHuisnummer, "
-         "debavl.DebiteurPostcode, debavl.DebiteurWoonplaats, art.Omschrijving FROM stdbst\n"
-         "LEFT JOIN debavl ON debavl.DebiteurNummer = stdbst.DebiteurNummer\n"
-         "LEFT JOIN art ON art.Kode = stdbst.ArtikelKode\n"
-         "WHERE stdbst.DebiteurNummer BETWEEN :dVanDebiteur AND :dTotEnMetDebiteur\n"
-         "AND stdbst.ArtikelKode BETWEEN :dVanArtikel AND :dTotEnMetArtikel\n"
-         "ORDER BY stdbst.DebiteurNummer, stdbst.ArtikelKode",
+        {"orders/standaard/standaardbestellingenlijst.cpp", StandaardBestellingenSql,
          {{"dVanDebiteur", 1}, {"dTotEnMetDebiteur", 99999999}, {"dVanArtikel", 0}, {"dTotEnMetArtikel", 99999999}},
          0},
         {"orders/veiling/vbasplitsing.cpp", "SELECT RegelNr FROM VBAFact WHERE RegelNr > :van AND RegelNr < :tot",
@@ -261,45 +257,13 @@ TEST_F(SqlTeksten, TheTextsOfWindowsAndListsRun)
          {{"van", Datum}, {"totEnMet", Datum}, {"nummer", 1}},
          2},
         {"production/bonnen/bonselectie.cpp (company)", "SELECT * FROM bdrksn WHERE Nummer = :nummer", {{"nummer", 1}}, 1},
-        {"production/etiketten/besteletiketten.cpp",
-         "SELECT ordrg.ArtikelKode, ordhg.KassaLocatie, ordrg.OrderNummer, "
-         "ordhg.DebiteurNummer, ordhg.ZarnDebiteurNaam, ordrg.Aantal, "
-         "ordrg.ArtikelOmschrijving, ordrg.Opmerking FROM ordrg\n"
-         "LEFT JOIN ordhg ON ordhg.OrderNummer = ordrg.OrderNummer\n"
-         "WHERE (ordrg.OrderNummer BETWEEN :dVanOrder AND :dTotEnMetOrder) AND "
-         "(ordrg.ArtikelKode BETWEEN :dVanArtikel AND :dTotEnMetArtikel) AND "
-         "(ordrg.Type IS NULL OR (ordrg.Type <> 'B' AND ordrg.Type <> 'T'))\n"
-         "ORDER BY ordrg.OrderNummer, ordrg.RegelNummer, ordrg.ArtikelKode",
-         {{"dVanOrder", 1}, {"dTotEnMetOrder", 99}, {"dVanArtikel", 0}, {"dTotEnMetArtikel", 999}},
-         3},
-        {"production/lijsten/orderlijsten.cpp (per artikel)",
-         "SELECT ordrg.ArtikelKode, ordrg.ArtikelOmschrijving, ordhg.DebiteurNummer, ordhg.ZarnDebiteurNaam, "
-         "ordhg.ZarnDebiteurAdres, ordhg.ZarnDebiteurWoonplaats, ordhg.OrderNummer, ordrg.Aantal, ordrg.Opmerking "
-         "FROM ordhg, ordrg\n"
-         "WHERE (ordhg.OrderNummer = ordrg.OrderNummer) AND (ProduktieNummer = :dProduktieNummer) AND "
-         "(ordrg.Type <> 'S') AND (ordrg.Type <> 'T') AND (ordrg.AfleverDatum = :dAfleverDatum) AND "
-         "(ordrg.ArtikelKode BETWEEN :dVanArtikelKode AND :dTotEnMetArtikelKode)\n"
-         " and (ordrg.brckode <> 'C')\n"
-         "ORDER BY ordrg.ArtikelKode, ordhg.OrderNummer",
+        {"production/lijsten/orderlijsten.cpp VerdeellijstSql", orderlijsten::VerdeellijstSql,
          {{"dProduktieNummer", 1.0}, {"dAfleverDatum", Datum}, {"dVanArtikelKode", 0}, {"dTotEnMetArtikelKode", 999}},
          2},
-        {"production/lijsten/orderlijsten.cpp (routes)",
-         "SELECT ordhg.DebiteurNummer, ordhg.ZarnDebiteurNaam, ordhg.ZarnDebiteurAdres, ordhg.ZarnDebiteurWoonplaats, "
-         "ordhg.OrderNummer, ordhg.RouteKode, ordhg.RouteVolgnummer, rts.Omschrijving AS RouteOmschrijving "
-         "FROM ordhg LEFT JOIN rts ON rts.Kode = ordhg.RouteKode\n"
-         "WHERE (ordhg.RouteKode BETWEEN :dVanRoute AND :dTotEnMetRoute) AND "
-         "(ordhg.OrderNummer BETWEEN 1 AND 99999999) AND (ordhg.AfleverDatum = :dAfleverDatum) AND "
-         "(ordhg.ProduktieNummer = :dProduktieNummer)\n"
-         "ORDER BY ordhg.RouteKode, ordhg.OrderNummer",
+        {"production/lijsten/orderlijsten.cpp RoutelijstSql", orderlijsten::RoutelijstSql,
          {{"dVanRoute", 0}, {"dTotEnMetRoute", 99}, {"dAfleverDatum", Datum}, {"dProduktieNummer", 1.0}},
          2},
-        {"production/lijsten/orderlijsten.cpp (open orders)",
-         "SELECT ordhg.DebiteurNummer, ordhg.OrderNummer, ordhg.OrderDatum, ordhg.ZarnDebiteurNaam, ordhg.Status, "
-         "ordhg.AfleverDatum, ordrg.RegelNummer, ordrg.ArtikelKode, ordrg.ArtikelOmschrijving, ordrg.Aantal "
-         "FROM ordhg, ordrg\n"
-         "WHERE (ordhg.OrderNummer = ordrg.OrderNummer) AND (ordhg.Status < 4) AND "
-         "(ordhg.OrderDatum <= :dOrderDatum) AND ((ordrg.Type = 'N') OR (ordrg.Type = 'S'))\n"
-         "ORDER BY ordhg.OrderNummer, ordrg.RegelNummer",
+        {"production/lijsten/orderlijsten.cpp OverzichtBestellingenSql", orderlijsten::OverzichtBestellingenSql,
          {{"dOrderDatum", Datum}},
          3},
         {"recipes/assortiment/assortimentzoeken.cpp",
@@ -493,6 +457,13 @@ TEST_F(SqlTeksten, TheTextsOfTheRulesFunctionsRun)
              ASSERT_TRUE(st->step());
              EXPECT_EQ(st->columnInt64(0), 1);
              EXPECT_EQ(st->columnInt64(1), 1);
+         }},
+        {"production/etiketten/besteletiketten.cpp BouwWerkTabel",
+         [&] {
+             besteletiketten::Selectie s;
+             s.vanArtikel = 0;
+             s.totEnMetArtikel = 999;
+             EXPECT_EQ(besteletiketten::BouwWerkTabel(d, s), 3);
          }},
         {"production/bonnen/bonselectie.cpp BonHoofden",
          [&] {
