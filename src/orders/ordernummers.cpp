@@ -14,7 +14,7 @@ int EersteVrijeNummer(db::Database &bedrijf, int vanaf)
     db::Query vrij(&bedrijf, QStringLiteral(
         "WITH bezet(n) AS (SELECT OrderNummer FROM ordhg WHERE OrderNummer >= :vanaf "
         "UNION SELECT OrderNummer FROM ordrg WHERE OrderNummer >= :vanaf) "
-        "SELECT MIN(k) AS Nummer FROM (SELECT :vanaf AS k UNION SELECT n + 1 FROM bezet) "
+        "SELECT MIN(k) AS Nummer FROM (SELECT :vanaf AS k UNION SELECT n + 1 FROM bezet) AS kandidaat "
         "WHERE k NOT IN (SELECT n FROM bezet)"));
     vrij.paramByName(QStringLiteral("vanaf")).setAsInteger(vanaf);
     vrij.open();

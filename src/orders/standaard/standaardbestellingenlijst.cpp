@@ -7,6 +7,19 @@
 
 #include <QLineEdit>
 
+// The standard orders in key order (customer, then article) with the
+// customer's address and the article's description beside them (empty when
+// either is gone). One statement that streams: a look-up per row on the same
+// connection would make the engine start its walk again each time.
+const QString StandaardBestellingenSql = QStringLiteral(
+    "SELECT stdbst.*, debavl.DebiteurNaam, debavl.DebiteurStraatnaam, debavl.DebiteurHuisnummer, "
+    "debavl.DebiteurPostcode, debavl.DebiteurWoonplaats, art.Omschrijving FROM stdbst\n"
+    "LEFT JOIN debavl ON debavl.DebiteurNummer = stdbst.DebiteurNummer\n"
+    "LEFT JOIN art ON art.Kode = stdbst.ArtikelKode\n"
+    "WHERE stdbst.DebiteurNummer BETWEEN :dVanDebiteur AND :dTotEnMetDebiteur\n"
+    "AND stdbst.ArtikelKode BETWEEN :dVanArtikel AND :dTotEnMetArtikel\n"
+    "ORDER BY stdbst.DebiteurNummer, stdbst.ArtikelKode");
+
 namespace {
 
 const QString Nummer = QStringLiteral("DebiteurNummer");
@@ -24,19 +37,6 @@ constexpr double KlantKodeLinks = 80, KlantKodeBreedte = 26;
 constexpr double DagLinks = 110, DagStap = 11.4, DagBreedte = 11;
 
 QRectF DagPlek(int dag, double top, double hoogte) { return QRectF(DagLinks + dag * DagStap, top, DagBreedte, hoogte); }
-
-// The standard orders in key order (customer, then article) with the
-// customer's address and the article's description beside them (empty when
-// either is gone). One statement that streams: a look-up per row on the same
-// connection would make the engine start its walk again each time.
-const QString StandaardBestellingenSql = QStringLiteral(
-    "SELECT stdbst.*, debavl.DebiteurNaam, debavl.DebiteurStraatnaam, debavl.DebiteurHuisnummer, "
-    "debavl.DebiteurPostcode, debavl.DebiteurWoonplaats, art.Omschrijving FROM stdbst\n"
-    "LEFT JOIN debavl ON debavl.DebiteurNummer = stdbst.DebiteurNummer\n"
-    "LEFT JOIN art ON art.Kode = stdbst.ArtikelKode\n"
-    "WHERE stdbst.DebiteurNummer BETWEEN :dVanDebiteur AND :dTotEnMetDebiteur\n"
-    "AND stdbst.ArtikelKode BETWEEN :dVanArtikel AND :dTotEnMetArtikel\n"
-    "ORDER BY stdbst.DebiteurNummer, stdbst.ArtikelKode");
 
 } // namespace
 

@@ -17,6 +17,10 @@ class Query;
 class Table;
 } // namespace db
 
+// The standard orders of a customer and article range, with the customer's
+// address and the article's description.
+extern const QString StandaardBestellingenSql;
+
 // The layout. It reads the standard orders of the selection (in key order:
 // customer, then article) with their customer and article through a query of
 // its own, closed when it goes.

@@ -63,6 +63,17 @@ public:
     virtual QString textPrefixEquals(const QString &expr, int n) const = 0;
     // A subquery in a FROM clause (some dialects want it named).
     virtual QString derivedTable(const QString &sql) const = 0;
+    // A (quoted) name qualified as the connection's own temporary table, as
+    // a temporary table's index, and as a stored table beside them.
+    virtual QString tempTable(const QString &name) const = 0;
+    virtual QString tempIndex(const QString &name) const = 0;
+    virtual QString storedTable(const QString &name) const = 0;
+    // The declared type of a column that holds a field's values as the
+    // backend stores them (a temporary table's column beside the stored one),
+    // of a column of row ids, and of such a column as a table's key.
+    virtual QString columnType(const FieldDef &f) const = 0;
+    virtual QString rowIdType() const = 0;
+    virtual QString rowIdKey() const = 0;
 };
 
 class Statement
@@ -113,6 +124,11 @@ public:
     virtual std::unique_ptr<Statement> prepare(const QString &sql) = 0;
     virtual void exec(const QString &sql) = 0;
     virtual qint64 lastInsertRowId() const = 0;
+    // For n rows inserted into a table with row ids of their own: the base
+    // b such that b+1 .. b+n are above every id in use or handed out.
+    virtual qint64 reserveRowIds(const QString &table, qint64 n) = 0;
+    // Before the connection's temporary tables are made: where they are kept.
+    virtual void prepareTempTables() = 0;
     virtual int changes() const = 0;
     // Changes by other connections since the last call are visible when the
     // number differs from the one returned before.
@@ -123,8 +139,10 @@ public:
     virtual bool readIsCurrent() = 0;
 
     // Transactions: a write transaction takes the write lock at its start,
-    // waiting up to the busy timeout for another writer.
-    virtual void beginWrite() = 0;
+    // waiting up to the busy timeout for another writer. A statement that
+    // fails inside it fails alone, the transaction stays; unless ownStatement:
+    // the transaction is the one statement's own, rolled back when it fails.
+    virtual void beginWrite(bool ownStatement = false) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

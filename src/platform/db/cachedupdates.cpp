@@ -31,23 +31,16 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
 {
     static std::atomic<int> counter{0};
     backend::Connection &c = db.connection();
+    const backend::Dialect &d = c.dialect();
     // Temporary tables are made and dropped only beside no running read.
     db.releaseReaders();
-    // Keep the delta in memory. Switching the setting drops temporary
-    // tables, so it is only switched while it is not yet in force.
-    {
-        auto st = c.prepare(QStringLiteral("PRAGMA temp_store"));
-        if (!st->step() || st->columnInt64(0) != 2) {
-            st.reset();
-            c.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
-        }
-    }
+    c.prepareTempTables();
     const QString name = QStringLiteral("cached_%1_%2").arg(def.name).arg(++counter);
-    m_cache = QStringLiteral("temp.") + c.quoteIdentifier(name);
+    m_cache = d.tempTable(c.quoteIdentifier(name));
     QStringList cols, decl;
     for (const FieldDef &f : def.fields) {
         cols << c.quoteIdentifier(f.name);
-        decl << c.quoteIdentifier(f.name) + QLatin1Char(' ') + values::declType(f);
+        decl << c.quoteIdentifier(f.name) + QLatin1Char(' ') + d.columnType(f);
     }
     m_columns = cols.join(QStringLiteral(", "));
     QStringList marks, sets;
@@ -59,9 +52,8 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
     m_sets = sets.join(QStringLiteral(", "));
     // __rid: the stored row's id, or a negative id of a row inserted into
     // the cache; __stored: the id such a row got when it was applied.
-    exec(QStringLiteral("CREATE TEMP TABLE %1 (__rid INTEGER PRIMARY KEY, __op INTEGER NOT NULL, __chg TEXT,"
-                        " __stored INTEGER, %2)")
-             .arg(c.quoteIdentifier(name), decl.join(QStringLiteral(", "))));
+    exec(QStringLiteral("CREATE TEMP TABLE %1 (__rid %2, __op INTEGER NOT NULL, __chg TEXT, __stored %3, %4)")
+             .arg(c.quoteIdentifier(name), d.rowIdKey(), d.rowIdType(), decl.join(QStringLiteral(", "))));
     // The delta indexed as the table is, so that the cursor's seeks and
     // orders cost no scan of it however many rows it holds.
     QList<QPair<QStringList, bool>> orders{{def.primaryKey, false}};
@@ -74,11 +66,11 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
             const FieldDef *fd = def.field(f);
             if (!fd)
                 continue;
-            parts << c.dialect().indexTerm(c.quoteIdentifier(fd->name), nocase && values::isText(fd->type));
+            parts << d.indexTerm(c.quoteIdentifier(fd->name), nocase && values::isText(fd->type));
         }
         if (!parts.isEmpty())
-            exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
-                     .arg(c.quoteIdentifier(name + QStringLiteral("_%1").arg(++n)), c.quoteIdentifier(name),
+            exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                     .arg(d.tempIndex(c.quoteIdentifier(name + QStringLiteral("_%1").arg(++n))), c.quoteIdentifier(name),
                           parts.join(QStringLiteral(", "))));
     }
     m_together = !(def.primaryKey.size() == 1 && def.field(def.primaryKey.front()) &&
@@ -86,23 +78,25 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
     for (const FieldDef &f : def.fields)
         if (f.type == FieldType::AutoInc)
             m_together = false;
-    exec(QStringLiteral("CREATE INDEX temp.%1 ON %2 (__stored)")
-             .arg(c.quoteIdentifier(name + QStringLiteral("_stored")), c.quoteIdentifier(name)));
+    exec(QStringLiteral("CREATE INDEX %1 ON %2 (__stored)")
+             .arg(d.tempIndex(c.quoteIdentifier(name + QStringLiteral("_stored"))), c.quoteIdentifier(name)));
     const QString table = c.quoteIdentifier(def.name);
+    const QString stored = d.storedTable(table);
     const QString rid = c.rowIdColumn();
     // A stored row is left out when the delta holds it, looked up by its id
     // (a seek per stored row read, not a list of the whole delta per read).
-    m_from = QStringLiteral("(SELECT %1 AS %1, %2 FROM main.%3 WHERE NOT EXISTS (SELECT 1 FROM %4 WHERE __rid = main.%3.%1)"
-                            " AND NOT EXISTS (SELECT 1 FROM %4 WHERE __stored = main.%3.%1)"
-                            " UNION ALL SELECT __rid, %2 FROM %4 WHERE __op <> %5) AS %3")
-                 .arg(rid, m_columns, table, m_cache)
-                 .arg(int(Deleted));
+    m_from = QStringLiteral("(SELECT %1 AS %1, %2 FROM %3 WHERE NOT EXISTS (SELECT 1 FROM %4 WHERE __rid = %3.%1)"
+                            " AND NOT EXISTS (SELECT 1 FROM %4 WHERE __stored = %3.%1)"
+                            " UNION ALL SELECT __rid, %2 FROM %4 WHERE __op <> %5) AS %6")
+                 .arg(rid, m_columns, stored, m_cache)
+                 .arg(int(Deleted))
+                 .arg(table);
 }
 
 QString UpdateCache::sqlOf(Which w) const
 {
     backend::Connection &c = m_db.connection();
-    const QString table = QStringLiteral("main.") + c.quoteIdentifier(m_def.name);
+    const QString table = c.dialect().storedTable(c.quoteIdentifier(m_def.name));
     const QString rid = c.rowIdColumn();
     switch (w) {
     case InsertNew:
@@ -132,7 +126,6 @@ QString UpdateCache::sqlOf(Which w) const
     case EntriesStored:
         return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = ? AND __stored IS NOT NULL ORDER BY __rid")
             .arg(m_columns, m_cache);
-    case HighestId: return QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(rid, table);
     case NewCount:
         return QStringLiteral("SELECT count(*) FROM %1 WHERE __op = %2 AND __stored IS NULL").arg(m_cache).arg(int(Inserted));
     case NumberNew:
@@ -286,7 +279,7 @@ QList<qint64> UpdateCache::storedRowIds()
 void UpdateCache::apply()
 {
     backend::Connection &c = m_db.connection();
-    const QString table = QStringLiteral("main.") + c.quoteIdentifier(m_def.name);
+    const QString table = c.dialect().storedTable(c.quoteIdentifier(m_def.name));
     const QString rid = c.rowIdColumn();
     const int n = m_def.fields.size();
 
@@ -414,14 +407,11 @@ void UpdateCache::apply()
         if (together) {
             // Each new row gets the id a row inserted on its own would get
             // (one above the highest in use), in the order the rows came.
-            backend::Statement &top = prepared(HighestId);
-            top.step();
-            const qint64 base = top.columnInt64(0);
-            top.reset();
             backend::Statement &count = prepared(NewCount);
             count.step();
             const qint64 nieuw = count.columnInt64(0);
             count.reset();
+            const qint64 base = nieuw > 0 ? c.reserveRowIds(m_def.name, nieuw) : 0;
             if (base > std::numeric_limits<qint64>::max() - nieuw) {
                 together = false;
                 inserted = entries(Inserted);

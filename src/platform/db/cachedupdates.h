@@ -1,8 +1,8 @@
 #pragma once
 // Cached updates of one table: the changes a dataset posts are held in a
-// temporary table of the database connection (in memory, seen only by that
-// dataset) until they are applied in a transaction, committed (dropped once
-// stored) or cancelled.
+// temporary table of the database connection (on SQLite in memory, on a
+// server the session's own; seen only by that dataset) until they are
+// applied in a transaction, committed (dropped once stored) or cancelled.
 //
 //   db.startTransaction();
 //   try { table.applyUpdates(); db.commit(); } catch (...) { db.rollback(); throw; }
@@ -62,7 +62,7 @@ private:
     // The statements a cache runs again and again, prepared once.
     enum Which {
         InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, Entries, EntriesStored, SelectStored,
-        DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, HighestId, NewCount, NumberNew,
+        DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, NewCount, NumberNew,
         InsertNumbered, Clear, Statements
     };
     backend::Statement &prepared(Which w);
@@ -74,7 +74,7 @@ private:
 
     Database &m_db;
     TableDef m_def;
-    QString m_cache; // quoted temp.<name>
+    QString m_cache; // the temporary table's qualified name
     QString m_from;
     QString m_columns;
     QString m_marks;   // one ? per field

@@ -97,6 +97,28 @@ public:
     }
     QString returningRowId() const override { return QStringLiteral(" RETURNING __rid"); }
     int streamPageRows() const override { return 16384; }
+    // An unqualified name finds the session's temporary tables first, then
+    // the schema's tables; an index lies in its table's schema.
+    QString tempTable(const QString &name) const override { return QLatin1String("pg_temp.") + name; }
+    QString tempIndex(const QString &name) const override { return name; }
+    QString storedTable(const QString &name) const override { return name; }
+    QString columnType(const FieldDef &f) const override { return storageType(f.type); }
+    QString rowIdType() const override { return QStringLiteral("bigint"); }
+    QString rowIdKey() const override { return QStringLiteral("bigint PRIMARY KEY"); }
+
+    static QString storageType(FieldType t)
+    {
+        switch (t) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::Boolean: return QStringLiteral("bigint");
+        case FieldType::Float:
+        case FieldType::Currency: return QStringLiteral("double precision");
+        case FieldType::Bytes: return QStringLiteral("bytea");
+        default: return QStringLiteral("text");
+        }
+    }
 };
 
 const PostgresDialect kPostgresDialect;
@@ -121,8 +143,8 @@ QString literal(const QString &text)
 // the few spellings that PostgreSQL reads otherwise are turned into its own
 // here, token by token (strings and comments are left as they are):
 // - parameters ? and :name become $n (a name used twice is one parameter,
-//   as in SQLite), and ?^ (the dialect's own) the parameter before it once
-//   more; a cast (::) stays;
+//   as in SQLite), ?NNN is $NNN, and ?^ (the dialect's own) the parameter
+//   before it once more; a cast (::) stays;
 // - quoted names are lower-cased, as the names are stored;
 // - rowid is the hidden identity column __rid;
 // - "x COLLATE NOCASE" on a name or a parenthesized operand is lower(x);
@@ -131,7 +153,8 @@ QString literal(const QString &text)
 struct Translated
 {
     QByteArray sql;
-    QStringList names; // per parameter: ":name" or empty
+    QStringList names;  // per parameter: ":name" or empty
+    bool write = false; // an INSERT or UPDATE, which a constraint may refuse
 };
 
 bool identChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -184,6 +207,8 @@ std::vector<Token> tokenize(const QString &in)
         } else if (c == QLatin1Char('?')) {
             if (i + 1 < n && in[i + 1] == QLatin1Char('^'))
                 j = i + 2; // the parameter before once more
+            while (j < n && in[j].isDigit()) // ?NNN: parameter NNN
+                ++j;
             k = Token::Param;
         } else if (c == QLatin1Char(':') && i + 1 < n && (in[i + 1].isLetter() || in[i + 1] == QLatin1Char('_'))) {
             while (j < n && identChar(in[j]))
@@ -329,6 +354,11 @@ Translated translate(const QString &in)
             k.text = QStringLiteral("__rid");
         else if (k.kind == Token::Param && k.text == QLatin1String("?^")) {
             k.text = QLatin1Char('$') + QString::number(std::max<qsizetype>(1, out.names.size()));
+        } else if (k.kind == Token::Param && k.text.size() > 1 && k.text[1].isDigit()) {
+            const int at = k.text.mid(1).toInt();
+            while (out.names.size() < at)
+                out.names << QString();
+            k.text = QLatin1Char('$') + QString::number(at);
         } else if (k.kind == Token::Param) {
             int at = -1;
             if (k.text != QLatin1String("?"))
@@ -342,6 +372,11 @@ Translated translate(const QString &in)
             k.text = QLatin1Char('$') + QString::number(at + 1);
         }
     }
+    for (const Token &k : t)
+        if (k.kind == Token::Word) {
+            out.write = isWord(k, "INSERT") || isWord(k, "UPDATE");
+            break;
+        }
     foldNocase(t);
     nullsFirst(t);
     QString sql;
@@ -415,7 +450,8 @@ class PostgresStatement final : public Statement
 {
 public:
     PostgresStatement(std::shared_ptr<Link> link, QByteArray name, Translated t)
-        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_values(m_names.size()),
+        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_write(t.write),
+          m_values(m_names.size()),
           m_null(m_names.size(), 1), m_binary(m_names.size(), 0)
     {
         // A LIMIT given as the last parameter (as the table cursor writes
@@ -644,6 +680,7 @@ private:
     std::shared_ptr<Link> m_link;
     QByteArray m_name;
     QStringList m_names;
+    bool m_write;
     std::vector<QByteArray> m_values;
     std::vector<char> m_null;
     std::vector<char> m_binary;
@@ -739,6 +776,13 @@ public:
                 check(r, true);
                 PQclear(r);
             }
+            // The savepoint around a statement (see execPrepared), parsed once.
+            for (const auto &[name, sql] : {std::pair{"__save", "SAVEPOINT __statement"},
+                                            std::pair{"__release", "RELEASE SAVEPOINT __statement"}}) {
+                PGresult *r = PQprepare(m_h, name, sql, 0, nullptr);
+                check(r, true);
+                PQclear(r);
+            }
             // Order and case folding must be SQLite's: by code point, A-Z folded.
             const QString collate = scalarText(QStringLiteral("SHOW lc_collate"));
             const QString ctype = scalarText(QStringLiteral("SHOW lc_ctype"));
@@ -800,6 +844,20 @@ public:
         PQclear(r);
         return id;
     }
+    qint64 reserveRowIds(const QString &table, qint64 n) override
+    {
+        // The identity's sequence is moved past the ids taken, so that the
+        // rows inserted after them get ids of their own. (A sequence is not
+        // rolled back: ids of a failed write stay unused.)
+        auto st = prepare(QStringLiteral(
+            "SELECT setval(q.s, greatest((SELECT coalesce(max(__rid), 0) FROM %1), coalesce(pg_sequence_last_value(q.s), 0))"
+            " + ?) - ?^ FROM (SELECT pg_get_serial_sequence(?, '__rid')::regclass AS s) AS q")
+                              .arg(quoted(table)));
+        st->bind(1, n);
+        st->bind(2, quoted(table));
+        return st->step() ? st->columnInt64(0) : 0;
+    }
+    void prepareTempTables() override {}
     int changes() const override { return m_changes; }
     // Each statement outside a transaction sees every commit made before it
     // (read committed), but nothing tells cheaply whether others committed:
@@ -807,8 +865,9 @@ public:
     quint64 dataVersion() override { return ++m_version; }
     bool readIsCurrent() override { return false; }
 
-    void beginWrite() override
+    void beginWrite(bool ownStatement) override
     {
+        m_statementRollback = !ownStatement;
         exec(QStringLiteral("BEGIN"));
         try {
             PGresult *r = PQexecParams(m_h, "SELECT pg_advisory_xact_lock($1::int, hashtext(current_schema()))", 1, nullptr,
@@ -1019,6 +1078,56 @@ public:
                           QStringLiteral("Database %1 op de server %2 is alleen te lezen.").arg(m_alias, m_server));
         throw DbError(ErrorKind::General, msg);
     }
+    // A write inside a transaction runs in a savepoint of its own, so that
+    // a refusal (a duplicate key, a blank required field) leaves the
+    // transaction whole, as SQLite leaves it; otherwise an error ends the
+    // transaction on the server. The savepoint, the statement and the
+    // release go in one round trip (a pipeline); a refused statement costs
+    // one more, the rollback to the savepoint. A transaction that is one
+    // statement's own needs none (the whole is rolled back).
+    PGresult *execPrepared(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
+                           bool write)
+    {
+        if (!write || !m_statementRollback || PQtransactionStatus(m_h) != PQTRANS_INTRANS || !PQenterPipelineMode(m_h))
+            return PQexecPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
+        PQsendQueryPrepared(m_h, "__save", 0, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
+        PQsendQueryPrepared(m_h, "__release", 0, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(m_h);
+        // One result per command, each followed by a null, then the sync's.
+        PGresult *res[3] = {nullptr, nullptr, nullptr};
+        int got = 0;
+        int nulls = 0;
+        while (nulls < 2) {
+            PGresult *r = PQgetResult(m_h);
+            if (!r) {
+                ++nulls;
+                continue;
+            }
+            nulls = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (got < 3)
+                res[got++] = r;
+            else
+                PQclear(r);
+        }
+        PQexitPipelineMode(m_h);
+        const auto ok = [](PGresult *r) {
+            return r && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
+        };
+        // The savepoint's own failure is the error (the statement did not run).
+        const bool saved = ok(res[0]);
+        PGresult *out = saved ? res[1] : res[0];
+        for (PGresult *r : res)
+            if (r != out)
+                PQclear(r);
+        if (saved && !ok(out) && PQtransactionStatus(m_h) == PQTRANS_INERROR)
+            PQclear(PQexec(m_h, "ROLLBACK TO SAVEPOINT __statement; RELEASE SAVEPOINT __statement"));
+        return out;
+    }
     void noteChanges(PGresult *r)
     {
         const char *n = PQcmdTuples(r);
@@ -1108,19 +1217,7 @@ private:
         for (const FieldDef &f : def.fields)
             m_definedColumns.insert(lowerName(def.name) + QLatin1Char('/') + lowerName(f.name), f.name);
     }
-    static QString storageType(FieldType t)
-    {
-        switch (t) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-        case FieldType::Boolean: return QStringLiteral("bigint");
-        case FieldType::Float:
-        case FieldType::Currency: return QStringLiteral("double precision");
-        case FieldType::Bytes: return QStringLiteral("bytea");
-        default: return QStringLiteral("text");
-        }
-    }
+    static QString storageType(FieldType t) { return PostgresDialect::storageType(t); }
     static QString defaultLiteral(const QVariant &v)
     {
         switch (v.metaType().id()) {
@@ -1152,6 +1249,7 @@ private:
     quint64 m_statementNo = 0;
     quint64 m_version = 0;
     int m_changes = 0;
+    bool m_statementRollback = true; // see execPrepared
     QHash<quint64, ColumnInfo> m_columns;
     QHash<QString, QString> m_tableNames;
     QHash<QString, QString> m_definedColumns; // "table/column" as stored -> the field's name as defined
@@ -1209,8 +1307,7 @@ bool PostgresStatement::step()
                                   return v.first == m_values[size_t(m_limitParam - 1)];
                               }));
         const QByteArray &name = limited ? limitedName(m_values[size_t(m_limitParam - 1)]) : m_name;
-        PGresult *r = PQexecPrepared(conn().handle(), name.constData(), limited ? n - 1 : n, vals.data(), lens.data(),
-                                     fmts.data(), 0);
+        PGresult *r = conn().execPrepared(name, limited ? n - 1 : n, vals.data(), lens.data(), fmts.data(), m_write);
         conn().check(r, true);
         conn().noteChanges(r);
         m_res = r;

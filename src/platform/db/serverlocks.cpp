@@ -223,21 +223,36 @@ void ServerLockManager::requireRecordsFree(Database &db, const QString &table, c
         if (it != m_records.cend() && *it != owner)
             refuseRecord(table, currentUserName());
     }
-    // What others hold on the table, read once for all the rows.
+    // What others hold on the table, read once for all the rows; a refusal
+    // is read again for a short while, as tryLock asks again.
     const qint32 key = tableKey(db, table);
     backend::Statement &st = db.cachedStatement(QStringLiteral(
         "SELECT l.objid::bigint, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
         " WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid() AND l.database = (SELECT oid FROM"
         " pg_database WHERE datname = current_database()) AND l.classid = CAST(? AS bigint)::oid AND l.objsubid = 1"));
-    st.bind(1, qint64(quint32(key)));
-    QHash<qint64, QString> held;
-    while (st.step())
-        held.insert(st.columnInt64(0), st.columnText(1));
-    st.reset();
-    for (const qint64 rowId : rowIds) {
-        const auto h = held.constFind(qint64(quint32(rowId)));
-        if (h != held.cend())
-            refuseRecord(table, userOf(*h));
+    QElapsedTimer since;
+    since.start();
+    for (;;) {
+        st.bind(1, qint64(quint32(key)));
+        QHash<qint64, QString> held;
+        while (st.step())
+            held.insert(st.columnInt64(0), st.columnText(1));
+        st.reset();
+        QString holder;
+        bool refused = false;
+        for (const qint64 rowId : rowIds) {
+            const auto h = held.constFind(qint64(quint32(rowId)));
+            if (h != held.cend()) {
+                holder = *h;
+                refused = true;
+                break;
+            }
+        }
+        if (!refused)
+            return;
+        if (since.elapsed() >= kSettleMs)
+            refuseRecord(table, userOf(holder));
+        QThread::msleep(2);
     }
 }
 

@@ -335,7 +335,7 @@ WriteScope::WriteScope(Database &db, quint64 *tableChanges) : m_db(db), m_tableC
     // table's counter says changed.
     db.releaseReaders(tableChanges && c.inTransaction() ? ReadRelease::RowWrite : ReadRelease::Write);
     if (!c.inTransaction()) {
-        c.beginWrite();
+        c.beginWrite(true);
         m_own = true;
     }
 }

@@ -222,6 +222,12 @@ public:
         return QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2) = ?").arg(expr).arg(n);
     }
     QString derivedTable(const QString &sql) const override { return QLatin1Char('(') + sql + QLatin1Char(')'); }
+    QString tempTable(const QString &name) const override { return QLatin1String("temp.") + name; }
+    QString tempIndex(const QString &name) const override { return QLatin1String("temp.") + name; }
+    QString storedTable(const QString &name) const override { return QLatin1String("main.") + name; }
+    QString columnType(const FieldDef &f) const override { return values::declType(f); }
+    QString rowIdType() const override { return QStringLiteral("INTEGER"); }
+    QString rowIdKey() const override { return QStringLiteral("INTEGER PRIMARY KEY"); } // the rowid itself
 };
 
 const SqliteDialect kSqliteDialect;
@@ -559,6 +565,22 @@ public:
             fail(m_h, rc, QString());
     }
     qint64 lastInsertRowId() const override { return sqlite3_last_insert_rowid(m_h); }
+    qint64 reserveRowIds(const QString &table, qint64) override
+    {
+        // A row inserted without an id gets one above the highest in use.
+        auto st = prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(quoteIdentifier(table)));
+        return st->step() ? st->columnInt64(0) : 0;
+    }
+    void prepareTempTables() override
+    {
+        // Kept in memory. Switching the setting drops temporary tables, so
+        // it is only switched while it is not yet in force.
+        auto st = prepare(QStringLiteral("PRAGMA temp_store"));
+        if (!st->step() || st->columnInt64(0) != 2) {
+            st.reset();
+            exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        }
+    }
     int changes() const override { return sqlite3_changes(m_h); }
     quint64 dataVersion() override
     {
@@ -584,7 +606,7 @@ public:
     }
     bool readIsCurrent() override { return sqlite3_get_autocommit(m_h) && m_watch.readIsCurrent(); }
 
-    void beginWrite() override
+    void beginWrite(bool) override
     {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     }

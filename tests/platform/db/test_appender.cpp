@@ -227,7 +227,6 @@ TEST_F(Appending, TheTableAndItsOtherDatasetsSeeTheRowsAtTheirNextMove)
 
 TEST_F(Appending, RefusesWhatItDoesNotServe)
 {
-    DBTEST_SQLITE_ONLY("cached updates are not on the server backend yet");
     Table dicht(&db(), QStringLiteral("a"));
     EXPECT_EQ(dbtest::errorOf([&] { Appender(dicht, velden); }).kind(), ErrorKind::General);
 

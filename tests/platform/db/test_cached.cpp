@@ -47,11 +47,14 @@ protected:
     QStringList stored()
     {
         QStringList out;
-        auto st = db().connection().prepare(
-            QStringLiteral("SELECT OrderNummer || '/' || RegelNummer || '/' || ArtikelKode || '=' || printf('%g', Aantal) FROM ordrg"
-                           " ORDER BY OrderNummer, RegelNummer, ArtikelKode"));
+        auto st = db().connection().prepare(QStringLiteral(
+            "SELECT OrderNummer, RegelNummer, ArtikelKode, Aantal FROM ordrg ORDER BY OrderNummer, RegelNummer, ArtikelKode"));
         while (st->step())
-            out << st->columnText(0);
+            out << QStringLiteral("%1/%2/%3=%4")
+                       .arg(st->columnInt64(0))
+                       .arg(st->columnInt64(1))
+                       .arg(st->columnText(2))
+                       .arg(st->columnDouble(3));
         return out;
     }
     static QStringList rows(Table &t)
@@ -191,7 +194,8 @@ TEST_F(Cached, FailedApplyLeavesTheTableAsItWasAndTheCacheIntact)
 
 // New rows are stored in the order they were posted, each with the row id a
 // row inserted on its own would get; on a table whose integer key is the row
-// id (bulk) and on one with a key of several fields (ordrg) alike.
+// id (bulk) and on one with a key of several fields (ordrg) alike. (On a
+// server a row id is the identity's next number, and no key is the row id.)
 TEST_F(Cached, NewRowsAreStoredInTheOrderTheyCameWithTheIdsOfInsertsOneByOne)
 {
     db().execSql(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = 2"));
@@ -210,9 +214,17 @@ TEST_F(Cached, NewRowsAreStoredInTheOrderTheyCameWithTheIdsOfInsertsOneByOne)
     auto st = db().connection().prepare(QStringLiteral("SELECT rowid, RegelNummer, Aantal FROM ordrg ORDER BY rowid"));
     QStringList opgeslagen;
     while (st->step())
-        opgeslagen << QStringLiteral("%1:%2=%3").arg(st->columnInt64(0)).arg(st->columnInt64(1)).arg(st->columnText(2));
-    // Stored lines 1 and 2 of order 1 had ids 1 and 2.
-    EXPECT_EQ(opgeslagen, (QStringList{"1:1=1.0", "2:2=2.0", "3:7=7.0", "4:3=3.0", "5:1=10.0", "6:5=5.0", "7:4=4.0"}));
+        opgeslagen << QStringLiteral("%1:%2=%3").arg(st->columnInt64(0)).arg(st->columnInt64(1)).arg(st->columnDouble(2));
+    // Stored lines 1 and 2 of order 1 had ids 1 and 2 (on the server the
+    // deleted line's id 3 was handed out and is not given again).
+    EXPECT_EQ(opgeslagen, (dbtest::onServer()
+                               ? QStringList{"1:1=1", "2:2=2", "4:7=7", "5:3=3", "6:1=10", "7:5=5", "8:4=4"}
+                               : QStringList{"1:1=1", "2:2=2", "3:7=7", "4:3=3", "5:1=10", "6:5=5", "7:4=4"}));
+    // An insert on its own after them gets the next id.
+    db().execSql(QStringLiteral("INSERT INTO ordrg VALUES (6, 1, 'Z', 1)"));
+    auto volgende = db().connection().prepare(QStringLiteral("SELECT rowid FROM ordrg WHERE OrderNummer = 6"));
+    ASSERT_TRUE(volgende->step());
+    EXPECT_EQ(volgende->columnInt64(0), dbtest::onServer() ? 9 : 8);
 
     Table bulk(&db(), QStringLiteral("bulk"));
     bulk.setCachedUpdates(true);
@@ -228,7 +240,7 @@ TEST_F(Cached, NewRowsAreStoredInTheOrderTheyCameWithTheIdsOfInsertsOneByOne)
     QStringList inBulk;
     while (b->step())
         inBulk << QStringLiteral("%1:%2").arg(b->columnInt64(0)).arg(b->columnText(1));
-    EXPECT_EQ(inBulk, (QStringList{"10:10", "20:20", "30:30"}));
+    EXPECT_EQ(inBulk, (dbtest::onServer() ? QStringList{"1:30", "2:10", "3:20"} : QStringList{"10:10", "20:20", "30:30"}));
 }
 
 // A write refused half way through the new rows stores none of them, and
@@ -240,13 +252,20 @@ TEST_F(Cached, ANewRowRefusedHalfWayStoresNoneAndTheNextApplyStoresThemAll)
     auto t = cachedLines();
     for (int r = 1; r <= 300; ++r)
         addLine(*t, 4, r, QStringLiteral("Y"), r);
-    db().execSql(QStringLiteral(
-        "CREATE TRIGGER weiger BEFORE INSERT ON ordrg WHEN NEW.RegelNummer = 150 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+    if (dbtest::onServer()) {
+        db().execSql(QStringLiteral("CREATE FUNCTION weiger() RETURNS trigger LANGUAGE plpgsql AS"
+                                    " 'BEGIN RAISE EXCEPTION ''geweigerd''; END'"));
+        db().execSql(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON ordrg FOR EACH ROW"
+                                    " WHEN (NEW.RegelNummer = 150) EXECUTE FUNCTION weiger()"));
+    } else {
+        db().execSql(QStringLiteral(
+            "CREATE TRIGGER weiger BEFORE INSERT ON ordrg WHEN NEW.RegelNummer = 150 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"));
+    }
     EXPECT_FALSE(applyInTransaction(*t));
     EXPECT_EQ(stored(), kStored);
     EXPECT_TRUE(t->updatesPending());
     EXPECT_EQ(t->recordCount(), 303);
-    db().execSql(QStringLiteral("DROP TRIGGER weiger"));
+    db().execSql(dbtest::onServer() ? QStringLiteral("DROP TRIGGER weiger ON ordrg") : QStringLiteral("DROP TRIGGER weiger"));
 
     // Applied and rolled back by the caller: nothing stored, all still cached.
     db().startTransaction();
@@ -270,10 +289,12 @@ TEST_F(Cached, ANewRowRefusedHalfWayStoresNoneAndTheNextApplyStoresThemAll)
     QStringList verwacht = alles;
     verwacht.last() = QStringLiteral("4/300/Y=0.5");
     EXPECT_EQ(stored(), verwacht);
+    // Stored once, with the ids that follow the stored rows' (on the server
+    // those that follow the ids the refused and the rolled back applies took).
     auto st = db().connection().prepare(QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM ordrg WHERE OrderNummer = 4"));
     ASSERT_TRUE(st->step());
-    EXPECT_EQ(st->columnInt64(0), 4);
-    EXPECT_EQ(st->columnInt64(1), 303);
+    EXPECT_EQ(st->columnInt64(0), dbtest::onServer() ? 604 : 4);
+    EXPECT_EQ(st->columnInt64(1), dbtest::onServer() ? 903 : 303);
     EXPECT_EQ(st->columnInt64(2), 300);
 }
 
@@ -444,6 +465,7 @@ TEST_F(Cached, DetailOfAMasterKeepsItsChangesPerMaster)
 // holds.
 TEST_F(Cached, TheCursorReadsTheCacheByIndexAndMergesItWithTheStoredRows)
 {
+    DBTEST_SQLITE_ONLY("SQLite's query plan");
     const TableDef def = db().tableDef(QStringLiteral("ordrg"));
     UpdateCache cache(db(), def);
     for (int i = 0; i < 50; ++i) {
@@ -523,7 +545,7 @@ TEST_F(Cached, KillDuringApplyLeavesAllOrNothing)
     {
         // Killed after applying, before the commit: nothing.
         Peer p;
-        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.location), QStringLiteral("ok"));
         ASSERT_EQ(p.ask(QStringLiteral("cachefill bulk 1 3000")), QStringLiteral("ok"));
         ASSERT_EQ(p.ask(QStringLiteral("apply bulk")), QStringLiteral("ok"));
         p.kill();
@@ -532,7 +554,7 @@ TEST_F(Cached, KillDuringApplyLeavesAllOrNothing)
     {
         // Killed after the commit: everything.
         Peer p;
-        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.location), QStringLiteral("ok"));
         ASSERT_EQ(p.ask(QStringLiteral("cachefill bulk 1 3000")), QStringLiteral("ok"));
         ASSERT_EQ(p.ask(QStringLiteral("applycommit bulk")), QStringLiteral("ok"));
         p.kill();
@@ -542,7 +564,7 @@ TEST_F(Cached, KillDuringApplyLeavesAllOrNothing)
     int total = 3000;
     for (int delayMs : {0, 2, 5, 10, 20, 40}) {
         Peer p;
-        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.folder), QStringLiteral("ok"));
+        ASSERT_EQ(p.ask(QStringLiteral("db ") + env.location), QStringLiteral("ok"));
         ASSERT_EQ(p.ask(QStringLiteral("cachefill bulk %1 20000").arg(total + 1)), QStringLiteral("ok"));
         p.send(QStringLiteral("applycommit bulk"));
         QThread::msleep(delayMs);
@@ -563,7 +585,7 @@ protected:
         Cached::SetUp();
         setConfiguredUserName(QStringLiteral("Kees"));
     }
-    std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("db ") + env.folder); }
+    std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("db ") + env.location); }
     std::unique_ptr<Table> cachedHeaders()
     {
         auto t = std::make_unique<Table>(&db(), QStringLiteral("ordhg"));

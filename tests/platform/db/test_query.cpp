@@ -290,7 +290,6 @@ TEST_F(LongQuery, AWriteDuringTheWalkDoesNotChangeWhatItSees)
 
 TEST_F(LongQuery, ACachedTableOpenedAndClosedDuringTheWalkLeavesNothingBehind)
 {
-    DBTEST_SQLITE_ONLY("cached updates are not on the server backend yet");
     db::Query q(env.database.get(), "SELECT Nr, Tekst FROM reeks ORDER BY Nr");
     q.open();
     for (int i = 1; i < 100; ++i)
@@ -303,7 +302,10 @@ TEST_F(LongQuery, ACachedTableOpenedAndClosedDuringTheWalkLeavesNothingBehind)
         t.open();
         t.close();
     }
-    auto st = env.database->connection().prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master"));
+    // The connection's temporary tables: none left.
+    auto st = env.database->connection().prepare(
+        dbtest::onServer() ? QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema()")
+                           : QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master"));
     ASSERT_TRUE(st->step());
     EXPECT_EQ(st->columnInt64(0), 0);
     st.reset();

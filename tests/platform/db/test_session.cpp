@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace dbtest;
@@ -127,6 +129,67 @@ TEST(Transactions, RollbackUndoesAndCommitKeeps)
     env.database->commit();
     t.refresh();
     EXPECT_EQ(t.recordCount(), 1);
+}
+
+// A statement refused inside a transaction (a duplicate key, a blank
+// required field) fails alone: what the transaction wrote before and writes
+// after it is committed, on SQLite and on the server alike.
+TEST(Transactions, AStatementRefusedInsideATransactionLeavesTheTransactionWhole)
+{
+    const auto add = [](db::Table &t, int nr, const QString &code) {
+        t.append();
+        t.fieldByName("Nr").setAsInteger(nr);
+        t.fieldByName("Code").setAsString(code);
+        t.post();
+    };
+    struct Case {
+        const char *what;
+        std::function<void(db::Database &, db::Table &)> refused;
+        db::ErrorKind kind;
+    };
+    const Case cases[] = {
+        {"a record posted with a key in use",
+         [&](db::Database &, db::Table &t) {
+             try {
+                 add(t, 1, "D");
+             } catch (...) {
+                 t.cancel();
+                 throw;
+             }
+         },
+         db::ErrorKind::KeyViolation},
+        {"an INSERT with a key in use",
+         [](db::Database &d, db::Table &) { d.execSql("INSERT INTO regel (Nr, Code) VALUES (1, 'x')"); },
+         db::ErrorKind::KeyViolation},
+        {"an UPDATE onto a key in use",
+         [](db::Database &d, db::Table &) { d.execSql("UPDATE regel SET Nr = 1 WHERE Nr = 2"); },
+         db::ErrorKind::KeyViolation},
+        {"an INSERT without a required field",
+         [](db::Database &d, db::Table &) { d.execSql("INSERT INTO regel (Nr) VALUES (9)"); },
+         db::ErrorKind::RequiredField},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Env env("statementrollback");
+        db::TableDef d;
+        d.name = "regel";
+        d.fields = {db::fields::field("Nr", FieldType::Integer, 0, true), db::fields::field("Code", FieldType::String, 4, true)};
+        d.primaryKey = {"Nr"};
+        env.database->createTable(d);
+        db::Table t(env.database.get(), "regel");
+        t.open();
+        env.database->startTransaction();
+        add(t, 1, "A");
+        add(t, 2, "B");
+        EXPECT_EQ(errorOf([&] { c.refused(*env.database, t); }).kind(), c.kind);
+        EXPECT_TRUE(env.database->inTransaction());
+        add(t, 3, "C");
+        env.database->execSql("UPDATE regel SET Code = 'BB' WHERE Nr = 2");
+        env.database->commit();
+        t.refresh();
+        EXPECT_EQ(column(t, "Nr"), QStringList({"1", "2", "3"}));
+        EXPECT_EQ(column(t, "Code"), QStringList({"A", "BB", "C"}));
+    }
 }
 
 struct Writer

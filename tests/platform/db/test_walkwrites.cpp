@@ -24,8 +24,6 @@ class WalkWrites : public ::testing::TestWithParam<Soort> {
 protected:
     void SetUp() override
     {
-        if (GetParam().cached)
-            DBTEST_SQLITE_ONLY("cached updates are not on the server backend yet");
         TableDef d;
         d.name = QStringLiteral("lijn");
         d.fields = {fields::field("Nr", FieldType::Integer, 0, true), fields::field("Code", FieldType::String, 10, true),
