@@ -391,6 +391,15 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
     const backend::Dialect &dialect = m_conn.dialect();
     for (int level = k - 1; level >= 0; --level) {
         const bool incl = inclusive && level == k - 1;
+        // Past a value that the base condition holds every row to, there is
+        // no row: a range walk of one group reads no segment of the groups
+        // after it (SQLite would read the whole group again to find none).
+        if (!incl && level < m_base.held.size()) {
+            const QVariant &h = m_base.held.at(level);
+            const QVariant &v = key->at(level);
+            if (h.isNull() == v.isNull() && (h.isNull() || h == v))
+                continue;
+        }
         Segment prefix;
         QStringList eq;
         for (int j = 0; j < level; ++j) {
@@ -783,6 +792,7 @@ bool KeysetCursor::rebase(const std::vector<OrderColumn> &order, const QString &
     dropStream();
     m_base.values = std::move(base.values);
     m_base.valuedValues = std::move(base.valuedValues);
+    m_base.held = std::move(base.held);
     m_block.clear();
     m_spare.clear();
     m_single.reset();

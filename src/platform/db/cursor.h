@@ -35,6 +35,17 @@ struct Condition
     QString valuedSql;
     QVariantList valuedValues;
     bool hasValued = false;
+    // The typed values the condition holds the first order fields to (a
+    // range whose start and end agree there, a master link): a walk from a
+    // key with these values reads nothing where they would differ.
+    QVariantList held;
+    void hold(int orderField, const QVariant &typed)
+    {
+        if (orderField < held.size())
+            held[orderField] = typed;
+        else if (orderField == held.size())
+            held << typed; // only the first fields, without a gap
+    }
     void add(const QString &s, const QVariantList &v = {})
     {
         append(sql, values, s, v);
