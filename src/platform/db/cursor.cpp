@@ -491,6 +491,7 @@ constexpr int kReadAhead = 32;
 
 void KeysetCursor::dropStream()
 {
+    m_stream.ended = false;
     if (m_stream.st) {
         m_stream.st->reset();
         m_stream.st = nullptr;
@@ -523,6 +524,12 @@ void KeysetCursor::freshRead()
 bool KeysetCursor::streamContinues() const
 {
     return m_stream.st && !m_single && (!m_used || m_used->gen == m_usedGen) && m_stream.stamp == stamp() && m_seen == m_stream.stamp &&
+           nowMs() - m_stream.lastMs < kStreamIdleMs;
+}
+
+bool KeysetCursor::streamEnded() const
+{
+    return m_stream.ended && !m_single && m_stream.stamp == stamp() && m_seen == m_stream.stamp &&
            nowMs() - m_stream.lastMs < kStreamIdleMs;
 }
 
@@ -566,6 +573,8 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
             m_stream.st = nullptr;
             if (++m_stream.segment < m_stream.segments.size())
                 bindStreamSegment();
+            else
+                m_stream.ended = true;
         }
     } catch (...) {
         dropStream();
@@ -1060,7 +1069,11 @@ bool KeysetCursor::next()
         // the walk, so the walk's read stays open up to its last records,
         // as a statement stepped by hand would: a look-up per record of the
         // walk then begins no read of its own. A walk that paused reads on
-        // afresh, as at a new block.
+        // afresh, as at a new block. When the walk's statements ended after
+        // the block's last record, that is the walk's end as their read saw
+        // it (a range walked to its end reads nothing more).
+        if (streamEnded())
+            return false;
         if (m_block.size() < m_fill && streamContinues()) {
             if (streamFetch(nullptr, false, std::min(kReadAhead, m_fill - m_block.size()), m_block) == 0)
                 return false; // the walk's end, as its read sees it

@@ -275,6 +275,9 @@ private:
     // costs no new query.
     int streamFetch(const QVariantList *key, bool inclusive, int limit, Block &out);
     bool streamContinues() const;
+    // Whether the walk's statements ended after the block's last record,
+    // with nothing written since and no pause.
+    bool streamEnded() const;
     void bindStreamSegment();
     void dropStream();
     void takeSpare();
@@ -357,6 +360,7 @@ private:
         bool valued = false; // the segments leave out blanks of the first order field
         size_t segment = 0;
         backend::Statement *st = nullptr; // stepping; null when ended or released
+        bool ended = false; // the last segment read to its end
         quint64 stamp = 0;
         qint64 lastMs = 0;
     } m_stream;

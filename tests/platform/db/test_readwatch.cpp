@@ -236,6 +236,34 @@ protected:
     dbtest::Env env{QStringLiteral("rangereads")};
 };
 
+TEST_F(RangeReads, AGroupIsWalkedInItsFirstBlockAndOneReadOfTheRest)
+{
+    // The first block (a grid page), then the rest of the group from its
+    // last record: the record's own key after it (nothing there) and the
+    // names after it; nothing past the group, and at its end no read
+    // again.
+    const ShimVfsScope shim;
+    Database d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"));
+    d.open();
+    Table t(&d, QStringLiteral("regel"));
+    t.setIndexName(QStringLiteral("OpGroep"));
+    t.open();
+    t.fieldByName(QStringLiteral("Groep"));
+    t.fieldByName(QStringLiteral("Naam"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ShimVfs::readsBegun = 0;
+        t.setRange({1}, {1});
+        QStringList names;
+        for (; !t.eof(); t.next()) {
+            ASSERT_EQ(t.fieldByName(QStringLiteral("Groep")).asInteger(), 1);
+            names << t.fieldByName(QStringLiteral("Naam")).asString();
+        }
+        EXPECT_EQ(names, groupOne());
+        EXPECT_EQ(ShimVfs::readsBegun, 3);
+    }
+}
+
 TEST_F(RangeReads, AWalkGoingOnFromItsLastRecordReadsNothingPastItsGroup)
 {
     // A write between two moves makes the walk read on from its record: at
