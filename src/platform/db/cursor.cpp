@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace db {
@@ -479,8 +480,16 @@ QString KeysetCursor::segmentSql(const Condition &c, bool forward, bool limited,
 namespace {
 qint64 nowMs()
 {
+#ifdef CLOCK_MONOTONIC_COARSE
+    // The pause below is a quarter second: the coarse clock (a few ms) tells
+    // it at an eighth of the cost, which a walk asks at every few records.
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+#else
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+#endif
 }
 // A walk that pauses longer than this reads its next block afresh, so a
 // grid scrolled now and then shows what others wrote meanwhile.
