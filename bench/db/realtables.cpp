@@ -331,12 +331,6 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                             se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
                                   t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
                     }
-                    // The walk's statement stays stepping after its page; the
-                    // raw side, which shares the file, ends its read with its
-                    // LIMIT. Both turns end with no read held: a read held by
-                    // one connection of the process makes the other's begin
-                    // cheaper (SQLite locks the file once per process).
-                    d.releaseReaders();
                 };
                 const auto rauw = [&] {
                     sr = 0;
