@@ -233,6 +233,21 @@ protected:
         names.sort();
         return names;
     }
+    // The table in the order of OpGroep, on a database of its own opened
+    // through the shim (which serves the files opened after it).
+    struct Shimmed
+    {
+        explicit Shimmed(dbtest::Env &env)
+            : d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase")), t(&d, QStringLiteral("regel"))
+        {
+            d.open();
+            t.setIndexName(QStringLiteral("OpGroep"));
+            t.open();
+        }
+        const ShimVfsScope shim;
+        Database d;
+        Table t;
+    };
     dbtest::Env env{QStringLiteral("rangereads")};
 };
 
@@ -242,12 +257,8 @@ TEST_F(RangeReads, AGroupIsWalkedInItsFirstBlockAndOneReadOfTheRest)
     // last record: the record's own key after it (nothing there) and the
     // names after it; nothing past the group, and at its end no read
     // again.
-    const ShimVfsScope shim;
-    Database d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"));
-    d.open();
-    Table t(&d, QStringLiteral("regel"));
-    t.setIndexName(QStringLiteral("OpGroep"));
-    t.open();
+    Shimmed on(env);
+    Table &t = on.t;
     t.fieldByName(QStringLiteral("Groep"));
     t.fieldByName(QStringLiteral("Naam"));
     for (int round = 0; round < 2; ++round) {
@@ -271,13 +282,9 @@ TEST_F(RangeReads, AWalkGoingOnFromItsLastRecordReadsNothingPastItsGroup)
     // group (two index ranges, read twice: the record itself again, then
     // after it), and nothing of the groups after it; one read more asks
     // whether others committed.
-    const ShimVfsScope shim;
-    Database d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"));
-    d.open();
-    Table t(&d, QStringLiteral("regel"));
-    t.setIndexName(QStringLiteral("OpGroep"));
-    t.open();
-    Table other(&d, QStringLiteral("regel"));
+    Shimmed on(env);
+    Table &t = on.t;
+    Table other(&on.d, QStringLiteral("regel"));
     other.open();
     t.setRange({1}, {1});
     QStringList names{t.fieldByName(QStringLiteral("Naam")).asString()};
