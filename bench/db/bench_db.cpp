@@ -11,6 +11,7 @@
 
 #include "bestof.h"
 #include "realtables.h"
+#include "samework.h"
 #include "serverbench.h"
 #include "platform/db/db.h"
 #include "platform/db/registrylocks.h"
@@ -128,14 +129,37 @@ struct Raw
 
 struct Sink
 {
+    qint64 rows = 0;
     qint64 ints = 0;
     double sum = 0;
     qint64 chars = 0;
+    double checksum() const { return double(ints) + double(chars) + sum; }
 };
+
+bool sameWork(const char *row, const Sink &e, const Sink &r) { return bench::sameWork(row, e.rows, r.rows, e.checksum(), r.checksum()); }
+
+// What a table of a database file holds: its rows, and a checksum of them.
+Sink stored(const QString &file, const char *table)
+{
+    Sink s;
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QByteArray("SELECT count(*), total(Nr) + total(Groep) + total(length(Naam)), total(Bedrag) FROM ") + table;
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        s.rows = sqlite3_column_int64(st, 0);
+        s.ints = sqlite3_column_int64(st, 1);
+        s.sum = sqlite3_column_double(st, 2);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    return s;
+}
 
 // The four fields Nr, Groep, Naam, Bedrag from column `first` on.
 void rawRow(sqlite3_stmt *st, Sink &s, int first = 0)
 {
+    ++s.rows;
     s.ints += sqlite3_column_int64(st, first);
     s.ints += sqlite3_column_int64(st, first + 1);
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, first + 2));
@@ -146,6 +170,7 @@ void rawRow(sqlite3_stmt *st, Sink &s, int first = 0)
 
 void engineRow(db::Dataset &t, Sink &s)
 {
+    ++s.rows;
     s.ints += t.fieldByName(QStringLiteral("Nr")).asInteger();
     s.ints += t.fieldByName(QStringLiteral("Groep")).asInteger();
     s.chars += t.fieldByName(QStringLiteral("Naam")).asString().size();
@@ -187,16 +212,19 @@ void engineAppend(db::Database &d)
     d.commit();
 }
 
-// Every record edited and posted in one transaction.
-void engineEditAll(db::Database &d, db::Table &t, int round)
+// Every record edited and posted in one transaction; returns how many.
+qint64 engineEditAll(db::Database &d, db::Table &t, int round)
 {
+    qint64 posted = 0;
     d.startTransaction();
     for (t.first(); !t.eof(); t.next()) {
         t.edit();
         t.fieldByName(QStringLiteral("Bedrag")).setAsFloat(t.fieldByName(QStringLiteral("Nr")).asInteger() + round);
         t.post();
+        ++posted;
     }
     d.commit();
+    return posted;
 }
 
 Sink rawScan(Raw &r, const char *sql)
@@ -257,7 +285,9 @@ int main(int argc, char **argv)
         r.open();
         r.createTable(benchTable());
     }
-    Raw raw(rawDir + QLatin1Char('/') + db::Database::databaseFileName());
+    const QString engineFile = engineDir + QLatin1Char('/') + db::Database::databaseFileName();
+    const QString rawFile = rawDir + QLatin1Char('/') + db::Database::databaseFileName();
+    Raw raw(rawFile);
 
     struct Result { const char *name; double engine, raw; };
     std::vector<Result> results;
@@ -307,6 +337,7 @@ int main(int argc, char **argv)
     {
         const auto t = bench::bestInTurns({[&] { engineAppend(d); }, [&] { rawAppend(raw); }});
         results.push_back({"append 100,000 records in one transaction", t[0], t[1]});
+        sameWork(results.back().name, stored(engineFile, "bench"), stored(rawFile, "bench"));
     }
 
     // BENCH_ONLY=scan|find|range|filter|edit|lookup|walk: that operation alone
@@ -319,9 +350,8 @@ int main(int argc, char **argv)
         t.open();
         const auto tm = bench::bestInTurns({[&] { se = engineScan(t); },
                                             [&] { sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr"); }});
-        if (se.ints != sr.ints || se.chars != sr.chars)
-            std::printf("scan results differ!\n");
         results.push_back({"scan 100,000 records in index order", tm[0], tm[1]});
+        sameWork(results.back().name, se, sr);
     }
     if (runs("find")) {
         const std::vector<int> k = keys();
@@ -346,9 +376,8 @@ int main(int argc, char **argv)
         const auto tm = bench::bestInTurns({engineRun, rawRun});
         const double e = tm[0], r = tm[1];
         sqlite3_finalize(st);
-        if (se.ints != sr.ints)
-            std::printf("find-key results differ!\n");
         results.push_back({"10,000 find-keys", e, r});
+        sameWork(results.back().name, se, sr);
     }
     if (runs("range")) {
         db::Table t(&d, QStringLiteral("bench"));
@@ -394,26 +423,43 @@ int main(int argc, char **argv)
         const auto tm = bench::bestInTurns({engineRun, rawRun});
         const double e = tm[0], r = tm[1];
         sqlite3_finalize(st);
-        if (se.ints != sr.ints || se.chars != sr.chars)
-            std::printf("range results differ!\n");
         char name[80];
         std::snprintf(name, sizeof name, "a range of 1,000 records on a two-field index (x%d)", Ranges);
         static std::string keep;
         keep = name;
         results.push_back({keep.c_str(), e / Ranges, r / Ranges});
+        sameWork(results.back().name, se, sr);
     }
     if (runs("filter")) {
+        // A tenth of the records: 11.1 % have Bedrag >= 889, and of those the
+        // names from "Naam 09" on (a tenth) are left out.
         db::Table t(&d, QStringLiteral("bench"));
-        t.setFilter(QStringLiteral("Bedrag >= 900 and Naam <> 'Naam 0*'"));
+        t.setFilter(QStringLiteral("Bedrag >= 889 and Naam <> 'Naam 09*'"));
         t.setFiltered(true);
         t.open();
-        const auto tm = bench::bestInTurns({[&] { se = engineScan(t); }, [&] {
-            sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Bedrag >= 900 AND"
-                              " (Naam IS NULL OR NOT substr(Naam, 1, 6) = 'Naam 0') ORDER BY Nr");
-        }});
-        if (se.ints != sr.ints || se.chars != sr.chars)
-            std::printf("filter results differ!\n");
+        // Raw: the same condition, its values bound, the prefix as the range
+        // of the texts that begin with it.
+        sqlite3_stmt *st = raw.prepare("SELECT Nr, Groep, Naam, Bedrag FROM bench WHERE Bedrag >= ? AND"
+                                       " (Naam IS NULL OR NOT (Naam >= ? AND Naam < ?)) ORDER BY Nr");
+        const auto rawRun = [&] {
+            sr = Sink();
+            sqlite3_bind_double(st, 1, 889);
+            sqlite3_bind_text(st, 2, "Naam 09", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, "Naam 0:", -1, SQLITE_STATIC);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                rawRow(st, sr);
+            sqlite3_reset(st);
+        };
+        const auto tm = bench::bestInTurns({[&] { se = engineScan(t); }, rawRun});
+        sqlite3_finalize(st);
         results.push_back({"filtered scan (10% of 100,000 records)", tm[0], tm[1]});
+        if (sameWork(results.back().name, se, sr)) {
+            Sink want; // from the values as appended
+            for (int i = 0; i < N; ++i)
+                if (bedrag(i) >= 889 && !naam(i).startsWith(QLatin1String("Naam 09")))
+                    ++want.rows;
+            bench::sameWork("filtered scan: the records the filter should keep", se.rows, want.rows);
+        }
     }
 
     if (runs("edit")) {
@@ -424,16 +470,19 @@ int main(int argc, char **argv)
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
         int round = 0;
-        const auto engineRun = [&] { engineEditAll(d, t, ++round); };
+        qint64 posted = 0, updated = 0, floorUpdated = 0;
+        const auto engineRun = [&] { posted = engineEditAll(d, t, ++round); };
         sqlite3_stmt *st = raw.prepare("UPDATE bench SET Bedrag = ? WHERE Nr = ?");
         int rawRound = 0;
         const auto rawRun = [&] {
             ++rawRound;
+            updated = 0;
             raw.exec("BEGIN IMMEDIATE");
             for (int i = 0; i < N; ++i) {
                 sqlite3_bind_double(st, 1, i + rawRound);
                 sqlite3_bind_int64(st, 2, i);
                 sqlite3_step(st);
+                updated += sqlite3_changes(raw.h);
                 sqlite3_reset(st);
             }
             raw.exec("COMMIT");
@@ -447,12 +496,14 @@ int main(int argc, char **argv)
         const auto rawFloor = [&] {
             ++floorRound;
             Sink sink;
+            floorUpdated = 0;
             raw.exec("BEGIN IMMEDIATE");
             while (sqlite3_step(walk) == SQLITE_ROW) {
                 rawRow(walk, sink, 1);
                 sqlite3_bind_double(byRow, 1, sqlite3_column_int64(walk, 1) + floorRound);
                 sqlite3_bind_int64(byRow, 2, sqlite3_column_int64(walk, 0));
                 sqlite3_step(byRow);
+                floorUpdated += sqlite3_changes(raw.h);
                 sqlite3_reset(byRow);
             }
             sqlite3_reset(walk);
@@ -465,7 +516,11 @@ int main(int argc, char **argv)
         sqlite3_finalize(walk);
         sqlite3_finalize(byRow);
         results.push_back({"edit+post 100,000 records in one transaction", tm[0], tm[1]});
+        // The same records written, to the same values (Nr + the last round).
+        const Sink engineStored = stored(engineFile, "bench"), rawStored = stored(rawFile, "bench");
+        bench::sameWork(results.back().name, posted, updated, engineStored.checksum(), rawStored.checksum());
         results.push_back({"  the same against raw read + UPDATE per record", tm[0], tm[2]});
+        bench::sameWork(results.back().name, posted, floorUpdated, engineStored.checksum(), rawStored.checksum());
     }
     if (runs("lookup")) {
         // A list's walk: a range of the table on a two-field order, each record
@@ -533,10 +588,9 @@ int main(int argc, char **argv)
             };
             const auto tm = bench::bestInTurns({engineRun, rawRun});
             const double e = tm[0], r = tm[1];
-            if (se.ints != sr.ints || se.chars != sr.chars)
-                std::printf("range walk with look-ups: results differ!\n");
             results.push_back({n == N ? "walk a range of 100,000 with a find-key elsewhere per record"
                                       : "  the same over a range of 25,000", e, r});
+            sameWork(results.back().name, se, sr);
         }
         sqlite3_finalize(walk);
         sqlite3_finalize(find);
@@ -553,12 +607,14 @@ int main(int argc, char **argv)
         fillOrderLines(rawDir + QLatin1Char('/') + db::Database::databaseFileName());
         db::Table t(&d, QStringLiteral("ordrg"));
         t.open();
-        double se2 = 0, sr2 = 0;
+        Sink se2, sr2;
         const auto engineWalk = [&] {
-            se2 = 0;
+            se2 = Sink();
             db::Field &aantal = t.fieldByName(QStringLiteral("Aantal"));
-            for (t.first(); !t.eof(); t.next())
-                se2 += aantal.asFloat();
+            for (t.first(); !t.eof(); t.next()) {
+                se2.sum += aantal.asFloat();
+                ++se2.rows;
+            }
         };
         if (qEnvironmentVariableIsSet("BENCH_ENGINE_ONLY")) {
             // For a profiler: the engine's walk alone, many times.
@@ -566,12 +622,14 @@ int main(int argc, char **argv)
             return 0;
         }
         // The raw walks: the statement's rows summed on one column.
-        double sr3 = 0;
-        auto rawWalk = [](sqlite3_stmt *st, int column, double &sum) {
+        Sink sr3;
+        auto rawWalk = [](sqlite3_stmt *st, int column, Sink &sum) {
             return [st, column, &sum] {
-                sum = 0;
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    sum += sqlite3_column_double(st, column);
+                sum = Sink();
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    sum.sum += sqlite3_column_double(st, column);
+                    ++sum.rows;
+                }
                 sqlite3_reset(st);
             };
         };
@@ -584,10 +642,10 @@ int main(int argc, char **argv)
         const auto tm = bench::bestInTurns({engineWalk, rawWalk(oneColumn, 0, sr2), rawWalk(everyColumn, 4, sr3)});
         sqlite3_finalize(oneColumn);
         sqlite3_finalize(everyColumn);
-        if (se2 != sr2 || se2 != sr3)
-            std::printf("order-line walk results differ!\n");
         results.push_back({"walk 750,000 order lines by order number, one field", tm[0], tm[1]});
+        sameWork(results.back().name, se2, sr2);
         results.push_back({"  the same against raw selecting row id and every column", tm[0], tm[2]});
+        sameWork(results.back().name, se2, sr3);
     }
 
     std::printf("%-58s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");
@@ -595,5 +653,9 @@ int main(int argc, char **argv)
         std::printf("%-58s %10.2f %10.2f %7.2f\n", r.name, r.engine, r.raw, r.engine / r.raw);
     std::fflush(stdout);
     runRealTables(base, runs);
+    if (bench::failedRows > 0) {
+        std::printf("FAIL: %d rows did not do the same work on both sides\n", bench::failedRows);
+        return 1;
+    }
     return 0;
 }

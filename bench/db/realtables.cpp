@@ -14,6 +14,7 @@
 #include "realtables.h"
 
 #include "bestof.h"
+#include "samework.h"
 
 #include "catalogue/catalogtables.h"
 #include "core/start/programmamap.h"
@@ -116,17 +117,20 @@ QStringList zoekToetsen()
             QStringLiteral("brood"), QStringLiteral("k"), QStringLiteral("kr"), QStringLiteral("kre")};
 }
 
-qint64 zoekMotor(db::Table &t, const QStringList &toetsen)
+qint64 zoekMotor(db::Table &t, const QStringList &toetsen, qint64 *rijen)
 {
     qint64 se = 0;
+    qint64 n = 0;
     for (const QString &s : toetsen) {
         t.setFilter(QStringLiteral("Omschrijving = '") + s + QStringLiteral("*'"));
         t.setFiltered(true);
         int k = 0;
-        for (t.first(); !t.eof() && k < 25; t.next(), ++k)
+        for (t.first(); !t.eof() && k < 25; t.next(), ++k, ++n)
             se += t.fieldByName(QStringLiteral("Kode")).asInteger() +
                   t.fieldByName(QStringLiteral("Omschrijving")).asString().size();
     }
+    if (rijen)
+        *rijen = n;
     return se;
 }
 
@@ -260,10 +264,12 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 cols << QLatin1Char('"') + f.name + QLatin1Char('"');
             sqlite3_stmt *all = raw.prepare(QStringLiteral("SELECT %1 FROM art ORDER BY Kode").arg(cols.join(QStringLiteral(", "))));
             double se = 0, sr = 0;
+            qint64 ne = 0, nr = 0;
             const int n = art.fields.size();
             const auto tm = bench::bestInTurns({[&] {
                                                     se = 0;
-                                                    for (t.first(); !t.eof(); t.next())
+                                                    ne = 0;
+                                                    for (t.first(); !t.eof(); t.next(), ++ne)
                                                         for (int i = 0; i < n; ++i) {
                                                             const db::Field &f = t.field(i);
                                                             se += db::values::isText(f.dataType()) ? f.asString().size() : f.asFloat();
@@ -271,7 +277,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                                                 },
                                                 [&] {
                                                     sr = 0;
-                                                    while (sqlite3_step(all) == SQLITE_ROW)
+                                                    nr = 0;
+                                                    for (; sqlite3_step(all) == SQLITE_ROW; ++nr)
                                                         for (int i = 0; i < n; ++i) {
                                                             if (db::values::isText(art.fields[i].type))
                                                                 sr += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(all, i)),
@@ -282,9 +289,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                                                     sqlite3_reset(all);
                                                 }});
             sqlite3_finalize(all);
-            if (qAbs(se - sr) > 1e-6 * qAbs(sr))
-                std::printf("art walk results differ! %f %f\n", se, sr);
             print({"walk art 100,000 (47 fields) reading every field", tm[0], tm[1]});
+            bench::sameWork("walk art", ne, nr, se, sr);
         }
         if (runs("artquery")) {
             // The article list: SELECT * over art in code order, the report
@@ -306,10 +312,13 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             Sqlite raw(groot);
             sqlite3_stmt *smal = raw.prepare(QStringLiteral("SELECT %1 FROM art ORDER BY Kode").arg(velden.join(QStringLiteral(", "))));
             sqlite3_stmt *alles = raw.prepare(QStringLiteral("SELECT * FROM art ORDER BY Kode"));
+            qint64 rijen[3] = {}; // rows read: the engine's list, the seven raw, SELECT * raw
             const auto rauw = [&](sqlite3_stmt *st, bool smalle) {
                 double s = 0;
                 const int n = int(velden.size());
-                while (sqlite3_step(st) == SQLITE_ROW)
+                qint64 &telt = rijen[smalle ? 1 : 2];
+                telt = 0;
+                for (; sqlite3_step(st) == SQLITE_ROW; ++telt)
                     for (int i = 0; i < n; ++i) {
                         const int c = smalle ? i : kolom[size_t(i)];
                         s += tekstVeld[size_t(i)]
@@ -323,12 +332,13 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             db::Query q(&d, QStringLiteral("SELECT * FROM art ORDER BY Kode"));
             const auto lijst = [&] {
                 se = 0;
+                rijen[0] = 0;
                 q.close();
                 q.open();
                 std::vector<db::Field *> f;
                 for (const QString &v : velden)
                     f.push_back(q.findField(v));
-                for (; !q.eof(); q.next())
+                for (; !q.eof(); q.next(), ++rijen[0])
                     for (size_t i = 0; i < f.size(); ++i) {
                         const QVariant v = f[i]->value();
                         se += tekstVeld[i] ? v.toString().size() : v.toDouble();
@@ -343,10 +353,10 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             const auto tm = bench::bestInTurns({lijst, [&] { sr = rauw(smal, true); }, [&] { sa = rauw(alles, false); }});
             sqlite3_finalize(smal);
             sqlite3_finalize(alles);
-            if (qAbs(se - sr) > 1e-6 * qAbs(sr) || qAbs(sa - sr) > 1e-6 * qAbs(sr))
-                std::printf("article list results differ! %f %f %f\n", se, sr, sa);
             print({"article list: SELECT * over art 100,000, seven fields read", tm[0], tm[1]});
+            bench::sameWork("article list", rijen[0], rijen[1], se, sr);
             print({"  raw SELECT * reading the same seven, against the seven", tm[2], tm[1]});
+            bench::sameWork("article list, raw SELECT *", rijen[2], rijen[1], sa, sr);
         }
         if (runs("prefix")) {
             // One keystroke of the article search: the filter set, the first
@@ -364,17 +374,18 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 sqlite3_stmt *st = raw.prepare(QStringLiteral(
                     "SELECT Kode, Omschrijving FROM art WHERE Omschrijving >= ?1 COLLATE NOCASE AND Omschrijving < ?2 COLLATE NOCASE"
                     " ORDER BY Omschrijving COLLATE NOCASE, rowid LIMIT 25"));
-                qint64 se = 0, sr = 0;
-                const auto motor = [&] { se = zoekMotor(t, toetsen); };
+                qint64 se = 0, sr = 0, ne = 0, nr = 0;
+                const auto motor = [&] { se = zoekMotor(t, toetsen, &ne); };
                 const auto rauw = [&] {
                     sr = 0;
+                    nr = 0;
                     for (const QString &s : toetsen) {
                         const QByteArray lo = s.toUtf8();
                         QByteArray hi = lo.toLower();
                         ++hi.back(); // the keys typed here are lower-case letters
                         sqlite3_bind_text(st, 1, lo.constData(), int(lo.size()), SQLITE_TRANSIENT);
                         sqlite3_bind_text(st, 2, hi.constData(), int(hi.size()), SQLITE_TRANSIENT);
-                        while (sqlite3_step(st) == SQLITE_ROW)
+                        for (; sqlite3_step(st) == SQLITE_ROW; ++nr)
                             sr += sqlite3_column_int(st, 0) +
                                   QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
                                                     sqlite3_column_bytes(st, 1)).size();
@@ -397,11 +408,10 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 }
                 const auto tm = bench::bestInTurns({motor, rauw}, 100); // a keystroke takes microseconds: many turns
                 sqlite3_finalize(st);
-                if (se != sr)
-                    std::printf("prefix search results differ! %lld %lld\n", se, sr);
-                print({map == klein ? "search keystroke, 1,000 articles (per keystroke)"
-                                    : "search keystroke, 100,000 articles (per keystroke)",
-                       tm[0] / toetsen.size(), tm[1] / toetsen.size()});
+                const char *naam = map == klein ? "search keystroke, 1,000 articles (per keystroke)"
+                                                : "search keystroke, 100,000 articles (per keystroke)";
+                print({naam, tm[0] / toetsen.size(), tm[1] / toetsen.size()});
+                bench::sameWork(naam, ne, nr, double(se), double(sr));
             }
         }
     }
@@ -425,6 +435,17 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             marks << QStringLiteral("?");
         sqlite3_stmt *ins = raw.prepare(QStringLiteral("INSERT INTO ordrg VALUES (%1)").arg(marks.join(QLatin1Char(','))));
         sqlite3_stmt *del = raw.prepare(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = ?"));
+        // What an order holds as stored: its lines, and a checksum of them.
+        sqlite3_stmt *telling = raw.prepare(QStringLiteral(
+            "SELECT count(*), total(RegelNummer) + total(ArtikelKode) + total(Aantal) + total(length(ArtikelOmschrijving))"
+            " FROM ordrg WHERE OrderNummer = ?"));
+        const auto opgeslagen = [&](int nr, qint64 &rijen, double &som) {
+            sqlite3_bind_int(telling, 1, nr);
+            sqlite3_step(telling);
+            rijen = sqlite3_column_int64(telling, 0);
+            som = sqlite3_column_double(telling, 1);
+            sqlite3_reset(telling);
+        };
         int orderNr = 1;
         for (const int lines : {25, 100, 400}) {
             db::Table t(&d, QStringLiteral("ordrg"));
@@ -437,6 +458,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             // save (the lines inserted in one transaction). Each side then
             // deletes its order again, untimed.
             double opslaan = 1e300, typen = 1e300, rauw = 1e300, nog = 1e300;
+            qint64 rijenMotor = 0, rijenRauw = 0;
+            double somMotor = 0, somRauw = 0;
             for (int round = 0; round < 5; ++round) {
                 int nr = ++orderNr;
                 t.setRange({nr}, {nr});
@@ -451,6 +474,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 d.commit();
                 t.commitUpdates();
                 opslaan = std::min(opslaan, e.nsecsElapsed() / 1e6);
+                opgeslagen(nr, rijenMotor, somMotor);
                 // One more line typed into the saved order of this size.
                 e.restart();
                 typ(nr, lines + 1);
@@ -475,6 +499,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 }
                 raw.exec("COMMIT");
                 rauw = std::min(rauw, e.nsecsElapsed() / 1e6);
+                opgeslagen(nr, rijenRauw, somRauw);
                 sqlite3_bind_int(del, 1, nr);
                 sqlite3_step(del);
                 sqlite3_reset(del);
@@ -483,11 +508,14 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             static const char *const namen[] = {"save an order of 25 lines (cached: apply + commit)", "save an order of 100 lines",
                                                 "save an order of 400 lines"};
             print({namen[lines == 25 ? 0 : lines == 100 ? 1 : 2], tm[0], tm[1]});
+            bench::sameWork(namen[lines == 25 ? 0 : lines == 100 ? 1 : 2], rijenMotor, rijenRauw, somMotor, somRauw);
+            bench::sameWork("  the lines of the order saved", rijenMotor, lines);
             std::printf("  typing a line: %.3f ms a line while typing %d, %.3f ms for one more after the save\n", typen, lines,
                         nog);
         }
         sqlite3_finalize(ins);
         sqlite3_finalize(del);
+        sqlite3_finalize(telling);
     }
 
     if (runs("ordrgwalk") || runs("zoekveld2")) {
@@ -550,12 +578,14 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             const QStringList vijf{QStringLiteral("ArtikelKode"), QStringLiteral("Aantal"), QStringLiteral("DebiteurNummer"),
                                    QStringLiteral("Status"), QStringLiteral("AfleverDatum")};
             // The engine's walk reading the fields named.
+            qint64 ne = 0, nr = 0;
             const auto engineWalk = [&](const QStringList &velden) {
                 double se = 0;
+                ne = 0;
                 std::vector<db::Field *> f;
                 for (const QString &v : velden)
                     f.push_back(&t.fieldByName(v));
-                for (t.first(); !t.eof(); t.next())
+                for (t.first(); !t.eof(); t.next(), ++ne)
                     for (db::Field *x : f)
                         se += x->dataType() == db::FieldType::Date ? x->asString().size() : x->asFloat();
                 return se;
@@ -576,8 +606,9 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 const auto tm = bench::bestInTurns({[&] { se = engineWalk(*velden); },
                                                     [&] {
                                                         sr = 0;
+                                                        nr = 0;
                                                         const int n = int(velden->size());
-                                                        while (sqlite3_step(st) == SQLITE_ROW)
+                                                        for (; sqlite3_step(st) == SQLITE_ROW; ++nr)
                                                             for (int i = 0; i < n; ++i)
                                                                 sr += sqlite3_column_type(st, i) == SQLITE_TEXT
                                                                           ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
@@ -587,10 +618,10 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                                                         sqlite3_reset(st);
                                                     }});
                 sqlite3_finalize(st);
-                if (qAbs(se - sr) > 1e-6 * qAbs(sr))
-                    std::printf("order-line walk results differ! %f %f\n", se, sr);
-                print({velden == &een ? "walk ordrg (30 fields) reading one field" : "walk ordrg reading the five fields of a production list",
-                       tm[0], tm[1]});
+                const char *naam = velden == &een ? "walk ordrg (30 fields) reading one field"
+                                                  : "walk ordrg reading the five fields of a production list";
+                print({naam, tm[0], tm[1]});
+                bench::sameWork(naam, ne, nr, se, sr);
             }
         }
         if (runs("zoekveld2")) {
@@ -598,23 +629,23 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             const QString sql = orderzoeken::ZoekSql(orderzoeken::Zoekveld2);
             sqlite3_stmt *st = raw.prepare(sql);
             qint64 se = 0, sr = 0;
+            int ne = 0, nr = 0;
             const auto tm = bench::bestInTurns({[&] {
                                                     se = 0;
                                                     db::Query q(&d, sql);
                                                     q.open();
-                                                    for (int k = 0; k < 25 && !q.eof(); ++k, q.next())
+                                                    for (ne = 0; ne < 25 && !q.eof(); ++ne, q.next())
                                                         se += q.fieldByName(QStringLiteral("OrderNummer")).asInteger();
                                                 },
                                                 [&] {
                                                     sr = 0;
-                                                    for (int k = 0; k < 25 && sqlite3_step(st) == SQLITE_ROW; ++k)
+                                                    for (nr = 0; nr < 25 && sqlite3_step(st) == SQLITE_ROW; ++nr)
                                                         sr += sqlite3_column_int(st, 4);
                                                     sqlite3_reset(st);
                                                 }});
             sqlite3_finalize(st);
-            if (se != sr)
-                std::printf("order search results differ! %lld %lld\n", se, sr);
             print({"order search on Zoekveld2, open and first page", tm[0], tm[1]});
+            bench::sameWork("order search on Zoekveld2", ne, nr, double(se), double(sr));
         }
     }
 }

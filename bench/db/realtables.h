@@ -29,7 +29,7 @@ QStringList zoekToetsen();
 // The engine's side of those keystrokes on the articles t (on OpOmschrijving,
 // filtered without regard to case): each sets the filter and reads the first
 // grid page (25 rows); the sum of the codes and the descriptions' lengths.
-qint64 zoekMotor(db::Table &t, const QStringList &toetsen);
+qint64 zoekMotor(db::Table &t, const QStringList &toetsen, qint64 *rijen = nullptr);
 // The catalogue's and the orders' tables.
 core::TableCatalog catalogus();
 // A text of about two thirds of the field's size (a code of one character

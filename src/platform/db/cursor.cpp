@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace db {
@@ -391,6 +392,15 @@ std::vector<KeysetCursor::Segment> KeysetCursor::segments(const QVariantList *ke
     const backend::Dialect &dialect = m_conn.dialect();
     for (int level = k - 1; level >= 0; --level) {
         const bool incl = inclusive && level == k - 1;
+        // Past a value that the base condition holds every row to, there is
+        // no row: a range walk of one group reads no segment of the groups
+        // after it (SQLite would read the whole group again to find none).
+        if (!incl && level < m_base.held.size()) {
+            const QVariant &h = m_base.held.at(level);
+            const QVariant &v = key->at(level);
+            if (h.isNull() == v.isNull() && (h.isNull() || h == v))
+                continue;
+        }
         Segment prefix;
         QStringList eq;
         for (int j = 0; j < level; ++j) {
@@ -470,8 +480,16 @@ QString KeysetCursor::segmentSql(const Condition &c, bool forward, bool limited,
 namespace {
 qint64 nowMs()
 {
+#ifdef CLOCK_MONOTONIC_COARSE
+    // The pause below is a quarter second: the coarse clock (a few ms) tells
+    // it at an eighth of the cost, which a walk asks at every few records.
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+#else
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+#endif
 }
 // A walk that pauses longer than this reads its next block afresh, so a
 // grid scrolled now and then shows what others wrote meanwhile.
@@ -482,6 +500,7 @@ constexpr int kReadAhead = 32;
 
 void KeysetCursor::dropStream()
 {
+    m_stream.ended = false;
     if (m_stream.st) {
         m_stream.st->reset();
         m_stream.st = nullptr;
@@ -514,6 +533,12 @@ void KeysetCursor::freshRead()
 bool KeysetCursor::streamContinues() const
 {
     return m_stream.st && !m_single && (!m_used || m_used->gen == m_usedGen) && m_stream.stamp == stamp() && m_seen == m_stream.stamp &&
+           nowMs() - m_stream.lastMs < kStreamIdleMs;
+}
+
+bool KeysetCursor::streamEnded() const
+{
+    return m_stream.ended && !m_single && m_stream.stamp == stamp() && m_seen == m_stream.stamp &&
            nowMs() - m_stream.lastMs < kStreamIdleMs;
 }
 
@@ -581,6 +606,8 @@ int KeysetCursor::streamFetch(const QVariantList *key, bool inclusive, int limit
             m_stream.st = nullptr;
             if (++m_stream.segment < m_stream.segments.size())
                 bindStreamSegment();
+            else
+                m_stream.ended = true;
         }
     } catch (...) {
         dropStream();
@@ -807,6 +834,7 @@ bool KeysetCursor::rebase(const std::vector<OrderColumn> &order, const QString &
     dropStream();
     m_base.values = std::move(base.values);
     m_base.valuedValues = std::move(base.valuedValues);
+    m_base.held = std::move(base.held);
     m_block.clear();
     m_spare.clear();
     m_single.reset();
@@ -1074,7 +1102,11 @@ bool KeysetCursor::next()
         // the walk, so the walk's read stays open up to its last records,
         // as a statement stepped by hand would: a look-up per record of the
         // walk then begins no read of its own. A walk that paused reads on
-        // afresh, as at a new block.
+        // afresh, as at a new block. When the walk's statements ended after
+        // the block's last record, that is the walk's end as their read saw
+        // it (a range walked to its end reads nothing more).
+        if (streamEnded())
+            return false;
         if (m_block.size() < m_fill && streamContinues()) {
             if (streamFetch(nullptr, false, std::min(kReadAhead, m_fill - m_block.size()), m_block) == 0)
                 return false; // the walk's end, as its read sees it

@@ -35,6 +35,17 @@ struct Condition
     QString valuedSql;
     QVariantList valuedValues;
     bool hasValued = false;
+    // The typed values the condition holds the first order fields to (a
+    // range whose start and end agree there, a master link): a walk from a
+    // key with these values reads nothing where they would differ.
+    QVariantList held;
+    void hold(int orderField, const QVariant &typed)
+    {
+        if (orderField < held.size())
+            held[orderField] = typed;
+        else if (orderField == held.size())
+            held << typed; // only the first fields, without a gap
+    }
     void add(const QString &s, const QVariantList &v = {})
     {
         append(sql, values, s, v);
@@ -264,6 +275,9 @@ private:
     // costs no new query.
     int streamFetch(const QVariantList *key, bool inclusive, int limit, Block &out);
     bool streamContinues() const;
+    // Whether the walk's statements ended after the block's last record,
+    // with nothing written since and no pause.
+    bool streamEnded() const;
     void bindStreamSegment();
     // The stream's segments from key on, the first one bound.
     void startStream(const QVariantList &key, bool inclusive);
@@ -353,6 +367,7 @@ private:
         // give, and how many it gave.
         int page = 0;
         int taken = 0;
+        bool ended = false; // the last segment read to its end
         quint64 stamp = 0;
         qint64 lastMs = 0;
     } m_stream;

@@ -227,6 +227,7 @@ void Table::rebuildCursor(bool keepPosition)
             if (s != e || s.isNull() != e.isNull())
                 break;
             base.add(eq(i), {s});
+            base.hold(i, s);
         }
         if (i < n) {
             const QVariant s = i < m_rangeStart.size() ? typed(i, m_rangeStart[i]) : QVariant();
@@ -303,8 +304,11 @@ void Table::rebuildCursor(bool keepPosition)
     if (!mv.isEmpty()) {
         if (mv.size() > int(order.size()))
             throw DbError(ErrorKind::General, QStringLiteral("More master fields than index fields"));
-        for (int i = 0; i < mv.size(); ++i)
-            base.add(eq(i), {typed(i, mv[i])});
+        for (int i = 0; i < mv.size(); ++i) {
+            const QVariant v = typed(i, mv[i]);
+            base.add(eq(i), {v});
+            base.hold(i, v);
+        }
     }
     if (m_filtered) {
         const filter::Sql f = m_filterSql.compile(m_filterText, m_def.fields, m_filterOptions, conn);

@@ -23,6 +23,9 @@ struct ShimVfs
     // Writes to files whose path contains this text fail with an I/O error,
     // as the journal or shared-memory file of a full disk does.
     static inline QByteArray ioErrorUnder;
+    // Reads begun on files opened through the shim: each takes one of the
+    // WAL index's read marks, shared.
+    static inline int readsBegun = 0;
 
     static void install()
     {
@@ -111,7 +114,14 @@ private:
         methods.xSectorSize = [](sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); };
         methods.xDeviceCharacteristics = [](sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
         methods.xShmMap = &shmMap;
-        methods.xShmLock = [](sqlite3_file *f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); };
+        methods.xShmLock = [](sqlite3_file *f, int o, int n, int fl) {
+            const int rc = real(f)->pMethods->xShmLock(real(f), o, n, fl);
+            constexpr int firstReadMark = 3, readMarks = SQLITE_SHM_NLOCK - firstReadMark;
+            if (rc == SQLITE_OK && fl == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && o >= firstReadMark &&
+                o < firstReadMark + readMarks)
+                ++readsBegun;
+            return rc;
+        };
         methods.xShmBarrier = [](sqlite3_file *f) { real(f)->pMethods->xShmBarrier(real(f)); };
         methods.xShmUnmap = [](sqlite3_file *f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); };
         methods.xFetch = [](sqlite3_file *f, sqlite3_int64 o, int n, void **p) { return real(f)->pMethods->xFetch(real(f), o, n, p); };

@@ -192,3 +192,115 @@ TEST_F(ReadWatch, AQueryOpenedDuringALongWalkSeesEveryCommitMadeBeforeIt)
 }
 
 } // namespace
+
+// How many reads a range walk begins: each read that begins costs a few
+// microseconds of file locking, as much as reading dozens of records.
+class RangeReads : public ::testing::Test {
+protected:
+    static constexpr int PerGroup = 300;
+    void SetUp() override
+    {
+        TableDef d;
+        d.name = QStringLiteral("regel");
+        d.fields = {fields::field("Nr", FieldType::Integer, 0, true), fields::field("Groep", FieldType::Integer),
+                    fields::field("Naam", FieldType::String, 20)};
+        d.primaryKey = {QStringLiteral("Nr")};
+        IndexDef ix;
+        ix.name = QStringLiteral("OpGroep");
+        ix.fields = {QStringLiteral("Groep"), QStringLiteral("Naam")};
+        d.indexes = {ix};
+        env.database->createTable(d);
+        Table t(env.database.get(), QStringLiteral("regel"));
+        t.open();
+        env.database->startTransaction();
+        for (int i = 0; i < 3 * PerGroup; ++i) {
+            t.append();
+            t.field(0).setAsInteger(i);
+            t.field(1).setAsInteger(i % 3);
+            t.field(2).setAsString(QStringLiteral("Naam %1").arg((i * 7) % 1000, 4, 10, QLatin1Char('0')));
+            t.post();
+        }
+        env.database->commit();
+        env.database->close();
+    }
+    // The names of group 1 in index order, as the walk must give them.
+    static QStringList groupOne()
+    {
+        QStringList names;
+        for (int i = 0; i < 3 * PerGroup; ++i)
+            if (i % 3 == 1)
+                names << QStringLiteral("Naam %1").arg((i * 7) % 1000, 4, 10, QLatin1Char('0'));
+        names.sort();
+        return names;
+    }
+    // The table in the order of OpGroep, on a database of its own opened
+    // through the shim (which serves the files opened after it).
+    struct Shimmed
+    {
+        explicit Shimmed(dbtest::Env &env)
+            : d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase")), t(&d, QStringLiteral("regel"))
+        {
+            d.open();
+            t.setIndexName(QStringLiteral("OpGroep"));
+            t.open();
+        }
+        const ShimVfsScope shim;
+        Database d;
+        Table t;
+    };
+    dbtest::Env env{QStringLiteral("rangereads")};
+};
+
+TEST_F(RangeReads, AGroupIsWalkedInItsFirstBlockAndOneReadOfTheRest)
+{
+    // The first block (a grid page), then the rest of the group from its
+    // last record: the record's own key after it (nothing there) and the
+    // names after it; nothing past the group, and at its end no read
+    // again.
+    Shimmed on(env);
+    Table &t = on.t;
+    t.fieldByName(QStringLiteral("Groep"));
+    t.fieldByName(QStringLiteral("Naam"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ShimVfs::readsBegun = 0;
+        t.setRange({1}, {1});
+        QStringList names;
+        for (; !t.eof(); t.next()) {
+            ASSERT_EQ(t.fieldByName(QStringLiteral("Groep")).asInteger(), 1);
+            names << t.fieldByName(QStringLiteral("Naam")).asString();
+        }
+        EXPECT_EQ(names, groupOne());
+        EXPECT_EQ(ShimVfs::readsBegun, 3);
+    }
+}
+
+TEST_F(RangeReads, AWalkGoingOnFromItsLastRecordReadsNothingPastItsGroup)
+{
+    // A write between two moves makes the walk read on from its record: at
+    // the last record of the group, that is the rest of its key within the
+    // group (two index ranges, read twice: the record itself again, then
+    // after it), and nothing of the groups after it; one read more asks
+    // whether others committed.
+    Shimmed on(env);
+    Table &t = on.t;
+    Table other(&on.d, QStringLiteral("regel"));
+    other.open();
+    t.setRange({1}, {1});
+    QStringList names{t.fieldByName(QStringLiteral("Naam")).asString()};
+    while (names.size() < PerGroup) {
+        t.next();
+        ASSERT_FALSE(t.eof());
+        names << t.fieldByName(QStringLiteral("Naam")).asString();
+    }
+    ASSERT_EQ(names, groupOne());
+    ASSERT_TRUE(other.findKey({2}));
+    other.edit();
+    other.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Anders"));
+    other.post();
+    ShimVfs::readsBegun = 0;
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Naam")).asString(), groupOne().back());
+    EXPECT_LE(ShimVfs::readsBegun, 5);
+}
