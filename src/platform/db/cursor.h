@@ -316,6 +316,7 @@ private:
     quint64 m_firstGen = ~0ull; // m_gen of the block the last first() read
     int m_firstSize = 0;
     quint64 m_firstStamp = ~0ull; // stamp() when it read it
+    quint64 m_endGen = ~0ull;   // m_gen of a block that read to the walk's end (forward)
     int m_pos = -1;
     int m_run = 1;
     int m_fill = 0;            // rows the block read from the walk may grow to
