@@ -369,6 +369,28 @@ void KeysetCursor::readCurrent(Row &out) const
         fillRow(m_block, m_pos, out);
 }
 
+bool KeysetCursor::readHeld(Row &out, std::vector<char> &absent) const
+{
+    absent.assign(size_t(m_fields.size()), 0);
+    if (m_single) {
+        out = *m_single;
+        return false;
+    }
+    out.rowId = m_block.ids[size_t(m_pos)];
+    if (out.values.size() != m_fields.size())
+        out.values.resize(m_fields.size());
+    const backend::Cell *c = m_block.row(m_pos);
+    const char *bytes = m_block.bytes.constData();
+    bool any = false;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (!fillField(c[i], bytes, i, out.values[i])) {
+            absent[size_t(i)] = 1;
+            out.values[i] = QVariant();
+            any = true;
+        }
+    return any;
+}
+
 QVariantList KeysetCursor::keyOf(const Row &r) const
 {
     QVariantList k;

@@ -180,6 +180,17 @@ public:
     // The current record, typed, into out (which keeps its storage where
     // it can); only when has().
     void readCurrent(Row &out) const;
+    // The current record as its block holds it, into out: the fields the
+    // block read, typed; those it left out are marked in absent (and null
+    // in out). Returns whether any was left out. Only when has().
+    bool readHeld(Row &out, std::vector<char> &absent) const;
+    // Whether the current record is rowId as the block read it, with
+    // nothing written since: a write through this cursor's dataset that
+    // keeps its order fields then keeps it in its place (replaceCurrent).
+    bool holdsAsRead(qint64 rowId) const
+    {
+        return !m_single && has() && m_seen == stamp() && currentId() == rowId;
+    }
     // When order, source and base condition have the SQL this cursor was
     // made with (a filter, range or master with other values only), takes
     // base's values and stands before the first record as a new cursor
