@@ -8,7 +8,8 @@
 // checked against the other's (headers and lines moved, statistics,
 // register and outbox rows and their cents) and a difference fails the
 // bench. Prints per kind the medians of both sides' times and of the
-// ratios of each round's pair; then the transfer of the outbox to the
+// ratios of each round's pair (of the clock, and of this thread's
+// processor time, which load on a shared machine disturbs less); then the transfer of the outbox to the
 // bookkeeping folder and the clean-up, once.
 //   bench_post           (BENCH_ONLY=week|order|article, BENCH_ROUNDS=n,
 //                         BENCH_SIDE=engine for a profiler)
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -302,6 +304,15 @@ void TerugNaarDrie(bench::Raw &raw)
                  nullptr, nullptr, nullptr);
 }
 
+// This thread's processor time in ms: steadier than the clock on a shared
+// machine, where other programs take turns on the processors.
+double ProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double Mediaan(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -344,7 +355,7 @@ int main(int argc, char **argv)
     const int rondes = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
     const bool alleenEngine = qgetenv("BENCH_SIDE") == "engine";
     const QByteArray alleen = qgetenv("BENCH_ONLY");
-    std::printf("kind         orders   lines  engine ms  raw ms  engine/raw (medians of %d rounds in turns)\n", rondes);
+    std::printf("kind         orders   lines  engine ms  raw ms  engine/raw  cpu engine/raw (medians of %d rounds in turns)\n", rondes);
     const struct { invoicing::FaktuurSoort soort; int kind; const char *naam; } soorten[] = {
         {invoicing::FaktuurSoort::Week, 1, "week"},
         {invoicing::FaktuurSoort::PerOrder, 2, "per order"},
@@ -355,18 +366,22 @@ int main(int argc, char **argv)
         if (!alleen.isEmpty() && !QByteArray(s.naam).contains(alleen))
             continue;
         const bool week = s.soort == invoicing::FaktuurSoort::Week;
-        std::vector<double> engine, rauw, verhouding;
+        std::vector<double> engine, rauw, verhouding, cpuVerhouding;
         Werk engineWerk, rauwWerk;
         for (int ronde = 0; ronde < rondes && !fout; ++ronde) {
             QElapsedTimer t;
             t.start();
+            double cpu = ProcessorMs();
             loop.Verwerken(s.soort);
             engine.push_back(t.nsecsElapsed() / 1e6);
+            const double engineCpu = ProcessorMs() - cpu;
             engineWerk = Tel(raw, s.kind);
             TerugNaarDrie(raw);
             if (alleenEngine)
                 continue;
+            cpu = ProcessorMs();
             rauw.push_back(RawSchrijven(raw, s.kind, week) / 1e3);
+            cpuVerhouding.push_back(engineCpu / (ProcessorMs() - cpu));
             rauwWerk = Tel(raw, s.kind);
             TerugNaarDrie(raw);
             verhouding.push_back(engine.back() / rauw.back());
@@ -383,8 +398,8 @@ int main(int argc, char **argv)
             std::printf("%-12s %6lld  %6lld  %9.0f\n", s.naam, engineWerk.koppen, engineWerk.regels, Mediaan(engine));
             continue;
         }
-        std::printf("%-12s %6lld  %6lld  %9.0f  %6.0f  %10.2f\n", s.naam, engineWerk.koppen, engineWerk.regels,
-                    Mediaan(engine), Mediaan(rauw), Mediaan(verhouding));
+        std::printf("%-12s %6lld  %6lld  %9.0f  %6.0f  %10.2f  %14.2f\n", s.naam, engineWerk.koppen, engineWerk.regels,
+                    Mediaan(engine), Mediaan(rauw), Mediaan(verhouding), Mediaan(cpuVerhouding));
         engineWerk.Print("both");
     }
     if (fout || !alleen.isEmpty())

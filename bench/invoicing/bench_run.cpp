@@ -6,8 +6,9 @@
 // does. Engine and raw side run in turns, three rounds; each side's work is
 // checked against the other's (headers and lines moved, invoice numbers,
 // work rows, cents) and a difference fails the bench. Prints per kind the
-// medians of the engine's and the raw side's times and the ratio of each
-// round's pair (their median).
+// medians of the engine's and the raw side's times and of the ratios of
+// each round's pair (of the clock, and of this thread's processor time,
+// which load on a shared machine disturbs less).
 //   bench_run            (BENCH_ONLY=week|order|article for one kind,
 //                         BENCH_ROUNDS=n, BENCH_SIDE=engine for a profiler)
 
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -145,6 +147,15 @@ Werk Tel(bench::Raw &raw, int kind, const QByteArray &werkTabel, bool week)
     w.aantal = Getal(raw, "SELECT SUM(CAST(round(" + QByteArray(week ? "AantalTotaal" : "Aantal") + " * 100) AS INTEGER)) "
                      "FROM " + werkTabel);
     return w;
+}
+
+// This thread's processor time in ms: steadier than the clock on a shared
+// machine, where other programs take turns on the processors.
+double ProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double Mediaan(std::vector<double> v)
@@ -355,7 +366,7 @@ int main(int argc, char **argv)
 
     const int rondes = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
     const bool alleenEngine = qgetenv("BENCH_SIDE") == "engine";
-    std::printf("kind         orders   lines  engine ms  raw ms  engine/raw (medians of %d rounds in turns)\n", rondes);
+    std::printf("kind         orders   lines  engine ms  raw ms  engine/raw  cpu engine/raw (medians of %d rounds in turns)\n", rondes);
     const struct { invoicing::FaktuurSoort soort; int kind; const char *naam; } soorten[] = {
         {invoicing::FaktuurSoort::Week, 1, "week"},
         {invoicing::FaktuurSoort::PerOrder, 2, "per order"},
@@ -369,7 +380,7 @@ int main(int argc, char **argv)
             continue;
         const bool week = s.soort == invoicing::FaktuurSoort::Week;
         const QByteArray werkTabel = invoicing::WerkTabelNaam(s.soort).toUtf8();
-        std::vector<double> engine, rauw, verhouding;
+        std::vector<double> engine, rauw, verhouding, cpuVerhouding;
         Werk engineWerk, rauwWerk;
         for (int ronde = 0; ronde < rondes && !fout; ++ronde) {
             invoicing::FaktuurLoop loop(bedrijf, bedrijven, 1);
@@ -377,15 +388,19 @@ int main(int argc, char **argv)
             loop.Selectie.WeekNummer = 53;
             QElapsedTimer t;
             t.start();
+            double cpu = ProcessorMs();
             loop.Afdrukken(s.soort);
             engine.push_back(t.nsecsElapsed() / 1e6);
+            const double engineCpu = ProcessorMs() - cpu;
             engineWerk = Tel(raw, s.kind, werkTabel, week);
             loop.LeegWerkTabel();
             TerugNaarTwee(raw, lijst);
             if (alleenEngine)
                 continue;
+            cpu = ProcessorMs();
             const auto [us, lijnen] = RawWalk(raw, lijst, s.kind, week);
             rauw.push_back(us / 1e3);
+            cpuVerhouding.push_back(engineCpu / (ProcessorMs() - cpu));
             rauwWerk = Tel(raw, s.kind, werkTabel, week);
             TerugNaarTwee(raw, lijst);
             verhouding.push_back(engine.back() / rauw.back());
@@ -402,8 +417,8 @@ int main(int argc, char **argv)
             std::printf("%-12s %6lld  %6lld  %9.0f\n", s.naam, engineWerk.koppen, engineWerk.regels, Mediaan(engine));
             continue;
         }
-        std::printf("%-12s %6lld  %6lld  %9.0f  %6.0f  %10.2f\n", s.naam, engineWerk.koppen, engineWerk.regels,
-                    Mediaan(engine), Mediaan(rauw), Mediaan(verhouding));
+        std::printf("%-12s %6lld  %6lld  %9.0f  %6.0f  %10.2f  %14.2f\n", s.naam, engineWerk.koppen, engineWerk.regels,
+                    Mediaan(engine), Mediaan(rauw), Mediaan(verhouding), Mediaan(cpuVerhouding));
         engineWerk.Print("both");
     }
     return fout ? 1 : 0;
