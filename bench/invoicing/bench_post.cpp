@@ -15,6 +15,7 @@
 //                         BENCH_SIDE=engine for a profiler)
 
 #include "programmaroot.h"
+#include "beurten.h"
 #include "rawsqlite.h"
 
 #include "catalogue/catalogtables.h"
@@ -133,10 +134,8 @@ const char *kKoppen = "SELECT OrderNummer, DebiteurNummer, AfleverDatum FROM ord
 // statistics and register rows summed in memory, looked up and written once;
 // per order its customer row and a journal row per turnover account, cash
 // and VAT into the outbox. In one transaction, committed.
-double RawSchrijven(bench::Raw &raw, int kind, bool week)
+void RawSchrijven(bench::Raw &raw, int kind, bool week)
 {
-    QElapsedTimer t;
-    t.start();
     sqlite3_exec(raw.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *h = raw.prepare(kKoppen);
     sqlite3_stmt *l = raw.prepare("SELECT rowid, ArtikelGroepKode, Aantal, Prijs, Korting, BTW, FaktuurNummer, "
@@ -250,19 +249,6 @@ double RawSchrijven(bench::Raw &raw, int kind, bool week)
     for (sqlite3_stmt *st : {h, l, ul, uh, uit, zs, is, zr, ir})
         sqlite3_finalize(st);
     sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
-    return t.nsecsElapsed() / 1e3;
-}
-
-qint64 Getal(bench::Raw &raw, const QByteArray &sql, int kind = 0)
-{
-    sqlite3_stmt *q = raw.prepare(sql);
-    const QByteArray kode = QByteArray::number(kind);
-    if (kind)
-        sqlite3_bind_text(q, 1, kode.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(q);
-    const qint64 n = sqlite3_column_int64(q, 0);
-    sqlite3_finalize(q);
-    return n;
 }
 
 // What a side did, to compare.
@@ -282,15 +268,15 @@ struct Werk {
 Werk Tel(bench::Raw &raw, int kind)
 {
     Werk w;
-    w.koppen = Getal(raw, "SELECT COUNT(*) FROM ordhg WHERE Status = 4 AND FaktuurKode = ?", kind);
-    w.regels = Getal(raw, "SELECT COUNT(*) FROM ordrg l JOIN ordhg h ON h.OrderNummer = l.OrderNummer "
+    w.koppen = bench::Getal(raw, "SELECT COUNT(*) FROM ordhg WHERE Status = 4 AND FaktuurKode = ?", kind);
+    w.regels = bench::Getal(raw, "SELECT COUNT(*) FROM ordrg l JOIN ordhg h ON h.OrderNummer = l.OrderNummer "
                           "WHERE l.Status = 4 AND h.FaktuurKode = ?", kind);
-    w.statistiek = Getal(raw, "SELECT COUNT(*) FROM omzstat");
-    w.statistiekCenten = Getal(raw, "SELECT SUM(CAST(round(Bedrag * 100) AS INTEGER)) FROM omzstat");
-    w.registerRijen = Getal(raw, "SELECT COUNT(*) FROM ftrrgr");
-    w.registerCenten = Getal(raw, "SELECT SUM(CAST(round(BedragBruto * 100) AS INTEGER)) FROM ftrrgr");
-    w.uitvoer = Getal(raw, "SELECT COUNT(*) FROM fkrlum");
-    w.uitvoerCenten = Getal(raw, "SELECT SUM(CAST(round(coalesce(Bedrag, 0) * 100 + coalesce(BedrInclBtw, 0) * 100) "
+    w.statistiek = bench::Getal(raw, "SELECT COUNT(*) FROM omzstat");
+    w.statistiekCenten = bench::Getal(raw, "SELECT SUM(CAST(round(Bedrag * 100) AS INTEGER)) FROM omzstat");
+    w.registerRijen = bench::Getal(raw, "SELECT COUNT(*) FROM ftrrgr");
+    w.registerCenten = bench::Getal(raw, "SELECT SUM(CAST(round(BedragBruto * 100) AS INTEGER)) FROM ftrrgr");
+    w.uitvoer = bench::Getal(raw, "SELECT COUNT(*) FROM fkrlum");
+    w.uitvoerCenten = bench::Getal(raw, "SELECT SUM(CAST(round(coalesce(Bedrag, 0) * 100 + coalesce(BedrInclBtw, 0) * 100) "
                                  "AS INTEGER)) FROM fkrlum");
     return w;
 }
@@ -304,24 +290,9 @@ void TerugNaarDrie(bench::Raw &raw)
                  nullptr, nullptr, nullptr);
 }
 
-// This thread's processor time in ms: steadier than the clock on a shared
-// machine, where other programs take turns on the processors.
-double ProcessorMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Mediaan(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 int Tel(bench::Raw &raw, const char *sql)
 {
-    return int(Getal(raw, sql));
+    return int(bench::Getal(raw, sql));
 }
 
 } // namespace
@@ -355,7 +326,7 @@ int main(int argc, char **argv)
     const int rondes = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
     const bool alleenEngine = qgetenv("BENCH_SIDE") == "engine";
     const QByteArray alleen = qgetenv("BENCH_ONLY");
-    std::printf("kind         orders   lines  engine ms  raw ms  engine/raw  cpu engine/raw (medians of %d rounds in turns)\n", rondes);
+    bench::Beurten::printKop(rondes);
     const struct { invoicing::FaktuurSoort soort; int kind; const char *naam; } soorten[] = {
         {invoicing::FaktuurSoort::Week, 1, "week"},
         {invoicing::FaktuurSoort::PerOrder, 2, "per order"},
@@ -366,41 +337,24 @@ int main(int argc, char **argv)
         if (!alleen.isEmpty() && !QByteArray(s.naam).contains(alleen))
             continue;
         const bool week = s.soort == invoicing::FaktuurSoort::Week;
-        std::vector<double> engine, rauw, verhouding, cpuVerhouding;
+        bench::Beurten beurten;
         Werk engineWerk, rauwWerk;
         for (int ronde = 0; ronde < rondes && !fout; ++ronde) {
-            QElapsedTimer t;
-            t.start();
-            double cpu = ProcessorMs();
-            loop.Verwerken(s.soort);
-            engine.push_back(t.nsecsElapsed() / 1e6);
-            const double engineCpu = ProcessorMs() - cpu;
+            beurten.engine([&] { loop.Verwerken(s.soort); });
             engineWerk = Tel(raw, s.kind);
             TerugNaarDrie(raw);
             if (alleenEngine)
                 continue;
-            cpu = ProcessorMs();
-            rauw.push_back(RawSchrijven(raw, s.kind, week) / 1e3);
-            cpuVerhouding.push_back(engineCpu / (ProcessorMs() - cpu));
+            beurten.rauw([&] { RawSchrijven(raw, s.kind, week); });
             rauwWerk = Tel(raw, s.kind);
             TerugNaarDrie(raw);
-            verhouding.push_back(engine.back() / rauw.back());
-            if (!(engineWerk == rauwWerk) || rauwWerk.regels == 0 || rauwWerk.uitvoerCenten == 0) {
-                std::printf("%s: the engine and the raw side did not do the same work\n", s.naam);
-                engineWerk.Print("engine");
-                rauwWerk.Print("raw");
-                fout = true;
-            }
+            fout = !bench::ZelfdeWerk(s.naam, engineWerk, rauwWerk, rauwWerk.regels > 0 && rauwWerk.uitvoerCenten != 0);
         }
         if (fout)
             break;
-        if (alleenEngine) {
-            std::printf("%-12s %6lld  %6lld  %9.0f\n", s.naam, engineWerk.koppen, engineWerk.regels, Mediaan(engine));
-            continue;
-        }
-        std::printf("%-12s %6lld  %6lld  %9.0f  %6.0f  %10.2f  %14.2f\n", s.naam, engineWerk.koppen, engineWerk.regels,
-                    Mediaan(engine), Mediaan(rauw), Mediaan(verhouding), Mediaan(cpuVerhouding));
-        engineWerk.Print("both");
+        beurten.print(s.naam, engineWerk.koppen, engineWerk.regels);
+        if (!alleenEngine)
+            engineWerk.Print("both");
     }
     if (fout || !alleen.isEmpty())
         return fout ? 1 : 0;

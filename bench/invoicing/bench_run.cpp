@@ -13,6 +13,7 @@
 //                         BENCH_ROUNDS=n, BENCH_SIDE=engine for a profiler)
 
 #include "programmaroot.h"
+#include "beurten.h"
 #include "rawsqlite.h"
 
 #include "catalogue/catalogtables.h"
@@ -120,48 +121,21 @@ struct Werk {
     }
 };
 
-qint64 Getal(bench::Raw &raw, const QByteArray &sql, int kind = 0)
-{
-    sqlite3_stmt *q = raw.prepare(sql);
-    const QByteArray kode = QByteArray::number(kind);
-    if (kind)
-        sqlite3_bind_text(q, 1, kode.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(q);
-    const qint64 n = sqlite3_column_int64(q, 0);
-    sqlite3_finalize(q);
-    return n;
-}
-
 Werk Tel(bench::Raw &raw, int kind, const QByteArray &werkTabel, bool week)
 {
     Werk w;
-    w.koppen = Getal(raw, "SELECT COUNT(*) FROM ordhg WHERE Status = 3 AND FaktuurKode = ?", kind);
+    w.koppen = bench::Getal(raw, "SELECT COUNT(*) FROM ordhg WHERE Status = 3 AND FaktuurKode = ?", kind);
     const QByteArray regels = "FROM ordrg l JOIN ordhg h ON h.OrderNummer = l.OrderNummer "
                               "WHERE l.Status = 3 AND h.FaktuurKode = ?";
-    w.regels = Getal(raw, "SELECT COUNT(*) " + regels, kind);
-    w.nummers = Getal(raw, "SELECT COUNT(DISTINCT l.FaktuurNummer) " + regels, kind);
-    w.nummerSom = Getal(raw, "SELECT SUM(l.FaktuurNummer) " + regels, kind);
-    w.laatste = Getal(raw, "SELECT MAX(LaatsteFaktuurNummer) FROM fkrnum");
-    w.rijen = Getal(raw, "SELECT COUNT(*) FROM " + werkTabel);
-    w.centen = Getal(raw, "SELECT SUM(CAST(round(NettoBedrag * 100) AS INTEGER)) FROM " + werkTabel);
-    w.aantal = Getal(raw, "SELECT SUM(CAST(round(" + QByteArray(week ? "AantalTotaal" : "Aantal") + " * 100) AS INTEGER)) "
+    w.regels = bench::Getal(raw, "SELECT COUNT(*) " + regels, kind);
+    w.nummers = bench::Getal(raw, "SELECT COUNT(DISTINCT l.FaktuurNummer) " + regels, kind);
+    w.nummerSom = bench::Getal(raw, "SELECT SUM(l.FaktuurNummer) " + regels, kind);
+    w.laatste = bench::Getal(raw, "SELECT MAX(LaatsteFaktuurNummer) FROM fkrnum");
+    w.rijen = bench::Getal(raw, "SELECT COUNT(*) FROM " + werkTabel);
+    w.centen = bench::Getal(raw, "SELECT SUM(CAST(round(NettoBedrag * 100) AS INTEGER)) FROM " + werkTabel);
+    w.aantal = bench::Getal(raw, "SELECT SUM(CAST(round(" + QByteArray(week ? "AantalTotaal" : "Aantal") + " * 100) AS INTEGER)) "
                      "FROM " + werkTabel);
     return w;
-}
-
-// This thread's processor time in ms: steadier than the clock on a shared
-// machine, where other programs take turns on the processors.
-double ProcessorMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Mediaan(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The raw walk: what the kind's print reads and writes, with prepared
@@ -171,12 +145,9 @@ double Mediaan(std::vector<double> v)
 // fkrnum; each line moved and numbered, each header moved; the work-table
 // rows with the fields the print fills: a row per line for the per-order
 // kind, for the others rows merged per invoice, article, price and
-// discount in memory and written at the end. Answers microseconds and the
-// lines walked.
-std::pair<double, int> RawWalk(bench::Raw &raw, bench::Raw &lijst, int kind, bool week)
+// discount in memory and written at the end. Answers the lines walked.
+int RawWalk(bench::Raw &raw, bench::Raw &lijst, int kind, bool week)
 {
-    QElapsedTimer t;
-    t.start();
     sqlite3_exec(raw.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *h = raw.prepare(
         week ? "SELECT OrderNummer, DebiteurNummer, AfleverDatum, LumDebiteurNaam, LumDebiteurNaam2, LumDebiteurAdres, "
@@ -340,7 +311,7 @@ std::pair<double, int> RawWalk(bench::Raw &raw, bench::Raw &lijst, int kind, boo
     sqlite3_bind_int(volgen, 1, nummer);
     sqlite3_step(volgen);
     sqlite3_finalize(volgen);
-    return {t.nsecsElapsed() / 1e3, lijnen};
+    return lijnen;
 }
 
 } // namespace
@@ -366,7 +337,7 @@ int main(int argc, char **argv)
 
     const int rondes = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
     const bool alleenEngine = qgetenv("BENCH_SIDE") == "engine";
-    std::printf("kind         orders   lines  engine ms  raw ms  engine/raw  cpu engine/raw (medians of %d rounds in turns)\n", rondes);
+    bench::Beurten::printKop(rondes);
     const struct { invoicing::FaktuurSoort soort; int kind; const char *naam; } soorten[] = {
         {invoicing::FaktuurSoort::Week, 1, "week"},
         {invoicing::FaktuurSoort::PerOrder, 2, "per order"},
@@ -380,46 +351,30 @@ int main(int argc, char **argv)
             continue;
         const bool week = s.soort == invoicing::FaktuurSoort::Week;
         const QByteArray werkTabel = invoicing::WerkTabelNaam(s.soort).toUtf8();
-        std::vector<double> engine, rauw, verhouding, cpuVerhouding;
+        bench::Beurten beurten;
         Werk engineWerk, rauwWerk;
         for (int ronde = 0; ronde < rondes && !fout; ++ronde) {
             invoicing::FaktuurLoop loop(bedrijf, bedrijven, 1);
             loop.Selectie.TotEnMet = QDate(2026, 12, 31);
             loop.Selectie.WeekNummer = 53;
-            QElapsedTimer t;
-            t.start();
-            double cpu = ProcessorMs();
-            loop.Afdrukken(s.soort);
-            engine.push_back(t.nsecsElapsed() / 1e6);
-            const double engineCpu = ProcessorMs() - cpu;
+            beurten.engine([&] { loop.Afdrukken(s.soort); });
             engineWerk = Tel(raw, s.kind, werkTabel, week);
             loop.LeegWerkTabel();
             TerugNaarTwee(raw, lijst);
             if (alleenEngine)
                 continue;
-            cpu = ProcessorMs();
-            const auto [us, lijnen] = RawWalk(raw, lijst, s.kind, week);
-            rauw.push_back(us / 1e3);
-            cpuVerhouding.push_back(engineCpu / (ProcessorMs() - cpu));
+            int lijnen = 0;
+            beurten.rauw([&] { lijnen = RawWalk(raw, lijst, s.kind, week); });
             rauwWerk = Tel(raw, s.kind, werkTabel, week);
             TerugNaarTwee(raw, lijst);
-            verhouding.push_back(engine.back() / rauw.back());
-            if (!(engineWerk == rauwWerk) || rauwWerk.regels != lijnen || lijnen == 0 || rauwWerk.centen == 0) {
-                std::printf("%s: the engine and the raw walk did not do the same work\n", s.naam);
-                engineWerk.Print("engine");
-                rauwWerk.Print("raw");
-                fout = true;
-            }
+            fout = !bench::ZelfdeWerk(s.naam, engineWerk, rauwWerk,
+                                      rauwWerk.regels == lijnen && lijnen > 0 && rauwWerk.centen != 0);
         }
         if (fout)
             break;
-        if (alleenEngine) {
-            std::printf("%-12s %6lld  %6lld  %9.0f\n", s.naam, engineWerk.koppen, engineWerk.regels, Mediaan(engine));
-            continue;
-        }
-        std::printf("%-12s %6lld  %6lld  %9.0f  %6.0f  %10.2f  %14.2f\n", s.naam, engineWerk.koppen, engineWerk.regels,
-                    Mediaan(engine), Mediaan(rauw), Mediaan(verhouding), Mediaan(cpuVerhouding));
-        engineWerk.Print("both");
+        beurten.print(s.naam, engineWerk.koppen, engineWerk.regels);
+        if (!alleenEngine)
+            engineWerk.Print("both");
     }
     return fout ? 1 : 0;
 }

@@ -283,7 +283,7 @@ bool KeysetCursor::fillField(const backend::Cell &c, const char *bytes, int i, Q
     return typedFromCell(m_types[size_t(i)], c, bytes, o);
 }
 
-bool KeysetCursor::fillRow(const Block &b, int r, Row &out) const
+bool KeysetCursor::fillRow(const Block &b, int r, Row &out, std::vector<char> *absentFields) const
 {
     out.rowId = b.ids[size_t(r)];
     if (out.values.size() != m_fields.size())
@@ -292,8 +292,13 @@ bool KeysetCursor::fillRow(const Block &b, int r, Row &out) const
     const char *bytes = b.bytes.constData();
     bool absent = false;
     for (int i = 0; i < m_fields.size(); ++i)
-        if (!fillField(c[i], bytes, i, out.values[i]))
+        if (!fillField(c[i], bytes, i, out.values[i])) {
             absent = true;
+            if (absentFields) {
+                (*absentFields)[size_t(i)] = 1;
+                out.values[i] = QVariant();
+            }
+        }
     return absent;
 }
 
@@ -376,19 +381,7 @@ bool KeysetCursor::readHeld(Row &out, std::vector<char> &absent) const
         out = *m_single;
         return false;
     }
-    out.rowId = m_block.ids[size_t(m_pos)];
-    if (out.values.size() != m_fields.size())
-        out.values.resize(m_fields.size());
-    const backend::Cell *c = m_block.row(m_pos);
-    const char *bytes = m_block.bytes.constData();
-    bool any = false;
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (!fillField(c[i], bytes, i, out.values[i])) {
-            absent[size_t(i)] = 1;
-            out.values[i] = QVariant();
-            any = true;
-        }
-    return any;
+    return fillRow(m_block, m_pos, out, &absent);
 }
 
 QVariantList KeysetCursor::keyOf(const Row &r) const

@@ -248,8 +248,9 @@ private:
     bool fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty,
                     bool every = false);
     Row rowAt(const Block &b, int r) const;
-    // Returns whether fields were left out (those are not set).
-    bool fillRow(const Block &b, int r, Row &out) const;
+    // Returns whether fields were left out (those are not set, or with
+    // absentFields, sized to the fields, marked there and made null).
+    bool fillRow(const Block &b, int r, Row &out, std::vector<char> *absentFields = nullptr) const;
     // One field's typed value from its cell; false (o untouched) when absent.
     bool fillField(const backend::Cell &c, const char *bytes, int i, QVariant &o) const;
     // Makes field i of the held record (m_row) from its cell, once per record.
