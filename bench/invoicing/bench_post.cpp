@@ -1,13 +1,21 @@
 // Processing a year of a bakery of 300 customers (75,000 printed orders of
-// 10 lines, 750,000 lines, 15,600 collective invoices: one per customer per
-// week, half of the customers per order, half per article) with the
-// bookkeeping link active, then the transfer of the outbox to the
-// bookkeeping folder and the clean-up. Beside it the raw sqlite3 read of the
-// same lines and a raw version of the same writes (statuses, statistics,
-// register, outbox) with prepared statements. Prints microseconds per line.
-//   bench_post
+// 10 lines, 750,000 lines; a third of the customers per invoice kind: week,
+// per order, per article; invoices one per customer per week) with the
+// bookkeeping link active, beside a raw sqlite3 version of the same reads
+// and writes (statuses, statistics, register, outbox) with prepared
+// statements in one transaction that commits, as the processing's does.
+// Engine and raw side run in turns, three rounds; each side's work is
+// checked against the other's (headers and lines moved, statistics,
+// register and outbox rows and their cents) and a difference fails the
+// bench. Prints per kind the medians of both sides' times and of the
+// ratios of each round's pair (of the clock, and of this thread's
+// processor time, which load on a shared machine disturbs less); then the transfer of the outbox to the
+// bookkeeping folder and the clean-up, once.
+//   bench_post           (BENCH_ONLY=week|order|article, BENCH_ROUNDS=n,
+//                         BENCH_SIDE=engine for a profiler)
 
 #include "programmaroot.h"
+#include "beurten.h"
 #include "rawsqlite.h"
 
 #include "catalogue/catalogtables.h"
@@ -21,9 +29,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -32,7 +43,7 @@ constexpr int kOrdersPerKlant = 250;
 constexpr int kRegels = 10;
 const char *const kGroepen[] = {"BRD", "GEB", "BNK", "DIV"};
 
-int Kind(int klant) { return klant <= kKlanten / 2 ? 2 : 3; }
+int Kind(int klant) { return (klant - 1) * 3 / kKlanten + 1; }
 
 void MaakGegevens(const QString &root, const QString &lumMap)
 {
@@ -119,24 +130,12 @@ const char *kKoppen = "SELECT OrderNummer, DebiteurNummer, AfleverDatum FROM ord
                       "\"ordhg.OpStatusFaktuurDebiteur\" WHERE Status = 3 AND FaktuurKode = ? "
                       "ORDER BY Status, FaktuurKode, DebiteurNummer";
 
-// The raw read: headers of the kind in index order, each order's lines.
-double RawLezen(bench::Raw &raw, int kind)
-{
-    return bench::LeesKoppenEnRegels(
-        raw, kKoppen,
-        "SELECT ArtikelGroepKode, Aantal, Prijs, Korting, BTW, Type, BRCKode, FaktuurNummer, RekeningNrOmzet, Opmerking "
-        "FROM ordrg WHERE OrderNummer = ? ORDER BY RegelNummer, ArtikelKode",
-        kind);
-}
-
 // The raw writes: the same reads; each line and header to status 4; the
 // statistics and register rows summed in memory, looked up and written once;
 // per order its customer row and a journal row per turnover account, cash
-// and VAT into the outbox. In one transaction, rolled back.
-double RawSchrijven(bench::Raw &raw, int kind)
+// and VAT into the outbox. In one transaction, committed.
+void RawSchrijven(bench::Raw &raw, int kind, bool week)
 {
-    QElapsedTimer t;
-    t.start();
     sqlite3_exec(raw.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *h = raw.prepare(kKoppen);
     sqlite3_stmt *l = raw.prepare("SELECT rowid, ArtikelGroepKode, Aantal, Prijs, Korting, BTW, FaktuurNummer, "
@@ -158,7 +157,8 @@ double RawSchrijven(bench::Raw &raw, int kind)
     sqlite3_bind_text(h, 1, kode.constData(), -1, SQLITE_TRANSIENT);
     std::vector<std::pair<int, int>> koppen;
     while (sqlite3_step(h) == SQLITE_ROW)
-        koppen.emplace_back(sqlite3_column_int(h, 0), sqlite3_column_int(h, 1));
+        if (!week || QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(h, 2))) > "2026-12-24")
+            koppen.emplace_back(sqlite3_column_int(h, 0), sqlite3_column_int(h, 1));
     std::map<std::pair<int, std::string>, std::pair<double, double>> stat;
     std::map<int, std::tuple<int, double, double, double>> reg;
     auto schrijfUit = [&](int faktnr, int order, int volgnr, const char *soort, int klant, const QByteArray &rek,
@@ -191,7 +191,7 @@ double RawSchrijven(bench::Raw &raw, int kind)
                 * (100 - sqlite3_column_double(l, 4)) / 100;
             auto &s = stat[{klant, reinterpret_cast<const char *>(sqlite3_column_text(l, 1))}];
             s.first += sqlite3_column_double(l, 2);
-            s.second += a;
+            s.second += std::round(a * 100) / 100; // the statistics sum amounts in cents
             netto += a;
             (sqlite3_column_text(l, 5)[0] == 'H' ? hoog : laag) += a;
             faktnr = sqlite3_column_int(l, 6);
@@ -248,17 +248,51 @@ double RawSchrijven(bench::Raw &raw, int kind)
     }
     for (sqlite3_stmt *st : {h, l, ul, uh, uit, zs, is, zr, ir})
         sqlite3_finalize(st);
-    sqlite3_exec(raw.h, "ROLLBACK", nullptr, nullptr, nullptr);
-    return t.nsecsElapsed() / 1e3;
+    sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// What a side did, to compare.
+struct Werk {
+    qint64 koppen = 0, regels = 0, statistiek = 0, statistiekCenten = 0, registerRijen = 0, registerCenten = 0,
+           uitvoer = 0, uitvoerCenten = 0;
+    bool operator==(const Werk &) const = default;
+    void Print(const char *wie) const
+    {
+        std::printf("  %-6s headers %lld, lines %lld, statistics rows %lld (cents %lld), register rows %lld (cents "
+                    "%lld), outbox rows %lld (cents %lld)\n",
+                    wie, koppen, regels, statistiek, statistiekCenten, registerRijen, registerCenten, uitvoer,
+                    uitvoerCenten);
+    }
+};
+
+Werk Tel(bench::Raw &raw, int kind)
+{
+    Werk w;
+    w.koppen = bench::Getal(raw, "SELECT COUNT(*) FROM ordhg WHERE Status = 4 AND FaktuurKode = ?", kind);
+    w.regels = bench::Getal(raw, "SELECT COUNT(*) FROM ordrg l JOIN ordhg h ON h.OrderNummer = l.OrderNummer "
+                          "WHERE l.Status = 4 AND h.FaktuurKode = ?", kind);
+    w.statistiek = bench::Getal(raw, "SELECT COUNT(*) FROM omzstat");
+    w.statistiekCenten = bench::Getal(raw, "SELECT SUM(CAST(round(Bedrag * 100) AS INTEGER)) FROM omzstat");
+    w.registerRijen = bench::Getal(raw, "SELECT COUNT(*) FROM ftrrgr");
+    w.registerCenten = bench::Getal(raw, "SELECT SUM(CAST(round(BedragBruto * 100) AS INTEGER)) FROM ftrrgr");
+    w.uitvoer = bench::Getal(raw, "SELECT COUNT(*) FROM fkrlum");
+    w.uitvoerCenten = bench::Getal(raw, "SELECT SUM(CAST(round(coalesce(Bedrag, 0) * 100 + coalesce(BedrInclBtw, 0) * 100) "
+                                 "AS INTEGER)) FROM fkrlum");
+    return w;
+}
+
+// Every order back in status 3; statistics, register and outbox empty.
+void TerugNaarDrie(bench::Raw &raw)
+{
+    sqlite3_exec(raw.h,
+                 "BEGIN; UPDATE ordhg SET Status = 3; UPDATE ordrg SET Status = 3; DELETE FROM omzstat; "
+                 "DELETE FROM ftrrgr; DELETE FROM fkrlum; COMMIT",
+                 nullptr, nullptr, nullptr);
 }
 
 int Tel(bench::Raw &raw, const char *sql)
 {
-    sqlite3_stmt *q = raw.prepare(sql);
-    sqlite3_step(q);
-    const int n = sqlite3_column_int(q, 0);
-    sqlite3_finalize(q);
-    return n;
+    return int(bench::Getal(raw, sql));
 }
 
 } // namespace
@@ -287,26 +321,50 @@ int main(int argc, char **argv)
     invoicing::VerwerkLoop loop(bedrijf, bedrijven, 1);
     loop.Selectie.TotEnMet = QDate(2026, 12, 31);
     loop.Instellingen.Faktuurdatum = QDate(2027, 1, 5);
-    loop.Instellingen.VuilafvoerkostenPercentage = 2.75;
     loop.LumActief = true;
 
-    std::printf("kind          lines  walk us/line  raw read us/line  raw writes us/line  walk/raw writes\n");
+    const int rondes = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    const bool alleenEngine = qgetenv("BENCH_SIDE") == "engine";
+    const QByteArray alleen = qgetenv("BENCH_ONLY");
+    bench::Beurten::printKop(rondes);
     const struct { invoicing::FaktuurSoort soort; int kind; const char *naam; } soorten[] = {
+        {invoicing::FaktuurSoort::Week, 1, "week"},
         {invoicing::FaktuurSoort::PerOrder, 2, "per order"},
         {invoicing::FaktuurSoort::PerArtikel, 3, "per article"},
     };
+    bool fout = false;
+    for (const auto &s : soorten) {
+        if (!alleen.isEmpty() && !QByteArray(s.naam).contains(alleen))
+            continue;
+        const bool week = s.soort == invoicing::FaktuurSoort::Week;
+        bench::Beurten beurten;
+        Werk engineWerk, rauwWerk;
+        for (int ronde = 0; ronde < rondes && !fout; ++ronde) {
+            beurten.engine([&] { loop.Verwerken(s.soort); });
+            engineWerk = Tel(raw, s.kind);
+            TerugNaarDrie(raw);
+            if (alleenEngine)
+                continue;
+            beurten.rauw([&] { RawSchrijven(raw, s.kind, week); });
+            rauwWerk = Tel(raw, s.kind);
+            TerugNaarDrie(raw);
+            fout = !bench::ZelfdeWerk(s.naam, engineWerk, rauwWerk, rauwWerk.regels > 0 && rauwWerk.uitvoerCenten != 0);
+        }
+        if (fout)
+            break;
+        beurten.print(s.naam, engineWerk.koppen, engineWerk.regels);
+        if (!alleenEngine)
+            engineWerk.Print("both");
+    }
+    if (fout || !alleen.isEmpty())
+        return fout ? 1 : 0;
+
+    // Once more for the transfer and the clean-up, which work on what the
+    // processing left.
     int alleRegels = 0;
     for (const auto &s : soorten) {
-        const int regels = kKlanten / 2 * kOrdersPerKlant * kRegels;
-        alleRegels += regels;
-        const double lezen = RawLezen(raw, s.kind);
-        const double rauw = RawSchrijven(raw, s.kind);
-        QElapsedTimer t;
-        t.start();
         loop.Verwerken(s.soort);
-        const double walk = t.nsecsElapsed() / 1e3;
-        std::printf("%-12s %6d  %12.2f  %16.2f  %18.2f  %15.2f\n", s.naam, regels, walk / regels, lezen / regels,
-                    rauw / regels, walk / rauw);
+        alleRegels += int(Tel(raw, s.kind).regels);
     }
     const int uitvoer = Tel(raw, "SELECT COUNT(*) FROM fkrlum");
     QElapsedTimer t;
@@ -318,7 +376,5 @@ int main(int argc, char **argv)
     for (const auto &s : soorten)
         weg += loop.Opschonen(s.soort);
     std::printf("clean-up: %d orders, %.2f us/line\n", weg, t.nsecsElapsed() / 1e3 / alleRegels);
-    std::printf("register rows %d, statistics rows %d\n", Tel(raw, "SELECT COUNT(*) FROM ftrrgr"),
-                Tel(raw, "SELECT COUNT(*) FROM omzstat"));
     return 0;
 }

@@ -1,13 +1,19 @@
 // The invoicing run's real print for a year of a bakery of 300 customers
 // (75,000 orders of 10 lines, 750,000 lines; a third of the customers per
 // invoice kind), each kind into its work table without rendering pages,
-// beside the raw sqlite3 read of the kind's lines and a raw walk making the
-// kind's reads and writes with prepared statements, committed as the
-// print's transaction is. Prints microseconds per line walked and how long
-// each kind holds its write transaction (the whole walk).
-//   bench_run            (BENCH_ONLY=week|order|article for one kind)
+// beside a raw sqlite3 walk making the kind's reads and writes with
+// prepared statements in one transaction that commits, as the print's
+// does. Engine and raw side run in turns, three rounds; each side's work is
+// checked against the other's (headers and lines moved, invoice numbers,
+// work rows, cents) and a difference fails the bench. Prints per kind the
+// medians of the engine's and the raw side's times and of the ratios of
+// each round's pair (of the clock, and of this thread's processor time,
+// which load on a shared machine disturbs less).
+//   bench_run            (BENCH_ONLY=week|order|article for one kind,
+//                         BENCH_ROUNDS=n, BENCH_SIDE=engine for a profiler)
 
 #include "programmaroot.h"
+#include "beurten.h"
 #include "rawsqlite.h"
 
 #include "catalogue/catalogtables.h"
@@ -19,8 +25,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -89,38 +97,45 @@ void MaakGegevens(const QString &root)
     sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void TerugNaarTwee(bench::Raw &raw)
+// Every order back in status 2 without a number, the work tables empty,
+// both counters of the invoice numbers at 1000.
+void TerugNaarTwee(bench::Raw &raw, bench::Raw &lijst)
 {
     sqlite3_exec(raw.h,
                  "BEGIN; UPDATE ordhg SET Status = 2; UPDATE ordrg SET Status = 2, FaktuurNummer = 0; "
-                 "DELETE FROM fkrwk; DELETE FROM fkrvrzpo; DELETE FROM fkrvrzpa; COMMIT",
+                 "DELETE FROM fkrwk; DELETE FROM fkrvrzpo; DELETE FROM fkrvrzpa; DELETE FROM fkrnum; "
+                 "INSERT INTO fkrnum (LaatsteFaktuurNummer) VALUES (1000); COMMIT",
                  nullptr, nullptr, nullptr);
+    sqlite3_exec(lijst.h, "UPDATE bdrksn SET LaatsteFaktuurNummer = 1000", nullptr, nullptr, nullptr);
 }
 
-// The lines the kind's print selects, for the figures per line.
-int Regels(bench::Raw &raw, int kind, bool week)
-{
-    sqlite3_stmt *q = raw.prepare(week ? "SELECT COUNT(*) FROM ordrg l JOIN ordhg h ON h.OrderNummer = l.OrderNummer "
-                                         "WHERE h.FaktuurKode = ? AND h.AfleverDatum > '2026-12-24'"
-                                       : "SELECT COUNT(*) FROM ordrg l JOIN ordhg h ON h.OrderNummer = l.OrderNummer "
-                                         "WHERE h.FaktuurKode = ?");
-    const QByteArray kode = QByteArray::number(kind);
-    sqlite3_bind_text(q, 1, kode.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(q);
-    const int n = sqlite3_column_int(q, 0);
-    sqlite3_finalize(q);
-    return n;
-}
+// What a side did to the kind's orders and work table, to compare.
+struct Werk {
+    qint64 koppen = 0, regels = 0, nummers = 0, nummerSom = 0, laatste = 0, rijen = 0, centen = 0, aantal = 0;
+    bool operator==(const Werk &) const = default;
+    void Print(const char *wie) const
+    {
+        std::printf("  %-6s headers %lld, lines %lld, invoice numbers %lld (sum %lld, last %lld), work rows %lld, "
+                    "cents %lld, quantity %lld\n",
+                    wie, koppen, regels, nummers, nummerSom, laatste, rijen, centen, aantal);
+    }
+};
 
-// The raw read: headers of the kind in index order, each order's lines.
-double RawLezen(bench::Raw &raw, int kind)
+Werk Tel(bench::Raw &raw, int kind, const QByteArray &werkTabel, bool week)
 {
-    return bench::LeesKoppenEnRegels(
-        raw, "SELECT OrderNummer, DebiteurNummer, AfleverDatum FROM ordhg INDEXED BY "
-        "\"ordhg.OpStatusFaktuurDebiteur\" WHERE Status = 2 AND FaktuurKode = ? ORDER BY Status, FaktuurKode, DebiteurNummer",
-        "SELECT ArtikelKode, Aantal, Prijs, Korting, BTW, Type, BRCKode, FaktuurNummer "
-        "FROM ordrg WHERE OrderNummer = ? ORDER BY RegelNummer, ArtikelKode",
-        kind);
+    Werk w;
+    w.koppen = bench::Getal(raw, "SELECT COUNT(*) FROM ordhg WHERE Status = 3 AND FaktuurKode = ?", kind);
+    const QByteArray regels = "FROM ordrg l JOIN ordhg h ON h.OrderNummer = l.OrderNummer "
+                              "WHERE l.Status = 3 AND h.FaktuurKode = ?";
+    w.regels = bench::Getal(raw, "SELECT COUNT(*) " + regels, kind);
+    w.nummers = bench::Getal(raw, "SELECT COUNT(DISTINCT l.FaktuurNummer) " + regels, kind);
+    w.nummerSom = bench::Getal(raw, "SELECT SUM(l.FaktuurNummer) " + regels, kind);
+    w.laatste = bench::Getal(raw, "SELECT MAX(LaatsteFaktuurNummer) FROM fkrnum");
+    w.rijen = bench::Getal(raw, "SELECT COUNT(*) FROM " + werkTabel);
+    w.centen = bench::Getal(raw, "SELECT SUM(CAST(round(NettoBedrag * 100) AS INTEGER)) FROM " + werkTabel);
+    w.aantal = bench::Getal(raw, "SELECT SUM(CAST(round(" + QByteArray(week ? "AantalTotaal" : "Aantal") + " * 100) AS INTEGER)) "
+                     "FROM " + werkTabel);
+    return w;
 }
 
 // The raw walk: what the kind's print reads and writes, with prepared
@@ -130,12 +145,9 @@ double RawLezen(bench::Raw &raw, int kind)
 // fkrnum; each line moved and numbered, each header moved; the work-table
 // rows with the fields the print fills: a row per line for the per-order
 // kind, for the others rows merged per invoice, article, price and
-// discount in memory and written at the end. Answers microseconds and the
-// lines walked.
-std::pair<double, int> RawWalk(bench::Raw &raw, int kind, bool week)
+// discount in memory and written at the end. Answers the lines walked.
+int RawWalk(bench::Raw &raw, bench::Raw &lijst, int kind, bool week)
 {
-    QElapsedTimer t;
-    t.start();
     sqlite3_exec(raw.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *h = raw.prepare(
         week ? "SELECT OrderNummer, DebiteurNummer, AfleverDatum, LumDebiteurNaam, LumDebiteurNaam2, LumDebiteurAdres, "
@@ -195,6 +207,10 @@ std::pair<double, int> RawWalk(bench::Raw &raw, int kind, bool week)
     sqlite3_step(lees);
     int nummer = sqlite3_column_int(lees, 0), vorige = -1, lijnen = 0;
     sqlite3_reset(lees);
+    sqlite3_stmt *teller = lijst.prepare("SELECT LaatsteFaktuurNummer FROM bdrksn WHERE Nummer = 1");
+    if (sqlite3_step(teller) == SQLITE_ROW)
+        nummer = std::max(nummer, sqlite3_column_int(teller, 0));
+    sqlite3_finalize(teller);
     for (const RawKop &k : koppen) {
         if (k.klant != vorige) {
             sqlite3_bind_int(nr, 1, ++nummer);
@@ -290,7 +306,12 @@ std::pair<double, int> RawWalk(bench::Raw &raw, int kind, bool week)
     for (sqlite3_stmt *st : {h, l, ul, uh, lees, nr, po, samen})
         sqlite3_finalize(st);
     sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
-    return {t.nsecsElapsed() / 1e3, lijnen};
+    // The company list follows the number after the commit, as the print's does.
+    sqlite3_stmt *volgen = lijst.prepare("UPDATE bdrksn SET LaatsteFaktuurNummer = ? WHERE Nummer = 1");
+    sqlite3_bind_int(volgen, 1, nummer);
+    sqlite3_step(volgen);
+    sqlite3_finalize(volgen);
+    return lijnen;
 }
 
 } // namespace
@@ -311,8 +332,12 @@ int main(int argc, char **argv)
     bedrijven.setPath(core::dataFolder(root));
     bedrijven.open();
     bench::Raw raw(bedrijfsMap);
+    bench::Raw lijst(core::dataFolder(root));
+    TerugNaarTwee(raw, lijst);
 
-    std::printf("kind          lines  walk us/line  held ms  raw read us/line  raw walk us/line  walk/raw walk\n");
+    const int rondes = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    const bool alleenEngine = qgetenv("BENCH_SIDE") == "engine";
+    bench::Beurten::printKop(rondes);
     const struct { invoicing::FaktuurSoort soort; int kind; const char *naam; } soorten[] = {
         {invoicing::FaktuurSoort::Week, 1, "week"},
         {invoicing::FaktuurSoort::PerOrder, 2, "per order"},
@@ -320,27 +345,36 @@ int main(int argc, char **argv)
     };
     // BENCH_ONLY=week|order|article runs one kind (for a profiler).
     const QByteArray alleen = qgetenv("BENCH_ONLY");
+    bool fout = false;
     for (const auto &s : soorten) {
         if (!alleen.isEmpty() && !QByteArray(s.naam).contains(alleen))
             continue;
         const bool week = s.soort == invoicing::FaktuurSoort::Week;
-        const int regels = Regels(raw, s.kind, week);
-        const int alle = Regels(raw, s.kind, false);
-        const double lezen = RawLezen(raw, s.kind);
-        const auto [rauw, rauweRegels] = RawWalk(raw, s.kind, week);
-        TerugNaarTwee(raw);
-        invoicing::FaktuurLoop loop(bedrijf, bedrijven, 1);
-        loop.Selectie.TotEnMet = QDate(2026, 12, 31);
-        loop.Selectie.WeekNummer = 53;
-        QElapsedTimer t;
-        t.start();
-        loop.Afdrukken(s.soort);
-        const double walk = t.nsecsElapsed() / 1e3;
-        loop.LeegWerkTabel();
-        TerugNaarTwee(raw);
-        // The raw read covers every line of the kind; the walks the lines the kind selects.
-        std::printf("%-12s %6d  %12.2f  %7.0f  %16.2f  %16.2f  %13.2f\n", s.naam, regels, walk / regels, walk / 1e3,
-                    lezen / alle, rauw / rauweRegels, (walk / regels) / (rauw / rauweRegels));
+        const QByteArray werkTabel = invoicing::WerkTabelNaam(s.soort).toUtf8();
+        bench::Beurten beurten;
+        Werk engineWerk, rauwWerk;
+        for (int ronde = 0; ronde < rondes && !fout; ++ronde) {
+            invoicing::FaktuurLoop loop(bedrijf, bedrijven, 1);
+            loop.Selectie.TotEnMet = QDate(2026, 12, 31);
+            loop.Selectie.WeekNummer = 53;
+            beurten.engine([&] { loop.Afdrukken(s.soort); });
+            engineWerk = Tel(raw, s.kind, werkTabel, week);
+            loop.LeegWerkTabel();
+            TerugNaarTwee(raw, lijst);
+            if (alleenEngine)
+                continue;
+            int lijnen = 0;
+            beurten.rauw([&] { lijnen = RawWalk(raw, lijst, s.kind, week); });
+            rauwWerk = Tel(raw, s.kind, werkTabel, week);
+            TerugNaarTwee(raw, lijst);
+            fout = !bench::ZelfdeWerk(s.naam, engineWerk, rauwWerk,
+                                      rauwWerk.regels == lijnen && lijnen > 0 && rauwWerk.centen != 0);
+        }
+        if (fout)
+            break;
+        beurten.print(s.naam, engineWerk.koppen, engineWerk.regels);
+        if (!alleenEngine)
+            engineWerk.Print("both");
     }
-    return 0;
+    return fout ? 1 : 0;
 }

@@ -35,6 +35,20 @@ struct Raw {
     }
 };
 
+// The first column of the first row of sql, its one parameter bound to
+// the invoice kind when kind is not 0 (a count or a sum of a bench's check).
+inline qint64 Getal(const Raw &raw, const QByteArray &sql, int kind = 0)
+{
+    sqlite3_stmt *q = raw.prepare(sql);
+    const QByteArray kode = QByteArray::number(kind);
+    if (kind)
+        sqlite3_bind_text(q, 1, kode.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(q);
+    const qint64 n = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return n;
+}
+
 // Steps a grouped result to its end and sums column `kolom`, so no row is
 // left out; answers the number of rows, negative when the sum is not
 // positive (a sign that nothing was counted).

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -313,10 +314,12 @@ struct OrderRegel {
     FaktuurRegel Regel;
 };
 
-// A selected header with its lines.
+// A selected header; its lines lie in one vector for all orders, from
+// `eerste`, `aantal` of them (a vector per order cost an allocation per
+// growth of every order).
 struct Order {
     Kop kop;
-    std::vector<OrderRegel> regels;
+    size_t eerste = 0, aantal = 0;
 };
 
 } // namespace
@@ -567,8 +570,9 @@ static std::vector<Order> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, 
 
 // The lines of each order, in line order; a line whose amounts are no
 // number stops the walk here, before anything is written.
-static void LeesRegels(db::Database &bedrijf, std::vector<Order> &orders)
+static std::vector<OrderRegel> LeesRegels(db::Database &bedrijf, std::vector<Order> &orders)
 {
+    std::vector<OrderRegel> alle;
     db::Table regels(&bedrijf, S("ordrg.DB"));
     regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
     regels.open();
@@ -584,6 +588,7 @@ static void LeesRegels(db::Database &bedrijf, std::vector<Order> &orders)
     db::Field &rOmschrijving = regels.fieldByName(S("ArtikelOmschrijving"));
     db::Field &rOpmerking = regels.fieldByName(S("Opmerking"));
     for (Order &o : orders) {
+        o.eerste = alle.size();
         regels.setRange({o.kop.OrderNummer}, {o.kop.OrderNummer});
         for (regels.first(); !regels.eof(); regels.next()) {
             OrderRegel r;
@@ -596,9 +601,11 @@ static void LeesRegels(db::Database &bedrijf, std::vector<Order> &orders)
             r.Regel = {rPrijs.asFloat(), rAantal.asFloat(), rBTW.asString(), Waarde(rKorting), rBRC.asString()};
             if (r.Type != Tekstregel)
                 ControleerGetallen(o.kop.OrderNummer, r.RegelNummer, r.Regel);
-            o.regels.push_back(std::move(r));
+            alle.push_back(std::move(r));
         }
+        o.aantal = alle.size() - o.eerste;
     }
+    return alle;
 }
 
 void FaktuurLoop::Vul(Walk &w)
@@ -612,7 +619,7 @@ void FaktuurLoop::Vul(Walk &w)
     const bool prijzenInclusief = w.prijs.PrijsExclusiefBTWKeuze.trimmed().toUpper() == S("N");
     KlantenZonderBTW zonderBTW(m_bedrijf, perOrder && prijzenInclusief);
     std::vector<Order> orders = LeesKoppen(m_bedrijf, soort, w.status, Selectie);
-    LeesRegels(m_bedrijf, orders);
+    const std::vector<OrderRegel> alleRegels = LeesRegels(m_bedrijf, orders);
 
     // What a real print writes beside the rows: the lines' status and
     // number, then the header's status, each through its table (refused
@@ -633,13 +640,14 @@ void FaktuurLoop::Vul(Walk &w)
     bool eerste = true;       // the first selected order always draws a number
     for (const Order &o : orders) {
         const Kop &k = o.kop;
-        nummer = NummerVanKop(w, o.regels.empty() ? 0 : o.regels.front().FaktuurNummer,
+        const std::span<const OrderRegel> regelsVanOrder(alleRegels.data() + o.eerste, o.aantal);
+        nummer = NummerVanKop(w, regelsVanOrder.empty() ? 0 : regelsVanOrder.front().FaktuurNummer,
                               eerste || k.DebiteurNummer != laatsteKlant, nummer);
         eerste = false;
         if (w.afdrukken)
             ZetRegelsGefaktureerd(regels, k.OrderNummer, nummer);
 
-        for (const OrderRegel &r : o.regels) {
+        for (const OrderRegel &r : regelsVanOrder) {
             int regelNummer = nummer;
             // Per-order concepts and copies: each line its own number, or a
             // provisional one per customer.

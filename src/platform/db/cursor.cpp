@@ -284,7 +284,7 @@ bool KeysetCursor::fillField(const backend::Cell &c, const char *bytes, int i, Q
     return typedFromCell(m_types[size_t(i)], c, bytes, o);
 }
 
-bool KeysetCursor::fillRow(const Block &b, int r, Row &out) const
+bool KeysetCursor::fillRow(const Block &b, int r, Row &out, std::vector<char> *absentFields) const
 {
     out.rowId = b.ids[size_t(r)];
     if (out.values.size() != m_fields.size())
@@ -293,8 +293,13 @@ bool KeysetCursor::fillRow(const Block &b, int r, Row &out) const
     const char *bytes = b.bytes.constData();
     bool absent = false;
     for (int i = 0; i < m_fields.size(); ++i)
-        if (!fillField(c[i], bytes, i, out.values[i]))
+        if (!fillField(c[i], bytes, i, out.values[i])) {
             absent = true;
+            if (absentFields) {
+                (*absentFields)[size_t(i)] = 1;
+                out.values[i] = QVariant();
+            }
+        }
     return absent;
 }
 
@@ -368,6 +373,16 @@ void KeysetCursor::readCurrent(Row &out) const
         out = *m_single;
     else if (has())
         fillRow(m_block, m_pos, out);
+}
+
+bool KeysetCursor::readHeld(Row &out, std::vector<char> &absent) const
+{
+    absent.assign(size_t(m_fields.size()), 0);
+    if (m_single) {
+        out = *m_single;
+        return false;
+    }
+    return fillRow(m_block, m_pos, out, &absent);
 }
 
 QVariantList KeysetCursor::keyOf(const Row &r) const
@@ -1036,7 +1051,12 @@ void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<
         return;
     }
     m_block.setRow(m_pos, row, m_fields, changed);
+    // The same records in the same places: a block that read to the walk's
+    // end still does.
+    const bool toEnd = m_endGen == m_gen;
     ++m_gen;
+    if (toEnd)
+        m_endGen = m_gen;
     // The walk has not been touched by anyone else: it goes on as it was.
     if (m_stream.st && m_stream.stamp == before)
         m_stream.stamp = now;
@@ -1068,9 +1088,11 @@ bool KeysetCursor::first()
     m_firstStamp = m_seen;
     // A first block of a few rows: a grid page or a search keystroke needs
     // no more, and a walk goes on in growing blocks.
-    fetchBlock(nullptr, false, true, std::min(m_blockSize, kReadAhead), true);
+    const int limit = std::min(m_blockSize, kReadAhead);
+    fetchBlock(nullptr, false, true, limit, true);
     m_firstGen = m_gen;
     m_firstSize = m_block.size();
+    m_endGen = m_block.size() < limit ? m_gen : ~0ull;
     m_pos = m_block.empty() ? -1 : 0;
     return m_pos >= 0;
 }
@@ -1113,6 +1135,14 @@ bool KeysetCursor::next()
             ++m_pos;
             return true;
         }
+        // A block that read to the walk's end inside the write transaction
+        // still open, with nothing written since but its own records in
+        // their places: nobody can have added a record after it (a range
+        // per order reads its few records and is done, without a query
+        // that finds nothing).
+        if (m_endGen == m_gen && m_pos + 1 >= m_block.size() && m_readTxn != 0 &&
+            m_readTxn == m_db.transactionSerial())
+            return false;
     }
     if (!has())
         return false;

@@ -191,6 +191,17 @@ public:
     // The current record, typed, into out (which keeps its storage where
     // it can); only when has().
     void readCurrent(Row &out) const;
+    // The current record as its block holds it, into out: the fields the
+    // block read, typed; those it left out are marked in absent (and null
+    // in out). Returns whether any was left out. Only when has().
+    bool readHeld(Row &out, std::vector<char> &absent) const;
+    // Whether the current record is rowId as the block read it, with
+    // nothing written since: a write through this cursor's dataset that
+    // keeps its order fields then keeps it in its place (replaceCurrent).
+    bool holdsAsRead(qint64 rowId) const
+    {
+        return !m_single && has() && m_seen == stamp() && currentId() == rowId;
+    }
     // When order, source and base condition have the SQL this cursor was
     // made with (a filter, range or master with other values only), takes
     // base's values and stands before the first record as a new cursor
@@ -248,8 +259,9 @@ private:
     bool fetchBlock(const QVariantList *key, bool inclusive, bool forward, int limit, bool replaceEmpty,
                     bool every = false);
     Row rowAt(const Block &b, int r) const;
-    // Returns whether fields were left out (those are not set).
-    bool fillRow(const Block &b, int r, Row &out) const;
+    // Returns whether fields were left out (those are not set, or with
+    // absentFields, sized to the fields, marked there and made null).
+    bool fillRow(const Block &b, int r, Row &out, std::vector<char> *absentFields = nullptr) const;
     // One field's typed value from its cell; false (o untouched) when absent.
     bool fillField(const backend::Cell &c, const char *bytes, int i, QVariant &o) const;
     // Makes field i of the held record (m_row) from its cell, once per record.
@@ -332,6 +344,7 @@ private:
     quint64 m_firstGen = ~0ull; // m_gen of the block the last first() read
     int m_firstSize = 0;
     quint64 m_firstStamp = ~0ull; // stamp() when it read it
+    quint64 m_endGen = ~0ull;   // m_gen of a block that read to the walk's end (forward)
     int m_pos = -1;
     int m_run = 1;
     int m_fill = 0;            // rows the block read from the walk may grow to

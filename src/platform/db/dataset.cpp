@@ -444,11 +444,25 @@ const QVariant &Dataset::fieldValueRef(int index) const
     switch (m_state) {
     case DatasetState::Inactive: closedError();
     case DatasetState::Edit:
-    case DatasetState::Insert: r = &m_edit; break;
+    case DatasetState::Insert:
+        if (m_editPartial && index >= 0 && size_t(index) < m_editAbsent.size() && m_editAbsent[size_t(index)])
+            completeEdit();
+        r = &m_edit;
+        break;
     case DatasetState::SetKey: r = &m_keyBuffer; break;
     case DatasetState::Browse: r = doCurrentFor(index); break;
     }
     return r && index >= 0 && index < r->values.size() ? r->values[index] : none;
+}
+
+void Dataset::completeEdit() const
+{
+    if (!m_editPartial)
+        return;
+    // Logically const: the buffer is the record being edited, read in full.
+    auto *self = const_cast<Dataset *>(this);
+    self->doCompleteEdit(self->m_edit, m_editAbsent);
+    self->m_editPartial = false;
 }
 
 void Dataset::setFieldValue(int index, const QVariant &v)
@@ -474,6 +488,8 @@ void Dataset::setFieldValue(int index, const QVariant &v)
     case DatasetState::Insert: break;
     }
     m_edit.values[index] = values::coerce(d.type, d.size, v);
+    if (m_editPartial && size_t(index) < m_editAbsent.size())
+        m_editAbsent[size_t(index)] = 0; // set, so no longer to be read
     m_changed[index] = true;
     m_modified = true;
     ++m_changes;
@@ -485,8 +501,10 @@ const Row *Dataset::currentRow() const
 {
     if (!active())
         return nullptr;
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        completeEdit();
         return &m_edit;
+    }
     return doCurrent();
 }
 
@@ -528,6 +546,7 @@ void Dataset::edit()
     }
     fire(beforeEdit);
     doLock();
+    m_editPartial = false;
     try {
         doReadForEdit(m_edit);
     } catch (...) {
@@ -551,6 +570,7 @@ void Dataset::insert()
     if (m_readOnly)
         readOnlyError();
     fire(beforeInsert);
+    m_editPartial = false;
     m_edit = Row();
     m_edit.values = QVector<QVariant>(m_defs.size());
     initNewRecord(m_edit);
@@ -575,12 +595,16 @@ void Dataset::post()
     if (!m_disabled && received(UpdateSignal))
         emit updateData();
     fire(beforePost);
+    // A field an edit did not read is as stored, and storage holds no blank
+    // in a required field (NOT NULL there).
     for (int i = 0; i < m_defs.size(); ++i)
-        if (m_defs[i].required && m_defs[i].type != FieldType::AutoInc && m_edit.values[i].isNull())
+        if (m_defs[i].required && m_defs[i].type != FieldType::AutoInc && m_edit.values[i].isNull() &&
+            !(m_editPartial && m_editAbsent[size_t(i)]))
             throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(m_defs[i].name),
                           m_defs[i].name);
     const bool inserting = m_state == DatasetState::Insert;
     doPost(inserting, m_edit, m_changed);
+    m_editPartial = false;
     if (!inserting)
         doUnlock();
     m_modified = false;
@@ -599,6 +623,7 @@ void Dataset::cancel()
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         return;
     fire(beforeCancel);
+    m_editPartial = false;
     if (m_state == DatasetState::Edit)
         doUnlock();
     m_modified = false;

@@ -271,6 +271,21 @@ protected:
     // edit buffer, which keeps its storage where it can (a batch edits
     // record after record).
     virtual void doReadForEdit(Row &buffer) = 0;
+    // A buffer read in part (see m_editAbsent): fills in the fields marked,
+    // as stored.
+    virtual void doCompleteEdit(Row &buffer, const std::vector<char> &absent)
+    {
+        (void)buffer;
+        (void)absent;
+    }
+    // Reads the edit buffer's missing fields, once.
+    void completeEdit() const;
+    // Set by doReadForEdit when it left fields out of the buffer: those
+    // marked are read (by doCompleteEdit) when one of them is asked or the
+    // post needs them; an edit that sets a field or two reads no more than
+    // its record's block held.
+    std::vector<char> m_editAbsent;
+    bool m_editPartial = false;
     // Write the buffer; the cursor then stands on the written record.
     virtual void doPost(bool inserting, Row &row, const QVector<bool> &changed) = 0;
     virtual void doDelete() = 0;

@@ -360,13 +360,20 @@ bool Table::doHasCurrent() const { return m_cursor && m_cursor->has(); }
 
 void Table::doReadForEdit(Row &buffer)
 {
-    // An edit reads the whole record: a walk that edits its records gets
-    // them whole with its next blocks, not by a read of its own per edit.
+    // Inside a write transaction nobody else writes: the record as read
+    // there is the stored one, unless another dataset wrote the table. The
+    // edit takes the fields its block read; the others are read by row id
+    // only when one of them is asked for or the post needs them, so a walk
+    // that sets a field or two per record reads and converts no more.
+    if (!m_cache && m_cursor->currentIsFresh()) {
+        m_editPartial = m_cursor->readHeld(buffer, m_editAbsent);
+        return;
+    }
+    // Else the edit reads the whole record: a walk that edits its records
+    // gets them whole with its next blocks, not by a read of its own per edit.
     if (!m_cache)
         for (int i = 0; i < m_def.fields.size(); ++i)
             m_used.use(i);
-    // Inside a write transaction nobody else writes: the record as read
-    // there is the stored one, unless another dataset wrote the table.
     if (m_cursor->currentIsFresh()) {
         m_cursor->readCurrent(buffer);
         return;
@@ -376,6 +383,16 @@ void Table::doReadForEdit(Row &buffer)
         throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
     m_cursor->replaceCurrent(*fresh, m_cursor->stamp());
     buffer = std::move(*fresh);
+}
+
+void Table::doCompleteEdit(Row &buffer, const std::vector<char> &absent)
+{
+    auto stored = m_cursor->readRow(buffer.rowId);
+    if (!stored)
+        throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+    for (int i = 0; i < buffer.values.size() && size_t(i) < absent.size(); ++i)
+        if (absent[size_t(i)])
+            buffer.values[i] = stored->values.value(i);
 }
 
 backend::Statement &Table::statement(const QByteArray &key, const std::function<QString()> &sql)
@@ -425,6 +442,17 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
     const QList<FieldDef> &defs = m_def.fields;
     const auto table = [&] { return conn.quoteIdentifier(m_def.name); };
     const quint64 before = m_cursor->stamp();
+    if (!inserting && m_editPartial) {
+        // A buffer read in part goes into the block held in place of the
+        // record's changed fields; where the record may take another place,
+        // or its key is looked up by, it is read whole first.
+        bool inPlace = m_cursor->holdsAsRead(row.rowId);
+        for (const QVector<int> *fields : {&m_keyIdx, &m_orderIdx})
+            for (const int i : *fields)
+                inPlace = inPlace && !changed.value(i);
+        if (!inPlace)
+            completeEdit();
+    }
     {
         // Inside the caller's transaction a post is its statement alone.
         WriteScope w(db, m_cursor->tableChanges());

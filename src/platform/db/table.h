@@ -124,6 +124,7 @@ protected:
     int doRecNo() override;
     bool doHasCurrent() const override;
     void doReadForEdit(Row &buffer) override;
+    void doCompleteEdit(Row &buffer, const std::vector<char> &absent) override;
     void doPost(bool inserting, Row &row, const QVector<bool> &changed) override;
     void doDelete() override;
     bool doLocate(const QVector<int> &fields, const QVariantList &values, LocateOptions o, bool move,

@@ -190,6 +190,78 @@ TEST_F(ReadWhatIsUsed, AnEditAndAPostKeepTheFieldsThatWereNotRead)
     EXPECT_EQ(all.field(3).asInteger(), 5);
 }
 
+// Inside a write transaction an edit takes the fields its block read; a
+// field it left out shows its stored value when asked in edit state, and
+// every field not set keeps its stored value: a walk that sets one field,
+// a record whose key the edit changes, a record whose field is read only
+// now and then.
+TEST_F(ReadWhatIsUsed, AnEditInATransactionShowsAndKeepsTheFieldsItsBlockLeftOut)
+{
+    Table t(&db(), QStringLiteral("art"));
+    t.setBlockSize(10);
+    t.open();
+    db().startTransaction();
+    Field &aantalVeld = t.fieldByName(QStringLiteral("Aantal"));
+    for (t.first(); !t.eof(); t.next()) {
+        const int k = t.field(0).asInteger();
+        t.edit();
+        aantalVeld.setAsInteger(k);
+        if (k % 20 == 7) // asked in edit state only: the block did not read it
+            EXPECT_EQ(t.fieldValue(1), storedValue(1, k)) << k;
+        t.post();
+    }
+    ASSERT_TRUE(t.findKey({12}));
+    t.edit();
+    t.field(0).setAsInteger(1012);
+    t.post();
+    EXPECT_EQ(t.fieldValue(2), storedValue(2, 12));
+    EXPECT_EQ(t.fieldValue(1), storedValue(1, 12));
+    db().commit();
+    t.close();
+    Table all(&db(), QStringLiteral("art"));
+    all.open();
+    for (int k = 1; k <= N; ++k) {
+        ASSERT_TRUE(all.findKey({k == 12 ? 1012 : k})) << k;
+        expectStored(all, 1, storedValue(1, k), k);
+        expectStored(all, 2, storedValue(2, k), k);
+        EXPECT_EQ(all.field(3).asInteger(), k);
+    }
+}
+
+// An edit in a transaction that blanks a required field is refused, as
+// outside one; one that leaves it unread posts.
+TEST_F(ReadWhatIsUsed, AnEditInATransactionChecksTheRequiredFieldsItSets)
+{
+    TableDef d;
+    d.name = QStringLiteral("klant");
+    d.fields = {fields::field(QStringLiteral("Nummer"), FieldType::Integer, 0, true),
+                fields::field(QStringLiteral("Naam"), FieldType::String, 30, true),
+                fields::field(QStringLiteral("Saldo"), FieldType::Float)};
+    d.primaryKey = {QStringLiteral("Nummer")};
+    db().createTable(d);
+    db().execSql(QStringLiteral("INSERT INTO klant (Nummer, Naam, Saldo) VALUES (1, 'Jan', 5)"));
+    Table t(&db(), QStringLiteral("klant"));
+    t.open();
+    db().startTransaction();
+    t.first();
+    t.edit();
+    t.fieldByName(QStringLiteral("Saldo")).setAsFloat(6);
+    t.post();
+    t.edit();
+    t.fieldByName(QStringLiteral("Naam")).setAsString(QString());
+    try {
+        t.post();
+        ADD_FAILURE() << "posted without its required name";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::RequiredField);
+    }
+    t.cancel();
+    db().commit();
+    t.refresh();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Naam")).asString(), QStringLiteral("Jan"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Saldo")).asFloat(), 6);
+}
+
 TEST_F(ReadWhatIsUsed, AFieldNotReadWithTheBlockShowsWhatAnotherProcessWrote)
 {
     Table t(&db(), QStringLiteral("art"));

@@ -210,6 +210,42 @@ TEST_P(WalkWrites, TheNeighboursOfAFoundOrWrittenRecord)
     EXPECT_EQ(t.fieldByName("Nr").asInteger(), 10);
 }
 
+// Inside a write transaction a range read to its end in its first block
+// ends there, unless the table was written meanwhile: a record another
+// dataset adds after the last one is the walk's next, and a record the walk
+// itself writes in its place leaves the end where it was.
+TEST_P(WalkWrites, ARangeReadToItsEndInATransactionStillMeetsWhatIsAddedAfterIt)
+{
+    vul(10);
+    open(t);
+    Table ander(env.database.get(), QStringLiteral("lijn"));
+    ander.open(); // writes at once, also beside a cached walk
+    db().startTransaction();
+    t.setRange({20}, {40});
+    QStringList gezien;
+    for (; !t.eof(); t.next()) {
+        gezien << t.fieldByName("Nr").asString() + t.fieldByName("Code").asString();
+        t.edit();
+        t.fieldByName("Aantal").setAsFloat(-1);
+        t.post();
+        if (gezien.size() == 3) {
+            ander.append();
+            ander.fieldByName("Nr").setAsInteger(40);
+            ander.fieldByName("Code").setAsString(QStringLiteral("B"));
+            ander.post();
+        }
+    }
+    EXPECT_EQ(gezien, QStringList({QStringLiteral("20A"), QStringLiteral("30A"), QStringLiteral("40A"),
+                                   QStringLiteral("40B")}));
+    if (GetParam().cached)
+        t.applyUpdates();
+    db().commit();
+    if (GetParam().cached)
+        t.commitUpdates();
+    EXPECT_EQ(opgeslagen(t, QStringLiteral("CAST(coalesce(Aantal, 0) AS INTEGER)")),
+              QStringList({"1", "-1", "-1", "-1", "-1", "5", "6", "7", "8", "9", "10"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Soorten, WalkWrites, ::testing::ValuesIn(kSoorten),
                          [](const auto &info) {
                              QString n = QString::fromLatin1(info.param.naam);
