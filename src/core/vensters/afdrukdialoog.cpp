@@ -164,10 +164,10 @@ QLineEdit *TAfdrukDialoog::voegInvoerToe(const QString &objectName, const QStrin
 
 Bereik TAfdrukDialoog::voegBereikToe(const QString &vanNaam, const QString &totNaam, const QString &label,
                                      const QString &totLabel, const QString &van, const QString &tot,
-                                     bool geheleGetallen, int totMaxLength)
+                                     bool geheleGetallen, int totMaxLength, int vanMaxLength)
 {
     Bereik b;
-    b.Van = maakInvoer(vanNaam, van, 0);
+    b.Van = maakInvoer(vanNaam, van, vanMaxLength);
     b.TotEnMet = maakInvoer(totNaam, tot, totMaxLength);
     if (geheleGetallen) {
         controls::DigitKeyFilter::install(b.Van);

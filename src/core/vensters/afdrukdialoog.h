@@ -186,10 +186,11 @@ public:
     QLineEdit *voegInvoerToe(const QString &objectName, const QString &label, const QString &tekst,
                              int maxLength = 0);
     // A range on the next row; with `geheleGetallen` both edits take only
-    // digits and backspace (customer, order and article bounds).
+    // digits and backspace (customer, order and article bounds). The
+    // lengths are each edit's most characters (0: no limit).
     Bereik voegBereikToe(const QString &vanNaam, const QString &totNaam, const QString &label,
                          const QString &totLabel, const QString &van, const QString &tot, bool geheleGetallen,
-                         int totMaxLength = 0);
+                         int totMaxLength = 0, int vanMaxLength = 0);
     // A whole-number edit on the next row (a batch or production number):
     // digits and backspace only.
     QLineEdit *voegGeheelGetalToe(const QString &objectName, const QString &label, const QString &tekst,

@@ -42,19 +42,17 @@ TAfdrukkenOmzetGrafiekForm::TAfdrukkenOmzetGrafiekForm(QWidget *owner)
     PeriodeVanafMaskEdit = periode.Van;
     PeriodeTotEnMetMaskEdit = periode.TotEnMet;
     const Bereik klant = voegBereikToe(S("DebiteurnummerVanEdit"), S("DebiteurnummerTotEnMetEdit"), S("Klant"),
-                                       S("t / m"), S("1"), S("99999999"), false, 8);
+                                       S("t / m"), S("1"), S("99999999"), false, 8, 8);
     DebiteurnummerVanEdit = klant.Van;
     DebiteurnummerTotEnMetEdit = klant.TotEnMet;
-    DebiteurnummerVanEdit->setMaxLength(8);
     // Digits, backspace and "."; a text that is no whole number counts as
     // the range's end (statistieken::KlantGrens).
     for (QLineEdit *e : {DebiteurnummerVanEdit, DebiteurnummerTotEnMetEdit})
         controls::DigitKeyFilter::install(e, S("."));
     const Bereik groep = voegBereikToe(S("ArtgpnVanEdit"), S("ArtgpnTotEnMetEdit"), S("Artikelgroepkode"), S("t / m"),
-                                       QString(), QString(), false, 6);
+                                       QString(), QString(), false, 6, 6);
     ArtgpnVanEdit = groep.Van;
     ArtgpnTotEnMetEdit = groep.TotEnMet;
-    ArtgpnVanEdit->setMaxLength(6);
     UitvoerComboBox = voegKeuzelijstToe(S("UitvoerComboBox"), S("Uitvoer"), {S("Beeldscherm"), S("Printer")});
     UitvoerComboBox->setEnabled(false);   // always previewed; printed from the preview
 

@@ -14,10 +14,9 @@ TAfdrukkenBaklijstOpRouteForm::TAfdrukkenBaklijstOpRouteForm(QWidget *owner)
     VoegDatumsEnGroepenToe();
     const Bereik routes = voegBereikToe(QStringLiteral("RouteKodeVanAfEdit"), QStringLiteral("RouteKodeTotEnMetEdit"),
                                         QStringLiteral("Routekode van"), QStringLiteral("tot en met"),
-                                        QStringLiteral("0"), QStringLiteral("99999999"), true, 8);
+                                        QStringLiteral("0"), QStringLiteral("99999999"), true, 8, 8);
     RouteKodeVanAfEdit = routes.Van;
     RouteKodeTotEnMetEdit = routes.TotEnMet;
-    RouteKodeVanAfEdit->setMaxLength(8);
     VoegCompressieToe(QStringLiteral("Gecomprimeerd afdrukken (geen artikelgroep) ?"));
     ExtraGecomprimeerdComboBox = voegKeuzeToe(QStringLiteral("ExtraGecomprimeerdComboBox"),
                                               QStringLiteral("Gecomprimeerd afdrukken (geen artgpn en prodg.) ?"),

@@ -42,15 +42,13 @@ TAfdrukkenbesteletikettenForm::TAfdrukkenbesteletikettenForm(QWidget *owner)
     SchermRadioButton->hide();
     UitvoerenBitBtn->setText(S("Afdrukken"));
     const Bereik order = voegBereikToe(S("VanafOrdnrEdit"), S("TotEnMetOrdnrEdit"), S("Vanaf ordernummer"), S("t / m"),
-                                       S("0"), S("99999999"), true, 8);
+                                       S("0"), S("99999999"), true, 8, 8);
     VanafOrdnrEdit = order.Van;
     TotEnMetOrdnrEdit = order.TotEnMet;
     const Bereik artikel = voegBereikToe(S("VanafArtnrEdit"), S("TotEnMetArtnrEdit"), S("Vanaf artikelnummer"),
-                                         S("t / m"), S("0"), S("99999999"), true, 8);
+                                         S("t / m"), S("0"), S("99999999"), true, 8, 8);
     VanafArtnrEdit = artikel.Van;
     TotEnMetArtnrEdit = artikel.TotEnMet;
-    for (QLineEdit *e : {VanafOrdnrEdit, VanafArtnrEdit})
-        e->setMaxLength(8);
     QGridLayout *rijen = selectieLayout();
     ProgressBar = new QProgressBar(SelectiePanel);
     ProgressBar->setObjectName(S("ProgressBar"));
