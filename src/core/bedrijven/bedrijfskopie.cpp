@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace bedrijfskopie {
@@ -27,8 +26,7 @@ const QString kLijst = QStringLiteral("bdrksn");
 QString naamVan(const QString &installatie)
 {
     const QString s = installatie.trimmed();
-    return core::isServerPlace(s) ? s.mid(qsizetype(std::strlen(db::backend::kServerPrefix))).trimmed()
-                                  : QDir::toNativeSeparators(s);
+    return core::isServerPlace(s) ? core::serverOfPlace(s) : QDir::toNativeSeparators(s);
 }
 
 // Opens a place that must hold a database: a folder without one is not

@@ -1,8 +1,11 @@
 #include "core/start/mapnamen.h"
 
+#include "platform/db/backend.h"
 #include "platform/db/session.h"
 
 #include <QDir>
+
+#include <cstring>
 
 namespace core {
 
@@ -26,6 +29,12 @@ QString programRootOfTemplate(const QString &templateFolder)
 }
 
 bool isServerPlace(const QString &aliasValue) { return db::isServerLocation(aliasValue); }
+
+QString serverOfPlace(const QString &aliasValue)
+{
+    const QString s = aliasValue.trimmed();
+    return isServerPlace(s) ? s.mid(qsizetype(std::strlen(db::backend::kServerPrefix))).trimmed() : s;
+}
 
 QString companyListSchema() { return QStringLiteral("bedrijven"); }
 

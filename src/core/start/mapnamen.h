@@ -27,6 +27,9 @@ QString programRootOfTemplate(const QString &templateFolder);
 
 // Whether an alias's value names a database server rather than a folder.
 bool isServerPlace(const QString &aliasValue);
+// The server as the user named it: a server alias's connection string
+// without the "postgresql:" in front; any other value as it stands.
+QString serverOfPlace(const QString &aliasValue);
 // The schemas of the company list and the template on a server.
 QString companyListSchema(); // "bedrijven"
 QString templateSchema();    // "dflt"

@@ -1,20 +1,10 @@
 #include "core/start/opserver.h"
 
-#include "platform/db/backend.h"
-
-#include <cstring>
+#include "core/start/mapnamen.h"
 
 namespace core {
 
 namespace {
-
-// The server as the user wrote it, without the "postgresql:" in front.
-QString serverNaam(const QString &server)
-{
-    const QString s = server.trimmed();
-    const qsizetype prefix = qsizetype(std::strlen(db::backend::kServerPrefix));
-    return s.startsWith(QLatin1String(db::backend::kServerPrefix), Qt::CaseInsensitive) ? s.mid(prefix).trimmed() : s;
-}
 
 struct Weigering {
     const char *opdracht;
@@ -44,7 +34,7 @@ QString OpServerGeweigerd(const QString &opdracht, const QString &server)
     for (const Weigering &w : kWeigeringen)
         if (opdracht == QLatin1String(w.opdracht))
             return QStringLiteral("%1 kan nog niet met een bedrijf op een databaseserver (%2): %3.")
-                .arg(QString::fromUtf8(w.wat), serverNaam(server), QString::fromUtf8(w.waarom));
+                .arg(QString::fromUtf8(w.wat), serverOfPlace(server), QString::fromUtf8(w.waarom));
     return QString();
 }
 
@@ -52,7 +42,7 @@ QString BuitensluitenOpServerGeweigerd(const QString &wat, const QString &server
 {
     return wat + QStringLiteral(": de programma's op de andere PC's kunnen op een databaseserver (%1) nog niet "
                                 "worden buitengesloten.")
-                     .arg(serverNaam(server));
+                     .arg(serverOfPlace(server));
 }
 
 } // namespace core
