@@ -78,10 +78,9 @@ bool geheel(db::FieldType t)
            t == db::FieldType::Boolean;
 }
 
-// Every stored value of the table, as it would be stored on the other side:
-// what does not convert to its field's type, text longer than its field and
-// a fraction in a whole number are refused, naming record, field and value.
-qint64 controleer(db::Database &d, const db::TableDef &def, int nummer)
+} // namespace
+
+qint64 ControleerWaarden(db::Database &d, const db::TableDef &def, NietPassend *fout)
 {
     db::backend::Connection &c = d.connection();
     QStringList velden;
@@ -109,18 +108,28 @@ qint64 controleer(db::Database &d, const db::TableDef &def, int nummer)
             } catch (const db::DbError &) {
                 waarom = waaromNiet(f.type);
             }
-            if (!waarom.isEmpty())
-                weiger(QStringLiteral("Bedrijf %1 is niet gekopieerd: record %2 van tabel %3 heeft in veld %4 de waarde "
-                                      "'%5', die daar niet in past (%6). Er is niets gekopieerd.")
-                           .arg(nummer)
-                           .arg(record)
-                           .arg(def.name, f.name, v.toString().left(60), waarom));
+            if (!waarom.isEmpty()) {
+                if (fout)
+                    *fout = {record, def.name, f.name, v.toString().left(60), waarom};
+                return -1;
+            }
         }
     }
     return record;
 }
 
-} // namespace
+QString NietPassend::beschrijving() const
+{
+    return QStringLiteral("record %1 van tabel %2 heeft in veld %3 de waarde '%4', die daar niet in past (%5)")
+        .arg(record)
+        .arg(tabel, veld, waarde, waarom);
+}
+
+void KopieerTabellen(db::Database &van, const QList<db::TableDef> &tabellen, db::Database &naar)
+{
+    for (const db::TableDef &def : tabellen)
+        db::copyTable(van, def.name, naar);
+}
 
 Gekopieerd KopieerBedrijf(const QString &van, const QString &naar, int nummer)
 {
@@ -156,7 +165,12 @@ Gekopieerd KopieerBedrijf(const QString &van, const QString &naar, int nummer)
         Gekopieerd uit;
         for (const QString &t : vanBedrijf.tableNames()) {
             tabellen << vanBedrijf.tableDef(t);
-            uit.records += controleer(vanBedrijf, tabellen.last(), nummer);
+            NietPassend fout;
+            const qint64 records = ControleerWaarden(vanBedrijf, tabellen.last(), &fout);
+            if (records < 0)
+                weiger(QStringLiteral("Bedrijf %1 is niet gekopieerd: %2. Er is niets gekopieerd.")
+                           .arg(n, fout.beschrijving()));
+            uit.records += records;
         }
         uit.tabellen = int(tabellen.size());
         db::TableDef lijstDef = vanLijst.tableDef(kLijst);
@@ -164,10 +178,7 @@ Gekopieerd KopieerBedrijf(const QString &van, const QString &naar, int nummer)
                                              [&](const db::FieldDef &f) { return !naarRecord.findField(f.name); }),
                               lijstDef.fields.end());
 
-        const auto vul = [&](db::Database &d) {
-            for (const db::TableDef &def : tabellen)
-                db::copyTable(vanBedrijf, def.name, d);
-        };
+        const auto vul = [&](db::Database &d) { KopieerTabellen(vanBedrijf, tabellen, d); };
         const auto bewaar = [&] {
             naarRecord.append();
             for (const db::FieldDef &f : lijstDef.fields)

@@ -13,9 +13,16 @@
 // folder), so a copy that is refused, fails or is killed leaves the other
 // side as it was. The company at the source is left as it is.
 
+#include "platform/db/schema.h"
+
+#include <QList>
 #include <QString>
 
 #include <stdexcept>
+
+namespace db {
+class Database;
+}
 
 namespace bedrijfskopie {
 
@@ -25,6 +32,26 @@ public:
     using std::runtime_error::runtime_error;
     QString melding() const { return QString::fromUtf8(what()); }
 };
+
+// A stored value that does not fit its field on the other side.
+struct NietPassend {
+    qint64 record = 0; // counted from 1 in row-id order
+    QString tabel, veld, waarde, waarom;
+    // "record 2 van tabel art heeft in veld Prijs de waarde 'abc', die daar
+    // niet in past (het is geen getal)"
+    QString beschrijving() const;
+};
+
+// Reads every stored value of the table `def` of `d` as it would be stored
+// on the other side: what does not convert to its field's type, text longer
+// than its field and a fraction in a whole number do not fit. Returns the
+// number of records, or -1 with the first value that does not fit in *fout.
+qint64 ControleerWaarden(db::Database &d, const db::TableDef &def, NietPassend *fout);
+
+// Copies the tables (definitions, indexes and rows in row-id order, so that
+// auto-increment goes on after them) from `van` into `naar`, replacing any
+// of the same name there.
+void KopieerTabellen(db::Database &van, const QList<db::TableDef> &tabellen, db::Database &naar);
 
 struct Gekopieerd {
     int tabellen = 0;

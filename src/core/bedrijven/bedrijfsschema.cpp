@@ -24,7 +24,23 @@ void zoekpad(db::Database &d, const QString &pad)
     eenWaarde(d, QStringLiteral("SELECT set_config('search_path', ?, true)"), {pad});
 }
 
+// Makes the schema and fills it with `vul` on the connection standing on
+// it, which stands on its own schema again afterwards.
+void maakEnVul(db::Database &d, const QString &schema, const std::function<void(db::Database &)> &vul)
+{
+    const QString eigenPad = eenWaarde(d, QStringLiteral("SHOW search_path"));
+    d.execSql(QStringLiteral("CREATE SCHEMA ") + d.connection().quoteIdentifier(schema));
+    StaOpSchema(d, schema);
+    vul(d);
+    zoekpad(d, eigenPad);
+}
+
 } // namespace
+
+void StaOpSchema(db::Database &d, const QString &schema)
+{
+    zoekpad(d, d.connection().quoteIdentifier(schema));
+}
 
 bool Bestaat(db::Database &lijst, const QString &schema)
 {
@@ -90,11 +106,7 @@ bedrijfsmap::Aanmaak MaakBedrijfsSchemaMet(db::Database &lijst, const QString &s
             lijst.rollback();
             return Aanmaak::MapBestaat;
         }
-        const QString eigenPad = eenWaarde(lijst, QStringLiteral("SHOW search_path"));
-        lijst.execSql(QStringLiteral("CREATE SCHEMA ") + lijst.connection().quoteIdentifier(schema));
-        zoekpad(lijst, lijst.connection().quoteIdentifier(schema));
-        vul(lijst);
-        zoekpad(lijst, eigenPad);
+        maakEnVul(lijst, schema, vul);
         bewaren = true;
         if (bewaar)
             bewaar();
@@ -113,6 +125,14 @@ bedrijfsmap::Aanmaak MaakBedrijfsSchemaMet(db::Database &lijst, const QString &s
             lijst.rollback();
         throw;
     }
+}
+
+void VervangSchema(db::Database &d, const QString &schema, const std::function<void(db::Database &)> &vul)
+{
+    if (!d.inTransaction())
+        throw db::DbError(db::ErrorKind::General, QStringLiteral("VervangSchema needs the caller's transaction"));
+    d.execSql(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(d.connection().quoteIdentifier(schema)));
+    maakEnVul(d, schema, vul);
 }
 
 bool VerwijderBedrijfsSchema(db::Database &lijst, const QString &schema)

@@ -26,6 +26,10 @@ namespace bedrijfsschema {
 // has a schema of this name.
 bool Bestaat(db::Database &lijst, const QString &schema);
 
+// For the rest of the transaction of `d` (a database on the server), its
+// tables are those of schema `schema`.
+void StaOpSchema(db::Database &d, const QString &schema);
+
 // Makes schema `schema` with every table of the template at `sjabloonPlaats`
 // (its definitions, indexes and rows), `stap` once per table, and then lets
 // `bewaar` save the company's record, all in one transaction of `lijst` (the
@@ -47,6 +51,12 @@ bedrijfsmap::Aanmaak MaakBedrijfsSchema(db::Database &lijst, const QString &sjab
 bedrijfsmap::Aanmaak MaakBedrijfsSchemaMet(db::Database &lijst, const QString &schema,
                                            const std::function<void(db::Database &)> &vul,
                                            const std::function<void()> &bewaar = {}, QString *fout = nullptr);
+
+// Inside the caller's transaction of `d` (a database on the server): drops
+// schema `schema` with its tables, when there is one, and makes it anew,
+// filled by `vul` as above. Nobody sees the schema changed before the
+// commit; a rollback leaves the old one.
+void VervangSchema(db::Database &d, const QString &schema, const std::function<void(db::Database &)> &vul);
 
 // Drops the schema with its tables; false when it is still there afterwards
 // (another PC's transaction held a table past the wait).

@@ -3,10 +3,12 @@
 
 #include "core/algemeen/routines.h"
 #include "core/bedrijven/huidigbedrijf.h"
+#include "core/beheer/backupopserver.h"
 #include "core/beheer/installatie.h"
 #include "core/beheer/mapkeuze.h"
 #include "core/vensters/venster.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/start/mapnamen.h"
 #include "core/start/programmamap.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
@@ -128,7 +130,7 @@ bool overslaan(const QString &relatief)
 
 } // namespace
 
-bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fout)
+bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fout, const QString &server)
 {
     const QString data = core::dataFolder(programmaMap);
     const QString archief = QDir(plaats).filePath(BackupArchiefNaam);
@@ -137,7 +139,7 @@ bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fou
             *fout = QStringLiteral("Het maken van de backup ") + archief + QStringLiteral(" is mislukt.\r") + waarom;
         return false;
     };
-    if (!QDir(data).exists())
+    if (server.isEmpty() && !QDir(data).exists())
         return mislukt(QStringLiteral("De map ") + data + QStringLiteral(" bestaat niet."));
     if (!QDir(plaats).exists())
         return mislukt(QStringLiteral("De map ") + plaats + QStringLiteral(" bestaat niet."));
@@ -147,6 +149,21 @@ bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fou
     if (!kopie.isValid())
         return mislukt(QStringLiteral("Er kan geen map worden gemaakt in ") + programmaMap + QLatin1Char('.'));
     const QString nietsGemaakt = QStringLiteral("\rEr is geen backup gemaakt.");
+    const auto archiveer = [&] {
+        const shell::ArchiveRun r = shell::createArchive(archief, kopie.pad());
+        return r.ok() || mislukt(r.message());
+    };
+    if (!server.isEmpty()) {
+        // The server's companies, laid out as the folder "Data" would hold them.
+        try {
+            backupopserver::SchrijfNaarMap(server, kopie.pad());
+        } catch (const db::DbError &e) {
+            return mislukt(QStringLiteral("De gegevens op de databaseserver (%1) kunnen niet worden gelezen: %2")
+                               .arg(core::serverOfPlace(server), e.message()) +
+                           nietsGemaakt);
+        }
+        return archiveer();
+    }
     QDirIterator it(data, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString bestand = it.next();
@@ -185,10 +202,7 @@ bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fou
                                       "direct in de map Data, kan het archiefprogramma niet opslaan. Verwijder of "
                                       "hernoem het bestand.") +
                        nietsGemaakt);
-    const shell::ArchiveRun r = shell::createArchive(archief, kopie.pad());
-    if (!r.ok())
-        return mislukt(r.message());
-    return true;
+    return archiveer();
 }
 
 // ------------------------------------------------------------ the dialog
@@ -213,6 +227,7 @@ TBackupVenster::TBackupVenster(QWidget *owner, const char *naam, const QString &
     connect(BackupBitBtn, &QPushButton::clicked, this, &TBackupVenster::BackupBitBtnClick);
     connect(AfsluitenBitBtn, &QPushButton::clicked, this, [this] { close(); });
     ProgrammaMap = BepaalProgrammaMap();
+    Server = ServerVanHetProgramma();
     VulBackupDriveBox(BackupDriveComboBox, StandaardBackupLetter());
 }
 
@@ -237,7 +252,10 @@ TBackupMakenForm::TBackupMakenForm(QWidget *owner)
 {
 }
 
-bool TBackupMakenForm::Uitvoeren(const QString &plaats, QString *fout) { return MaakBackup(ProgrammaMap, plaats, fout); }
+bool TBackupMakenForm::Uitvoeren(const QString &plaats, QString *fout)
+{
+    return MaakBackup(ProgrammaMap, plaats, fout, Server);
+}
 
 QString TBackupMakenForm::GeluktMelding(const QString &plaats) const
 {

@@ -53,10 +53,13 @@ void VulBackupDriveBox(QComboBox *box, const QString &letter);
 // The open company's standard backup letter ("" when none).
 QString StandaardBackupLetter();
 
-// Makes the archive at `plaats` from the folder "Data" of the program root.
-// False with a message in *fout when it failed; a database that cannot be
-// read whole stops the backup, named, and nothing is backed up.
-bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fout);
+// Makes the archive at `plaats` from the folder "Data" of the program root,
+// or, when `server` (the alias "ZarnDatabase") names a database server, from
+// the companies there, laid out as "Data" would hold them (see
+// backupopserver.h). False with a message in *fout when it failed; a
+// database that cannot be read whole stops the backup, named, and nothing is
+// backed up.
+bool MaakBackup(const QString &programmaMap, const QString &plaats, QString *fout, const QString &server = {});
 
 // What the backup and the restore dialog share: a label, the drive box on the
 // company's standard letter, the action button and "&Afsluiten". The action
@@ -69,8 +72,10 @@ public:
     QPushButton *BackupBitBtn = nullptr;
     QPushButton *AfsluitenBitBtn = nullptr;
 
-    // The program root, worked out when the dialog opens.
+    // The program root, worked out when the dialog opens, and the database
+    // server the companies are on (empty: they are in folders).
     QString ProgrammaMap;
+    QString Server;
 
     void BackupBitBtnClick();
 

@@ -1,10 +1,14 @@
 #include "core/beheer/backupophalen.h"
 
+#include "core/beheer/backupopserver.h"
 #include "core/beheer/installatie.h"
 #include "core/vensters/venster.h"
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/start/mapnamen.h"
 #include "core/start/programmamap.h"
+#include "platform/db/aliases.h"
+#include "platform/db/errors.h"
 #include "platform/db/session.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/shell/archiver.h"
@@ -79,6 +83,45 @@ QString OngeldigLid(shell::MemberFault f)
     return QString();
 }
 
+// Unpacks the archive into werkMap/nieuw and keeps only the plain files
+// inside it. False with the archiver's message in *fout.
+bool PakUit(const QString &archief, const QString &werkMap, QString *fout)
+{
+    const QString uit = QDir(werkMap).filePath(HerstelNieuw);
+    const shell::ArchiveRun r = shell::extractArchive(archief, uit);
+    if (!r.ok()) {
+        *fout = r.message();
+        return false;
+    }
+    QDirIterator it(uit, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString bestand = it.next();
+        if (QFileInfo(bestand).isSymLink() || !shell::isSafeMemberName(QDir(uit).relativeFilePath(bestand)))
+            QFile::remove(bestand);
+    }
+    return true;
+}
+
+// The company list of an unpacked backup names the companies' places of
+// this installation, wherever the backup was made.
+void ZetPlaatsenInLijst(const QString &dataMap, const QString &voorvoegsel)
+{
+    if (!QFileInfo::exists(QDir(dataMap).filePath(db::Database::databaseFileName())))
+        return;
+    try {
+        db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+        db::Database lijst(&sessie, QStringLiteral("Lijst"));
+        lijst.setPath(dataMap);
+        lijst.open();
+        backupopserver::ZetBedrijfsPlaatsen(lijst, voorvoegsel);
+    } catch (const db::DbError &) {
+        // A damaged list is named by the check that follows.
+    }
+}
+
+const QString kNietTerug = QStringLiteral("De backup kan niet worden teruggezet");
+
 } // namespace
 
 QString TerugzettenVraag(const QString &archief, const QString &dataMap)
@@ -88,7 +131,15 @@ QString TerugzettenVraag(const QString &archief, const QString &dataMap)
            QStringLiteral(".\r\rWilt u de backup terugzetten?");
 }
 
-bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout, const BevestigTerugzetten &bevestig)
+QString TerugzettenVraagOpServer(const QString &archief, const QString &server)
+{
+    return QStringLiteral("Alle gegevens van de bedrijven op de databaseserver (") + core::serverOfPlace(server) +
+           QStringLiteral(") worden vervangen door die uit de backup ") + QDir::toNativeSeparators(archief) +
+           QStringLiteral(".\r\rWilt u de backup terugzetten?");
+}
+
+bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *fout, const BevestigTerugzetten &bevestig,
+                  const QString &server)
 {
     const QString archief = VindBackupArchief(plaats);
     auto mislukt = [&](const QString &waarom) {
@@ -127,11 +178,35 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
         return false;
     }
 
+    if (!server.isEmpty()) {
+        // Unpacked beside the program's own files; the server's tables are
+        // replaced in one transaction, so a kill leaves them as they were.
+        WerkMap werk(programmaMap, HerstelVoorvoegsel);
+        if (!werk.isValid())
+            return mislukt(kop + QStringLiteral("Er kan geen map worden gemaakt in ") + programmaMap + QLatin1Char('.'));
+        QString waarom;
+        if (!PakUit(archief, werk.pad(), &waarom))
+            return mislukt(kop + waarom + niets);
+        if (waarom = HerstelFout(werk.pad()); !waarom.isEmpty())
+            return mislukt(kNietTerug + QStringLiteral(": ") + waarom + QLatin1Char('.') + niets);
+        // This program's own tables are not in the way of the restore.
+        DatabasesDicht dicht;
+        QStringList anderen;
+        const auto naam = [](const QString &map) {
+            const QString db = db::Database::databaseFileName();
+            return OnderdeelVan(map.isEmpty() ? db : map + QLatin1Char('/') + db);
+        };
+        if (backupopserver::ZetOpServer(server, QDir(werk.pad()).filePath(HerstelNieuw), naam, &anderen, &waarom))
+            return true;
+        return mislukt(anderen.isEmpty() ? kNietTerug + QStringLiteral(": ") + waarom + QLatin1Char('.') + niets
+                                         : NogAanHetWerk(kNietTerug, anderen));
+    }
+
     // Nobody else may work in the databases while their files are replaced,
     // nor open one before the restore is done.
     InstallatieSlot slot(programmaMap);
     QString bezet;
-    if (!slot.neem(QStringLiteral("De backup kan niet worden teruggezet"), &bezet))
+    if (!slot.neem(kNietTerug, &bezet))
         return mislukt(bezet);
     RondHerstelAf(programmaMap);
 
@@ -140,23 +215,15 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
     WerkMap werk(programmaMap, HerstelVoorvoegsel);
     if (!werk.isValid())
         return mislukt(kop + QStringLiteral("Er kan geen map worden gemaakt in ") + programmaMap + QLatin1Char('.'));
-    const QString uit = QDir(werk.pad()).filePath(HerstelNieuw);
-    const shell::ArchiveRun r = shell::extractArchive(archief, uit);
-    if (!r.ok())
-        return mislukt(kop + r.message() + niets);
-    // Only plain files inside the folder are put in place.
-    QDirIterator it(uit, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString bestand = it.next();
-        if (QFileInfo(bestand).isSymLink() || !shell::isSafeMemberName(QDir(uit).relativeFilePath(bestand)))
-            QFile::remove(bestand);
-    }
+    QString waarom;
+    if (!PakUit(archief, werk.pad(), &waarom))
+        return mislukt(kop + waarom + niets);
+    ZetPlaatsenInLijst(QDir(werk.pad()).filePath(HerstelNieuw),
+                       QDir::toNativeSeparators(core::dataFolder(programmaMap) + QLatin1Char('/')));
 
     DatabasesDicht dicht;
-    QString waarom;
     if (!ZetHerstelInPlaats(programmaMap, werk.pad(), &waarom))
-        return mislukt(QStringLiteral("De backup kan niet worden teruggezet: ") + waarom + QLatin1Char('.') + niets);
+        return mislukt(kNietTerug + QStringLiteral(": ") + waarom + QLatin1Char('.') + niets);
     return true;
 }
 
@@ -169,15 +236,16 @@ TBackupOphalenForm::TBackupOphalenForm(QWidget *owner)
 bool TBackupOphalenForm::Uitvoeren(const QString &plaats, QString *fout)
 {
     const QString data = core::dataFolder(ProgrammaMap);
-    return HaalBackupOp(ProgrammaMap, plaats, fout, [&data](const QString &archief) {
+    const QString server = Server;
+    return HaalBackupOp(ProgrammaMap, plaats, fout, [&data, &server](const QString &archief) {
         // Asked with the normal cursor (the work runs under the hourglass).
         struct Pauze {
             Pauze() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
             ~Pauze() { QApplication::restoreOverrideCursor(); }
         } pauze;
-        return dlg::messageDlg(TerugzettenVraag(archief, data), dlg::MsgType::Warning, dlg::mbYes | dlg::mbNo,
-                               dlg::mrNo) == dlg::mrYes;
-    });
+        return dlg::messageDlg(server.isEmpty() ? TerugzettenVraag(archief, data) : TerugzettenVraagOpServer(archief, server),
+                               dlg::MsgType::Warning, dlg::mbYes | dlg::mbNo, dlg::mrNo) == dlg::mrYes;
+    }, Server);
 }
 
 QString TBackupOphalenForm::GeluktMelding(const QString &) const { return QStringLiteral("De backup is teruggezet."); }

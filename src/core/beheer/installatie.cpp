@@ -179,9 +179,13 @@ bool InstallatieSlot::neem(const QString &wat, QString *melding)
         return true;
     geefVrij();
     if (melding)
-        *melding = wat + QStringLiteral(": ") + anderen.join(QStringLiteral(", ")) +
-                   QStringLiteral(" werkt nog in het programma.");
+        *melding = NogAanHetWerk(wat, anderen);
     return false;
+}
+
+QString NogAanHetWerk(const QString &wat, const QStringList &gebruikers)
+{
+    return wat + QStringLiteral(": ") + gebruikers.join(QStringLiteral(", ")) + QStringLiteral(" werkt nog in het programma.");
 }
 
 // ------------------------------------------------------------ checks
@@ -272,6 +276,23 @@ void WerkMap::RuimOp(const QString &programmaMap, const QString &voorvoegsel)
 
 // ------------------------------------------------------------ restore
 
+QString HerstelFout(const QString &werkMap)
+{
+    const QString nieuw = QDir(werkMap).filePath(HerstelNieuw);
+    for (const QString &rel : BestandenIn(nieuw))
+        if (HoortBijSloten(rel))
+            QFile::remove(QDir(nieuw).filePath(rel));
+    const QString dbNaam = db::Database::databaseFileName();
+    for (const QString &rel : BestandenIn(nieuw)) {
+        if (QFileInfo(rel).fileName() != dbNaam)
+            continue;
+        const QString fout = DatabaseFout(QDir(nieuw).filePath(rel), rel);
+        if (!fout.isEmpty())
+            return fout + QStringLiteral(" in de backup");
+    }
+    return QString();
+}
+
 bool ZetHerstelInPlaats(const QString &programmaMap, const QString &werkMap, QString *fout)
 {
     auto mislukt = [&](const QString &waarom) {
@@ -280,18 +301,9 @@ bool ZetHerstelInPlaats(const QString &programmaMap, const QString &werkMap, QSt
         return false;
     };
     const QString nieuw = QDir(werkMap).filePath(HerstelNieuw);
-    for (const QString &rel : BestandenIn(nieuw))
-        if (HoortBijSloten(rel))
-            QFile::remove(QDir(nieuw).filePath(rel));
+    if (const QString fout = HerstelFout(werkMap); !fout.isEmpty())
+        return mislukt(fout);
     const QStringList bestanden = BestandenIn(nieuw);
-    const QString dbNaam = db::Database::databaseFileName();
-    for (const QString &rel : bestanden) {
-        if (QFileInfo(rel).fileName() != dbNaam)
-            continue;
-        const QString fout = DatabaseFout(QDir(nieuw).filePath(rel), rel);
-        if (!fout.isEmpty())
-            return mislukt(fout + QStringLiteral(" in de backup"));
-    }
     // Renames only stay within one file system.
     struct stat a, b;
     const QString data = core::dataFolder(programmaMap);

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -39,6 +40,10 @@ private:
     QString m_programmaMap;
     QList<std::shared_ptr<db::LockRegistry>> m_dicht;
 };
+
+// The refusal while others work: `wat` + ": Jan, Piet werkt nog in het
+// programma.".
+QString NogAanHetWerk(const QString &wat, const QStringList &gebruikers);
 
 // The part of the installation a path below "Data" belongs to, for a
 // message: "bedrijf 3", "de bedrijvenlijst", "de sjabloonmap Default".
@@ -79,6 +84,12 @@ private:
 inline const QString HerstelVoorvoegsel = QStringLiteral("ZarnHerstel-");
 // Inside one: what is put in place, paths relative to "Data".
 inline const QString HerstelNieuw = QStringLiteral("nieuw");
+
+// Removes the lock registries' files from werkMap/nieuw (the work folder of
+// a restore) and checks each database there: what is wrong with the first
+// that is damaged ("de database van bedrijf 3 is beschadigd (...) in de
+// backup"), empty when all are whole.
+QString HerstelFout(const QString &werkMap);
 
 // Puts the databases and files unpacked in werkMap/nieuw (the work folder
 // of a restore, beside "Data") in place of the installation's, every one of

@@ -2,7 +2,9 @@
 //   herstel_helper open <folder> <user>     opens table "art" of the folder's
 //       database as <user>, says "open" (or "refused <message>") and keeps it
 //       open until its input ends
-//   herstel_helper restore <root> <place>   restores the backup at the place
+//   herstel_helper restore <root> <place> [<server>]   restores the backup at
+//       the place (into the companies on the server, when given); what went
+//       wrong on standard output
 //   herstel_helper backup <root> <place>    makes backups until it is killed
 
 #include "core/beheer/backupmaken.h"
@@ -49,8 +51,12 @@ int main(int argc, char **argv)
         return 0;
     }
     QString fout;
-    if (a.at(1) == QLatin1String("restore"))
-        return HaalBackupOp(a.at(2), a.at(3), &fout) ? 0 : 1;
+    if (a.at(1) == QLatin1String("restore")) {
+        if (HaalBackupOp(a.at(2), a.at(3), &fout, {}, a.value(4)))
+            return 0;
+        std::cout << fout.toStdString() << std::endl;
+        return 1;
+    }
     if (a.at(1) == QLatin1String("backup"))
         for (;;)
             if (!MaakBackup(a.at(2), a.at(3), &fout))

@@ -1,8 +1,8 @@
 // The main window while the companies are on a database server: what works
-// on company folders only (reserve copies, the table update, fetching
-// tables, the system monitor, the auction invoices) is refused with its
-// reason, from the menu and from the shortcut buttons, and nothing opens;
-// shutting the other programs out is refused too. With a folder all opens as
+// on company folders only (the table update, fetching tables, the system
+// monitor, the auction invoices) is refused with its reason, from the menu
+// and from the shortcut buttons, and nothing opens; shutting the other
+// programs out is refused too. The reserve copies open as in a folder. With a folder all opens as
 // before (the menu tests).
 
 #include "hoofdvensterfixture.h"
@@ -23,12 +23,6 @@ struct Geweigerd {
 const char *const kServer = "(host=";
 
 const Geweigerd kGeweigerd[] = {
-    {"&Systeem/Reservekopie &maken", "TBackupMakenForm",
-     "Een reservekopie maken kan nog niet met een bedrijf op een databaseserver %1: de reservekopie bestaat uit de "
-     "bestanden van de bedrijfsmappen. Maak de reservekopie van de database op de server."},
-    {"&Systeem/Reservekopie &lezen", "TBackupOphalenForm",
-     "Een reservekopie lezen kan nog niet met een bedrijf op een databaseserver %1: het lezen zet de bestanden van "
-     "de bedrijfsmappen terug, terwijl de bedrijven op de server staan."},
     {"&Systeem/Update tabellen", "",
      "Update tabellen kan nog niet met een bedrijf op een databaseserver %1: de update vervangt tabellen in de "
      "bedrijfsmappen, terwijl de bedrijven op de server staan."},
@@ -121,23 +115,56 @@ TEST_F(HfdOpServer, FolderOnlyCommandsAreRefusedWithTheirReasonAndOpenNothing)
     EXPECT_TRUE(melding(kGeweigerd[0]).contains(QString::fromLatin1(kServer))) << "names the server";
 }
 
-TEST_F(HfdOpServer, TheShortcutButtonsOfReserveCopiesAndAuctionInvoicesSayTheSame)
+TEST_F(HfdOpServer, TheShortcutButtonOfAuctionInvoicesSaysTheSame)
 {
     openMainWindow();
-    const QStringList labels = {QStringLiteral("VBA FACTUREN"), QStringLiteral("RESERVEKOPIE MAKEN")};
-    const QStringList meldingen = {melding(kGeweigerd[3]), melding(kGeweigerd[0])};
     int gevonden = 0;
     for (int i = 0; i < form->shortcutLabels().size(); ++i) {
-        const int j = labels.indexOf(form->shortcutLabels()[i]->text());
-        if (j < 0)
+        if (form->shortcutLabels()[i]->text() != QLatin1String("VBA FACTUREN"))
             continue;
         ++gevonden;
         testenv::script().clear();
         QTest::mouseClick(form->shortcutButtons()[i], Qt::LeftButton);
-        EXPECT_EQ(testenv::script().texts(), QStringList{meldingen[j]});
+        EXPECT_EQ(testenv::script().texts(), QStringList{melding(kGeweigerd[1])});
     }
-    EXPECT_EQ(gevonden, 2);
-    EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")) + modalsOf(QStringLiteral("TBackupMakenForm")), 0);
+    EXPECT_EQ(gevonden, 1);
+    EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")), 0);
+}
+
+// The reserve copies work on a server: menu and shortcut button open their
+// windows without a word.
+TEST_F(HfdOpServer, TheReserveCopiesOpenTheirWindows)
+{
+    for (const char *naam : {"TBackupMakenForm", "TBackupOphalenForm"})
+        if (!hfd::hasWindow(QString::fromLatin1(naam)))
+            registerStub(QString::fromLatin1(naam));
+    openMainWindow();
+    const struct {
+        const char *pad;
+        const char *opens;
+    } opdrachten[] = {{"&Systeem/Reservekopie &maken", "TBackupMakenForm"},
+                      {"&Systeem/Reservekopie &lezen", "TBackupOphalenForm"}};
+    for (const auto &o : opdrachten) {
+        SCOPED_TRACE(o.pad);
+        QAction *a = vind(form->menuBar()->actions(), QString::fromUtf8(o.pad));
+        ASSERT_NE(a, nullptr);
+        testenv::script().clear();
+        a->trigger();
+        settle();
+        EXPECT_TRUE(testenv::script().texts().isEmpty()) << testenv::script().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(modalsOf(QString::fromLatin1(o.opens)), 1);
+    }
+    testenv::script().clear();
+    int gevonden = 0;
+    for (int i = 0; i < form->shortcutLabels().size(); ++i)
+        if (form->shortcutLabels()[i]->text() == QLatin1String("RESERVEKOPIE MAKEN")) {
+            ++gevonden;
+            QTest::mouseClick(form->shortcutButtons()[i], Qt::LeftButton);
+        }
+    settle();
+    EXPECT_EQ(gevonden, 1);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_EQ(modalsOf(QStringLiteral("TBackupMakenForm")), 1);
 }
 
 TEST_F(HfdOpServer, ShuttingTheOthersOutIsRefusedNamingTheServer)

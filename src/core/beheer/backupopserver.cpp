@@ -1,0 +1,241 @@
+#include "core/beheer/backupopserver.h"
+
+#include "core/bedrijven/bedrijfskopie.h"
+#include "core/bedrijven/bedrijfsmap.h"
+#include "core/bedrijven/bedrijfsschema.h"
+#include "core/start/mapnamen.h"
+#include "platform/db/db.h"
+#include "platform/db/serverlocks.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+namespace backupopserver {
+
+namespace {
+
+const QString kLijst = QStringLiteral("bdrksn");
+
+QString sjabloonMap() { return QFileInfo(core::templateFolder(QStringLiteral("/"))).fileName(); }
+
+QString pad(const QString &dataMap, const QString &map) { return map.isEmpty() ? dataMap : QDir(dataMap).filePath(map); }
+
+QString mapVan(const QString &schema)
+{
+    if (schema == core::companyListSchema())
+        return QString();
+    if (schema == core::templateSchema())
+        return sjabloonMap();
+    return schema.mid(1);
+}
+
+bool heeftDatabase(const QString &map)
+{
+    return QFileInfo(QDir(map).filePath(db::Database::databaseFileName())).isFile();
+}
+
+// The tables of a database, with their definitions.
+QList<db::TableDef> tabellenVan(db::Database &d)
+{
+    QList<db::TableDef> uit;
+    for (const QString &t : d.tableNames())
+        uit << d.tableDef(t);
+    return uit;
+}
+
+// Exclusive opens of every table of some schemas, held on a connection per
+// schema, so that no other program opens one while it lives.
+class Buitensluiten {
+public:
+    explicit Buitensluiten(const QString &server) : m_server(server) {}
+    ~Buitensluiten()
+    {
+        for (const auto &[d, tabel] : std::as_const(m_genomen)) {
+            try {
+                db::ServerLockManager::instance().tableClosed(*d, tabel, this);
+            } catch (const db::DbError &) {
+                // The lock goes with the connection.
+            }
+        }
+    }
+
+    // Takes them all; the users of other programs that have one open (none
+    // taken then).
+    QStringList neem(const QStringList &schemas)
+    {
+        QStringList anderen;
+        for (const QString &schema : schemas) {
+            auto d = std::make_unique<db::Database>(&m_sessie, QStringLiteral("Buitensluiten%1").arg(m_databases.size()));
+            d->setPath(core::schemaPlace(m_server, schema));
+            try {
+                d->open();
+            } catch (const db::DbError &e) {
+                if (e.kind() == db::ErrorKind::DatabaseNotFound)
+                    continue; // not there yet: nobody works in it
+                throw;
+            }
+            for (const QString &t : d->tableNames()) {
+                try {
+                    db::ServerLockManager::instance().tableOpened(*d, t, true, this);
+                    m_genomen.append({d.get(), t});
+                } catch (const db::DbError &e) {
+                    if (e.kind() != db::ErrorKind::TableInUse)
+                        throw;
+                    if (!anderen.contains(e.subject()))
+                        anderen << e.subject();
+                }
+            }
+            m_databases.push_back(std::move(d));
+        }
+        return anderen;
+    }
+
+private:
+    QString m_server;
+    db::Session m_sessie{std::make_unique<db::MemoryAliasConfig>()};
+    std::vector<std::unique_ptr<db::Database>> m_databases;
+    QList<std::pair<db::Database *, QString>> m_genomen;
+};
+
+} // namespace
+
+QList<Onderdeel> OnderdelenInMap(const QString &dataMap)
+{
+    QList<Onderdeel> uit;
+    if (heeftDatabase(dataMap))
+        uit.append({QString(), core::companyListSchema()});
+    const QDir data(dataMap);
+    for (const QString &m : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!heeftDatabase(data.filePath(m)))
+            continue;
+        if (m == sjabloonMap())
+            uit.append({m, core::templateSchema()});
+        else if (bool getal = false; m.toInt(&getal), getal && bedrijfsmap::GeldigNummer(m.toInt()) &&
+                                                          core::companyNumberName(m) == m)
+            uit.append({m, core::companySchema(m)});
+    }
+    return uit;
+}
+
+void SchrijfNaarMap(const QString &server, const QString &dataMap)
+{
+    db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+    db::Database bron(&sessie, QStringLiteral("BackupBron"));
+    bron.setPath(core::schemaPlace(server, QStringLiteral("pg_catalog")));
+    bron.open();
+    // One snapshot for every schema: a company and its list of one moment.
+    bron.connection().exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    try {
+        QStringList schemas;
+        {
+            auto st = bron.connection().prepare(
+                QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname = ? OR nspname = ? OR nspname ~ "
+                               "'^c[1-9][0-9]*$' ORDER BY nspname"));
+            st->bind(1, core::companyListSchema());
+            st->bind(2, core::templateSchema());
+            while (st->step())
+                schemas << st->columnText(0);
+        }
+        for (const QString &schema : std::as_const(schemas)) {
+            const QString map = mapVan(schema);
+            if (schema.startsWith(QLatin1Char('c')) && !bedrijfsmap::GeldigNummer(map.toLongLong()))
+                continue; // no company number: no folder of a company
+            bedrijfsschema::StaOpSchema(bron, schema);
+            QDir().mkpath(pad(dataMap, map));
+            db::Database doel(&sessie, QStringLiteral("BackupDoel"));
+            doel.setPath(pad(dataMap, map));
+            doel.open();
+            bedrijfskopie::KopieerTabellen(bron, tabellenVan(bron), doel);
+            doel.close();
+        }
+        bron.connection().exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (bron.connected())
+            bron.connection().rollback();
+        throw;
+    }
+}
+
+bool ZetOpServer(const QString &server, const QString &dataMap, const std::function<QString(const QString &)> &naam,
+                 QStringList *anderen, QString *fout)
+{
+    auto mislukt = [&](const QString &waarom) {
+        if (fout)
+            *fout = waarom;
+        return false;
+    };
+    const QList<Onderdeel> onderdelen = OnderdelenInMap(dataMap);
+    if (onderdelen.isEmpty())
+        return mislukt(QStringLiteral("de backup bevat geen database van een bedrijf, het sjabloon of de bedrijvenlijst"));
+
+    db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+    std::vector<std::unique_ptr<db::Database>> bronnen;
+    QList<QList<db::TableDef>> tabellen;
+    QStringList schemas;
+    try {
+        // Every value is checked before anything is written.
+        for (const Onderdeel &o : onderdelen) {
+            auto d = std::make_unique<db::Database>(&sessie, QStringLiteral("Backup%1").arg(bronnen.size()));
+            d->setPath(pad(dataMap, o.map));
+            d->open();
+            tabellen << tabellenVan(*d);
+            for (const db::TableDef &def : std::as_const(tabellen.last())) {
+                bedrijfskopie::NietPassend niet;
+                if (bedrijfskopie::ControleerWaarden(*d, def, &niet) < 0)
+                    return mislukt(QStringLiteral("in de database van %1 past een waarde niet op de server: %2")
+                                       .arg(naam(o.map), niet.beschrijving()));
+            }
+            bronnen.push_back(std::move(d));
+            schemas << o.schema;
+        }
+    } catch (const db::DbError &e) {
+        return mislukt(e.message());
+    }
+
+    Buitensluiten slot(server);
+    try {
+        const QStringList bezig = slot.neem(schemas);
+        if (!bezig.isEmpty()) {
+            if (anderen)
+                *anderen = bezig;
+            if (fout)
+                fout->clear();
+            return false;
+        }
+        // On the list's connection: its write lock keeps a new company from
+        // being made meanwhile.
+        db::Session schrijfSessie(std::make_unique<db::MemoryAliasConfig>());
+        db::Database lijst(&schrijfSessie, QStringLiteral("Terugzetten"));
+        lijst.setPath(core::companyListPlace(server));
+        lijst.open();
+        lijst.startTransaction();
+        try {
+            for (int i = 0; i < onderdelen.size(); ++i)
+                bedrijfsschema::VervangSchema(lijst, onderdelen[i].schema, [&](db::Database &d) {
+                    bedrijfskopie::KopieerTabellen(*bronnen[i], tabellen[i], d);
+                    if (onderdelen[i].schema == core::companyListSchema())
+                        ZetBedrijfsPlaatsen(d, QStringLiteral("c"));
+                });
+            lijst.commit();
+        } catch (...) {
+            if (lijst.connected() && lijst.inTransaction())
+                lijst.rollback();
+            throw;
+        }
+    } catch (const db::DbError &e) {
+        return mislukt(e.message());
+    }
+    return true;
+}
+
+void ZetBedrijfsPlaatsen(db::Database &lijst, const QString &voorvoegsel)
+{
+    if (!lijst.tableExists(kLijst) || !lijst.tableDef(kLijst).field(QStringLiteral("ZarnDirectory")))
+        return;
+    lijst.execSql(QStringLiteral("UPDATE bdrksn SET ZarnDirectory = CAST(? AS TEXT) || CAST(Nummer AS TEXT)"), {voorvoegsel});
+}
+
+} // namespace backupopserver
