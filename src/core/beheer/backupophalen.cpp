@@ -178,37 +178,16 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
         return false;
     }
 
-    if (!server.isEmpty()) {
-        // Unpacked beside the program's own files; the server's tables are
-        // replaced in one transaction, so a kill leaves them as they were.
-        WerkMap werk(programmaMap, HerstelVoorvoegsel);
-        if (!werk.isValid())
-            return mislukt(kop + QStringLiteral("Er kan geen map worden gemaakt in ") + programmaMap + QLatin1Char('.'));
-        QString waarom;
-        if (!PakUit(archief, werk.pad(), &waarom))
-            return mislukt(kop + waarom + niets);
-        if (waarom = HerstelFout(werk.pad()); !waarom.isEmpty())
-            return mislukt(kNietTerug + QStringLiteral(": ") + waarom + QLatin1Char('.') + niets);
-        // This program's own tables are not in the way of the restore.
-        DatabasesDicht dicht;
-        QStringList anderen;
-        const auto naam = [](const QString &map) {
-            const QString db = db::Database::databaseFileName();
-            return OnderdeelVan(map.isEmpty() ? db : map + QLatin1Char('/') + db);
-        };
-        if (backupopserver::ZetOpServer(server, QDir(werk.pad()).filePath(HerstelNieuw), naam, &anderen, &waarom))
-            return true;
-        return mislukt(anderen.isEmpty() ? kNietTerug + QStringLiteral(": ") + waarom + QLatin1Char('.') + niets
-                                         : NogAanHetWerk(kNietTerug, anderen));
-    }
-
-    // Nobody else may work in the databases while their files are replaced,
-    // nor open one before the restore is done.
+    // Nobody else may work in the folders' databases while their files are
+    // replaced, nor open one before the restore is done. (On a server the
+    // restore keeps the others out itself.)
     InstallatieSlot slot(programmaMap);
-    QString bezet;
-    if (!slot.neem(kNietTerug, &bezet))
-        return mislukt(bezet);
-    RondHerstelAf(programmaMap);
+    if (server.isEmpty()) {
+        QString bezet;
+        if (!slot.neem(kNietTerug, &bezet))
+            return mislukt(bezet);
+        RondHerstelAf(programmaMap);
+    }
 
     // Unpacked beside "Data" first, so that a failing archiver (a full disk)
     // changes nothing.
@@ -218,12 +197,32 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
     QString waarom;
     if (!PakUit(archief, werk.pad(), &waarom))
         return mislukt(kop + waarom + niets);
-    ZetPlaatsenInLijst(QDir(werk.pad()).filePath(HerstelNieuw),
-                       QDir::toNativeSeparators(core::dataFolder(programmaMap) + QLatin1Char('/')));
+    const QString uit = QDir(werk.pad()).filePath(HerstelNieuw);
+    const auto nietTerug = [&](const QString &reden) {
+        return mislukt(kNietTerug + QStringLiteral(": ") + reden + QLatin1Char('.') + niets);
+    };
+
+    if (!server.isEmpty()) {
+        // The server's tables are replaced in one transaction, so a kill
+        // leaves them as they were.
+        if (waarom = HerstelFout(werk.pad()); !waarom.isEmpty())
+            return nietTerug(waarom);
+        // This program's own tables are not in the way of the restore.
+        DatabasesDicht dicht;
+        QStringList anderen;
+        const auto naam = [](const QString &map) {
+            const QString db = db::Database::databaseFileName();
+            return OnderdeelVan(map.isEmpty() ? db : map + QLatin1Char('/') + db);
+        };
+        if (backupopserver::ZetOpServer(server, uit, naam, &anderen, &waarom))
+            return true;
+        return anderen.isEmpty() ? nietTerug(waarom) : mislukt(NogAanHetWerk(kNietTerug, anderen));
+    }
+    ZetPlaatsenInLijst(uit, QDir::toNativeSeparators(core::dataFolder(programmaMap) + QLatin1Char('/')));
 
     DatabasesDicht dicht;
     if (!ZetHerstelInPlaats(programmaMap, werk.pad(), &waarom))
-        return mislukt(kNietTerug + QStringLiteral(": ") + waarom + QLatin1Char('.') + niets);
+        return nietTerug(waarom);
     return true;
 }
 

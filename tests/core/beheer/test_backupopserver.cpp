@@ -292,6 +292,22 @@ TEST_F(BackupOpServer, AValueThatDoesNotFitTheServerIsNamedAndNothingIsRestored)
 
 TEST_F(BackupOpServer, ARestoreKilledAtRandomMomentsLeavesTheCompanyWholeOldOrNew)
 {
+    // A table of some size, so that the restore's transaction takes a while.
+    const auto veel = [&] {
+        serverfixture::Place p(companyPlace(1));
+        db::Table t(&p.database, QStringLiteral("veel"));
+        t.open();
+        return t.recordCount();
+    };
+    {
+        serverfixture::Place p(companyPlace(1));
+        p.database.createTable(db::fields::table(QStringLiteral("veel"), {db::fields::integer(QStringLiteral("Kode"))},
+                                                 QStringLiteral("Kode")));
+        p.database.startTransaction();
+        for (int i = 1; i <= 3000; ++i)
+            p.database.execSql(QStringLiteral("INSERT INTO veel (Kode) VALUES (?)"), {i});
+        p.database.commit();
+    }
     zetVersie(QStringLiteral("NIEUW"));
     zetTeller(50);
     QString fout;
@@ -308,6 +324,7 @@ TEST_F(BackupOpServer, ARestoreKilledAtRandomMomentsLeavesTheCompanyWholeOldOrNe
     const auto zetOud = [&] {
         zetVersie(QStringLiteral("OUD"));
         zetTeller(41);
+        serverfixture::Place(companyPlace(1)).database.execSql(QStringLiteral("DELETE FROM veel"));
     };
     const QStringList args = {QStringLiteral("restore"), start.root, plaats, server};
 
@@ -320,20 +337,23 @@ TEST_F(BackupOpServer, ARestoreKilledAtRandomMomentsLeavesTheCompanyWholeOldOrNe
     ASSERT_EQ(versie(), QStringLiteral("NIEUW"));
     ASSERT_EQ(teller(), 50);
 
+    // The tables are replaced at the end of the run: most kills fall there,
+    // some after it.
     int oud = 0, nieuw = 0;
-    for (int proef = 0; proef < 8; ++proef) {
+    for (int proef = 0; proef < 10; ++proef) {
         SCOPED_TRACE(proef);
         zetOud();
         QProcess p;
         p.setChildProcessModifier([] { ::setpgid(0, 0); });
         p.start(helper(), args);
         ASSERT_TRUE(p.waitForStarted());
-        QThread::msleep(QRandomGenerator::global()->bounded(duur));
+        QThread::msleep(QRandomGenerator::global()->bounded(duur / 2, duur * 6 / 5));
         testenv::killGroup(p);
         const QString v = versie();
         ASSERT_TRUE(v == QLatin1String("OUD") || v == QLatin1String("NIEUW")) << v.toStdString();
         // The list and the company are of one restore.
         ASSERT_EQ(teller(), v == QLatin1String("OUD") ? 41 : 50);
+        ASSERT_EQ(veel(), v == QLatin1String("OUD") ? 0 : 3000);
         (v == QLatin1String("OUD") ? oud : nieuw)++;
     }
     RecordProperty("old", oud);
