@@ -18,6 +18,8 @@ namespace backupopserver {
 namespace {
 
 const QString kLijst = QStringLiteral("bdrksn");
+// The server's refusals name the alias the user knows.
+const QString kAlias = QStringLiteral("ZarnDatabase");
 
 QString sjabloonMap() { return QFileInfo(core::templateFolder(QStringLiteral("/"))).fileName(); }
 
@@ -30,6 +32,14 @@ QString mapVan(const QString &schema)
     if (schema == core::templateSchema())
         return sjabloonMap();
     return schema.mid(1);
+}
+
+// The engine's message as part of a sentence: without its full stop.
+QString zin(QString melding)
+{
+    while (melding.endsWith(QLatin1Char('.')))
+        melding.chop(1);
+    return melding;
 }
 
 bool heeftDatabase(const QString &map)
@@ -68,7 +78,8 @@ public:
     {
         QStringList anderen;
         for (const QString &schema : schemas) {
-            auto d = std::make_unique<db::Database>(&m_sessie, QStringLiteral("Buitensluiten%1").arg(m_databases.size()));
+            auto d = std::make_unique<db::Database>(&m_sessie, QStringLiteral("Buitensluiten%1").arg(m_databases.size()),
+                                                    kAlias);
             d->setPath(core::schemaPlace(m_server, schema));
             try {
                 d->open();
@@ -123,7 +134,7 @@ QList<Onderdeel> OnderdelenInMap(const QString &dataMap)
 void SchrijfNaarMap(const QString &server, const QString &dataMap)
 {
     db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
-    db::Database bron(&sessie, QStringLiteral("BackupBron"));
+    db::Database bron(&sessie, QStringLiteral("BackupBron"), kAlias);
     bron.setPath(core::schemaPlace(server, QStringLiteral("pg_catalog")));
     bron.open();
     // One snapshot for every schema: a company and its list of one moment.
@@ -192,7 +203,7 @@ bool ZetOpServer(const QString &server, const QString &dataMap, const std::funct
             schemas << o.schema;
         }
     } catch (const db::DbError &e) {
-        return mislukt(e.message());
+        return mislukt(zin(e.message()));
     }
 
     Buitensluiten slot(server);
@@ -208,7 +219,7 @@ bool ZetOpServer(const QString &server, const QString &dataMap, const std::funct
         // On the list's connection: its write lock keeps a new company from
         // being made meanwhile.
         db::Session schrijfSessie(std::make_unique<db::MemoryAliasConfig>());
-        db::Database lijst(&schrijfSessie, QStringLiteral("Terugzetten"));
+        db::Database lijst(&schrijfSessie, QStringLiteral("Terugzetten"), kAlias);
         lijst.setPath(core::companyListPlace(server));
         lijst.open();
         lijst.startTransaction();
@@ -226,7 +237,7 @@ bool ZetOpServer(const QString &server, const QString &dataMap, const std::funct
             throw;
         }
     } catch (const db::DbError &e) {
-        return mislukt(e.message());
+        return mislukt(zin(e.message()));
     }
     return true;
 }

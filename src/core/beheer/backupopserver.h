@@ -44,7 +44,8 @@ void SchrijfNaarMap(const QString &server, const QString &dataMap);
 // message ("bedrijf 3", from its folder).
 // False, nothing changed, when other programs have a table of one of those
 // schemas open (their users in *anderen), or with the reason in *fout: a
-// value that does not fit its field on the server, or the server's refusal.
+// value that does not fit its field on the server, or the server's refusal
+// (a part of a sentence, without its full stop).
 // While the tables are replaced no other program can open one of them.
 bool ZetOpServer(const QString &server, const QString &dataMap, const std::function<QString(const QString &)> &naam,
                  QStringList *anderen, QString *fout);

@@ -365,4 +365,39 @@ TEST_F(BackupOpServer, ARestoreKilledAtRandomMomentsLeavesTheCompanyWholeOldOrNe
     EXPECT_TRUE(QDir(start.root).entryList({QStringLiteral("ZarnHerstel-*")}, QDir::Dirs).isEmpty());
 }
 
+// A server that does not answer is named, and nothing is made or changed.
+TEST(BackupOpEenServerDieNietAntwoordt, IsNamedAndNothingIsMadeOrRestored)
+{
+    const QString server = QStringLiteral("postgresql:host=/geen/server dbname=kantoor");
+    const QString root = testenv::freshDir(QStringLiteral("root"));
+    const QString plaats = testenv::freshDir(QStringLiteral("backup-c"));
+    const QString archief = QDir(plaats).filePath(BackupArchiefNaam);
+    QString fout;
+    EXPECT_FALSE(MaakBackup(root, plaats, &fout, server));
+    EXPECT_TRUE(fout.startsWith(QStringLiteral("Het maken van de backup ") + archief +
+                                QStringLiteral(" is mislukt.\rDe gegevens op de databaseserver (host=/geen/server "
+                                               "dbname=kantoor) kunnen niet worden gelezen: Database ZarnDatabase: ")))
+        << fout.toStdString();
+    EXPECT_TRUE(fout.endsWith(QStringLiteral(".\rEr is geen backup gemaakt."))) << fout.toStdString();
+    EXPECT_FALSE(QFile::exists(archief));
+
+    const QString bron = testenv::freshDir(QStringLiteral("bron"));
+    {
+        db::Session s(std::make_unique<db::MemoryAliasConfig>());
+        db::Database d(&s, QStringLiteral("Bron"));
+        QDir().mkpath(QDir(bron).filePath(QStringLiteral("1")));
+        d.setPath(QDir(bron).filePath(QStringLiteral("1")));
+        d.open();
+        d.createTable(db::fields::table(QStringLiteral("art"), {db::fields::text(QStringLiteral("Kode"), 20)},
+                                        QStringLiteral("Kode")));
+    }
+    ASSERT_TRUE(shell::createArchive(archief, bron).ok());
+    EXPECT_FALSE(HaalBackupOp(root, plaats, &fout, {}, server));
+    EXPECT_TRUE(fout.startsWith(QStringLiteral("De backup kan niet worden teruggezet: Database ZarnDatabase: ")))
+        << fout.toStdString();
+    EXPECT_TRUE(fout.endsWith(QStringLiteral(".\rEr is niets teruggezet."))) << fout.toStdString();
+    EXPECT_FALSE(fout.contains(QStringLiteral(".."))) << fout.toStdString();
+    EXPECT_TRUE(QDir(root).entryList({QStringLiteral("ZarnHerstel-*")}, QDir::Dirs).isEmpty());
+}
+
 } // namespace
