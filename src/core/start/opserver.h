@@ -10,7 +10,7 @@
 namespace core {
 
 // The refusal of a main window's command (its method name, such as
-// "Backupmaken1Click") while the companies are on the server `server` (the
+// "Updatetabellen1Click") while the companies are on the server `server` (the
 // alias's value); empty when the command works there.
 QString OpServerGeweigerd(const QString &opdracht, const QString &server);
 
