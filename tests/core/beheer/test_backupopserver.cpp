@@ -60,6 +60,28 @@ QStringList sleutels(const QString &plaats, const QString &tabel)
     return uit;
 }
 
+// An archive of company 1 alone, its table "art" (Kode, Prijs) filled by
+// the statements.
+void archiefVanBedrijfEen(const QString &archief, const QStringList &sql)
+{
+    const QString bron = testenv::freshDir(QStringLiteral("bron"));
+    const QString map = QDir(bron).filePath(QStringLiteral("1"));
+    QDir().mkpath(map);
+    {
+        db::Session s(std::make_unique<db::MemoryAliasConfig>());
+        db::Database d(&s, QStringLiteral("Bron"));
+        d.setPath(map);
+        d.open();
+        d.createTable(db::fields::table(QStringLiteral("art"),
+                                        {db::fields::text(QStringLiteral("Kode"), 20),
+                                         db::fields::field(QStringLiteral("Prijs"), db::FieldType::Float)},
+                                        QStringLiteral("Kode")));
+        for (const QString &q : sql)
+            d.execSql(q);
+    }
+    ASSERT_TRUE(shell::createArchive(archief, bron).ok());
+}
+
 class BackupOpServer : public ServerBedrijfFixture {
 protected:
     QString plaats; // the drive "C" of the backup windows
@@ -266,21 +288,9 @@ TEST_F(BackupOpServer, ARestoreIsRefusedWhileAnotherPcWorksInTheCompanyNamingWho
 
 TEST_F(BackupOpServer, AValueThatDoesNotFitTheServerIsNamedAndNothingIsRestored)
 {
-    const QString bron = testenv::freshDir(QStringLiteral("bron"));
-    {
-        db::Session s(std::make_unique<db::MemoryAliasConfig>());
-        db::Database d(&s, QStringLiteral("Bron"));
-        QDir().mkpath(QDir(bron).filePath(QStringLiteral("1")));
-        d.setPath(QDir(bron).filePath(QStringLiteral("1")));
-        d.open();
-        d.createTable(db::fields::table(QStringLiteral("art"),
-                                        {db::fields::text(QStringLiteral("Kode"), 20),
-                                         db::fields::field(QStringLiteral("Prijs"), db::FieldType::Float)},
-                                        QStringLiteral("Kode")));
-        d.execSql(QStringLiteral("INSERT INTO art (Kode, Prijs) VALUES ('A', 2.5)"));
-        d.execSql(QStringLiteral("INSERT INTO art (Kode, Prijs) VALUES ('B', 'twee')"));
-    }
-    ASSERT_TRUE(shell::createArchive(archief, bron).ok());
+    // Stored as it is in the folder's database, where a column takes any value.
+    ASSERT_NO_FATAL_FAILURE(archiefVanBedrijfEen(archief, {QStringLiteral("INSERT INTO art (Kode, Prijs) VALUES ('A', 2.5)"),
+                                                          QStringLiteral("INSERT INTO art (Kode, Prijs) VALUES ('B', 'twee')")}));
     zetVersie(QStringLiteral("OUD"));
     EXPECT_EQ(zetTerugMetJa(),
               (QStringList{TerugzettenVraagOpServer(archief, server),
@@ -381,17 +391,7 @@ TEST(BackupOpEenServerDieNietAntwoordt, IsNamedAndNothingIsMadeOrRestored)
     EXPECT_TRUE(fout.endsWith(QStringLiteral(".\rEr is geen backup gemaakt."))) << fout.toStdString();
     EXPECT_FALSE(QFile::exists(archief));
 
-    const QString bron = testenv::freshDir(QStringLiteral("bron"));
-    {
-        db::Session s(std::make_unique<db::MemoryAliasConfig>());
-        db::Database d(&s, QStringLiteral("Bron"));
-        QDir().mkpath(QDir(bron).filePath(QStringLiteral("1")));
-        d.setPath(QDir(bron).filePath(QStringLiteral("1")));
-        d.open();
-        d.createTable(db::fields::table(QStringLiteral("art"), {db::fields::text(QStringLiteral("Kode"), 20)},
-                                        QStringLiteral("Kode")));
-    }
-    ASSERT_TRUE(shell::createArchive(archief, bron).ok());
+    ASSERT_NO_FATAL_FAILURE(archiefVanBedrijfEen(archief, {}));
     EXPECT_FALSE(HaalBackupOp(root, plaats, &fout, {}, server));
     EXPECT_TRUE(fout.startsWith(QStringLiteral("De backup kan niet worden teruggezet: Database ZarnDatabase: ")))
         << fout.toStdString();
