@@ -21,8 +21,6 @@ const Weigering kWeigeringen[] = {
      "de update vervangt tabellen in de bedrijfsmappen, terwijl de bedrijven op de server staan"},
     {"OphalenZarn5tabellen1Click", "Het ophalen van tabellen",
      "het ophalen kopieert tabelbestanden naar de bedrijfsmap, terwijl het bedrijf op de server staat"},
-    {"Sysmon1Click", "De systeemmonitor",
-     "hij telt de vergrendelbestanden van de bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij"},
     {"VBAfacturenverwerken1Click", "Het verwerken van VBA facturen",
      "het verwerken maakt orders en neemt ordernummers, en dat kan op de server nog niet"},
 };

@@ -44,7 +44,7 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
               kNumeric = 1700;
 
 // The write lock's class: one advisory lock per schema within it.
-constexpr int kWriteLockClass = 0x46414354; // "FACT"
+constexpr int kWriteLockClass = ServerLockManager::kWriteLockClass;
 
 // PostgreSQL's spelling of what SQLite writes. lower() under ctype "C"
 // folds A-Z only, as NOCASE does; order by code point under collation "C";

@@ -13,8 +13,8 @@ namespace db {
 
 namespace {
 
-// Advisory lock classes of the two-key form (pg_locks: objsubid 2); the
-// write lock of the backend is 0x46414354 ("FACT").
+// Advisory lock classes of the two-key form (pg_locks: objsubid 2), beside
+// the backend's write lock (kWriteLockClass).
 constexpr qint32 kOpenClass = 0x46414355; // "FACU": table opens
 // How long a refused lock is asked again (see tryLock).
 constexpr qint64 kSettleMs = 100;
@@ -28,6 +28,10 @@ QString userOf(const QString &applicationName)
 }
 
 } // namespace
+
+// pg_locks shows the two halves of an advisory key as unsigned; hashtext
+// gives them signed.
+const char *const kUnsignedHash = "(hashtext(%1)::bigint & 4294967295)";
 
 ServerLockManager &ServerLockManager::instance()
 {
@@ -254,6 +258,70 @@ void ServerLockManager::requireRecordsFree(Database &db, const QString &table, c
             refuseRecord(table, userOf(holder));
         QThread::msleep(2);
     }
+}
+
+QList<ServerSession> ServerLockManager::sessions(Database &db)
+{
+    backend::Statement &st = db.cachedStatement(QStringLiteral(
+        "SELECT pid, coalesce(application_name, ''), coalesce(host(client_addr), ''),"
+        " to_char(backend_start, 'YYYY-MM-DD\"T\"HH24:MI:SS'), coalesce(state, ''), pid = pg_backend_pid()"
+        " FROM pg_stat_activity WHERE datname = current_database() AND backend_type = ?"
+        " ORDER BY backend_start, pid"));
+    st.bind(1, QStringLiteral("client backend"));
+    QList<ServerSession> out;
+    while (st.step())
+        out << ServerSession{int(st.columnInt64(0)), st.columnText(1), st.columnText(2),
+                             QDateTime::fromString(st.columnText(3), Qt::ISODate), st.columnText(4),
+                             st.columnInt64(5) != 0};
+    st.reset();
+    return out;
+}
+
+QList<ServerLock> ServerLockManager::locks(Database &db)
+{
+    // A record's table is found by its key (the hash of "schema.table" in
+    // the high half); an open's in the low half; the write lock's schema by
+    // the hash of its name.
+    const QString table = QString::fromLatin1(kUnsignedHash).arg(QStringLiteral("n.nspname || '.' || lower(c.relname)"));
+    const QString schema = QString::fromLatin1(kUnsignedHash).arg(QStringLiteral("n.nspname"));
+    backend::Statement &st = db.cachedStatement(QStringLiteral(
+        "SELECT l.pid, coalesce(a.application_name, ''), l.objsubid, l.classid::bigint, l.objid::bigint,"
+        " l.mode = 'ExclusiveLock', l.granted,"
+        " CASE WHEN l.objsubid = 1 OR l.classid::bigint = CAST(? AS bigint) THEN"
+        "  (SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+        "   WHERE c.relkind IN ('r', 'p') AND %1 = CASE WHEN l.objsubid = 1 THEN l.classid::bigint ELSE l.objid::bigint END"
+        "   ORDER BY 1 LIMIT 1)"
+        " WHEN l.classid::bigint = CAST(? AS bigint) THEN"
+        "  (SELECT n.nspname FROM pg_namespace n WHERE %2 = l.objid::bigint ORDER BY 1 LIMIT 1)"
+        " END"
+        " FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+        " WHERE l.locktype = 'advisory' AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+        " ORDER BY a.backend_start, l.pid, l.objsubid DESC, l.classid, l.objid")
+                                                    .arg(table, schema));
+    st.bind(1, qint64(quint32(kOpenClass)));
+    st.bind(2, qint64(quint32(kWriteLockClass)));
+    QList<ServerLock> out;
+    while (st.step()) {
+        ServerLock l;
+        l.pid = int(st.columnInt64(0));
+        l.holder = st.columnText(1);
+        const int sub = int(st.columnInt64(2));
+        const qint64 classId = st.columnInt64(3);
+        const bool exclusive = st.columnInt64(5) != 0;
+        l.granted = st.columnInt64(6) != 0;
+        l.table = st.columnText(7);
+        if (sub == 1) {
+            l.kind = ServerLock::Kind::Record;
+            l.rowId = st.columnInt64(4);
+        } else if (classId == qint64(quint32(kOpenClass))) {
+            l.kind = exclusive ? ServerLock::Kind::ExclusiveOpen : ServerLock::Kind::Open;
+        } else if (classId == qint64(quint32(kWriteLockClass))) {
+            l.kind = ServerLock::Kind::Write;
+        }
+        out << l;
+    }
+    st.reset();
+    return out;
 }
 
 } // namespace db

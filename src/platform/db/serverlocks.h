@@ -19,12 +19,36 @@
 
 #include "platform/db/locks.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 namespace db {
 
 class Database;
+
+// A connection of a program to the server database, as the server sees it.
+struct ServerSession {
+    int pid = 0;           // the server process of the connection
+    QString holder;        // "user@PC", the holder name of its locks
+    QString address;       // the PC's address; empty over a local socket
+    QDateTime since;
+    QString state;         // the server's word: "active", "idle", ...
+    bool own = false;      // the connection asked through
+};
+
+// A lock the server holds for a connection: a record lock, a table open,
+// or the write lock of a transaction.
+struct ServerLock {
+    enum class Kind { Record, Open, ExclusiveOpen, Write, Other };
+    int pid = 0;
+    QString holder;
+    Kind kind = Kind::Other;
+    QString table;         // "schema.table"; for Write the schema
+    qint64 rowId = 0;      // Record: the record's row identity
+    bool granted = true;   // false: still waiting for it
+};
 
 class ServerLockManager : public LockManager
 {
@@ -42,6 +66,16 @@ public:
     // The name others see as the holder of this process's locks on a server:
     // the user and the PC, as the connection's application_name.
     static QString holderName();
+
+    // What the server shows of the programs on db's server database: every
+    // connection, and every lock of the kinds above, in the order of the
+    // connections' start.
+    static QList<ServerSession> sessions(Database &db);
+    static QList<ServerLock> locks(Database &db);
+
+    // The advisory lock class of the backend's write lock (one per schema,
+    // held for a write transaction).
+    static constexpr qint32 kWriteLockClass = 0x46414354; // "FACT"
 
 private:
     struct Open {

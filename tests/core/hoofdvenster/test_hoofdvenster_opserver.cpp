@@ -1,6 +1,6 @@
 // The main window while the companies are on a database server: what works
 // on company folders only (reserve copies, the table update, fetching
-// tables, the system monitor, the auction invoices) is refused with its
+// tables, the auction invoices) is refused with its
 // reason, from the menu and from the shortcut buttons, and nothing opens;
 // shutting the other programs out is refused too. With a folder all opens as
 // before (the menu tests).
@@ -38,9 +38,6 @@ const Geweigerd kGeweigerd[] = {
     {"&Extra/Sys&teem/&Ophalen van zarn 5 tabellen", "TOphalenZarn5TabellenForm",
      "Het ophalen van tabellen kan nog niet met een bedrijf op een databaseserver %1: het ophalen kopieert "
      "tabelbestanden naar de bedrijfsmap, terwijl het bedrijf op de server staat."},
-    {"&Extra/Sys&teem/Systeem &monitor", "TSysMonForm",
-     "De systeemmonitor kan nog niet met een bedrijf op een databaseserver %1: hij telt de vergrendelbestanden van de "
-     "bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij."},
 };
 
 QAction *vind(const QList<QAction *> &acties, const QString &pad, const QString &voor = {})
