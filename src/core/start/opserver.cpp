@@ -36,11 +36,4 @@ QString OpServerGeweigerd(const QString &opdracht, const QString &server)
     return QString();
 }
 
-QString BuitensluitenOpServerGeweigerd(const QString &wat, const QString &server)
-{
-    return wat + QStringLiteral(": de programma's op de andere PC's kunnen op een databaseserver (%1) nog niet "
-                                "worden buitengesloten.")
-                     .arg(serverOfPlace(server));
-}
-
 } // namespace core

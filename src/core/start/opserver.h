@@ -13,8 +13,4 @@ namespace core {
 // alias's value); empty when the command works there.
 QString OpServerGeweigerd(const QString &opdracht, const QString &server);
 
-// The refusal of shutting the other programs out (for a restore or an
-// update), `wat` being what cannot be done.
-QString BuitensluitenOpServerGeweigerd(const QString &wat, const QString &server);
-
 } // namespace core

@@ -6,6 +6,8 @@
 #include "platform/db/session.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
 
@@ -18,6 +20,9 @@ namespace {
 constexpr qint32 kOpenClass = 0x46414355; // "FACU": table opens
 // How long a refused lock is asked again (see tryLock).
 constexpr qint64 kSettleMs = 100;
+
+QMutex g_pidsMutex;
+QSet<int> g_ownPids; // the server processes of this process's connections
 
 QString connKey(Database &db) { return QString::number(quintptr(&db.connection()), 16) + QLatin1Char('/'); }
 
@@ -116,6 +121,12 @@ void ServerLockManager::refuseRecord(const QString &table, const QString &user)
 
 void ServerLockManager::tableOpened(Database &db, const QString &table, bool exclusive, const void *owner)
 {
+    // While another program keeps the others out, nothing opens. The gate
+    // is asked for this statement only, so it never waits on us.
+    if (!m_gate && !tryLock(db, QStringLiteral("SELECT pg_try_advisory_xact_lock_shared(?, 1)"), {kGateClass})) {
+        const QString user = holder(db, quint32(kGateClass), 1, 2);
+        throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, user), user);
+    }
     const qint32 key = tableKey(db, table);
     const bool got = tryLock(db,
                          exclusive ? QStringLiteral("SELECT pg_try_advisory_lock(?, ?)")
@@ -258,6 +269,67 @@ void ServerLockManager::requireRecordsFree(Database &db, const QString &table, c
             refuseRecord(table, userOf(holder));
         QThread::msleep(2);
     }
+}
+
+void ServerLockManager::connectionOpened(int backendPid)
+{
+    QMutexLocker lock(&g_pidsMutex);
+    g_ownPids.insert(backendPid);
+}
+
+void ServerLockManager::connectionClosed(int backendPid)
+{
+    QMutexLocker lock(&g_pidsMutex);
+    g_ownPids.remove(backendPid);
+}
+
+bool ServerLockManager::shutOthersOut(Database &db, QStringList *others)
+{
+    // The gate first, then who is there: a program that comes after the
+    // gate closed is refused at its first open, one that came before is
+    // seen here.
+    const void *const gate = &db.connection();
+    if (m_gate != gate) {
+        if (!tryLock(db, QStringLiteral("SELECT pg_try_advisory_lock(?, 1)"), {kGateClass})) {
+            if (others)
+                *others = {holder(db, quint32(kGateClass), 1, 2)};
+            return false;
+        }
+        m_gate = gate;
+    }
+    QSet<int> own;
+    {
+        QMutexLocker lock(&g_pidsMutex);
+        own = g_ownPids;
+    }
+    backend::Statement &st = db.cachedStatement(QStringLiteral(
+        "SELECT l.pid, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+        " WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid() AND l.database = (SELECT oid FROM"
+        " pg_database WHERE datname = current_database()) AND l.classid = CAST(? AS bigint)::oid AND l.objid = 0"
+        " AND l.objsubid = 2 ORDER BY a.backend_start, l.pid"));
+    st.bind(1, qint64(quint32(kGateClass)));
+    QStringList found;
+    while (st.step()) {
+        const QString user = userOf(st.columnText(1));
+        if (!own.contains(int(st.columnInt64(0))) && !found.contains(user))
+            found << user;
+    }
+    st.reset();
+    if (others)
+        *others = found;
+    if (found.isEmpty())
+        return true;
+    letOthersIn(db);
+    return false;
+}
+
+void ServerLockManager::letOthersIn(Database &db)
+{
+    if (!m_gate)
+        return;
+    if (db.connected() && &db.connection() == m_gate)
+        run(db, QStringLiteral("SELECT pg_advisory_unlock(?, 1)"), {kGateClass});
+    m_gate = nullptr;
 }
 
 QList<ServerSession> ServerLockManager::sessions(Database &db)

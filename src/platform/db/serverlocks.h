@@ -76,6 +76,23 @@ public:
     // The advisory lock class of the backend's write lock (one per schema,
     // held for a write transaction).
     static constexpr qint32 kWriteLockClass = 0x46414354; // "FACT"
+    // The class of the programs' presence on a server database (key 0,
+    // shared, held by every connection while it is open) and of its gate
+    // (key 1, held exclusively by a program that keeps the others out).
+    static constexpr qint32 kGateClass = 0x46414356; // "FACV"
+
+    // Every connection of this process to a server database, by its server
+    // process, from its open (where it takes its presence) to its close.
+    static void connectionOpened(int backendPid);
+    static void connectionClosed(int backendPid);
+
+    // Keeps every other program out of db's server database (every schema
+    // in it): true when no other program is connected to it; from then on
+    // the others' table opens are refused, naming this program's user,
+    // until letOthersIn or until db's connection goes. False, nobody kept
+    // out, with the others' users (in the order they came) in *others.
+    bool shutOthersOut(Database &db, QStringList *others);
+    void letOthersIn(Database &db);
 
 private:
     struct Open {
@@ -97,6 +114,9 @@ private:
     QHash<QString, qint32> m_tableKeys;                 // by connection + table
     QHash<QString, const void *> m_records;             // connection + table + row -> owner
     QHash<QString, QHash<const void *, Open>> m_opens;  // connection + table -> owners
+    // The connection that holds the gate; while one does, this process's
+    // own opens pass it.
+    const void *m_gate = nullptr;
 };
 
 } // namespace db

@@ -1,15 +1,13 @@
 // The main window while the companies are on a database server: what works
 // on company folders only (reserve copies, the table update, fetching
 // tables, the auction invoices) is refused with its
-// reason, from the menu and from the shortcut buttons, and nothing opens;
-// shutting the other programs out is refused too. With a folder all opens as
-// before (the menu tests).
+// reason, from the menu and from the shortcut buttons, and nothing opens.
+// With a folder all opens as before (the menu tests).
 
 #include "hoofdvensterfixture.h"
 #include "menukit.h"
 #include "serverfixture.h"
 
-#include "core/beheer/installatie.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
 namespace {
@@ -135,16 +133,6 @@ TEST_F(HfdOpServer, TheShortcutButtonsOfReserveCopiesAndAuctionInvoicesSayTheSam
     }
     EXPECT_EQ(gevonden, 2);
     EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")) + modalsOf(QStringLiteral("TBackupMakenForm")), 0);
-}
-
-TEST_F(HfdOpServer, ShuttingTheOthersOutIsRefusedNamingTheServer)
-{
-    InstallatieSlot slot(BepaalProgrammaMap());
-    QString m;
-    EXPECT_FALSE(slot.neem(QStringLiteral("De reservekopie kan niet worden teruggezet"), &m));
-    EXPECT_EQ(m, QStringLiteral("De reservekopie kan niet worden teruggezet: de programma's op de andere PC's kunnen "
-                                "op een databaseserver (%1) nog niet worden buitengesloten.")
-                     .arg(server.mid(QStringLiteral("postgresql:").size())));
 }
 
 } // namespace
