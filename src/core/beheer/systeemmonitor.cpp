@@ -148,6 +148,7 @@ QString slotRegel(const db::ServerLock &l)
     case db::ServerLock::Kind::Open: wat = QStringLiteral("tabel %1 geopend").arg(l.table); break;
     case db::ServerLock::Kind::ExclusiveOpen: wat = QStringLiteral("tabel %1 exclusief geopend").arg(l.table); break;
     case db::ServerLock::Kind::Write: wat = QStringLiteral("schrijft in %1").arg(l.table); break;
+    case db::ServerLock::Kind::Gate: wat = QStringLiteral("houdt de andere programma's buiten"); break;
     case db::ServerLock::Kind::Other: wat = QStringLiteral("andere vergrendeling"); break;
     }
     return QStringLiteral("%1 %2 : %3%4")

@@ -72,7 +72,7 @@ db::Database *ServerDatabase(const db::Session *sessie);
 // sinds <start> <state>"), an empty line, "Vergrendelingen", an empty line,
 // a line per lock ("<pid> <user@PC> : record <row id> in <schema.table>",
 // "... : tabel <t> geopend", "... exclusief geopend", "... : schrijft in
-// <schema>", followed by " (wacht)" while not given yet), and a closing
+// <schema>", "... : houdt de andere programma's buiten"), followed by " (wacht)" while not given yet), and a closing
 // empty line. A server that cannot be asked gives its reason instead of
 // the two lists. *aantallen, when given: sessions, record locks, opens.
 QStringList ServerRegels(db::Database &database, int (*aantallen)[3] = nullptr);

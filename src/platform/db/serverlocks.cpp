@@ -389,6 +389,10 @@ QList<ServerLock> ServerLockManager::locks(Database &db)
             l.kind = exclusive ? ServerLock::Kind::ExclusiveOpen : ServerLock::Kind::Open;
         } else if (classId == qint64(quint32(kWriteLockClass))) {
             l.kind = ServerLock::Kind::Write;
+        } else if (classId == qint64(quint32(kGateClass))) {
+            if (st.columnInt64(4) == 0)
+                continue; // present on the database: every connection is
+            l.kind = ServerLock::Kind::Gate;
         }
         out << l;
     }

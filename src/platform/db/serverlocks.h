@@ -39,9 +39,10 @@ struct ServerSession {
 };
 
 // A lock the server holds for a connection: a record lock, a table open,
-// or the write lock of a transaction.
+// the write lock of a transaction, or the gate that keeps the others out
+// (each connection's presence is no lock of interest and is left out).
 struct ServerLock {
-    enum class Kind { Record, Open, ExclusiveOpen, Write, Other };
+    enum class Kind { Record, Open, ExclusiveOpen, Write, Gate, Other };
     int pid = 0;
     QString holder;
     Kind kind = Kind::Other;

@@ -6,7 +6,9 @@
 #include "serverfixture.h"
 #include "peer.h"
 
+#include "core/beheer/installatie.h"
 #include "core/beheer/systeemmonitor.h"
+#include "core/start/programmamap.h"
 
 #include <QAction>
 #include <QLabel>
@@ -113,6 +115,8 @@ TEST_F(SysMonOpServer, ListsTheServersSessionsAndWhoHoldsWhichRecordAndTable)
         << regels.join('\n').toStdString();
     EXPECT_EQ(matching(regels, kJan + QStringLiteral(" : tabel c3\\.rts geopend")).size(), 1);
     EXPECT_EQ(matching(regels, kJan + QStringLiteral(" : tabel c3\\.grd exclusief geopend")).size(), 1);
+    // Each connection's presence on the database is no lock to list.
+    EXPECT_TRUE(matching(regels, QStringLiteral(".* : andere vergrendeling")).isEmpty()) << regels.join('\n').toStdString();
     // The Databases part follows as before.
     EXPECT_TRUE(regels.contains(QStringLiteral("Databases")));
     EXPECT_EQ(form->Edit1->text(), QString::number(sessies.size()));
@@ -134,6 +138,12 @@ TEST_F(SysMonOpServer, ListsTheServersSessionsAndWhoHoldsWhichRecordAndTable)
     }
     EXPECT_TRUE(matching(na, kJan + QStringLiteral(".*")).isEmpty()) << na.join('\n').toStdString();
     EXPECT_EQ(form->Edit3->text(), QStringLiteral("0"));
+
+    // This program keeps the others out: the gate is listed.
+    InstallatieSlot slot(BepaalProgrammaMap());
+    QString melding;
+    ASSERT_TRUE(slot.neem(QStringLiteral("Update tabellen"), &melding)) << melding.toStdString();
+    EXPECT_EQ(matching(refresh(), QStringLiteral("\\d+ \\S+ : houdt de andere programma's buiten")).size(), 1);
 }
 
 TEST_F(SysMonOpServer, WithoutAConnectionItSaysSoAndListsTheRest)
