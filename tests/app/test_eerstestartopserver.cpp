@@ -21,6 +21,7 @@
 #include "platform/db/db.h"
 #include "platform/db/registrylocks.h"
 #include "platform/dialogs/dialogs.h"
+#include "keuzekit.h"
 #include "serverfixture.h"
 #include "testenv.h"
 
@@ -78,21 +79,6 @@ void tab()
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     settle();
-}
-
-void kies(QWidget *venster, const char *naam, const QString &tekst)
-{
-    auto *c = control<QComboBox>(venster, naam);
-    c->setFocus();
-    while (c->currentIndex() > 0) {
-        const int was = c->currentIndex();
-        QTest::keyClick(c, Qt::Key_Up);
-        if (c->currentIndex() == was)
-            break;
-    }
-    while (c->currentText() != tekst && c->currentIndex() < c->count() - 1)
-        QTest::keyClick(c, Qt::Key_Down);
-    ASSERT_EQ(c->currentText(), tekst);
 }
 
 void voegToe(db::Table &t, std::initializer_list<std::pair<const char *, QVariant>> velden)
@@ -259,7 +245,7 @@ TEST_F(EersteStartOpServer, CompanyListNewCompanyOneOrderAndItsInvoicePrinted)
     testenv::script().clear();
     auto *faktureren = toon<TFaktureringForm>();
     typ(faktureren, "FakturerenTotEnMetMaskEdit", QStringLiteral("15-12-2026"));
-    kies(faktureren, "SoortVerwerkingComboBox", QStringLiteral("Afdrukken"));
+    keuzekit::kies(control<QComboBox>(faktureren, "SoortVerwerkingComboBox"), QStringLiteral("Afdrukken"));
     klik(faktureren, "VerwerkenBitBtn");
     EXPECT_TRUE(meldingen().isEmpty()) << meldingen().join('|').toStdString();
     EXPECT_EQ(waarde(bedrijf, QStringLiteral("SELECT FaktuurNummer FROM ordrg WHERE ArtikelKode = 10")).toInt(), 1);
