@@ -288,14 +288,13 @@ bool ServerLockManager::shutOthersOut(Database &db, QStringList *others)
     // The gate first, then who is there: a program that comes after the
     // gate closed is refused at its first open, one that came before is
     // seen here.
-    const void *const gate = &db.connection();
-    if (m_gate != gate) {
+    if (m_gate != &db) {
         if (!tryLock(db, QStringLiteral("SELECT pg_try_advisory_lock(?, 1)"), {kGateClass})) {
             if (others)
                 *others = {holder(db, quint32(kGateClass), 1, 2)};
             return false;
         }
-        m_gate = gate;
+        m_gate = &db;
     }
     QSet<int> own;
     {
@@ -325,11 +324,13 @@ bool ServerLockManager::shutOthersOut(Database &db, QStringList *others)
 
 void ServerLockManager::letOthersIn(Database &db)
 {
-    if (!m_gate)
+    // Only the database that holds the gate lets go of it (a refused second
+    // attempt of this process leaves the first one's gate as it is).
+    if (m_gate != &db)
         return;
-    if (db.connected() && &db.connection() == m_gate)
-        run(db, QStringLiteral("SELECT pg_advisory_unlock(?, 1)"), {kGateClass});
     m_gate = nullptr;
+    if (db.connected())
+        run(db, QStringLiteral("SELECT pg_advisory_unlock(?, 1)"), {kGateClass});
 }
 
 QList<ServerSession> ServerLockManager::sessions(Database &db)

@@ -115,9 +115,9 @@ private:
     QHash<QString, qint32> m_tableKeys;                 // by connection + table
     QHash<QString, const void *> m_records;             // connection + table + row -> owner
     QHash<QString, QHash<const void *, Open>> m_opens;  // connection + table -> owners
-    // The connection that holds the gate; while one does, this process's
-    // own opens pass it.
-    const void *m_gate = nullptr;
+    // The database whose connection holds the gate; while one does, this
+    // process's own opens pass it.
+    const Database *m_gate = nullptr;
 };
 
 } // namespace db

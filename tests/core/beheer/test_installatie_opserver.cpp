@@ -74,9 +74,17 @@ TEST_F(SlotOpServer, KeepsTheOtherPcsOutUntilItLetsGoWhileItsOwnOpensGoOn)
             routes.post();
             routes.close();
         }
-        // Taken twice by one program: the second is refused by the first.
-        InstallatieSlot tweede(BepaalProgrammaMap());
-        EXPECT_FALSE(tweede.neem(kWat, &m));
+        // Taken twice by one program: the second is refused by the first,
+        // whose gate stands: the other PC is still kept out, this program not.
+        {
+            InstallatieSlot tweede(BepaalProgrammaMap());
+            EXPECT_FALSE(tweede.neem(kWat, &m));
+        }
+        EXPECT_EQ(jan->ask(QStringLiteral("insert rts 9 Omschrijving OOST")),
+                  QStringLiteral("refused ") + db::LockRegistry::tableBusyMessage(QStringLiteral("rts"), QStringLiteral("piet")));
+        serverfixture::Place hier(companyPlace(3));
+        db::Table routes(&hier.database, QStringLiteral("rts"));
+        EXPECT_NO_THROW(routes.open());
     }
     // Let go: others open again.
     auto jan = anderePc(QStringLiteral("jan"));
