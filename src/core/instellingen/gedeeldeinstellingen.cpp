@@ -24,36 +24,29 @@ void maakTabel(db::Database &lijst)
     }
 }
 
-// Makes file and table agree on every shared key, in one transaction: the
-// table's value wins (naarServer false) or the file's (true); a key only
-// one side has goes to the other.
-void gelijk(db::Database &lijst, const QString &bestand, bool naarServer)
+// Writes the file's value of each shared key into the table, in one
+// transaction: every key (alles) or those the table does not have yet.
+void naarTabel(db::Database &lijst, const settings::IniFile &ini, bool alles)
 {
-    maakTabel(lijst);
-    settings::IniFile ini(bestand);
     db::Table t(&lijst, kTabel);
     lijst.startTransaction();
     try {
         t.open();
         for (const auto &[sectie, sleutel] : verkoopkonstanten::Sleutels()) {
-            const bool inBestand = ini.valueExists(sectie, sleutel);
+            if (!ini.valueExists(sectie, sleutel))
+                continue;
             const QString hier = ini.readString(sectie, sleutel, QString());
             if (t.findKey({sectie, sleutel})) {
-                const QString daar = t.fieldByName(QStringLiteral("Waarde")).asString();
-                if (naarServer && inBestand && daar != hier) {
-                    t.edit();
-                    t.fieldByName(QStringLiteral("Waarde")).setAsString(hier);
-                    t.post();
-                } else if (!naarServer && (!inBestand || daar != hier)) {
-                    ini.writeString(sectie, sleutel, daar);
-                }
-            } else if (inBestand) {
+                if (!alles || t.fieldByName(QStringLiteral("Waarde")).asString() == hier)
+                    continue;
+                t.edit();
+            } else {
                 t.append();
                 t.fieldByName(QStringLiteral("Sectie")).setAsString(sectie);
                 t.fieldByName(QStringLiteral("Sleutel")).setAsString(sleutel);
-                t.fieldByName(QStringLiteral("Waarde")).setAsString(hier);
-                t.post();
             }
+            t.fieldByName(QStringLiteral("Waarde")).setAsString(hier);
+            t.post();
         }
         t.close();
         lijst.commit();
@@ -67,6 +60,41 @@ void gelijk(db::Database &lijst, const QString &bestand, bool naarServer)
 
 } // namespace
 
+void HaalOp(db::Database &lijst, const QString &bestand)
+{
+    // Inside a transaction of the list (a run taking its numbers) the copy
+    // of the last time serves; the run's transaction is not ours to end.
+    if (lijst.inTransaction())
+        return;
+    maakTabel(lijst);
+    settings::IniFile ini(bestand);
+    // A read, without the write lock, unless the table lacks a key.
+    bool ontbreekt = false;
+    {
+        db::Table t(&lijst, kTabel);
+        t.open();
+        for (const auto &[sectie, sleutel] : verkoopkonstanten::Sleutels()) {
+            if (t.findKey({sectie, sleutel})) {
+                const QString daar = t.fieldByName(QStringLiteral("Waarde")).asString();
+                if (!ini.valueExists(sectie, sleutel) || ini.readString(sectie, sleutel, QString()) != daar)
+                    ini.writeString(sectie, sleutel, daar);
+            } else if (ini.valueExists(sectie, sleutel)) {
+                ontbreekt = true;
+            }
+        }
+    }
+    if (ontbreekt)
+        naarTabel(lijst, ini, false);
+}
+
+void Bewaar(db::Database &lijst, const QString &bestand)
+{
+    if (lijst.inTransaction())
+        return;
+    maakTabel(lijst);
+    naarTabel(lijst, settings::IniFile(bestand), true);
+}
+
 db::TableDef Tabel()
 {
     using namespace db::fields;
@@ -74,9 +102,5 @@ db::TableDef Tabel()
                           text(QStringLiteral("Waarde"), 255)},
                  QStringLiteral("Sectie;Sleutel"));
 }
-
-void HaalOp(db::Database &lijst, const QString &bestand) { gelijk(lijst, bestand, false); }
-
-void Bewaar(db::Database &lijst, const QString &bestand) { gelijk(lijst, bestand, true); }
 
 } // namespace gedeeldeinstellingen

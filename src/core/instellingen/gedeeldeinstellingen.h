@@ -25,7 +25,7 @@ db::TableDef Tabel();
 // Brings the shared keys of the file `bestand` to the values on the server
 // (the list database `lijst`); a key the server does not have yet gets the
 // file's value, so the first PC's settings become the office's. The table
-// is made when missing.
+// is made when missing. Inside a transaction of `lijst` nothing is done.
 void HaalOp(db::Database &lijst, const QString &bestand);
 
 // Stores the file's shared keys on the server, in one transaction.
