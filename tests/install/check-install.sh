@@ -21,7 +21,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
 
 source=$(cd "$(dirname "$0")/../.." && pwd)
-expected=$( (printf '%s\n' bin/facturering "share/applications/$id.desktop" \
+expected=$( (printf '%s\n' bin/facturering bin/facturering-kopieer-bedrijf "share/applications/$id.desktop" \
     share/icons/hicolor/scalable/apps/facturering.svg share/man/man1/facturering.1.gz "share/metainfo/$id.metainfo.xml"
   cd "$source/handleiding" && find . -type f | sed 's#^\./#share/facturering/handleiding/#') | LC_ALL=C sort)
 found=$(cd "$prefix" && find . -type f | sed 's#^\./##' | LC_ALL=C sort)
@@ -61,6 +61,7 @@ pid=""
 [ -f "$root/Zarn.ini" ] || fail "Zarn.ini was not moved into the program root"
 grep -q 'Bakkerij De Korenaar' "$root/Zarn.ini" || fail "Zarn.ini lost its contents"
 beside=$(ls -A "$prefix/bin")
-[ "$beside" = "facturering" ] || fail "files beside the installed program: $beside"
+[ "$beside" = "facturering
+facturering-kopieer-bedrijf" ] || fail "files beside the installed program: $beside"
 [ -f "$prefix/share/facturering/handleiding/index.html" ] || fail "the manual is not installed"
 echo "install_check: installed files, desktop entry, metainfo and first start are as expected"

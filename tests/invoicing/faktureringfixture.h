@@ -8,6 +8,7 @@
 //   TEST_F(Fakturering, ...) { Order(1, 7, "2"); open(); Kies("SoortVerwerkingComboBox", "Afdrukken"); Uitvoeren(); }
 
 #include "faktuurfixture.h"
+#include "keuzekit.h"
 
 #include "invoicing/fakturering.h"
 
@@ -63,21 +64,7 @@ protected:
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, tekst);
     }
-    void Kies(const char *naam, const QString &tekst)
-    {
-        auto *c = control<QComboBox>(naam);
-        c->setFocus();
-        // Up to the first item (Home would move the cursor of an editable box's text).
-        while (c->currentIndex() > 0) {
-            const int was = c->currentIndex();
-            QTest::keyClick(c, Qt::Key_Up);
-            if (c->currentIndex() == was)
-                break;
-        }
-        while (c->currentText() != tekst && c->currentIndex() < c->count() - 1)
-            QTest::keyClick(c, Qt::Key_Down);
-        ASSERT_EQ(c->currentText(), tekst);
-    }
+    void Kies(const char *naam, const QString &tekst) { keuzekit::kies(control<QComboBox>(naam), tekst); }
     void Uitvoeren() { click(form, "VerwerkenBitBtn"); }
     QString Memo() { return control<QPlainTextEdit>("ProcessMemo")->toPlainText(); }
 };

@@ -1,9 +1,12 @@
 #include "core/beheer/installatie.h"
 
 #include "core/algemeen/bestandslot.h"
-#include "core/start/opserver.h"
+#include "core/start/mapnamen.h"
 #include "core/start/programmamap.h"
+#include "platform/db/aliases.h"
+#include "platform/db/errors.h"
 #include "platform/db/lockregistry.h"
+#include "platform/db/serverlocks.h"
 #include "platform/db/session.h"
 #include "platform/db/tableops.h"
 
@@ -139,6 +142,15 @@ InstallatieSlot::~InstallatieSlot() { geefVrij(); }
 
 void InstallatieSlot::geefVrij()
 {
+    if (m_server) {
+        try {
+            db::ServerLockManager::instance().letOthersIn(*m_server);
+        } catch (...) {
+            // The gate goes with the connection, closed now.
+        }
+        m_server.reset();
+        m_sessie.reset();
+    }
     for (const auto &r : std::as_const(m_dicht)) {
         try {
             r->letOthersIn();
@@ -149,15 +161,33 @@ void InstallatieSlot::geefVrij()
     m_dicht.clear();
 }
 
-bool InstallatieSlot::neem(const QString &wat, QString *melding)
+bool InstallatieSlot::neemOpServer(const QString &server, const QString &wat, QString *melding)
 {
-    // The other PCs work on the server, not in these folders: nobody would
-    // be kept out.
-    if (const QString server = ServerVanHetProgramma(); !server.isEmpty()) {
+    QStringList anderen;
+    try {
+        m_sessie = std::make_unique<db::Session>(std::make_unique<db::MemoryAliasConfig>());
+        m_server = std::make_unique<db::Database>(m_sessie.get(), QStringLiteral("Installatie"));
+        m_server->setPath(core::companyListPlace(server));
+        m_server->open();
+        if (db::ServerLockManager::instance().shutOthersOut(*m_server, &anderen))
+            return true;
+    } catch (const db::DbError &e) {
+        geefVrij();
         if (melding)
-            *melding = core::BuitensluitenOpServerGeweigerd(wat, server);
+            *melding = wat + QStringLiteral(": ") + e.message();
         return false;
     }
+    geefVrij();
+    if (melding)
+        *melding = NogAanHetWerk(wat, anderen);
+    return false;
+}
+
+bool InstallatieSlot::neem(const QString &wat, QString *melding)
+{
+    // The other PCs work on the server, not in these folders.
+    if (const QString server = ServerVanHetProgramma(); !server.isEmpty())
+        return neemOpServer(server, wat, melding);
     QStringList anderen;
     try {
         for (const QString &map : DatabaseMappen(m_programmaMap)) {

@@ -16,11 +16,16 @@
 #include <memory>
 
 namespace db {
+class Database;
 class LockRegistry;
+class Session;
 }
 
 // Keeps every other program out of the databases of the installation (the
 // company list, the template and every company folder) for its lifetime.
+// With the companies on a database server: out of that database, on every
+// PC (the server holds the gate for this program's connection, so a
+// program that ends or is cut off lets the others in at once).
 class InstallatieSlot {
 public:
     explicit InstallatieSlot(const QString &programmaMap);
@@ -36,9 +41,13 @@ public:
 
 private:
     void geefVrij();
+    bool neemOpServer(const QString &server, const QString &wat, QString *melding);
 
     QString m_programmaMap;
     QList<std::shared_ptr<db::LockRegistry>> m_dicht;
+    // On a server: a connection of its own that holds the gate.
+    std::unique_ptr<db::Session> m_sessie;
+    std::unique_ptr<db::Database> m_server;
 };
 
 // The refusal while others work: `wat` + ": Jan, Piet werkt nog in het

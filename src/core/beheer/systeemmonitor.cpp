@@ -2,6 +2,9 @@
 
 #include "core/vensters/venster.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/start/mapnamen.h"
+#include "platform/db/errors.h"
+#include "platform/db/serverlocks.h"
 #include "platform/db/session.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -122,19 +125,102 @@ QStringList ComponentRegels()
     return ComponentRegels(wortels);
 }
 
-QString LockMap(const db::Session *sessie)
+namespace {
+
+// The company database of the session: "ZarnDatabase", else its first.
+db::Database *bedrijfsDatabase(const db::Session *sessie)
 {
     if (!sessie)
-        return QString();
-    db::Database *d = sessie->findDatabase(QStringLiteral("ZarnDatabase"));
-    if (!d) {
-        const QList<db::Database *> alle = sessie->databases();
-        if (alle.isEmpty())
-            return QString();
-        d = alle.first();
+        return nullptr;
+    if (db::Database *d = sessie->findDatabase(QStringLiteral("ZarnDatabase")))
+        return d;
+    const QList<db::Database *> alle = sessie->databases();
+    return alle.isEmpty() ? nullptr : alle.first();
+}
+
+QString slotRegel(const db::ServerLock &l)
+{
+    QString wat;
+    switch (l.kind) {
+    case db::ServerLock::Kind::Record:
+        wat = QStringLiteral("record %1 in %2").arg(l.rowId).arg(l.table);
+        break;
+    case db::ServerLock::Kind::Open: wat = QStringLiteral("tabel %1 geopend").arg(l.table); break;
+    case db::ServerLock::Kind::ExclusiveOpen: wat = QStringLiteral("tabel %1 exclusief geopend").arg(l.table); break;
+    case db::ServerLock::Kind::Write: wat = QStringLiteral("schrijft in %1").arg(l.table); break;
+    case db::ServerLock::Kind::Gate: wat = QStringLiteral("houdt de andere programma's buiten"); break;
+    case db::ServerLock::Kind::Other: wat = QStringLiteral("andere vergrendeling"); break;
     }
+    return QStringLiteral("%1 %2 : %3%4")
+        .arg(QString::number(l.pid), l.holder, wat, l.granted ? QString() : QStringLiteral(" (wacht)"));
+}
+
+} // namespace
+
+QString LockMap(const db::Session *sessie)
+{
+    db::Database *d = bedrijfsDatabase(sessie);
+    if (!d || d->isServer())
+        return QString();
     const QString map = d->directory();
     return map.isEmpty() ? QString() : QDir(map).filePath(QStringLiteral("locks"));
+}
+
+db::Database *ServerDatabase(const db::Session *sessie)
+{
+    db::Database *d = bedrijfsDatabase(sessie);
+    if (!d || !d->isServer())
+        return nullptr;
+    if (d->connected())
+        return d;
+    // Before a company is chosen the company list is open on the same
+    // server: its connection sees the same sessions and locks.
+    const QString server = d->session() ? d->session()->aliases().path(d->aliasName()) : QString();
+    for (db::Database *ander : sessie->databases())
+        if (ander->connected() && ander->isServer() && ander->session()
+            && ander->session()->aliases().path(ander->aliasName()) == server)
+            return ander;
+    return d;
+}
+
+QStringList ServerRegels(db::Database &database, int (*aantallen)[3])
+{
+    // The server as the alias names it, without the schema the program adds.
+    QString alias = database.session() ? database.session()->aliases().path(database.aliasName()) : QString();
+    if (!db::isServerLocation(alias))
+        alias = database.directory();
+    QStringList regels{QStringLiteral("Server ") + core::serverOfPlace(alias), QString()};
+    int tel[3] = {0, 0, 0};
+    if (!database.connected()) {
+        regels << QStringLiteral("Geen verbinding met de server.");
+    } else {
+        try {
+            const QList<db::ServerSession> sessies = db::ServerLockManager::sessions(database);
+            const QList<db::ServerLock> sloten = db::ServerLockManager::locks(database);
+            regels << QStringLiteral("Sessies") << QString();
+            for (const db::ServerSession &s : sessies)
+                regels << QStringLiteral("%1 %2 %3 sinds %4 %5%6")
+                              .arg(QString::number(s.pid), s.holder,
+                                   s.address.isEmpty() ? QStringLiteral("lokaal") : s.address,
+                                   s.since.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")), s.state,
+                                   s.own ? QStringLiteral(" (deze monitor)") : QString());
+            regels << QString() << QStringLiteral("Vergrendelingen") << QString();
+            for (const db::ServerLock &l : sloten) {
+                regels << slotRegel(l);
+                if (l.kind == db::ServerLock::Kind::Record)
+                    ++tel[1];
+                else if (l.kind == db::ServerLock::Kind::Open || l.kind == db::ServerLock::Kind::ExclusiveOpen)
+                    ++tel[2];
+            }
+            tel[0] = int(sessies.size());
+        } catch (const db::DbError &e) {
+            regels << e.message();
+        }
+    }
+    regels << QString();
+    if (aantallen)
+        std::copy(std::begin(tel), std::end(tel), *aantallen);
+    return regels;
 }
 
 } // namespace sysmon
@@ -227,6 +313,15 @@ TSysMonForm::TSysMonForm(QWidget *owner, db::Session *sessie)
     connect(Timer1, &QTimer::timeout, this, &TSysMonForm::Timer1Timer);
 
     PrivateDir = NetDir = sysmon::LockMap(m_sessie);
+    // On a server the three boxes count its sessions and locks instead of
+    // lock-file blocks, and there are no folders to choose.
+    if (sysmon::ServerDatabase(m_sessie)) {
+        const char *opServer[] = {"Sessies", "Records", "Tabellen"};
+        for (int i = 0; i < 3; ++i)
+            onder->findChild<QLabel *>(QStringLiteral("Label%1").arg(i + 1))->setText(QString::fromLatin1(opServer[i]));
+        Databasedir1->setEnabled(false);
+        Netdir1->setEnabled(false);
+    }
     resize(520, 420);
 }
 
@@ -304,11 +399,19 @@ void TSysMonForm::Vernieuw()
 {
     if (!isVisible())
         return;
-    Edit1->setText(sysmon::BlokGrootte(PrivateDir + QStringLiteral("/Paradox.lck")));
-    Edit2->setText(sysmon::BlokGrootte(PrivateDir + QStringLiteral("/Pdoxusrs.lck")));
-    Edit3->setText(sysmon::BlokGrootte(NetDir + QStringLiteral("/Pdoxusrs.net")));
-
     QStringList regels;
+    if (db::Database *server = sysmon::ServerDatabase(m_sessie)) {
+        int aantallen[3] = {0, 0, 0};
+        regels += sysmon::ServerRegels(*server, &aantallen);
+        QLineEdit *const vakken[] = {Edit1, Edit2, Edit3};
+        for (int i = 0; i < 3; ++i)
+            vakken[i]->setText(QString::number(aantallen[i]));
+    } else {
+        Edit1->setText(sysmon::BlokGrootte(PrivateDir + QStringLiteral("/Paradox.lck")));
+        Edit2->setText(sysmon::BlokGrootte(PrivateDir + QStringLiteral("/Pdoxusrs.lck")));
+        Edit3->setText(sysmon::BlokGrootte(NetDir + QStringLiteral("/Pdoxusrs.net")));
+    }
+
     if (Databases1->isChecked()) {
         sysmon::Weergave w;
         w.active = Active1->isChecked();

@@ -2,7 +2,9 @@
 // TSysMonForm ("Systeem monitor"): a technical window that looks into the
 // table engine while the program runs: the sizes of its three lock files,
 // the databases of the session with their open datasets, and the windows
-// that exist. Modeless and on top; closing only hides it. It lists nothing
+// that exist. With the company on a database server there are no lock
+// files: the server's sessions and locks are listed in their place (who,
+// user and PC, and what, record or table), their counts in the three boxes. Modeless and on top; closing only hides it. It lists nothing
 // until the first refresh, by hand ("Refresh") or by its timer
 // ("Automatic"), and a hidden window never refreshes.
 //
@@ -25,6 +27,7 @@ class QPlainTextEdit;
 class QTimer;
 
 namespace db {
+class Database;
 class Session;
 }
 
@@ -58,6 +61,21 @@ QStringList ComponentRegels(const QList<QObject *> &wortels);
 // company database ("ZarnDatabase", else its first database); empty when
 // the session has no database.
 QString LockMap(const db::Session *sessie);
+
+// The session's database on a server that the listing asks ("ZarnDatabase",
+// else its first database, when that is on a server), connected or not;
+// null when the session works in folders.
+db::Database *ServerDatabase(const db::Session *sessie);
+
+// "Server <server>", an empty line, "Sessies", an empty line, a line per
+// connection to the server database ("<pid> <user@PC> <address or lokaal>
+// sinds <start> <state>"), an empty line, "Vergrendelingen", an empty line,
+// a line per lock ("<pid> <user@PC> : record <row id> in <schema.table>",
+// "... : tabel <t> geopend", "... exclusief geopend", "... : schrijft in
+// <schema>", "... : houdt de andere programma's buiten"), followed by " (wacht)" while not given yet), and a closing
+// empty line. A server that cannot be asked gives its reason instead of
+// the two lists. *aantallen, when given: sessions, record locks, opens.
+QStringList ServerRegels(db::Database &database, int (*aantallen)[3] = nullptr);
 
 } // namespace sysmon
 

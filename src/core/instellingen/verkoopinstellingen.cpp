@@ -46,4 +46,13 @@ bool Schrijf(const QString &bestand, const Instellingen &i)
            ini.writeString(kLayout, QStringLiteral("Tekstregel"), eenNul(i.tekstregel)) && ini.updateFile();
 }
 
+QList<std::pair<QString, QString>> Sleutels()
+{
+    return {{kBaklijst, QStringLiteral("DrogeStof")},        {kLayout, QStringLiteral("LetterType")},
+            {kLayout, QStringLiteral("Locatie_Logo")},       {kLayout, QStringLiteral("BovenLogo")},
+            {kLayout, QStringLiteral("LinksLogo")},          {kAlgemeen, QStringLiteral("BTWNR")},
+            {kAlgemeen, QStringLiteral("VUILAFVOERKOSTEN")}, {kLayout, QStringLiteral("KortingBedrag")},
+            {kLayout, QStringLiteral("Tekstregel")}};
+}
+
 } // namespace verkoopkonstanten

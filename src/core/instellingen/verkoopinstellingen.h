@@ -4,7 +4,10 @@
 // layouts and the production list read. A rule of its own, without a
 // window: the sections "BAKLIJST", "Layout" and "ALGEMEEN".
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace verkoopkonstanten {
 
@@ -26,5 +29,8 @@ Instellingen Lees(const QString &bestand);
 // Writes the nine keys in their fixed order; false when the file could not
 // be written (what was written before the failure stays).
 bool Schrijf(const QString &bestand, const Instellingen &instellingen);
+
+// The nine keys (section, key) in that order.
+QList<std::pair<QString, QString>> Sleutels();
 
 } // namespace verkoopkonstanten

@@ -241,9 +241,13 @@ void TOnderhoudVerkoopkonstantenForm::NaOpslaan(bool)
 {
     // The record is saved; a file that cannot be written must not pass for
     // saved settings.
+    QString fout;
     if (!verkoopkonstanten::Schrijf(InstellingenBestand, Instellingen()))
         FoutMelding(QStringLiteral("De instellingen konden niet worden opgeslagen in ") +
                     QDir::toNativeSeparators(InstellingenBestand) + QStringLiteral("."));
+    // On a server they are the office's: the other PCs read them from there.
+    else if (!vizaved::BewaarGedeeld(&fout))
+        FoutMelding(QStringLiteral("De instellingen konden niet op de server worden opgeslagen: ") + fout);
     // The window shows what was stored.
     ToonInstellingen(verkoopkonstanten::Lees(InstellingenBestand));
 }

@@ -17,8 +17,6 @@ const Weigering kWeigeringen[] = {
      "de update vervangt tabellen in de bedrijfsmappen, terwijl de bedrijven op de server staan"},
     {"OphalenZarn5tabellen1Click", "Het ophalen van tabellen",
      "het ophalen kopieert tabelbestanden naar de bedrijfsmap, terwijl het bedrijf op de server staat"},
-    {"Sysmon1Click", "De systeemmonitor",
-     "hij telt de vergrendelbestanden van de bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij"},
     {"VBAfacturenverwerken1Click", "Het verwerken van VBA facturen",
      "het verwerken maakt orders en neemt ordernummers, en dat kan op de server nog niet"},
 };
@@ -32,13 +30,6 @@ QString OpServerGeweigerd(const QString &opdracht, const QString &server)
             return QStringLiteral("%1 kan nog niet met een bedrijf op een databaseserver (%2): %3.")
                 .arg(QString::fromUtf8(w.wat), serverOfPlace(server), QString::fromUtf8(w.waarom));
     return QString();
-}
-
-QString BuitensluitenOpServerGeweigerd(const QString &wat, const QString &server)
-{
-    return wat + QStringLiteral(": de programma's op de andere PC's kunnen op een databaseserver (%1) nog niet "
-                                "worden buitengesloten.")
-                     .arg(serverOfPlace(server));
 }
 
 } // namespace core

@@ -1,8 +1,7 @@
 #pragma once
 // What the program cannot do yet with companies on a database server, and
 // why, in the user's words: the steps that work on the files of company
-// folders (table updates, fetching tables, the lock files
-// the system monitor counts) and those that rest on what the server does not
+// folders (table updates, fetching tables) and those that rest on what the server does not
 // offer yet. Each is refused with its reason instead of doing the wrong thing.
 
 #include <QString>
@@ -13,9 +12,5 @@ namespace core {
 // "Updatetabellen1Click") while the companies are on the server `server` (the
 // alias's value); empty when the command works there.
 QString OpServerGeweigerd(const QString &opdracht, const QString &server);
-
-// The refusal of shutting the other programs out (for a restore or an
-// update), `wat` being what cannot be done.
-QString BuitensluitenOpServerGeweigerd(const QString &wat, const QString &server);
 
 } // namespace core

@@ -44,7 +44,7 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
               kNumeric = 1700;
 
 // The write lock's class: one advisory lock per schema within it.
-constexpr int kWriteLockClass = 0x46414354; // "FACT"
+constexpr int kWriteLockClass = ServerLockManager::kWriteLockClass;
 
 // PostgreSQL's spelling of what SQLite writes. lower() under ctype "C"
 // folds A-Z only, as NOCASE does; order by code point under collation "C";
@@ -776,6 +776,16 @@ public:
                 check(r, true);
                 PQclear(r);
             }
+            // Present on the database while connected (a program that keeps
+            // the others out counts who is).
+            {
+                const QByteArray gate = QByteArray::number(ServerLockManager::kGateClass);
+                PGresult *r = PQexecParams(m_h, "SELECT pg_advisory_lock_shared($1::int, 0)", 1, nullptr,
+                                           paramPtr(gate), nullptr, nullptr, 0);
+                check(r, true);
+                PQclear(r);
+                ServerLockManager::connectionOpened(PQbackendPID(m_h));
+            }
             // The savepoint around a statement (see execPrepared), parsed once.
             for (const auto &[name, sql] : {std::pair{"__save", "SAVEPOINT __statement"},
                                             std::pair{"__release", "RELEASE SAVEPOINT __statement"}}) {
@@ -809,6 +819,7 @@ public:
         m_tableNames.clear();
         m_definedColumns.clear();
         if (m_h) {
+            ServerLockManager::connectionClosed(PQbackendPID(m_h));
             PQfinish(m_h);
             m_h = nullptr;
         }

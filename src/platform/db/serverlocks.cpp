@@ -6,6 +6,8 @@
 #include "platform/db/session.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
 
@@ -13,11 +15,14 @@ namespace db {
 
 namespace {
 
-// Advisory lock classes of the two-key form (pg_locks: objsubid 2); the
-// write lock of the backend is 0x46414354 ("FACT").
+// Advisory lock classes of the two-key form (pg_locks: objsubid 2), beside
+// the backend's write lock (kWriteLockClass).
 constexpr qint32 kOpenClass = 0x46414355; // "FACU": table opens
 // How long a refused lock is asked again (see tryLock).
 constexpr qint64 kSettleMs = 100;
+
+QMutex g_pidsMutex;
+QSet<int> g_ownPids; // the server processes of this process's connections
 
 QString connKey(Database &db) { return QString::number(quintptr(&db.connection()), 16) + QLatin1Char('/'); }
 
@@ -28,6 +33,10 @@ QString userOf(const QString &applicationName)
 }
 
 } // namespace
+
+// pg_locks shows the two halves of an advisory key as unsigned; hashtext
+// gives them signed.
+const char *const kUnsignedHash = "(hashtext(%1)::bigint & 4294967295)";
 
 ServerLockManager &ServerLockManager::instance()
 {
@@ -112,6 +121,12 @@ void ServerLockManager::refuseRecord(const QString &table, const QString &user)
 
 void ServerLockManager::tableOpened(Database &db, const QString &table, bool exclusive, const void *owner)
 {
+    // While another program keeps the others out, nothing opens. The gate
+    // is asked for this statement only, so it never waits on us.
+    if (!m_gate && !tryLock(db, QStringLiteral("SELECT pg_try_advisory_xact_lock_shared(?, 1)"), {kGateClass})) {
+        const QString user = holder(db, quint32(kGateClass), 1, 2);
+        throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, user), user);
+    }
     const qint32 key = tableKey(db, table);
     const bool got = tryLock(db,
                          exclusive ? QStringLiteral("SELECT pg_try_advisory_lock(?, ?)")
@@ -254,6 +269,136 @@ void ServerLockManager::requireRecordsFree(Database &db, const QString &table, c
             refuseRecord(table, userOf(holder));
         QThread::msleep(2);
     }
+}
+
+void ServerLockManager::connectionOpened(int backendPid)
+{
+    QMutexLocker lock(&g_pidsMutex);
+    g_ownPids.insert(backendPid);
+}
+
+void ServerLockManager::connectionClosed(int backendPid)
+{
+    QMutexLocker lock(&g_pidsMutex);
+    g_ownPids.remove(backendPid);
+}
+
+bool ServerLockManager::shutOthersOut(Database &db, QStringList *others)
+{
+    // The gate first, then who is there: a program that comes after the
+    // gate closed is refused at its first open, one that came before is
+    // seen here.
+    if (m_gate != &db) {
+        if (!tryLock(db, QStringLiteral("SELECT pg_try_advisory_lock(?, 1)"), {kGateClass})) {
+            if (others)
+                *others = {holder(db, quint32(kGateClass), 1, 2)};
+            return false;
+        }
+        m_gate = &db;
+    }
+    QSet<int> own;
+    {
+        QMutexLocker lock(&g_pidsMutex);
+        own = g_ownPids;
+    }
+    backend::Statement &st = db.cachedStatement(QStringLiteral(
+        "SELECT l.pid, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+        " WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid() AND l.database = (SELECT oid FROM"
+        " pg_database WHERE datname = current_database()) AND l.classid = CAST(? AS bigint)::oid AND l.objid = 0"
+        " AND l.objsubid = 2 ORDER BY a.backend_start, l.pid"));
+    st.bind(1, qint64(quint32(kGateClass)));
+    QStringList found;
+    while (st.step()) {
+        const QString user = userOf(st.columnText(1));
+        if (!own.contains(int(st.columnInt64(0))) && !found.contains(user))
+            found << user;
+    }
+    st.reset();
+    if (others)
+        *others = found;
+    if (found.isEmpty())
+        return true;
+    letOthersIn(db);
+    return false;
+}
+
+void ServerLockManager::letOthersIn(Database &db)
+{
+    // Only the database that holds the gate lets go of it (a refused second
+    // attempt of this process leaves the first one's gate as it is).
+    if (m_gate != &db)
+        return;
+    m_gate = nullptr;
+    if (db.connected())
+        run(db, QStringLiteral("SELECT pg_advisory_unlock(?, 1)"), {kGateClass});
+}
+
+QList<ServerSession> ServerLockManager::sessions(Database &db)
+{
+    backend::Statement &st = db.cachedStatement(QStringLiteral(
+        "SELECT pid, coalesce(application_name, ''), coalesce(host(client_addr), ''),"
+        " to_char(backend_start, 'YYYY-MM-DD\"T\"HH24:MI:SS'), coalesce(state, ''), pid = pg_backend_pid()"
+        " FROM pg_stat_activity WHERE datname = current_database() AND backend_type = ?"
+        " ORDER BY backend_start, pid"));
+    st.bind(1, QStringLiteral("client backend"));
+    QList<ServerSession> out;
+    while (st.step())
+        out << ServerSession{int(st.columnInt64(0)), st.columnText(1), st.columnText(2),
+                             QDateTime::fromString(st.columnText(3), Qt::ISODate), st.columnText(4),
+                             st.columnInt64(5) != 0};
+    st.reset();
+    return out;
+}
+
+QList<ServerLock> ServerLockManager::locks(Database &db)
+{
+    // A record's table is found by its key (the hash of "schema.table" in
+    // the high half); an open's in the low half; the write lock's schema by
+    // the hash of its name.
+    const QString table = QString::fromLatin1(kUnsignedHash).arg(QStringLiteral("n.nspname || '.' || lower(c.relname)"));
+    const QString schema = QString::fromLatin1(kUnsignedHash).arg(QStringLiteral("n.nspname"));
+    backend::Statement &st = db.cachedStatement(QStringLiteral(
+        "SELECT l.pid, coalesce(a.application_name, ''), l.objsubid, l.classid::bigint, l.objid::bigint,"
+        " l.mode = 'ExclusiveLock', l.granted,"
+        " CASE WHEN l.objsubid = 1 OR l.classid::bigint = CAST(? AS bigint) THEN"
+        "  (SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+        "   WHERE c.relkind IN ('r', 'p') AND %1 = CASE WHEN l.objsubid = 1 THEN l.classid::bigint ELSE l.objid::bigint END"
+        "   ORDER BY 1 LIMIT 1)"
+        " WHEN l.classid::bigint = CAST(? AS bigint) THEN"
+        "  (SELECT n.nspname FROM pg_namespace n WHERE %2 = l.objid::bigint ORDER BY 1 LIMIT 1)"
+        " END"
+        " FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+        " WHERE l.locktype = 'advisory' AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+        " ORDER BY a.backend_start, l.pid, l.objsubid DESC, l.classid, l.objid")
+                                                    .arg(table, schema));
+    st.bind(1, qint64(quint32(kOpenClass)));
+    st.bind(2, qint64(quint32(kWriteLockClass)));
+    QList<ServerLock> out;
+    while (st.step()) {
+        ServerLock l;
+        l.pid = int(st.columnInt64(0));
+        l.holder = st.columnText(1);
+        const int sub = int(st.columnInt64(2));
+        const qint64 classId = st.columnInt64(3);
+        const bool exclusive = st.columnInt64(5) != 0;
+        l.granted = st.columnInt64(6) != 0;
+        l.table = st.columnText(7);
+        if (sub == 1) {
+            l.kind = ServerLock::Kind::Record;
+            l.rowId = st.columnInt64(4);
+        } else if (classId == qint64(quint32(kOpenClass))) {
+            l.kind = exclusive ? ServerLock::Kind::ExclusiveOpen : ServerLock::Kind::Open;
+        } else if (classId == qint64(quint32(kWriteLockClass))) {
+            l.kind = ServerLock::Kind::Write;
+        } else if (classId == qint64(quint32(kGateClass))) {
+            if (st.columnInt64(4) == 0)
+                continue; // present on the database: every connection is
+            l.kind = ServerLock::Kind::Gate;
+        }
+        out << l;
+    }
+    st.reset();
+    return out;
 }
 
 } // namespace db

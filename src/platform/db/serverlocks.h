@@ -19,12 +19,37 @@
 
 #include "platform/db/locks.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 namespace db {
 
 class Database;
+
+// A connection of a program to the server database, as the server sees it.
+struct ServerSession {
+    int pid = 0;           // the server process of the connection
+    QString holder;        // "user@PC", the holder name of its locks
+    QString address;       // the PC's address; empty over a local socket
+    QDateTime since;
+    QString state;         // the server's word: "active", "idle", ...
+    bool own = false;      // the connection asked through
+};
+
+// A lock the server holds for a connection: a record lock, a table open,
+// the write lock of a transaction, or the gate that keeps the others out
+// (each connection's presence is no lock of interest and is left out).
+struct ServerLock {
+    enum class Kind { Record, Open, ExclusiveOpen, Write, Gate, Other };
+    int pid = 0;
+    QString holder;
+    Kind kind = Kind::Other;
+    QString table;         // "schema.table"; for Write the schema
+    qint64 rowId = 0;      // Record: the record's row identity
+    bool granted = true;   // false: still waiting for it
+};
 
 class ServerLockManager : public LockManager
 {
@@ -42,6 +67,33 @@ public:
     // The name others see as the holder of this process's locks on a server:
     // the user and the PC, as the connection's application_name.
     static QString holderName();
+
+    // What the server shows of the programs on db's server database: every
+    // connection, and every lock of the kinds above, in the order of the
+    // connections' start.
+    static QList<ServerSession> sessions(Database &db);
+    static QList<ServerLock> locks(Database &db);
+
+    // The advisory lock class of the backend's write lock (one per schema,
+    // held for a write transaction).
+    static constexpr qint32 kWriteLockClass = 0x46414354; // "FACT"
+    // The class of the programs' presence on a server database (key 0,
+    // shared, held by every connection while it is open) and of its gate
+    // (key 1, held exclusively by a program that keeps the others out).
+    static constexpr qint32 kGateClass = 0x46414356; // "FACV"
+
+    // Every connection of this process to a server database, by its server
+    // process, from its open (where it takes its presence) to its close.
+    static void connectionOpened(int backendPid);
+    static void connectionClosed(int backendPid);
+
+    // Keeps every other program out of db's server database (every schema
+    // in it): true when no other program is connected to it; from then on
+    // the others' table opens are refused, naming this program's user,
+    // until letOthersIn or until db's connection goes. False, nobody kept
+    // out, with the others' users (in the order they came) in *others.
+    bool shutOthersOut(Database &db, QStringList *others);
+    void letOthersIn(Database &db);
 
 private:
     struct Open {
@@ -63,6 +115,9 @@ private:
     QHash<QString, qint32> m_tableKeys;                 // by connection + table
     QHash<QString, const void *> m_records;             // connection + table + row -> owner
     QHash<QString, QHash<const void *, Open>> m_opens;  // connection + table -> owners
+    // The database whose connection holds the gate; while one does, this
+    // process's own opens pass it.
+    const Database *m_gate = nullptr;
 };
 
 } // namespace db

@@ -1,15 +1,13 @@
 // The main window while the companies are on a database server: what works
-// on company folders only (the table update, fetching tables, the system
-// monitor, the auction invoices) is refused with its reason, from the menu
-// and from the shortcut buttons, and nothing opens; shutting the other
-// programs out is refused too. The reserve copies open as in a folder. With a folder all opens as
-// before (the menu tests).
+// on company folders only (the table update, fetching tables, the auction
+// invoices) is refused with its reason, from the menu and from the shortcut
+// buttons, and nothing opens. The reserve copies and the system monitor open
+// as in a folder. With a folder all opens as before (the menu tests).
 
 #include "hoofdvensterfixture.h"
 #include "menukit.h"
 #include "serverfixture.h"
 
-#include "core/beheer/installatie.h"
 #include "core/hoofdvenster/vensteropdrachten.h"
 
 namespace {
@@ -32,9 +30,6 @@ const Geweigerd kGeweigerd[] = {
     {"&Extra/Sys&teem/&Ophalen van zarn 5 tabellen", "TOphalenZarn5TabellenForm",
      "Het ophalen van tabellen kan nog niet met een bedrijf op een databaseserver %1: het ophalen kopieert "
      "tabelbestanden naar de bedrijfsmap, terwijl het bedrijf op de server staat."},
-    {"&Extra/Sys&teem/Systeem &monitor", "TSysMonForm",
-     "De systeemmonitor kan nog niet met een bedrijf op een databaseserver %1: hij telt de vergrendelbestanden van de "
-     "bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij."},
 };
 
 QAction *vind(const QList<QAction *> &acties, const QString &pad, const QString &voor = {})
@@ -165,16 +160,6 @@ TEST_F(HfdOpServer, TheReserveCopiesOpenTheirWindows)
     EXPECT_EQ(gevonden, 1);
     EXPECT_TRUE(testenv::script().texts().isEmpty());
     EXPECT_EQ(modalsOf(QStringLiteral("TBackupMakenForm")), 1);
-}
-
-TEST_F(HfdOpServer, ShuttingTheOthersOutIsRefusedNamingTheServer)
-{
-    InstallatieSlot slot(BepaalProgrammaMap());
-    QString m;
-    EXPECT_FALSE(slot.neem(QStringLiteral("De reservekopie kan niet worden teruggezet"), &m));
-    EXPECT_EQ(m, QStringLiteral("De reservekopie kan niet worden teruggezet: de programma's op de andere PC's kunnen "
-                                "op een databaseserver (%1) nog niet worden buitengesloten.")
-                     .arg(server.mid(QStringLiteral("postgresql:").size())));
 }
 
 } // namespace
