@@ -19,11 +19,21 @@
 
 #include <gtest/gtest.h>
 
-class FaktureringFixture : public VensterFixture<TFaktureringForm, FaktuurFixture> {
+template<class Basis>
+class FaktureringFixtureOp : public VensterFixture<TFaktureringForm, FaktuurFixtureOp<Basis>> {
 protected:
+    using Venster = VensterFixture<TFaktureringForm, FaktuurFixtureOp<Basis>>;
+    using Venster::form;
+    using Venster::klant;
+    using Venster::bedrijf;
+    using Venster::map;
+    using Venster::voegToe;
+
     void SetUp() override
     {
-        VensterFixture::SetUp();
+        Venster::SetUp();
+        if (this->IsSkipped())
+            return;
         bedrijf("LaatsteFaktuurNummer", 500);
         klant(7);
         klant(8);
@@ -57,7 +67,7 @@ protected:
     // Types into a field as a user does: everything selected, then the text.
     void Typ(const char *naam, const QString &tekst)
     {
-        auto *e = control<QLineEdit>(naam);
+        auto *e = this->template control<QLineEdit>(naam);
         e->setFocus();
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e, Qt::Key_Delete);
@@ -65,7 +75,7 @@ protected:
     }
     void Kies(const char *naam, const QString &tekst)
     {
-        auto *c = control<QComboBox>(naam);
+        auto *c = this->template control<QComboBox>(naam);
         c->setFocus();
         // Up to the first item (Home would move the cursor of an editable box's text).
         while (c->currentIndex() > 0) {
@@ -78,6 +88,8 @@ protected:
             QTest::keyClick(c, Qt::Key_Down);
         ASSERT_EQ(c->currentText(), tekst);
     }
-    void Uitvoeren() { click(form, "VerwerkenBitBtn"); }
-    QString Memo() { return control<QPlainTextEdit>("ProcessMemo")->toPlainText(); }
+    void Uitvoeren() { this->click(form, "VerwerkenBitBtn"); }
+    QString Memo() { return this->template control<QPlainTextEdit>("ProcessMemo")->toPlainText(); }
 };
+
+using FaktureringFixture = FaktureringFixtureOp<BedrijfFixture>;
