@@ -146,7 +146,6 @@ TEST_F(FaktureringOpServer, TwoPcsPrintingAtOnceNumberEveryOrderOnceWithoutAGap)
         ASSERT_EQ(int(nummers.size()), orders);
         std::sort(nummers.begin(), nummers.end());
         nummers.erase(std::unique(nummers.begin(), nummers.end()), nummers.end());
-        // An order that both PCs left unprinted waits for the next round.
         EXPECT_EQ(nummers.front(), 501);
         EXPECT_EQ(nummers.back(), 500 + int(nummers.size())) << "a gap or a double";
         EXPECT_EQ(Teller(), nummers.back());

@@ -14,13 +14,9 @@
 // Messages are joined by " | ", a carriage return written as "\r".
 
 #include "orders/invoer/onderhoudorders.h"
-#include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/start/mapnamen.h"
-#include "platform/db/aliases.h"
 #include "platform/db/lockregistry.h"
-#include "platform/db/registrylocks.h"
-#include "platform/dialogs/dialogs.h"
+#include "peerbedrijf.h"
 #include "peerlus.h"
 
 #include <QApplication>
@@ -31,17 +27,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <memory>
+#include <stdexcept>
+
 
 namespace {
-
-QString meldingen(dlg::Script &script)
-{
-    QString uit = script.texts().join(QStringLiteral(" | "));
-    uit.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    script.clear();
-    return uit;
-}
 
 template<class T = QLineEdit>
 T *veld(QWidget *venster, const QString &naam)
@@ -80,15 +69,7 @@ int main(int argc, char **argv)
         if (cmd == QLatin1String("gebruiker")) {
             db::setConfiguredUserName(d.value(1));
         } else if (cmd == QLatin1String("bedrijf")) {
-            const QString nummer = d.value(1);
-            const QString server = tekst.section(QLatin1Char(' '), 2);
-            auto aliases = std::make_unique<db::MemoryAliasConfig>();
-            aliases->setPath(QStringLiteral("ZarnDatabase"), server);
-            aliases->setPath(QStringLiteral("ZarnBedrijven"), core::companyListPlace(server));
-            HoofdDataModule = new THoofddatamodule(std::move(aliases));
-            HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
-            HoofdDataModule->ZetZarnDatabaseMap(core::companyPlace(server, nummer));
-            HuidigBedrijfsNummer = nummer.toInt();
+            PeerKiesBedrijf(d.value(1), tekst.section(QLatin1Char(' '), 2));
             venster = new TOnderhoudOrdersForm;
             venster->show();
             PeerWacht();
@@ -98,7 +79,7 @@ int main(int argc, char **argv)
             klik(venster, "HoofdNaarRegelsSpeedButton");
             antwoord = venster->Invoer().NummerGereserveerd()
                            ? veld(venster, QStringLiteral("OrdersOrderNummerEdit"))->text()
-                           : meldingen(script);
+                           : PeerMeldingen(script);
         } else if (cmd == QLatin1String("wijzig")) {
             PeerTyp(veld(venster, QStringLiteral("OrdersOrderNummerEdit")), d.value(1));
             PeerWacht();
@@ -109,7 +90,7 @@ int main(int argc, char **argv)
                 script.clear();
                 antwoord = QStringLiteral("wijzigt");
             } else {
-                antwoord = meldingen(script);
+                antwoord = PeerMeldingen(script);
             }
         } else if (cmd == QLatin1String("regel")) {
             PeerTyp(veld(venster, QStringLiteral("ArtikelKodeEdit") + d.value(1)), d.value(2));
@@ -117,10 +98,10 @@ int main(int argc, char **argv)
             PeerTyp(veld(venster, QStringLiteral("AantalRichEdit") + d.value(1)), d.value(3));
             tab();
             if (!script.texts().isEmpty())
-                antwoord = meldingen(script);
+                antwoord = PeerMeldingen(script);
         } else if (cmd == QLatin1String("opslaan")) {
             klik(venster, "OpslaanBitBtn");
-            antwoord = venster->InvoegModus || venster->WijzigModus ? meldingen(script) : QStringLiteral("opgeslagen");
+            antwoord = venster->InvoegModus || venster->WijzigModus ? PeerMeldingen(script) : QStringLiteral("opgeslagen");
         } else {
             antwoord = QStringLiteral("error unknown command");
         }
