@@ -20,11 +20,21 @@
 
 #include <gtest/gtest.h>
 
-class FaktureringFixture : public VensterFixture<TFaktureringForm, FaktuurFixture> {
+template<class Basis>
+class FaktureringFixtureOp : public VensterFixture<TFaktureringForm, FaktuurFixtureOp<Basis>> {
 protected:
+    using Venster = VensterFixture<TFaktureringForm, FaktuurFixtureOp<Basis>>;
+    using Venster::form;
+    using Venster::klant;
+    using Venster::bedrijf;
+    using Venster::map;
+    using Venster::voegToe;
+
     void SetUp() override
     {
-        VensterFixture::SetUp();
+        Venster::SetUp();
+        if (this->IsSkipped())
+            return;
         bedrijf("LaatsteFaktuurNummer", 500);
         klant(7);
         klant(8);
@@ -58,13 +68,15 @@ protected:
     // Types into a field as a user does: everything selected, then the text.
     void Typ(const char *naam, const QString &tekst)
     {
-        auto *e = control<QLineEdit>(naam);
+        auto *e = this->template control<QLineEdit>(naam);
         e->setFocus();
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, tekst);
     }
-    void Kies(const char *naam, const QString &tekst) { keuzekit::kies(control<QComboBox>(naam), tekst); }
-    void Uitvoeren() { click(form, "VerwerkenBitBtn"); }
-    QString Memo() { return control<QPlainTextEdit>("ProcessMemo")->toPlainText(); }
+    void Kies(const char *naam, const QString &tekst) { keuzekit::kies(this->template control<QComboBox>(naam), tekst); }
+    void Uitvoeren() { this->click(form, "VerwerkenBitBtn"); }
+    QString Memo() { return this->template control<QPlainTextEdit>("ProcessMemo")->toPlainText(); }
 };
+
+using FaktureringFixture = FaktureringFixtureOp<BedrijfFixture>;

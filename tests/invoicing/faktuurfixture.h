@@ -27,20 +27,27 @@
 #include <memory>
 #include <utility>
 
-class FaktuurFixture : public CatalogusFixture {
+template<class Basis>
+class FaktuurFixtureOp : public CatalogusFixtureOp<Basis> {
 protected:
+    using Catalogus = CatalogusFixtureOp<Basis>;
+    using Catalogus::Bedrijf;
+    using Catalogus::voegToe;
+
     QString map;        // the capture folder
     QString programma;  // the folder of VizAved.ini
 
     void Tabellen(core::TableCatalog &catalogus) override
     {
-        CatalogusFixture::Tabellen(catalogus);
+        Catalogus::Tabellen(catalogus);
         orders::registerOrderTables(catalogus);
         invoicing::registerInvoiceTables(catalogus);
     }
     void SetUp() override
     {
-        CatalogusFixture::SetUp();
+        Catalogus::SetUp();
+        if (this->IsSkipped())
+            return;
         map = testenv::freshDir(QStringLiteral("fakturen"));
         programma = testenv::freshDir(QStringLiteral("programma"));
         qputenv("FACTURERING_RAPPORT_MAP", QFile::encodeName(map));
@@ -64,10 +71,11 @@ protected:
     }
     void TearDown() override
     {
-        HoofdDataModule->BedrijfsKonstantenTabel->close();
+        if (HoofdDataModule)
+            HoofdDataModule->BedrijfsKonstantenTabel->close();
         ZetInstallatieMap(QString());
         qunsetenv("FACTURERING_RAPPORT_MAP");
-        CatalogusFixture::TearDown();
+        Catalogus::TearDown();
     }
 
     // One key of VizAved.ini.
@@ -201,6 +209,8 @@ protected:
         return pagina.split(u'\n').filter(tekst);
     }
 };
+
+using FaktuurFixture = FaktuurFixtureOp<BedrijfFixture>;
 
 // One layout of type O over its work table, the invoice date set.
 template<class O>

@@ -10,14 +10,24 @@
 //              prints the number and waits, the transaction still open, to
 //              be killed;
 //   nacommit   draws and commits one number, prints it and waits to be
-//              killed before the company list follows.
-//   invoicing_nummerpeer <company folder> <list folder> <company> <mode> [n]
+//              killed before the company list follows;
+//   afdruk [user]  prints the per-order invoices, printing "halfway" after
+//              the first order and waiting there to be killed;
+//   drukaf <user>  waits for a line, prints the per-order invoices, empties
+//              the work table as the invoicing window does and prints
+//              "gedrukt <rows>".
+// With a user, the peer's tables are locked and opened exclusively as in
+// the program, under that user's name. The folders may be places on a
+// database server.
+//   invoicing_nummerpeer <company folder> <list folder> <company> <mode> [n | user]
 
 #include "peerstappen.h"
 
 #include "invoicing/faktuurloop.h"
 #include "invoicing/faktuurnummers.h"
 #include "platform/db/db.h"
+#include "platform/db/lockregistry.h"
+#include "platform/db/registrylocks.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +52,12 @@ int main(int argc, char **argv)
         return 2;
     try {
         db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+        // Named before the connections open: a server tells others the
+        // holder of a lock by the name the connection was opened with.
+        if (argc > 5 && (std::strcmp(argv[4], "afdruk") == 0 || std::strcmp(argv[4], "drukaf") == 0)) {
+            db::setConfiguredUserName(QString::fromLocal8Bit(argv[5]));
+            sessie.setLockManager(&db::RegistryLockManager::instance());
+        }
         db::Database bedrijf(&sessie, QStringLiteral("ZarnDatabase"));
         bedrijf.setPath(QString::fromLocal8Bit(argv[1]));
         bedrijf.open();
@@ -80,6 +96,13 @@ int main(int argc, char **argv)
                 Wacht();
             };
             loop.Afdrukken(invoicing::FaktuurSoort::PerOrder);
+        } else if (std::strcmp(modus, "drukaf") == 0) {
+            invoicing::FaktuurLoop loop(bedrijf, bedrijven, std::atoi(argv[3]));
+            loop.Selectie.TotEnMet = QDate(9999, 12, 31);
+            Wacht();
+            const int rijen = loop.Afdrukken(invoicing::FaktuurSoort::PerOrder);
+            loop.LeegWerkTabel();
+            Toon(("gedrukt " + std::to_string(rijen)).c_str());
         } else {
             return 2;
         }

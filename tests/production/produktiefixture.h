@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(map.isValid());
-        zarn.setPath(map.path());
+        zarn.setPath(Plaats());
         zarn.open();
         zarn.createTable(table("art",
                                {integer("Kode"), text("Omschrijving", 30), text("Artikelgroepkode", 6),
@@ -62,6 +62,10 @@ protected:
         for (const char *naam : {"baklst", "Bklgrdst", "drgstf"})
             zarn.createTable(*catalogus.table(QString::fromLatin1(naam)));
     }
+
+    // Where the company's tables are: the fixture's folder, or a database
+    // on a server (a test of its own says which).
+    virtual QString Plaats() { return map.path(); }
 
     void Voeg(const char *tabel, const QVariantList &waarden)
     {

@@ -15,6 +15,7 @@
 // A later subsystem's fixture adds its own tables by overriding Tabellen().
 
 #include "bedrijffixture.h"
+#include "serverfixture.h"
 #include "tablefixture.h"
 
 #include "catalogue/catalogtables.h"
@@ -29,19 +30,29 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
-class CatalogusFixture : public BedrijfFixture {
+// On a company folder (BedrijfFixture) or, as CatalogusFixtureOp<ServerBedrijfFixture>, on a
+// company schema of the test server made from the template the program's first start made there.
+template<class Basis>
+class CatalogusFixtureOp : public Basis {
 public:
     static constexpr int Bedrijf = 1;
+    static constexpr bool OpServer = std::is_base_of_v<ServerBedrijfFixture, Basis>;
 
 protected:
     void SetUp() override
     {
-        BedrijfFixture::SetUp();
-        addCompany(Bedrijf, QStringLiteral("Bakkerij De Korenschoof"), QStringLiteral("Utrecht"), false);
-        QDir().mkpath(BedrijfsMap());
-        {
+        Basis::SetUp();
+        if (this->IsSkipped())
+            return;
+        if constexpr (OpServer) {
+            // The template already holds the tables of Tabellen().
+            this->addCompany(Bedrijf, QStringLiteral("Bakkerij De Korenschoof"), QStringLiteral("Utrecht"));
+        } else {
+            this->addCompany(Bedrijf, QStringLiteral("Bakkerij De Korenschoof"), QStringLiteral("Utrecht"), false);
+            QDir().mkpath(BedrijfsMap());
             core::TableCatalog catalogus;
             Tabellen(catalogus);
             db::Session s(std::make_unique<db::MemoryAliasConfig>());
@@ -55,10 +66,23 @@ protected:
         HuidigeBedrijfsNaam = QStringLiteral("Bakkerij De Korenschoof");
     }
 
-    // The tables of the company folder.
-    virtual void Tabellen(core::TableCatalog &catalogus) { catalogue::registerCatalogueTables(catalogus); }
+    // The tables of the company folder (on the server also the company
+    // list's, which the first start makes from the same catalogue).
+    virtual void Tabellen(core::TableCatalog &catalogus)
+    {
+        if constexpr (OpServer)
+            core::registerCoreTables(catalogus);
+        catalogue::registerCatalogueTables(catalogus);
+    }
 
-    QString BedrijfsMap() const { return companyFolder(Bedrijf); }
+    // The company's folder, or its place on the server.
+    QString BedrijfsMap() const
+    {
+        if constexpr (OpServer)
+            return this->companyPlace(Bedrijf);
+        else
+            return this->companyFolder(Bedrijf);
+    }
 
     // The shown labels of a window that read one of `teksten`, and its
     // `controls` by their component names, from top to bottom (a label that
@@ -102,6 +126,8 @@ protected:
             tabel.close();
     }
 };
+
+using CatalogusFixture = CatalogusFixtureOp<BedrijfFixture>;
 
 // One window of type W on a catalogue company.
 template<class W>

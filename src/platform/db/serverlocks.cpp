@@ -134,7 +134,8 @@ void ServerLockManager::tableOpened(Database &db, const QString &table, bool exc
                          {kOpenClass, key});
     if (!got) {
         const QString user = holder(db, quint32(kOpenClass), quint32(key), 2);
-        throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, user), user);
+        // Named as the registry names it, so the refusal says which data is held.
+        throw DbError(ErrorKind::TableInUse, LockRegistry::tableBusyMessage(table, user), user).withTable(table);
     }
     auto &owners = m_opens[scope(db, table)];
     if (owners.contains(owner)) {

@@ -10,13 +10,9 @@
 // Messages are joined by " | ", a carriage return written as "\r".
 
 #include "catalogue/klanten/klanten.h"
-#include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/hoofddatamodule.h"
-#include "core/start/mapnamen.h"
-#include "platform/db/aliases.h"
 #include "platform/db/lockregistry.h"
-#include "platform/db/registrylocks.h"
-#include "platform/dialogs/dialogs.h"
+#include "peerbedrijf.h"
 #include "peerlus.h"
 
 #include <QApplication>
@@ -25,20 +21,6 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
-
-#include <memory>
-
-namespace {
-
-QString meldingen(dlg::Script &script)
-{
-    QString uit = script.texts().join(QStringLiteral(" | "));
-    uit.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    script.clear();
-    return uit;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -53,15 +35,7 @@ int main(int argc, char **argv)
         if (cmd == QLatin1String("gebruiker")) {
             db::setConfiguredUserName(rest);
         } else if (cmd == QLatin1String("bedrijf")) {
-            const QString nummer = rest.section(QLatin1Char(' '), 0, 0);
-            const QString server = rest.section(QLatin1Char(' '), 1);
-            auto aliases = std::make_unique<db::MemoryAliasConfig>();
-            aliases->setPath(QStringLiteral("ZarnDatabase"), server);
-            aliases->setPath(QStringLiteral("ZarnBedrijven"), core::companyListPlace(server));
-            HoofdDataModule = new THoofddatamodule(std::move(aliases));
-            HoofdDataModule->ZarnSession->setLockManager(&db::RegistryLockManager::instance());
-            HoofdDataModule->ZetZarnDatabaseMap(core::companyPlace(server, nummer));
-            HuidigBedrijfsNummer = nummer.toInt();
+            PeerKiesBedrijf(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
             venster = new TOnderhoudDebiteurenForm;
             venster->show();
             PeerWacht();
@@ -70,13 +44,13 @@ int main(int argc, char **argv)
             PeerTyp(venster->ZoekEdit, rest);
             QTest::mouseClick(venster->WijzigenBitBtn, Qt::LeftButton);
             PeerWacht();
-            antwoord = venster->WijzigModus ? QStringLiteral("wijzigt") : meldingen(script);
+            antwoord = venster->WijzigModus ? QStringLiteral("wijzigt") : PeerMeldingen(script);
         } else if (cmd == QLatin1String("naam")) {
             script.clear();
             PeerTyp(venster->findChild<QLineEdit *>(QStringLiteral("DebiteurenDebiteurNaamEdit")), rest);
             QTest::mouseClick(venster->OpslaanBitBtn, Qt::LeftButton);
             PeerWacht();
-            antwoord = venster->WijzigModus ? meldingen(script) : QStringLiteral("opgeslagen");
+            antwoord = venster->WijzigModus ? PeerMeldingen(script) : QStringLiteral("opgeslagen");
         } else {
             antwoord = QStringLiteral("error unknown command");
         }

@@ -3,7 +3,8 @@
 // refusals and messages as in a folder, in one transaction with its record
 // (also when a second program is killed half way), deleting a company drops
 // its schema, choosing one points the company database at its schema, and a
-// second PC works in the same company at the same time.
+// second PC works in the same company at the same time, and the company
+// another PC changes is refused, naming it.
 
 #include "serverfixture.h"
 
@@ -201,6 +202,49 @@ TEST_F(NieuwOpServer, DeletingACompanyDropsItsSchemaAndRecord)
     EXPECT_FALSE(schemaExists(QStringLiteral("c2")));
     EXPECT_TRUE(schemaExists(QStringLiteral("c1")));
     EXPECT_TRUE(schemaExists(QStringLiteral("dflt")));
+}
+
+// Another PC changes company 1's constants (its record in the company list
+// on the server): this PC can neither change nor delete that company, names
+// the other, and may change another company meanwhile; once the other PC is
+// done, and once another is killed while it holds the record, it can.
+TEST_F(NieuwOpServer, ACompanyThatAnotherPcEditsCannotBeChangedOrDeletedAndAKilledOneLeavesNoLock)
+{
+    addCompany(1, QStringLiteral("Bakkerij Bol"), QStringLiteral("Utrecht"));
+    addCompany(2, QStringLiteral("Bakkerij Twee"), QStringLiteral("Gouda"));
+    open();
+    const QString bezet = QStringLiteral("Scherm is in gebruik door: piet.\rProbeer het later nog eens");
+    for (const bool doden : {false, true}) {
+        Peer ander;
+        ASSERT_TRUE(ander.started());
+        ASSERT_EQ(ander.ask(QStringLiteral("user piet")), QStringLiteral("ok"));
+        ASSERT_EQ(ander.ask(QStringLiteral("db ") + core::companyListPlace(server)), QStringLiteral("ok"));
+        ASSERT_EQ(ander.ask(QStringLiteral("edit bdrksn 1")), QStringLiteral("ok"));
+        testenv::script().clear();
+        zoek(QStringLiteral("1"));
+        click(form, "WijzigenBitBtn");
+        EXPECT_EQ(texts(), QStringList{bezet});
+        EXPECT_TRUE(browsing());
+        testenv::script().answer(dlg::IDYES);
+        click(form, "VerwijderenBitBtn");
+        EXPECT_EQ(texts().last(), bezet);
+        EXPECT_EQ(tabel().recordCount(), 2);
+        EXPECT_TRUE(schemaExists(QStringLiteral("c1")));
+
+        zoek(QStringLiteral("2"));
+        click(form, "WijzigenBitBtn");
+        EXPECT_TRUE(form->WijzigModus);
+        click(form, "AnnulerenBitBtn");
+        if (doden)
+            ander.kill();
+        else
+            ASSERT_EQ(ander.ask(QStringLiteral("cancel bdrksn")), QStringLiteral("ok"));
+        testenv::script().clear();
+        zoek(QStringLiteral("1"));
+        click(form, "WijzigenBitBtn");
+        EXPECT_TRUE(form->WijzigModus) << texts().join(u'|').toStdString();
+        click(form, "AnnulerenBitBtn");
+    }
 }
 
 // A second program makes company 12 on the server and is killed (SIGKILL)

@@ -8,14 +8,22 @@
 //   nacommit  after both collective kinds committed, before the transfer
 //             (prints "committed");
 //   nalum     in the transfer, after the bookkeeping commit, before the
-//             outbox is cleared (prints "transferred").
-//   invoicing_verwerkpeer <company folder> <list folder> <bookkeeping folder> <mode>
+//             outbox is cleared (prints "transferred");
+//   samen     prints "ready", waits for a line (so that several start at
+//             once), processes
+//             both collective kinds and prints "verwerkt <orders>".
+// With a user, the peer works as that user with the program's locks and
+// without the link (its folder is then not read): the company and the list
+// may be places on a database server.
+//   invoicing_verwerkpeer <company folder> <list folder> <bookkeeping folder> <mode> [user]
 
 #include "../peerstappen.h"
 
 #include "invoicing/verwerking/lumoverboeking.h"
 #include "invoicing/verwerking/verwerkloop.h"
 #include "platform/db/db.h"
+#include "platform/db/lockregistry.h"
+#include "platform/db/registrylocks.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +37,13 @@ int main(int argc, char **argv)
         return 2;
     try {
         db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+        const bool alsGebruiker = argc > 5;
+        if (alsGebruiker) {
+            // Before the connections open: a server names a lock's holder
+            // by the name its connection was opened with.
+            db::setConfiguredUserName(QString::fromLocal8Bit(argv[5]));
+            sessie.setLockManager(&db::RegistryLockManager::instance());
+        }
         db::Database bedrijf(&sessie, QStringLiteral("Bedrijf"));
         bedrijf.setPath(QString::fromLocal8Bit(argv[1]));
         bedrijf.open();
@@ -36,13 +51,15 @@ int main(int argc, char **argv)
         bedrijven.setPath(QString::fromLocal8Bit(argv[2]));
         bedrijven.open();
         db::Database lum(&sessie, QStringLiteral("Lum"));
-        lum.setPath(QString::fromLocal8Bit(argv[3]));
-        lum.open();
+        if (!alsGebruiker) {
+            lum.setPath(QString::fromLocal8Bit(argv[3]));
+            lum.open();
+        }
         invoicing::VerwerkLoop loop(bedrijf, bedrijven, 1);
         loop.Selectie = {1, 999999, 1, 999999, QDate(2027, 1, 15), 3};
         loop.Instellingen.Faktuurdatum = QDate(2027, 1, 18);
         loop.Instellingen.VuilafvoerkostenPercentage = 2.75;
-        loop.LumActief = true;
+        loop.LumActief = !alsGebruiker;
         const char *modus = argv[4];
         if (std::strcmp(modus, "binnen") == 0) {
             loop.NaOrder = [](int) {
@@ -60,6 +77,12 @@ int main(int argc, char **argv)
                 Toon("transferred");
                 Wacht();
             });
+        } else if (std::strcmp(modus, "samen") == 0) {
+            Toon("ready");
+            Wacht();
+            const int n = loop.Verwerken(invoicing::FaktuurSoort::PerOrder) +
+                          loop.Verwerken(invoicing::FaktuurSoort::PerArtikel);
+            Toon(("verwerkt " + std::to_string(n)).c_str());
         } else {
             return 2;
         }

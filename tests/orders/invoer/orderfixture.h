@@ -19,16 +19,26 @@
 #include <QTest>
 #include <QToolButton>
 
-class OrderVensterFixture : public CatalogusVensterFixture<TOnderhoudOrdersForm> {
+// On a company folder, or as OrderVensterFixtureOp<ServerBedrijfFixture> on
+// a company of the test server.
+template<class Basis>
+class OrderVensterFixtureOp : public VensterFixture<TOnderhoudOrdersForm, CatalogusFixtureOp<Basis>> {
 protected:
+    using Venster = VensterFixture<TOnderhoudOrdersForm, CatalogusFixtureOp<Basis>>;
+    using Venster::Bedrijf;
+    using Venster::form;
+    using Venster::voegToe;
+
     void Tabellen(core::TableCatalog &catalogus) override
     {
-        CatalogusFixture::Tabellen(catalogus);
+        CatalogusFixtureOp<Basis>::Tabellen(catalogus);
         orders::registerOrderTables(catalogus);
     }
     void SetUp() override
     {
-        VensterFixture::SetUp();
+        Venster::SetUp();
+        if (this->IsSkipped())
+            return;
         zetTeller(100);
         // 1 prints delivery notes, 2 prints nothing, 3 walks in and pays cash.
         klant(1, "Jansen", {{"AfleverBonKeuze", "J"}, {"BestelBonKeuze", "N"}, {"FaktuurKode", "1"}});
@@ -41,7 +51,7 @@ protected:
     {
         if (form)
             form->Bewerking().ZetModus(bewerking::Modus::Bladeren);
-        VensterFixture::TearDown();
+        Venster::TearDown();
     }
 
     void klant(int nummer, const char *naam, std::initializer_list<std::pair<const char *, QVariant>> meer)
@@ -130,8 +140,8 @@ protected:
         q.execSql();
     }
 
-    QLineEdit *edit(const char *naam) const { return control<QLineEdit>(naam); }
-    void klik(const char *naam) { click(form, naam); }
+    QLineEdit *edit(const char *naam) const { return this->template control<QLineEdit>(naam); }
+    void klik(const char *naam) { this->click(form, naam); }
     void typ(const char *naam, const QString &tekst)
     {
         QLineEdit *e = edit(naam);
@@ -145,12 +155,14 @@ protected:
     }
     void kiesAB(const QString &tekst)
     {
-        auto *c = control<QComboBox>("OrdersVervoerComboBox");
+        auto *c = this->template control<QComboBox>("OrdersVervoerComboBox");
         c->setFocus();
         c->lineEdit()->selectAll();
         QTest::keyClicks(c->lineEdit(), tekst);
     }
-    void hoofdStap() { QTest::mouseClick(control<QToolButton>("HoofdNaarRegelsSpeedButton"), Qt::LeftButton); }
+    void hoofdStap() { QTest::mouseClick(this->template control<QToolButton>("HoofdNaarRegelsSpeedButton"), Qt::LeftButton); }
     bool bladeren() const { return !form->InvoegModus && !form->WijzigModus; }
-    QString status() const { return control<QLabel>("OrderStatLabel")->text(); }
+    QString status() const { return this->template control<QLabel>("OrderStatLabel")->text(); }
 };
+
+using OrderVensterFixture = OrderVensterFixtureOp<BedrijfFixture>;

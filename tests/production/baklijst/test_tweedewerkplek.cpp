@@ -1,8 +1,9 @@
-// A second workstation running the list per route of the same company: the
-// table is made anew only when nobody else has it open, and a refusal names
-// the holder before anything is deleted.
+// A second workstation running the list per route of the same company, on a
+// company folder and on a database server: the table is made anew only
+// when nobody else has it open, and a refusal names the holder before
+// anything is deleted.
 
-#include "../produktiefixture.h"
+#include "werkplekfixture.h"
 #include "peer.h"
 
 #include "platform/db/registrylocks.h"
@@ -10,13 +11,15 @@
 
 namespace {
 
-class TweedeWerkplek : public produktiefixture::Bedrijf
+class TweedeWerkplek : public OpMapEnServer<produktiefixture::Bedrijf>
 {
 protected:
     void SetUp() override
     {
         session.setLockManager(&db::RegistryLockManager::instance());
-        Bedrijf::SetUp();
+        OpMapEnServer::SetUp();
+        if (IsSkipped())
+            return;
         BroodEnBanket();
         Artikel(1, "Wit", "BR");
         Voeg("rts", {1, "Noord"});
@@ -27,13 +30,13 @@ protected:
                                       {QStringLiteral("   "), QStringLiteral("zzzzzzzz")}};
 };
 
-TEST_F(TweedeWerkplek, TheListPerRouteIsRefusedWhileAnotherHasItsTableOpen)
+TEST_P(TweedeWerkplek, TheListPerRouteIsRefusedWhileAnotherHasItsTableOpen)
 {
     baklijst::BouwProductielijstPerRoute(zarn, selectie, {});
     Peer jan;
     ASSERT_TRUE(jan.started());
     ASSERT_EQ(jan.ask(QStringLiteral("user Jan")), QStringLiteral("ok"));
-    ASSERT_EQ(jan.ask(QStringLiteral("db ") + map.path()), QStringLiteral("ok"));
+    ASSERT_EQ(jan.ask(QStringLiteral("db ") + Plaats()), QStringLiteral("ok"));
     ASSERT_EQ(jan.ask(QStringLiteral("openx TempTab")), QStringLiteral("ok"));
     Voeg("ordrg", {1, 2, 1, "N", "B", 3, "Wit", "BR", "gesneden"});
     try {
@@ -56,5 +59,7 @@ TEST_F(TweedeWerkplek, TheListPerRouteIsRefusedWhileAnotherHasItsTableOpen)
     t.open();
     EXPECT_EQ(t.recordCount(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(MapEnServer, TweedeWerkplek, ::testing::Bool());
 
 } // namespace
