@@ -1,6 +1,6 @@
 // The main window while the companies are on a database server: what works
-// on company folders only (reserve copies, the table update, fetching
-// tables, the system monitor, the auction invoices) is refused with its
+// on company folders only (reserve copies, fetching tables, the system
+// monitor, the auction invoices) is refused with its
 // reason, from the menu and from the shortcut buttons, and nothing opens;
 // shutting the other programs out is refused too. With a folder all opens as
 // before (the menu tests).
@@ -29,9 +29,6 @@ const Geweigerd kGeweigerd[] = {
     {"&Systeem/Reservekopie &lezen", "TBackupOphalenForm",
      "Een reservekopie lezen kan nog niet met een bedrijf op een databaseserver %1: het lezen zet de bestanden van "
      "de bedrijfsmappen terug, terwijl de bedrijven op de server staan."},
-    {"&Systeem/Update tabellen", "",
-     "Update tabellen kan nog niet met een bedrijf op een databaseserver %1: de update vervangt tabellen in de "
-     "bedrijfsmappen, terwijl de bedrijven op de server staan."},
     {"&Verkoop/VBA facturen verwerken", "TVBAFacturenForm",
      "Het verwerken van VBA facturen kan nog niet met een bedrijf op een databaseserver %1: het verwerken maakt "
      "orders en neemt ordernummers, en dat kan op de server nog niet."},
@@ -125,7 +122,13 @@ TEST_F(HfdOpServer, TheShortcutButtonsOfReserveCopiesAndAuctionInvoicesSayTheSam
 {
     openMainWindow();
     const QStringList labels = {QStringLiteral("VBA FACTUREN"), QStringLiteral("RESERVEKOPIE MAKEN")};
-    const QStringList meldingen = {melding(kGeweigerd[3]), melding(kGeweigerd[0])};
+    auto van = [this](const char *pad) {
+        for (const Geweigerd &g : kGeweigerd)
+            if (QLatin1String(g.pad) == QLatin1String(pad))
+                return melding(g);
+        return QString();
+    };
+    const QStringList meldingen = {van("&Verkoop/VBA facturen verwerken"), van("&Systeem/Reservekopie &maken")};
     int gevonden = 0;
     for (int i = 0; i < form->shortcutLabels().size(); ++i) {
         const int j = labels.indexOf(form->shortcutLabels()[i]->text());
@@ -138,6 +141,19 @@ TEST_F(HfdOpServer, TheShortcutButtonsOfReserveCopiesAndAuctionInvoicesSayTheSam
     }
     EXPECT_EQ(gevonden, 2);
     EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")) + modalsOf(QStringLiteral("TBackupMakenForm")), 0);
+}
+
+// The table update works on the server's schemas: the menu runs it.
+TEST_F(HfdOpServer, TheTableUpdateRunsOnAServer)
+{
+    openMainWindow();
+    QAction *a = vind(form->menuBar()->actions(), QStringLiteral("&Systeem/Update tabellen"));
+    ASSERT_NE(a, nullptr);
+    testenv::script().clear();
+    a->trigger();
+    settle();
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_TRUE(actieGedaan);
 }
 
 TEST_F(HfdOpServer, ShuttingTheOthersOutIsRefusedNamingTheServer)
