@@ -132,6 +132,8 @@ void Slot::geefVrij()
 
 bool Slot::neem(QStringList *anderen)
 {
+    if (m_schema.isEmpty())
+        m_schema = huidigSchema(m_db);
     const qint32 key = sleutel(m_db, m_schema);
     if (!probeer(m_db, QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), kSlotKlasse, key)) {
         if (anderen)

@@ -35,10 +35,10 @@ QString BijgewerktMelding(int nummer, const QString &bijwerker);
 
 // Keeps every other program out of the company with schema `schema` while
 // it lives, on the connection of `verbinding` (an open database of the same
-// server database).
+// server database; without a schema, the company it stands on).
 class Slot {
 public:
-    Slot(db::Database &verbinding, const QString &schema);
+    explicit Slot(db::Database &verbinding, const QString &schema = {});
     ~Slot();
     Slot(const Slot &) = delete;
     Slot &operator=(const Slot &) = delete;

@@ -17,8 +17,6 @@ const Weigering kWeigeringen[] = {
      "de reservekopie bestaat uit de bestanden van de bedrijfsmappen. Maak de reservekopie van de database op de server"},
     {"Backupophalen1Click", "Een reservekopie lezen",
      "het lezen zet de bestanden van de bedrijfsmappen terug, terwijl de bedrijven op de server staan"},
-    {"OphalenZarn5tabellen1Click", "Het ophalen van tabellen",
-     "het ophalen kopieert tabelbestanden naar de bedrijfsmap, terwijl het bedrijf op de server staat"},
     {"Sysmon1Click", "De systeemmonitor",
      "hij telt de vergrendelbestanden van de bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij"},
     {"VBAfacturenverwerken1Click", "Het verwerken van VBA facturen",

@@ -1,6 +1,6 @@
 // The main window while the companies are on a database server: what works
-// on company folders only (reserve copies, fetching tables, the system
-// monitor, the auction invoices) is refused with its
+// on company folders only (reserve copies, the system monitor, the auction
+// invoices) is refused with its
 // reason, from the menu and from the shortcut buttons, and nothing opens;
 // shutting the other programs out is refused too. With a folder all opens as
 // before (the menu tests).
@@ -32,9 +32,6 @@ const Geweigerd kGeweigerd[] = {
     {"&Verkoop/VBA facturen verwerken", "TVBAFacturenForm",
      "Het verwerken van VBA facturen kan nog niet met een bedrijf op een databaseserver %1: het verwerken maakt "
      "orders en neemt ordernummers, en dat kan op de server nog niet."},
-    {"&Extra/Sys&teem/&Ophalen van zarn 5 tabellen", "TOphalenZarn5TabellenForm",
-     "Het ophalen van tabellen kan nog niet met een bedrijf op een databaseserver %1: het ophalen kopieert "
-     "tabelbestanden naar de bedrijfsmap, terwijl het bedrijf op de server staat."},
     {"&Extra/Sys&teem/Systeem &monitor", "TSysMonForm",
      "De systeemmonitor kan nog niet met een bedrijf op een databaseserver %1: hij telt de vergrendelbestanden van de "
      "bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij."},
@@ -143,8 +140,9 @@ TEST_F(HfdOpServer, TheShortcutButtonsOfReserveCopiesAndAuctionInvoicesSayTheSam
     EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")) + modalsOf(QStringLiteral("TBackupMakenForm")), 0);
 }
 
-// The table update works on the server's schemas: the menu runs it.
-TEST_F(HfdOpServer, TheTableUpdateRunsOnAServer)
+// The table update and the fetch of tables work on the server's schemas:
+// the menu runs them.
+TEST_F(HfdOpServer, TheTableUpdateAndTheFetchOfTablesRunOnAServer)
 {
     openMainWindow();
     QAction *a = vind(form->menuBar()->actions(), QStringLiteral("&Systeem/Update tabellen"));
@@ -154,6 +152,15 @@ TEST_F(HfdOpServer, TheTableUpdateRunsOnAServer)
     settle();
     EXPECT_TRUE(testenv::script().texts().isEmpty());
     EXPECT_TRUE(actieGedaan);
+
+    if (!hfd::hasWindow(QStringLiteral("TOphalenZarn5TabellenForm")))
+        registerStub(QStringLiteral("TOphalenZarn5TabellenForm"));
+    QAction *b = vind(form->menuBar()->actions(), QStringLiteral("&Extra/Sys&teem/&Ophalen van zarn 5 tabellen"));
+    ASSERT_NE(b, nullptr);
+    menukit::kiesMetLetters(form, b);
+    settle();
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_EQ(modalsOf(QStringLiteral("TOphalenZarn5TabellenForm")), 1);
 }
 
 TEST_F(HfdOpServer, ShuttingTheOthersOutIsRefusedNamingTheServer)
