@@ -19,8 +19,6 @@ const Weigering kWeigeringen[] = {
      "het lezen zet de bestanden van de bedrijfsmappen terug, terwijl de bedrijven op de server staan"},
     {"Sysmon1Click", "De systeemmonitor",
      "hij telt de vergrendelbestanden van de bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij"},
-    {"VBAfacturenverwerken1Click", "Het verwerken van VBA facturen",
-     "het verwerken maakt orders en neemt ordernummers, en dat kan op de server nog niet"},
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // What the program cannot do yet with companies on a database server, and
 // why, in the user's words: the steps that work on the files of company
-// folders (reserve copies, table updates, fetching tables, the lock files
-// the system monitor counts) and those that rest on what the server does not
-// offer yet. Each is refused with its reason instead of doing the wrong thing.
+// folders (reserve copies, the lock files the system monitor counts) and
+// those that rest on what the server does not offer yet. Each is refused with
+// its reason instead of doing the wrong thing.
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The main window while the companies are on a database server: what works
-// on company folders only (reserve copies, the system monitor, the auction
-// invoices) is refused with its
-// reason, from the menu and from the shortcut buttons, and nothing opens;
+// on company folders only (reserve copies, the system monitor) is refused
+// with its reason, from the menu and from the shortcut buttons, and nothing
+// opens;
 // shutting the other programs out is refused too. With a folder all opens as
 // before (the menu tests).
 
@@ -29,9 +29,6 @@ const Geweigerd kGeweigerd[] = {
     {"&Systeem/Reservekopie &lezen", "TBackupOphalenForm",
      "Een reservekopie lezen kan nog niet met een bedrijf op een databaseserver %1: het lezen zet de bestanden van "
      "de bedrijfsmappen terug, terwijl de bedrijven op de server staan."},
-    {"&Verkoop/VBA facturen verwerken", "TVBAFacturenForm",
-     "Het verwerken van VBA facturen kan nog niet met een bedrijf op een databaseserver %1: het verwerken maakt "
-     "orders en neemt ordernummers, en dat kan op de server nog niet."},
     {"&Extra/Sys&teem/Systeem &monitor", "TSysMonForm",
      "De systeemmonitor kan nog niet met een bedrijf op een databaseserver %1: hij telt de vergrendelbestanden van de "
      "bedrijfsmappen; op de server houdt de server zelf de vergrendelingen bij."},
@@ -115,17 +112,11 @@ TEST_F(HfdOpServer, FolderOnlyCommandsAreRefusedWithTheirReasonAndOpenNothing)
     EXPECT_TRUE(melding(kGeweigerd[0]).contains(QString::fromLatin1(kServer))) << "names the server";
 }
 
-TEST_F(HfdOpServer, TheShortcutButtonsOfReserveCopiesAndAuctionInvoicesSayTheSame)
+TEST_F(HfdOpServer, TheShortcutButtonOfReserveCopiesSaysTheSame)
 {
     openMainWindow();
-    const QStringList labels = {QStringLiteral("VBA FACTUREN"), QStringLiteral("RESERVEKOPIE MAKEN")};
-    auto van = [this](const char *pad) {
-        for (const Geweigerd &g : kGeweigerd)
-            if (QLatin1String(g.pad) == QLatin1String(pad))
-                return melding(g);
-        return QString();
-    };
-    const QStringList meldingen = {van("&Verkoop/VBA facturen verwerken"), van("&Systeem/Reservekopie &maken")};
+    const QStringList labels = {QStringLiteral("RESERVEKOPIE MAKEN")};
+    const QStringList meldingen = {melding(kGeweigerd[0])};
     int gevonden = 0;
     for (int i = 0; i < form->shortcutLabels().size(); ++i) {
         const int j = labels.indexOf(form->shortcutLabels()[i]->text());
@@ -136,13 +127,13 @@ TEST_F(HfdOpServer, TheShortcutButtonsOfReserveCopiesAndAuctionInvoicesSayTheSam
         QTest::mouseClick(form->shortcutButtons()[i], Qt::LeftButton);
         EXPECT_EQ(testenv::script().texts(), QStringList{meldingen[j]});
     }
-    EXPECT_EQ(gevonden, 2);
-    EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")) + modalsOf(QStringLiteral("TBackupMakenForm")), 0);
+    EXPECT_EQ(gevonden, 1);
+    EXPECT_EQ(modalsOf(QStringLiteral("TBackupMakenForm")), 0);
 }
 
-// The table update and the fetch of tables work on the server's schemas:
-// the menu runs them.
-TEST_F(HfdOpServer, TheTableUpdateAndTheFetchOfTablesRunOnAServer)
+// The table update, the fetch of tables and the auction invoices work on
+// the server's schemas: the menu and the shortcut button run them.
+TEST_F(HfdOpServer, TheTableUpdateTheFetchOfTablesAndTheAuctionInvoicesRunOnAServer)
 {
     openMainWindow();
     QAction *a = vind(form->menuBar()->actions(), QStringLiteral("&Systeem/Update tabellen"));
@@ -161,6 +152,20 @@ TEST_F(HfdOpServer, TheTableUpdateAndTheFetchOfTablesRunOnAServer)
     settle();
     EXPECT_TRUE(testenv::script().texts().isEmpty());
     EXPECT_EQ(modalsOf(QStringLiteral("TOphalenZarn5TabellenForm")), 1);
+
+    if (!hfd::hasWindow(QStringLiteral("TVBAFacturenForm")))
+        registerStub(QStringLiteral("TVBAFacturenForm"));
+    QAction *c = vind(form->menuBar()->actions(), QStringLiteral("&Verkoop/VBA facturen verwerken"));
+    ASSERT_NE(c, nullptr);
+    c->trigger();
+    settle();
+    EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")), 1);
+    for (int i = 0; i < form->shortcutLabels().size(); ++i)
+        if (form->shortcutLabels()[i]->text() == QLatin1String("VBA FACTUREN"))
+            QTest::mouseClick(form->shortcutButtons()[i], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")), 2);
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
 }
 
 TEST_F(HfdOpServer, ShuttingTheOthersOutIsRefusedNamingTheServer)
