@@ -5,14 +5,21 @@
 // killed while in the company holds nothing up; a table that cannot be put in
 // place leaves every table of that company as it was.
 
-#include "core/beheer/tabelupdatestappen.h"
+#include "core/beheer/tabelupdate.h"
+#include "core/beheer/mapkeuze.h"
 
 #include "peer.h"
 #include "serverfixture.h"
 #include "toolsfixture.h"
 
 #include "core/bedrijven/bedrijfsgebruik.h"
+#include "core/start/programmamap.h"
 #include "platform/db/lockregistry.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace tools;
 
@@ -187,6 +194,45 @@ TEST_F(UpdateOpServer, ATableThatCannotBePutInPlaceLeavesEveryTableOfTheCompanyA
     EXPECT_FALSE(heeftPrijs(companyPlace(1)));
     EXPECT_EQ(lees(companyPlace(1), QStringLiteral("art"), kArtVelden), Rows({{QStringLiteral("A1"), QStringLiteral("Brood")}}));
     EXPECT_EQ(structuur(companyPlace(1), QStringLiteral("rts")).field(QStringLiteral("Omschrijving"))->size, 30);
+}
+
+// The whole command through its window, every company chosen: the company
+// another PC works in is named in an error box, the run ends with the error
+// message, and the company before it is done.
+TEST_F(UpdateOpServer, TheWindowNamesTheUserOfACompanyItCannotUpdate)
+{
+    auto piet = pc(QStringLiteral("piet"));
+    ASSERT_EQ(piet->ask(QStringLiteral("kies 2 ") + server), QStringLiteral("ok"));
+    const QString update = testenv::freshDir(QStringLiteral("update"));
+    maakTabelBestand(QDir(update).filePath(QStringLiteral("art.DB")), artNieuw());
+    UpdateDirectory = update;
+    HuidigBedrijfsNummer = 1;
+
+    QStringList memo;
+    auto &s = testenv::script();
+    s.clear();
+    s.onModal([](QWidget *) { return int(dlg::mrOk); }); // the picker
+    s.answer(dlg::IDOK);                                   // make a backup first
+    s.answer(dlg::IDYES);                                  // every company
+    s.answer(dlg::IDOK);                                   // company 2 refused
+    s.answer(dlg::IDOK);                                   // closing message
+    s.onModal([&](QWidget *w) {
+        auto *f = qobject_cast<TUpdataTabelForm *>(w);
+        EXPECT_EQ(f->FileListBox->count(), 1);
+        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+        memo = f->Memo->toPlainText().split(QLatin1Char('\n'));
+        return int(dlg::mrCancel);
+    });
+    StartUpdateTabellen();
+    EXPECT_EQ(s.texts(), QStringList({MaakBackupMelding, AlleBedrijvenVraag,
+                                      QStringLiteral("Bedrijf 2 kan niet worden bijgewerkt: piet werkt nog in het bedrijf."),
+                                      UpdateFoutMelding}));
+    EXPECT_TRUE(memo.contains(QStringLiteral("Update van tabel art.DB met bedrijfnummer 1 is succesvol!")));
+    EXPECT_TRUE(heeftPrijs(companyPlace(1)));
+    EXPECT_FALSE(heeftPrijs(companyPlace(2)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QDir(UpdateTijdelijkeMap(BepaalProgrammaMap())).exists());
+    UpdateDirectory.clear();
 }
 
 } // namespace
