@@ -54,20 +54,23 @@ QString GeenBedrijf(const QString &map, const QString &doelBestand)
     return QString();
 }
 
+Ophalen Mislukt(const QString &waarom = {})
+{
+    Ophalen uit;
+    uit.uitkomst = Ophalen::Mislukt;
+    uit.melding = waarom;
+    return uit;
+}
+
 } // namespace
 
 Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const QString &doel,
                        const std::function<void()> &perBestand)
 {
     Ophalen uit;
-    auto mislukt = [&uit](const QString &waarom = {}) {
-        uit.uitkomst = Ophalen::Mislukt;
-        uit.melding = waarom;
-        return uit;
-    };
     const QDir b(bron);
     if (!b.exists())
-        return mislukt();
+        return Mislukt();
     const QStringList bestanden = b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     if (bestanden.isEmpty())
         return uit;
@@ -75,28 +78,28 @@ Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const Q
     for (const QString &f : bestanden) {
         const QFileInfo daar(QDir(doel).filePath(f));
         if (daar.exists() && !daar.isFile())
-            return mislukt();
+            return Mislukt();
     }
 
     WerkMap werk(programmaMap, HerstelVoorvoegsel);
     if (!werk.isValid())
-        return mislukt();
+        return Mislukt();
     // The files as they came, then what is put in place (paths below "Data").
     const QString kopie = QDir(werk.pad()).filePath(QStringLiteral("bron"));
     const QString nieuw =
         QDir(QDir(werk.pad()).filePath(HerstelNieuw)).filePath(QDir(core::dataFolder(programmaMap)).relativeFilePath(doel));
     if (!QDir().mkpath(kopie) || !QDir().mkpath(nieuw))
-        return mislukt();
+        return Mislukt();
     const QString dbNaam = db::Database::databaseFileName();
     const QStringList bij = db::Database::databaseSideFileNames();
     bool metDatabase = false;
     for (const QString &f : bestanden) {
         if (!QFile::copy(b.filePath(f), QDir(kopie).filePath(f)))
-            return mislukt();
+            return Mislukt();
         if (f == dbNaam)
             metDatabase = true;
         else if (!bij.contains(f) && !QFile::copy(QDir(kopie).filePath(f), QDir(nieuw).filePath(f)))
-            return mislukt();
+            return Mislukt();
         if (perBestand)
             perBestand();
     }
@@ -110,7 +113,7 @@ Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const Q
     }
     QString waarom;
     if (!ZetHerstelInPlaats(programmaMap, werk.pad(), &waarom))
-        return mislukt(waarom);
+        return Mislukt(waarom);
     return uit;
 }
 
@@ -126,11 +129,6 @@ Ophalen HaalTabellenOpServer(db::Session &sessie, const QString &programmaMap, c
                       QStringLiteral(". Er is niets overgezet.");
         return uit;
     };
-    auto mislukt = [&uit](const QString &waarom = {}) {
-        uit.uitkomst = Ophalen::Mislukt;
-        uit.melding = waarom;
-        return uit;
-    };
 
     // A folder's database is read from a copy checked whole, as a folder's
     // fetch puts it in place; a server's as it is committed.
@@ -139,7 +137,7 @@ Ophalen HaalTabellenOpServer(db::Session &sessie, const QString &programmaMap, c
     if (!core::isServerPlace(bron)) {
         const QDir b(bron);
         if (!b.exists())
-            return mislukt();
+            return Mislukt();
         const QStringList bestanden = b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         if (bestanden.isEmpty())
             return uit;
@@ -148,15 +146,15 @@ Ophalen HaalTabellenOpServer(db::Session &sessie, const QString &programmaMap, c
             return geenBedrijf(QStringLiteral("er is geen database"));
         werk.emplace(programmaMap, HerstelVoorvoegsel);
         if (!werk->isValid())
-            return mislukt();
+            return Mislukt();
         const QString kopie = QDir(werk->pad()).filePath(QStringLiteral("bron"));
         bronPlaats = QDir(werk->pad()).filePath(QStringLiteral("geheel"));
         if (!QDir().mkpath(kopie) || !QDir().mkpath(bronPlaats))
-            return mislukt();
+            return Mislukt();
         const QStringList bij = db::Database::databaseSideFileNames();
         for (const QString &f : bestanden)
             if ((f == dbNaam || bij.contains(f)) && !QFile::copy(b.filePath(f), QDir(kopie).filePath(f)))
-                return mislukt();
+                return Mislukt();
         if (const QString waarom = GeenBedrijf(kopie, QDir(bronPlaats).filePath(dbNaam)); !waarom.isEmpty())
             return geenBedrijf(waarom);
     }
@@ -200,7 +198,7 @@ Ophalen HaalTabellenOpServer(db::Session &sessie, const QString &programmaMap, c
             throw;
         }
     } catch (const db::DbError &e) {
-        return mislukt(DatabaseFoutTekst(e));
+        return Mislukt(DatabaseFoutTekst(e));
     }
     return uit;
 }
@@ -283,6 +281,7 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
         return;
     }
     Ophalen uit;
+    QString weerOpenen;
     {
         dlg::WaitCursor wacht;
         ProgressBar1->setMaximum(164);
@@ -297,9 +296,19 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
         uit = opServer ? HaalTabellenOpServer(*HoofdDataModule->ZarnSession, ProgrammaMap, bron, doel, stap)
                        : HaalTabellenOp(ProgrammaMap, bron, doel, stap);
         ProgressBar1->setValue(ProgressBar1->maximum());
-        // On a server the company database works in the company again.
-        if (opDoel && wasOpen)
-            opServer ? HoofdDataModule->ZetZarnDatabaseMap(doel) : zarn->open();
+        // On a server the company database works in the company again,
+        // unless another PC has shut it meanwhile (then it says so).
+        if (opDoel && wasOpen && !opServer)
+            zarn->open();
+        if (opDoel && wasOpen && opServer) {
+            try {
+                HoofdDataModule->ZetZarnDatabaseMap(doel);
+            } catch (const db::DbError &e) {
+                if (e.kind() != db::ErrorKind::TableInUse)
+                    throw;
+                weerOpenen = e.message();
+            }
+        }
     }
     switch (uit.uitkomst) {
     case Ophalen::Gelukt:
@@ -314,5 +323,7 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
         dlg::messageDlg(uit.melding, dlg::MsgType::Error, dlg::mbOK);
         break;
     }
+    if (!weerOpenen.isEmpty())
+        dlg::messageDlg(weerOpenen, dlg::MsgType::Error, dlg::mbOK);
     close();
 }
