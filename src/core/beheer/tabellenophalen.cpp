@@ -62,6 +62,16 @@ Ophalen Mislukt(const QString &waarom = {})
     return uit;
 }
 
+// The files of a source folder (hidden ones too, no folders), in name
+// order; none when the folder is not there.
+std::optional<QStringList> BronBestanden(const QString &bron)
+{
+    const QDir b(bron);
+    if (!b.exists())
+        return std::nullopt;
+    return b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 } // namespace
 
 Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const QString &doel,
@@ -69,9 +79,10 @@ Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const Q
 {
     Ophalen uit;
     const QDir b(bron);
-    if (!b.exists())
+    const std::optional<QStringList> gevonden = BronBestanden(bron);
+    if (!gevonden)
         return Mislukt();
-    const QStringList bestanden = b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList &bestanden = *gevonden;
     if (bestanden.isEmpty())
         return uit;
     // Only files replace files: a folder of the same name stays.
@@ -136,9 +147,10 @@ Ophalen HaalTabellenOpServer(db::Session &sessie, const QString &programmaMap, c
     QString bronPlaats = bron;
     if (!core::isServerPlace(bron)) {
         const QDir b(bron);
-        if (!b.exists())
+        const std::optional<QStringList> gevonden = BronBestanden(bron);
+        if (!gevonden)
             return Mislukt();
-        const QStringList bestanden = b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList &bestanden = *gevonden;
         if (bestanden.isEmpty())
             return uit;
         const QString dbNaam = db::Database::databaseFileName();

@@ -26,6 +26,18 @@ void schrijf(const QString &pad, const QByteArray &inhoud)
     f.write(inhoud);
 }
 
+// Customers with a number that is no number (line 3) and a number twice
+// (line 4).
+const QByteArray kSlechteRecords = "DebiteurNummer@DebiteurNaam\r\n1@a\r\nabc@b\r\n1@dubbel\r\n2@c\r\n";
+
+// The question on a bad record of `bestand`; %1 its line.
+QString slechtRecordVraag(const QString &bestand)
+{
+    return QStringLiteral("Er is op regel %1 in bestand ") + bestand +
+           QStringLiteral(" een verkeerd record gevonden. Dit record kan niet opgenomen worden in de "
+                          "tabel. Wilt u doorgaan met de conversie?");
+}
+
 db::TableDef debavl()
 {
     return db::fields::table("debavl",
@@ -146,10 +158,8 @@ TEST_F(ConversieTest, ChecksWithTheirMessages)
 
 TEST_F(ConversieTest, BadRecordAsksAndNoStops)
 {
-    schrijf(pad("BDA.ASC"), "DebiteurNummer@DebiteurNaam\r\n1@a\r\nabc@b\r\n1@dubbel\r\n2@c\r\n");
-    const QString vraag = QStringLiteral("Er is op regel %1 in bestand ") + pad("BDA.ASC") +
-                          QStringLiteral(" een verkeerd record gevonden. Dit record kan niet opgenomen worden in de "
-                                         "tabel. Wilt u doorgaan met de conversie?");
+    schrijf(pad("BDA.ASC"), kSlechteRecords);
+    const QString vraag = slechtRecordVraag(pad("BDA.ASC"));
     testenv::script().answer(dlg::IDYES);
     testenv::script().answer(dlg::IDNO);
     auto c = conversie();
@@ -262,10 +272,8 @@ TEST_F(ConversieOpServer, ImportsEveryRecordIntoTheCompanysSchema)
 
 TEST_F(ConversieOpServer, ABadRecordAsksAndTheCachedLineTableIsAllOrNothing)
 {
-    schrijf(pad("BDA.ASC"), "DebiteurNummer@DebiteurNaam\r\n1@a\r\nabc@b\r\n1@dubbel\r\n2@c\r\n");
-    const QString vraag = QStringLiteral("Er is op regel %1 in bestand ") + pad("BDA.ASC") +
-                          QStringLiteral(" een verkeerd record gevonden. Dit record kan niet opgenomen worden in de "
-                                         "tabel. Wilt u doorgaan met de conversie?");
+    schrijf(pad("BDA.ASC"), kSlechteRecords);
+    const QString vraag = slechtRecordVraag(pad("BDA.ASC"));
     testenv::script().answer(dlg::IDYES);
     testenv::script().answer(dlg::IDYES);
     Zarn4Conversie c(*HoofdDataModule->ZarnDatabase);
