@@ -11,6 +11,8 @@ namespace invoicing {
 
 QString BoekhoudMap(const QString &aliasPad, int bedrijfsNummer)
 {
+    if (core::isServerPlace(aliasPad))
+        return core::companyPlace(aliasPad, QString::number(bedrijfsNummer));
     const QString root = core::programRootOfTemplate(aliasPad);
     if (root.isEmpty())
         return {};
@@ -26,6 +28,31 @@ QString BoekhoudMap(const QString &aliasPad, int bedrijfsNummer)
         }
     }
     return QDir::cleanPath(root + QLatin1Char('/') + data + QLatin1Char('/') + QString::number(bedrijfsNummer));
+}
+
+QString BoekhoudPlaatsNaam(const QString &aliasPad, int bedrijfsNummer)
+{
+    if (core::isServerPlace(aliasPad))
+        return QStringLiteral("schema ") + core::companySchema(QString::number(bedrijfsNummer)) +
+               QStringLiteral(" op de server ") + core::serverOfPlace(aliasPad);
+    return BoekhoudMap(aliasPad, bedrijfsNummer);
+}
+
+bool BoekhoudPlaatsBestaat(const QString &plaats)
+{
+    if (plaats.isEmpty())
+        return false;
+    if (!core::isServerPlace(plaats))
+        return QFileInfo(plaats).isDir();
+    try {
+        db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+        db::Database d(&sessie, QStringLiteral("LumKijken"));
+        d.setPath(plaats);
+        d.open();
+    } catch (const db::DbError &e) {
+        return e.kind() != db::ErrorKind::DatabaseNotFound;
+    }
+    return true;
 }
 
 KoppelingsKonstanten LeesKoppelingsKonstanten(db::Dataset &bedrijfsKonstanten)
@@ -50,9 +77,12 @@ BoekhoudKoppeling::BoekhoudKoppeling(db::Session &sessie, int bedrijfsNummer, co
         return;
     }
     m_map = BoekhoudMap(aliasPad, bedrijfsNummer);
-    if (m_map.isEmpty() || !QFileInfo(m_map).isDir()) {
+    m_naam = BoekhoudPlaatsNaam(aliasPad, bedrijfsNummer);
+    if (!BoekhoudPlaatsBestaat(m_map)) {
         m_toestand = Toestand::GeenMap;
-        m_reden = QStringLiteral("de map ") + (m_map.isEmpty() ? aliasPad : m_map) + QStringLiteral(" bestaat niet");
+        m_reden = core::isServerPlace(m_map) ? QStringLiteral("het ") + m_naam + QStringLiteral(" bestaat niet")
+                                             : QStringLiteral("de map ") + (m_map.isEmpty() ? aliasPad : m_map) +
+                                                   QStringLiteral(" bestaat niet");
         return;
     }
     const std::pair<const char *, bool> gevuld[] = {
@@ -87,8 +117,8 @@ void BoekhoudKoppeling::Open(db::Session &sessie)
 {
     // Opening a folder without a database would leave an empty one behind
     // in the other program's folder.
-    if (!QFileInfo(QDir(m_map).filePath(db::Database::databaseFileName())).isFile()) {
-        m_reden = QStringLiteral("de tabel DoorbDeb ontbreekt in ") + m_map;
+    if (!core::isServerPlace(m_map) && !QFileInfo(QDir(m_map).filePath(db::Database::databaseFileName())).isFile()) {
+        m_reden = QStringLiteral("de tabel DoorbDeb ontbreekt in ") + m_naam;
         throw db::DbError(db::ErrorKind::TableNotFound, m_reden);
     }
     m_database = std::make_unique<db::Database>(&sessie, LumAlias);
@@ -96,12 +126,12 @@ void BoekhoudKoppeling::Open(db::Session &sessie)
     try {
         m_database->open();
     } catch (const db::DbError &e) {
-        m_reden = QStringLiteral("de database in ") + m_map + QStringLiteral(" kan niet worden geopend: ") + e.message();
+        m_reden = QStringLiteral("de database in ") + m_naam + QStringLiteral(" kan niet worden geopend: ") + e.message();
         throw;
     }
     for (const char *naam : {"DoorbDeb", "DoorbGbr"}) {
         if (!m_database->tableExists(QLatin1String(naam))) {
-            m_reden = QStringLiteral("de tabel ") + QLatin1String(naam) + QStringLiteral(" ontbreekt in ") + m_map;
+            m_reden = QStringLiteral("de tabel ") + QLatin1String(naam) + QStringLiteral(" ontbreekt in ") + m_naam;
             throw db::DbError(db::ErrorKind::TableNotFound, m_reden);
         }
     }
@@ -111,7 +141,7 @@ void BoekhoudKoppeling::Open(db::Session &sessie)
             m_database->createTable(grootboek);
         } catch (const db::DbError &e) {
             m_reden = QStringLiteral("de tabel ") + grootboek.name + QStringLiteral(" kan niet worden gemaakt in ") +
-                      m_map + QStringLiteral(": ") + e.message();
+                      m_naam + QStringLiteral(": ") + e.message();
             throw;
         }
     }

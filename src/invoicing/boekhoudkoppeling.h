@@ -31,8 +31,20 @@ inline const QString LumAlias = QStringLiteral("Lum");
 // the alias's folder (the template folder less its last 13 characters,
 // core::programRootOfTemplate), its folder "Data" (in whatever case it is
 // written there, "Data" when there is none) and the number in plain digits.
-// Empty when the alias's path is too short to hold a root.
+// Empty when the alias's path is too short to hold a root. When the alias
+// names a database server ("postgresql:..."), the bookkeeping keeps each
+// company in a schema there, as this program does: the place of schema
+// "c<number>" of that database.
 QString BoekhoudMap(const QString &aliasPad, int bedrijfsNummer);
+
+// The bookkeeping place as messages name it: the folder, or "schema c3 op de
+// server <the server as the alias names it>".
+QString BoekhoudPlaatsNaam(const QString &aliasPad, int bedrijfsNummer);
+
+// Whether the place BoekhoudMap gave is there: the folder, or the schema on
+// the server (a server that cannot be reached counts as there: opening it
+// then says why).
+bool BoekhoudPlaatsBestaat(const QString &plaats);
 
 // The company constants the link needs; empty when not filled.
 struct KoppelingsKonstanten {
@@ -69,7 +81,8 @@ public:
     // Why the link is not active, in the program's words ("de map ... bestaat
     // niet"); empty while it is.
     QString Reden() const { return m_reden; }
-    // The company's bookkeeping folder; empty without the alias.
+    // The company's bookkeeping folder (or place on a server); empty
+    // without the alias.
     QString Map() const { return m_map; }
 
     // Open while the link is active, nullptr otherwise.
@@ -84,6 +97,7 @@ private:
     Toestand m_toestand = Toestand::GeenAlias;
     QString m_reden;
     QString m_map;
+    QString m_naam; // the place as the reasons name it
     std::unique_ptr<db::Database> m_database;
     std::unique_ptr<db::Table> m_doorbDeb;
     std::unique_ptr<db::Table> m_doorbGbr;

@@ -7,6 +7,8 @@
 #include "core/bedrijven/bedrijfskonstanten.h"
 #include "core/bedrijven/bedrijfsmap.h"
 #include "core/start/programmamap.h"
+#include "core/algemeen/routines.h"
+#include "platform/db/errors.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFormLayout>
@@ -164,8 +166,17 @@ void TSelectBedrijfForm::SelecterenBitBtnClick()
     HuidigBedrijfsNummer = t.fieldByName(QStringLiteral("Nummer")).asInteger();
     HuidigeBedrijfsNaam = t.fieldByName(QStringLiteral("Naam")).asString();
     t.close();
-    HoofdDataModule->ZetZarnDatabaseMap(bedrijfsmap::BedrijfsPlaats(
-        ProgrammaMap, HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")), QString::number(HuidigBedrijfsNummer)));
+    try {
+        HoofdDataModule->ZetZarnDatabaseMap(bedrijfsmap::BedrijfsPlaats(
+            ProgrammaMap, HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")), QString::number(HuidigBedrijfsNummer)));
+    } catch (const db::DbError &e) {
+        // Another PC has the company shut while it replaces its tables.
+        if (e.kind() != db::ErrorKind::TableInUse)
+            throw;
+        HuidigBedrijfsNummer = 0;
+        HuidigeBedrijfsNaam.clear();
+        FoutMelding(e.message());
+    }
     if (HoofdForm)
         HoofdForm->MenuItemsEnable();
     // A folder made by an older version lacks the tables added since.

@@ -1,12 +1,14 @@
 #include "core/beheer/tabellenophalen.h"
 #include "core/bedrijven/bedrijfsmap.h"
 
+#include "core/bedrijven/bedrijfsgebruik.h"
 #include "core/bedrijven/huidigbedrijf.h"
 #include "core/beheer/installatie.h"
 #include "core/beheer/mapkeuze.h"
 #include "core/vensters/venster.h"
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/start/mapnamen.h"
 #include "core/start/programmamap.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
@@ -25,6 +27,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -50,49 +54,63 @@ QString GeenBedrijf(const QString &map, const QString &doelBestand)
     return QString();
 }
 
+Ophalen Mislukt(const QString &waarom = {})
+{
+    Ophalen uit;
+    uit.uitkomst = Ophalen::Mislukt;
+    uit.melding = waarom;
+    return uit;
+}
+
+// The files of a source folder (hidden ones too, no folders), in name
+// order; none when the folder is not there.
+std::optional<QStringList> BronBestanden(const QString &bron)
+{
+    const QDir b(bron);
+    if (!b.exists())
+        return std::nullopt;
+    return b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 } // namespace
 
 Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const QString &doel,
                        const std::function<void()> &perBestand)
 {
     Ophalen uit;
-    auto mislukt = [&uit](const QString &waarom = {}) {
-        uit.uitkomst = Ophalen::Mislukt;
-        uit.melding = waarom;
-        return uit;
-    };
     const QDir b(bron);
-    if (!b.exists())
-        return mislukt();
-    const QStringList bestanden = b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const std::optional<QStringList> gevonden = BronBestanden(bron);
+    if (!gevonden)
+        return Mislukt();
+    const QStringList &bestanden = *gevonden;
     if (bestanden.isEmpty())
         return uit;
     // Only files replace files: a folder of the same name stays.
     for (const QString &f : bestanden) {
         const QFileInfo daar(QDir(doel).filePath(f));
         if (daar.exists() && !daar.isFile())
-            return mislukt();
+            return Mislukt();
     }
 
     WerkMap werk(programmaMap, HerstelVoorvoegsel);
     if (!werk.isValid())
-        return mislukt();
+        return Mislukt();
     // The files as they came, then what is put in place (paths below "Data").
     const QString kopie = QDir(werk.pad()).filePath(QStringLiteral("bron"));
     const QString nieuw =
         QDir(QDir(werk.pad()).filePath(HerstelNieuw)).filePath(QDir(core::dataFolder(programmaMap)).relativeFilePath(doel));
     if (!QDir().mkpath(kopie) || !QDir().mkpath(nieuw))
-        return mislukt();
+        return Mislukt();
     const QString dbNaam = db::Database::databaseFileName();
     const QStringList bij = db::Database::databaseSideFileNames();
     bool metDatabase = false;
     for (const QString &f : bestanden) {
         if (!QFile::copy(b.filePath(f), QDir(kopie).filePath(f)))
-            return mislukt();
+            return Mislukt();
         if (f == dbNaam)
             metDatabase = true;
         else if (!bij.contains(f) && !QFile::copy(QDir(kopie).filePath(f), QDir(nieuw).filePath(f)))
-            return mislukt();
+            return Mislukt();
         if (perBestand)
             perBestand();
     }
@@ -106,7 +124,94 @@ Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const Q
     }
     QString waarom;
     if (!ZetHerstelInPlaats(programmaMap, werk.pad(), &waarom))
-        return mislukt(waarom);
+        return Mislukt(waarom);
+    return uit;
+}
+
+Ophalen HaalTabellenOpServer(db::Session &sessie, const QString &programmaMap, const QString &bron, const QString &doel,
+                             const std::function<void()> &perTabel)
+{
+    Ophalen uit;
+    auto geenBedrijf = [&](const QString &waarom) {
+        uit.uitkomst = Ophalen::GeenBedrijfsDatabase;
+        uit.melding = (core::isServerPlace(bron) ? QStringLiteral("De database ") + core::serverOfPlace(bron)
+                                                 : QStringLiteral("De map ") + bron) +
+                      QStringLiteral(" bevat geen geldige database van een bedrijf: ") + waarom +
+                      QStringLiteral(". Er is niets overgezet.");
+        return uit;
+    };
+
+    // A folder's database is read from a copy checked whole, as a folder's
+    // fetch puts it in place; a server's as it is committed.
+    std::optional<WerkMap> werk;
+    QString bronPlaats = bron;
+    if (!core::isServerPlace(bron)) {
+        const QDir b(bron);
+        const std::optional<QStringList> gevonden = BronBestanden(bron);
+        if (!gevonden)
+            return Mislukt();
+        const QStringList &bestanden = *gevonden;
+        if (bestanden.isEmpty())
+            return uit;
+        const QString dbNaam = db::Database::databaseFileName();
+        if (!bestanden.contains(dbNaam))
+            return geenBedrijf(QStringLiteral("er is geen database"));
+        werk.emplace(programmaMap, HerstelVoorvoegsel);
+        if (!werk->isValid())
+            return Mislukt();
+        const QString kopie = QDir(werk->pad()).filePath(QStringLiteral("bron"));
+        bronPlaats = QDir(werk->pad()).filePath(QStringLiteral("geheel"));
+        if (!QDir().mkpath(kopie) || !QDir().mkpath(bronPlaats))
+            return Mislukt();
+        const QStringList bij = db::Database::databaseSideFileNames();
+        for (const QString &f : bestanden)
+            if ((f == dbNaam || bij.contains(f)) && !QFile::copy(b.filePath(f), QDir(kopie).filePath(f)))
+                return Mislukt();
+        if (const QString waarom = GeenBedrijf(kopie, QDir(bronPlaats).filePath(dbNaam)); !waarom.isEmpty())
+            return geenBedrijf(waarom);
+    }
+
+    try {
+        db::Session leesSessie(std::make_unique<db::MemoryAliasConfig>());
+        db::Database van(&leesSessie, QStringLiteral("OphalenBron"));
+        van.setPath(bronPlaats);
+        try {
+            van.open();
+        } catch (const db::DbError &e) {
+            return geenBedrijf(QStringLiteral("de database kan niet worden gelezen (") + DatabaseFoutTekst(e) +
+                               QLatin1Char(')'));
+        }
+        const QStringList tabellen = van.tableNames();
+        if (!van.tableExists(QStringLiteral("art")))
+            return geenBedrijf(QStringLiteral("de tabel art (de artikelen) ontbreekt"));
+
+        db::Database naar(&sessie, QStringLiteral("OphalenDoel"));
+        naar.setPath(doel);
+        naar.open();
+        bedrijfsgebruik::Slot slot(naar);
+        QStringList anderen;
+        if (!slot.neem(&anderen)) {
+            uit.uitkomst = Ophalen::InGebruik;
+            uit.melding =
+                bedrijfsgebruik::InGebruikMelding(QStringLiteral("De tabellen kunnen niet worden opgehaald"), anderen);
+            return uit;
+        }
+        try {
+            naar.startTransaction();
+            for (const QString &t : tabellen) {
+                db::copyTable(van, t, naar, t);
+                if (perTabel)
+                    perTabel();
+            }
+            naar.commit();
+        } catch (const db::DbError &) {
+            if (naar.connected() && naar.inTransaction())
+                naar.rollback();
+            throw;
+        }
+    } catch (const db::DbError &e) {
+        return Mislukt(DatabaseFoutTekst(e));
+    }
     return uit;
 }
 
@@ -163,7 +268,8 @@ TOphalenZarn5TabellenForm::TOphalenZarn5TabellenForm(QWidget *owner) : Venster(o
 QString TOphalenZarn5TabellenForm::DoelMap() const
 {
     // The company record's Nummer is the open company's number itself.
-    return bedrijfsmap::BedrijfsMap(ProgrammaMap, QString::number(HuidigBedrijfsNummer));
+    const QString zarn = HoofdDataModule ? HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")) : QString();
+    return bedrijfsmap::BedrijfsPlaats(ProgrammaMap, zarn, QString::number(HuidigBedrijfsNummer));
 }
 
 void TOphalenZarn5TabellenForm::SpeedButton1Click() { BronDirEdit->setText(Kiezer->directory()); }
@@ -177,14 +283,17 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
         return;
     }
     // The company's files are replaced: nobody else may have a database open,
-    // nor open one before the copy is done.
+    // nor open one before the copy is done. On a server the fetch keeps the
+    // other PCs out of the company itself.
+    const bool opServer = core::isServerPlace(doel);
     InstallatieSlot slot(ProgrammaMap);
     QString bezet;
-    if (!slot.neem(QStringLiteral("De tabellen kunnen niet worden opgehaald"), &bezet)) {
+    if (!opServer && !slot.neem(QStringLiteral("De tabellen kunnen niet worden opgehaald"), &bezet)) {
         dlg::messageDlg(bezet, dlg::MsgType::Error, dlg::mbOK);
         return;
     }
     Ophalen uit;
+    QString weerOpenen;
     {
         dlg::WaitCursor wacht;
         ProgressBar1->setMaximum(164);
@@ -195,10 +304,23 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
         const bool opDoel = zarn && ZelfdeMap(zarn->directory(), doel);
         if (opDoel && wasOpen)
             zarn->close();
-        uit = HaalTabellenOp(ProgrammaMap, bron, doel, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
+        const auto stap = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+        uit = opServer ? HaalTabellenOpServer(*HoofdDataModule->ZarnSession, ProgrammaMap, bron, doel, stap)
+                       : HaalTabellenOp(ProgrammaMap, bron, doel, stap);
         ProgressBar1->setValue(ProgressBar1->maximum());
-        if (opDoel && wasOpen)
+        // On a server the company database works in the company again,
+        // unless another PC has shut it meanwhile (then it says so).
+        if (opDoel && wasOpen && !opServer)
             zarn->open();
+        if (opDoel && wasOpen && opServer) {
+            try {
+                HoofdDataModule->ZetZarnDatabaseMap(doel);
+            } catch (const db::DbError &e) {
+                if (e.kind() != db::ErrorKind::TableInUse)
+                    throw;
+                weerOpenen = e.message();
+            }
+        }
     }
     switch (uit.uitkomst) {
     case Ophalen::Gelukt:
@@ -209,8 +331,11 @@ void TOphalenZarn5TabellenForm::OkButtonClick()
                         dlg::MsgType::Warning, dlg::mbOK);
         break;
     case Ophalen::GeenBedrijfsDatabase:
+    case Ophalen::InGebruik:
         dlg::messageDlg(uit.melding, dlg::MsgType::Error, dlg::mbOK);
         break;
     }
+    if (!weerOpenen.isEmpty())
+        dlg::messageDlg(weerOpenen, dlg::MsgType::Error, dlg::mbOK);
     close();
 }

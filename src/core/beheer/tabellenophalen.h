@@ -1,7 +1,8 @@
 #pragma once
 // The fetch of a folder of tables into the open company: every file of the
 // chosen folder is copied into the company's folder, overwriting what is
-// there. The copies are made and checked beside "Data" first: a database
+// there (on a database server: every table of the chosen database into the
+// company's schema, see HaalTabellenOpServer). The copies are made and checked beside "Data" first: a database
 // that is damaged or no company's is refused before anything is
 // overwritten, and the company's files are replaced all together or not at
 // all. The company database is closed while its files are replaced and
@@ -13,6 +14,10 @@
 #include <QString>
 
 #include <functional>
+
+namespace db {
+class Session;
+}
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -29,8 +34,8 @@ inline const QString OphalenZelfdeMapMelding =
 
 // What a fetch came to.
 struct Ophalen {
-    enum Uitkomst { Gelukt, Mislukt, GeenBedrijfsDatabase } uitkomst = Gelukt;
-    QString melding; // for GeenBedrijfsDatabase, and why a copy failed
+    enum Uitkomst { Gelukt, Mislukt, GeenBedrijfsDatabase, InGebruik } uitkomst = Gelukt;
+    QString melding; // for GeenBedrijfsDatabase and InGebruik, and why a copy failed
 };
 
 // Fetches every file of `bron` (hidden ones too, no folders) into the
@@ -39,6 +44,18 @@ struct Ophalen {
 // is in place.
 Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const QString &doel,
                        const std::function<void()> &perBestand = {});
+
+// The fetch into a company on a database server, `doel` its place: every
+// table of the source, a folder holding a company's database or a company's
+// place on a server ("postgresql:..."), replaces the company's table of that
+// name (tables the source lacks stay), all in one transaction of the company
+// while the other PCs are kept out of it (InGebruik, naming who works in it).
+// The source is checked first, as for a folder; the other files of a folder
+// are not tables and stay where they are. `sessie` opens the company (its
+// lock manager sees the tables others hold open); perTabel runs after each
+// table copied.
+Ophalen HaalTabellenOpServer(db::Session &sessie, const QString &programmaMap, const QString &bron, const QString &doel,
+                             const std::function<void()> &perTabel = {});
 
 // The folder the fetch starts from: "Temp/Zarn" in the user's home folder,
 // where nobody else can put tables first.
@@ -62,7 +79,7 @@ public:
 
     // The program root, worked out when the window opens.
     QString ProgrammaMap;
-    // The open company's folder.
+    // The open company's folder, or its place on the server.
     QString DoelMap() const;
 
     void OkButtonClick();

@@ -8,6 +8,7 @@
 #include "core/vensters/venster.h"
 #include "core/start/foutafhandeling.h"
 #include "core/start/hoofddatamodule.h"
+#include "core/start/mapnamen.h"
 #include "core/start/programmamap.h"
 #include "platform/db/aliases.h"
 #include "platform/db/errors.h"
@@ -129,7 +130,10 @@ TUpdataTabelForm::TUpdataTabelForm(QWidget *owner)
     if (HoofdDataModule) {
         BedrijfTabel->setSession(HoofdDataModule->ZarnSession);
         BedrijfTabel->setDatabase(HoofdDataModule->ZarnBedrijfDatabase);
-        DataMap = HoofdDataModule->ZarnBedrijfDatabase->directory();
+        // On a server the update works on the schemas the alias's database
+        // holds; each company keeps the other PCs out while it is done.
+        const QString zarn = HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase"));
+        DataMap = core::isServerPlace(zarn) ? zarn : HoofdDataModule->ZarnBedrijfDatabase->directory();
         TijdelijkeMap = UpdateTijdelijkeMap(BepaalProgrammaMap());
     }
     BedrijfTabel->setTableName(QStringLiteral("bdrksn.DB"));
@@ -173,7 +177,7 @@ void TUpdataTabelForm::BitBtn1Click()
     // open one before the update is done.
     InstallatieSlot slot(QFileInfo(QDir::cleanPath(DataMap)).path());
     QString bezet;
-    if (!slot.neem(QStringLiteral("De tabellen kunnen niet worden bijgewerkt"), &bezet)) {
+    if (!core::isServerPlace(DataMap) && !slot.neem(QStringLiteral("De tabellen kunnen niet worden bijgewerkt"), &bezet)) {
         dlg::messageDlg(bezet, dlg::MsgType::Error, dlg::mbOK);
         return;
     }
@@ -228,5 +232,8 @@ void TUpdataTabelForm::formClose()
 {
     const QString alias = HoofdDataModule ? HoofdDataModule->AliasPad(QStringLiteral("ZarnDatabase")) : QString();
     BedrijfTabel->close();
-    VerwijderTijdelijkeMap(TijdelijkeMap, DataMap.isEmpty() ? alias : DataMap);
+    // On a server no folder of the company list: the program root instead.
+    VerwijderTijdelijkeMap(TijdelijkeMap, core::isServerPlace(alias) ? BepaalProgrammaMap()
+                                          : DataMap.isEmpty()        ? alias
+                                                                     : DataMap);
 }

@@ -1,6 +1,8 @@
 #include "core/beheer/tabelupdatestappen.h"
 
 #include "core/algemeen/doorzoekmap.h"
+#include "core/bedrijven/bedrijfsgebruik.h"
+#include "core/start/mapnamen.h"
 #include "core/start/fouttekst.h"
 #include "platform/db/aliases.h"
 #include "platform/db/datasource.h"
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -91,7 +94,8 @@ bool TabellenVerschillen(db::Table &A, db::Table &B)
 // ------------------------------------------------------------ TabelUpdate
 
 TabelUpdate::TabelUpdate(db::Session *session, const QString &dataMap, const QString &tijdelijkeMap)
-    : m_session(session), m_dataMap(withSlash(dataMap)), m_tijdelijkeMap(withSlash(tijdelijkeMap)),
+    : m_session(session), m_server(core::isServerPlace(dataMap) ? dataMap : QString()),
+      m_dataMap(m_server.isEmpty() ? withSlash(dataMap) : QString()), m_tijdelijkeMap(withSlash(tijdelijkeMap)),
       // The staging folder is this update's alone: no locks kept there, so
       // nothing of it stays behind when the folder is removed.
       m_stagingSessie(std::make_unique<db::Session>(std::make_unique<db::MemoryAliasConfig>()))
@@ -161,20 +165,50 @@ bool TabelUpdate::Start(const QList<int> &bedrijven)
     if (!m_staging)
         m_staging = openFolder(m_stagingSessie.get(), m_tijdelijkeMap);
     if (!m_template)
-        m_template = openFolder(m_session, m_dataMap + QStringLiteral("Default"));
+        m_template = openFolder(m_session, m_server.isEmpty() ? m_dataMap + QStringLiteral("Default")
+                                                              : core::templatePlace(m_server));
     for (int nummer : bedrijven) {
         const QString n = QString::number(nummer);
         Log(QStringLiteral("Start met update van bedrijfnummer ") + n);
         Log(QString(75, QLatin1Char('*')));
         Log(QString(75, QLatin1Char(' ')));
 
-        std::unique_ptr<db::Database> bedrijf = openFolder(m_session, m_dataMap + n);
+        std::unique_ptr<db::Database> bedrijf =
+            openFolder(m_session, m_server.isEmpty() ? m_dataMap + n : core::companyPlace(m_server, n));
+        // On a server the other PCs are kept out of the company while its
+        // tables are replaced, all of them in one transaction.
+        std::optional<bedrijfsgebruik::Slot> slot;
+        if (!m_server.isEmpty()) {
+            slot.emplace(*bedrijf, core::companySchema(n));
+            QStringList anderen;
+            if (!slot->neem(&anderen)) {
+                Meld(bedrijfsgebruik::InGebruikMelding(
+                    QStringLiteral("Bedrijf ") + n + QStringLiteral(" kan niet worden bijgewerkt"), anderen));
+                m_fout = true;
+                return false;
+            }
+        }
         if (!Controleer(*bedrijf)) {
             m_fout = true;
             return false;
         }
+        m_teruggedraaid = false;
+        if (!m_server.isEmpty())
+            bedrijf->startTransaction();
         for (const QString &f : std::as_const(m_bestanden))
             Converteer(*bedrijf, nummer, f);
+        if (!m_server.isEmpty()) {
+            try {
+                if (m_teruggedraaid)
+                    throw db::DbError(db::ErrorKind::General, QString());
+                bedrijf->commit();
+            } catch (const db::DbError &) {
+                if (bedrijf->connected() && bedrijf->inTransaction())
+                    bedrijf->rollback();
+                Log(QStringLiteral("Geen enkele tabel van bedrijf ") + n + QStringLiteral(" is gewijzigd."));
+                m_fout = true;
+            }
+        }
 
         Log(QString(44, QLatin1Char(' ')));
         Log(QStringLiteral("Einde update van bedrijf ") + n);
@@ -199,10 +233,7 @@ bool TabelUpdate::Controleer(db::Database &bedrijf)
             const QString tekst = QStringLiteral("Volgende fout ondekt bij het openen van tabel ") + f +
                                   QStringLiteral("\r") + exceptionMessage(e) + QStringLiteral("\r") +
                                   QStringLiteral("Update wordt afgebroken");
-            if (meld)
-                meld(tekst);
-            else
-                Log(tekst);
+            Meld(tekst);
             goed = false;
         }
         t.close();
@@ -210,8 +241,19 @@ bool TabelUpdate::Controleer(db::Database &bedrijf)
     return goed;
 }
 
+void TabelUpdate::Meld(const QString &tekst)
+{
+    if (meld)
+        meld(tekst);
+    else
+        Log(tekst);
+}
+
 void TabelUpdate::Converteer(db::Database &bedrijf, int nummer, const QString &f)
 {
+    // A failure inside the company's transaction on a server undid it all.
+    if (m_teruggedraaid)
+        return;
     const QString n = QString::number(nummer);
     // The template folder gets the new table as it is.
     db::copyTable(*m_staging, f, *m_template, f);
@@ -247,15 +289,20 @@ void TabelUpdate::Converteer(db::Database &bedrijf, int nummer, const QString &f
 
     // The converted table replaces the company's in one transaction: a copy
     // that fails leaves the old table in place.
+    // On a server that is the company's transaction, holding all its tables.
     bool gelukt = false;
+    const bool eigen = !bedrijf.inTransaction();
     try {
-        bedrijf.startTransaction();
+        if (eigen)
+            bedrijf.startTransaction();
         db::copyTable(*m_staging, f, bedrijf, f);
-        bedrijf.commit();
+        if (eigen)
+            bedrijf.commit();
         gelukt = true;
     } catch (const std::exception &) {
-        if (bedrijf.inTransaction())
+        if (eigen && bedrijf.connected() && bedrijf.inTransaction())
             bedrijf.rollback();
+        m_teruggedraaid = !eigen;
     }
     if (gelukt) {
         Log(QStringLiteral("Update van tabel ") + f + QStringLiteral(" met bedrijfnummer ") + n +

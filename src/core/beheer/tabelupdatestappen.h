@@ -16,7 +16,10 @@
 //
 // A company table is only ever replaced inside one transaction of its
 // database, by a converted table that is complete; a failure leaves it as
-// it was.
+// it was. On a database server every table of a company is replaced in one
+// transaction, while the other PCs are kept out of it: a company another PC
+// works in is refused, naming its user, and a table that cannot be put in
+// place leaves every table of that company as it was.
 
 #include <QList>
 #include <QString>
@@ -45,7 +48,9 @@ inline const QString UpdateKlaarMelding = QStringLiteral("Finish!!!!!!");
 class TabelUpdate {
 public:
     // dataMap: the folder of the company list (company n lies in dataMap/n,
-    // the template in dataMap/Default); tijdelijkeMap: the staging folder.
+    // the template in dataMap/Default), or on a server the value of the
+    // alias "ZarnDatabase" (the template and the companies are its schemas);
+    // tijdelijkeMap: the staging folder.
     TabelUpdate(db::Session *session, const QString &dataMap, const QString &tijdelijkeMap);
     ~TabelUpdate();
 
@@ -65,7 +70,8 @@ public:
     bool LaadTabellen(const QStringList &bestanden);
 
     // Converts the loaded tables of the companies, in this order. Returns
-    // false when the check of a company stopped the run. Errors outside the
+    // false when the check of a company stopped the run, or on a server
+    // another PC that works in it. Errors outside the
     // ones that are logged (a company folder that cannot be opened, a staged
     // table that cannot be read) are thrown.
     bool Start(const QList<int> &bedrijven);
@@ -77,8 +83,10 @@ private:
     bool Controleer(db::Database &bedrijf);
     void Converteer(db::Database &bedrijf, int nummer, const QString &bestand);
     void Log(const QString &regel);
+    void Meld(const QString &tekst);
 
     db::Session *m_session;
+    QString m_server; // the alias's value on a server, else empty
     QString m_dataMap;
     QString m_tijdelijkeMap;
     std::unique_ptr<db::Session> m_stagingSessie;
@@ -86,6 +94,7 @@ private:
     std::unique_ptr<db::Database> m_template;
     QStringList m_bestanden;
     bool m_fout = false;
+    bool m_teruggedraaid = false; // the company's transaction on the server failed
 };
 
 // The staging folder: "ZarnTemp" in the program root; the table update's

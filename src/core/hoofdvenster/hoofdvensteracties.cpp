@@ -7,7 +7,6 @@
 #include "core/hoofdvenster/handleiding.h"
 #include "core/hoofdvenster/hoofdvensteromgeving.h"
 #include "core/algemeen/routines.h"
-#include "core/start/opserver.h"
 #include "core/start/programmamap.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -52,14 +51,6 @@ void THoofdForm::runCommand(const QString &method)
 {
     if (m_closed)
         return;
-    // What works on company folders only is refused, with its reason, while
-    // the companies are on a database server.
-    if (const QString server = ServerVanHetProgramma(); !server.isEmpty()) {
-        if (const QString weigering = core::OpServerGeweigerd(method, server); !weigering.isEmpty()) {
-            FoutMelding(weigering);
-            return;
-        }
-    }
     for (const Own &o : kOwnCommands) {
         if (method == QLatin1String(o.method)) {
             (this->*o.run)();

@@ -1,6 +1,8 @@
 #include "core/start/hoofddatamodule.h"
 
 #include "core/algemeen/routines.h"
+#include "core/bedrijven/bedrijfsgebruik.h"
+#include "core/bedrijven/huidigbedrijf.h"
 #include "core/start/mapnamen.h"
 #include "platform/controls/form.h"
 #include "platform/db/errors.h"
@@ -270,6 +272,14 @@ void THoofddatamodule::ZetZarnDatabaseMap(const QString &map)
         } catch (const db::DbError &e) {
             if (e.kind() != db::ErrorKind::DatabaseNotFound)
                 throw;
+            return;
+        }
+        // The other PCs see this one working in the company; one that has it
+        // shut (its tables being replaced) keeps this one out meanwhile.
+        if (QString wie; !bedrijfsgebruik::WerkIn(*ZarnDatabase, &wie)) {
+            ZarnDatabase->close();
+            const QString melding = bedrijfsgebruik::BijgewerktMelding(HuidigBedrijfsNummer, wie);
+            throw db::DbError(db::ErrorKind::TableInUse, melding, wie);
         }
     } else if (QFileInfo(map).isDir()) {
         ZarnDatabase->open();

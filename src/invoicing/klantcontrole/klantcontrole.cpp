@@ -7,6 +7,7 @@
 #include "core/start/fouttekst.h"
 #include "core/start/hoofddatamodule.h"
 #include "core/vensters/afdrukdialoog.h"
+#include "core/start/mapnamen.h"
 #include "invoicing/boekhoudkoppeling.h"
 #include "platform/db/db.h"
 #include "platform/dialogs/dialogs.h"
@@ -153,14 +154,17 @@ TConstitentieControleLUMKlantenForm::TConstitentieControleLUMKlantenForm(QWidget
     ZarnKlantTable->setObjectName(QStringLiteral("ZarnKlantTable"));
 
     db::Session &sessie = *HoofdDataModule->ZarnSession;
-    LumMap = invoicing::BoekhoudMap(sessie.aliases().path(invoicing::LumAlias), HuidigBedrijfsNummer);
-    LumMapBestaat = !LumMap.isEmpty() && QFileInfo(LumMap).isDir();
+    const QString lumAlias = sessie.aliases().path(invoicing::LumAlias);
+    LumMap = invoicing::BoekhoudMap(lumAlias, HuidigBedrijfsNummer);
+    // A folder, or on a server the bookkeeping's schema of the company.
+    LumMapNaam = invoicing::BoekhoudPlaatsNaam(lumAlias, HuidigBedrijfsNummer);
+    LumMapBestaat = invoicing::BoekhoudPlaatsBestaat(LumMap);
     if (!LumMapBestaat)
         return;
     // Opening a folder without a database would leave an empty one behind
     // in the other program's folder.
-    const QString ontbreekt = QStringLiteral("De tabel Debprs ontbreekt in ") + LumMap + QLatin1Char('.');
-    if (!QFileInfo(QDir(LumMap).filePath(db::Database::databaseFileName())).isFile()) {
+    const QString ontbreekt = QStringLiteral("De tabel Debprs ontbreekt in ") + LumMapNaam + QLatin1Char('.');
+    if (!core::isServerPlace(LumMap) && !QFileInfo(QDir(LumMap).filePath(db::Database::databaseFileName())).isFile()) {
         m_openFout = ontbreekt;
         return;
     }
@@ -187,7 +191,7 @@ TConstitentieControleLUMKlantenForm::~TConstitentieControleLUMKlantenForm() { sl
 void TConstitentieControleLUMKlantenForm::StartBitBtnClick()
 {
     if (!LumMapBestaat) {
-        FoutMelding(klantcontrole::MapNietGevondenMelding(LumMap));
+        FoutMelding(klantcontrole::MapNietGevondenMelding(LumMapNaam));
         return;
     }
     if (!m_openFout.isEmpty()) {

@@ -54,6 +54,7 @@ public:
 
     // The bookkeeping folder of the company and whether it is there.
     QString LumMap;
+    QString LumMapNaam; // LumMap as the messages name it
     bool LumMapBestaat = false;
 
     void StartBitBtnClick();

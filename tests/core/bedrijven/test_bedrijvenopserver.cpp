@@ -11,6 +11,7 @@
 #include "core/bedrijven/bedrijfselectie.h"
 #include "core/bedrijven/bedrijfskonstanten.h"
 #include "peer.h"
+#include "platform/db/lockregistry.h"
 #include "platform/controls/dbcontrols.h"
 
 #include <QProcess>
@@ -325,6 +326,41 @@ TEST_F(KiesOpServer, ChoosingACompanyReadsItsSchemaWhileAnotherPcWorksInIt)
     // Company 3 was not touched.
     EXPECT_EQ(firstRoute(companyPlace(3)), QStringLiteral("NOORD"));
     EXPECT_EQ(serverfixture::Place(companyPlace(3)).tables(), tablesOf(templatePlace()));
+}
+
+// While another PC has company 12 shut (its tables being replaced), choosing
+// it is refused naming that PC's user, and no company is open; afterwards it
+// can be chosen.
+TEST_F(KiesOpServer, ACompanyAnotherPcHasShutCannotBeChosenUntilItIsFree)
+{
+    addCompany(12, QStringLiteral("Banketbakkerij Twaalf"), QStringLiteral("Gouda"));
+    Peer anderePc(QStringLiteral("/tests/core/bedrijf_peer"));
+    ASSERT_TRUE(anderePc.started());
+    ASSERT_EQ(anderePc.ask(QStringLiteral("user piet")), QStringLiteral("ok"));
+    ASSERT_EQ(anderePc.ask(QStringLiteral("sluit 12 ") + server), QStringLiteral("ok"));
+
+    const auto kies = [this] {
+        open();
+        form->BedrijfsnummerEdit->selectAll();
+        QTest::keyClicks(form->BedrijfsnummerEdit, QStringLiteral("12"));
+        click(form, "SelecterenBitBtn");
+        settle();
+    };
+    testenv::script().clear();
+    kies();
+    EXPECT_EQ(testenv::script().texts(),
+              QStringList{QStringLiteral("Bedrijf 12 wordt bijgewerkt door piet. Probeer het later nog eens.")});
+    EXPECT_EQ(HuidigBedrijfsNummer, 0);
+    EXPECT_FALSE(HoofdDataModule->ZarnDatabase->connected());
+
+    ASSERT_EQ(anderePc.ask(QStringLiteral("vrij")), QStringLiteral("ok"));
+    testenv::script().clear();
+    kies();
+    EXPECT_TRUE(testenv::script().texts().isEmpty());
+    EXPECT_EQ(HuidigBedrijfsNummer, 12);
+    EXPECT_TRUE(HoofdDataModule->ZarnDatabase->connected());
+    // Now this PC works in it: the other cannot shut it.
+    EXPECT_EQ(anderePc.ask(QStringLiteral("sluit 12 ") + server), QStringLiteral("refused ") + db::currentUserName());
 }
 
 } // namespace

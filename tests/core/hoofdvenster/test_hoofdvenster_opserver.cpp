@@ -1,8 +1,7 @@
-// The main window while the companies are on a database server: what works
-// on company folders only (the table update, fetching tables, the auction
-// invoices) is refused with its reason, from the menu and from the shortcut
-// buttons, and nothing opens. The reserve copies and the system monitor open
-// as in a folder. With a folder all opens as before (the menu tests).
+// The main window while the companies are on a database server: every
+// command that works on the companies opens from the menu and from its
+// shortcut button as it does with a folder, without a word (the menu tests
+// cover the folder).
 
 #include "hoofdvensterfixture.h"
 #include "menukit.h"
@@ -12,24 +11,19 @@
 
 namespace {
 
-struct Geweigerd {
-    const char *pad;    // the menu item, or "" for a shortcut button only
-    const char *opens;  // the window it would open; "" for an action
-    const char *melding;
+struct Opdracht {
+    const char *pad;      // the menu item
+    const char *opens;    // the window it opens; "" for the table update's action
+    const char *knop;     // the shortcut button's label, or ""
 };
 
-const char *const kServer = "(host=";
-
-const Geweigerd kGeweigerd[] = {
-    {"&Systeem/Update tabellen", "",
-     "Update tabellen kan nog niet met een bedrijf op een databaseserver %1: de update vervangt tabellen in de "
-     "bedrijfsmappen, terwijl de bedrijven op de server staan."},
-    {"&Verkoop/VBA facturen verwerken", "TVBAFacturenForm",
-     "Het verwerken van VBA facturen kan nog niet met een bedrijf op een databaseserver %1: het verwerken maakt "
-     "orders en neemt ordernummers, en dat kan op de server nog niet."},
-    {"&Extra/Sys&teem/&Ophalen van zarn 5 tabellen", "TOphalenZarn5TabellenForm",
-     "Het ophalen van tabellen kan nog niet met een bedrijf op een databaseserver %1: het ophalen kopieert "
-     "tabelbestanden naar de bedrijfsmap, terwijl het bedrijf op de server staat."},
+const Opdracht kOpdrachten[] = {
+    {"&Systeem/Update tabellen", "", ""},
+    {"&Systeem/Reservekopie &maken", "TBackupMakenForm", "RESERVEKOPIE MAKEN"},
+    {"&Systeem/Reservekopie &lezen", "TBackupOphalenForm", ""},
+    {"&Extra/Sys&teem/Systeem &monitor", "TSysMonForm", ""},
+    {"&Extra/Sys&teem/&Ophalen van zarn 5 tabellen", "TOphalenZarn5TabellenForm", ""},
+    {"&Verkoop/VBA facturen verwerken", "TVBAFacturenForm", "VBA FACTUREN"},
 };
 
 QAction *vind(const QList<QAction *> &acties, const QString &pad, const QString &voor = {})
@@ -63,9 +57,9 @@ protected:
         core::registerCoreTables(catalogus);
         core::prepareProgramRoot(*aliases, catalogus);
         HoofdDataModule = new THoofddatamodule(std::move(aliases));
-        for (const Geweigerd &g : kGeweigerd)
-            if (*g.opens && !hfd::hasWindow(QString::fromLatin1(g.opens)))
-                registerStub(QString::fromLatin1(g.opens));
+        for (const Opdracht &o : kOpdrachten)
+            if (*o.opens && !hfd::hasWindow(QString::fromLatin1(o.opens)))
+                registerStub(QString::fromLatin1(o.opens));
         hfd::registerAction(QStringLiteral("Updatetabellen1Click"), [this] { actieGedaan = true; });
         HuidigBedrijfsNummer = 1; // fetching tables asks for a company first
     }
@@ -79,87 +73,48 @@ protected:
         HoofdDataModule = nullptr;
         serverfixture::dropDatabase(dbName);
     }
-    QString melding(const Geweigerd &g) const
-    {
-        return QString::fromUtf8(g.melding)
-            .arg(QStringLiteral("(") + server.mid(QStringLiteral("postgresql:").size()) + QStringLiteral(")"));
-    }
 };
 
-TEST_F(HfdOpServer, FolderOnlyCommandsAreRefusedWithTheirReasonAndOpenNothing)
+TEST_F(HfdOpServer, EveryCommandOpensFromItsMenuItemWithoutAWord)
 {
     openMainWindow();
-    for (const Geweigerd &g : kGeweigerd) {
-        SCOPED_TRACE(g.pad);
-        QAction *a = vind(form->menuBar()->actions(), QString::fromUtf8(g.pad));
+    for (const Opdracht &o : kOpdrachten) {
+        SCOPED_TRACE(o.pad);
+        QAction *a = vind(form->menuBar()->actions(), QString::fromUtf8(o.pad));
         ASSERT_NE(a, nullptr);
         ASSERT_TRUE(a->isEnabled());
         testenv::script().clear();
-        if (QString::fromUtf8(g.pad).startsWith(QLatin1String("&Extra")))
+        if (QString::fromUtf8(o.pad).startsWith(QLatin1String("&Extra")))
             menukit::kiesMetLetters(form, a);
         else
             a->trigger();
         settle();
-        EXPECT_EQ(testenv::script().texts(), QStringList{melding(g)});
-        ASSERT_NE(testenv::script().last(), nullptr);
-        EXPECT_EQ(testenv::script().last()->icon, dlg::Icon::Error);
-        if (*g.opens)
-            EXPECT_EQ(modalsOf(QString::fromLatin1(g.opens)), 0);
-    }
-    EXPECT_FALSE(actieGedaan);
-    EXPECT_TRUE(melding(kGeweigerd[0]).contains(QString::fromLatin1(kServer))) << "names the server";
-}
-
-TEST_F(HfdOpServer, TheShortcutButtonOfAuctionInvoicesSaysTheSame)
-{
-    openMainWindow();
-    int gevonden = 0;
-    for (int i = 0; i < form->shortcutLabels().size(); ++i) {
-        if (form->shortcutLabels()[i]->text() != QLatin1String("VBA FACTUREN"))
-            continue;
-        ++gevonden;
-        testenv::script().clear();
-        QTest::mouseClick(form->shortcutButtons()[i], Qt::LeftButton);
-        EXPECT_EQ(testenv::script().texts(), QStringList{melding(kGeweigerd[1])});
-    }
-    EXPECT_EQ(gevonden, 1);
-    EXPECT_EQ(modalsOf(QStringLiteral("TVBAFacturenForm")), 0);
-}
-
-// The reserve copies work on a server: menu and shortcut button open their
-// windows without a word.
-TEST_F(HfdOpServer, TheReserveCopiesOpenTheirWindows)
-{
-    for (const char *naam : {"TBackupMakenForm", "TBackupOphalenForm"})
-        if (!hfd::hasWindow(QString::fromLatin1(naam)))
-            registerStub(QString::fromLatin1(naam));
-    openMainWindow();
-    const struct {
-        const char *pad;
-        const char *opens;
-    } opdrachten[] = {{"&Systeem/Reservekopie &maken", "TBackupMakenForm"},
-                      {"&Systeem/Reservekopie &lezen", "TBackupOphalenForm"}};
-    for (const auto &o : opdrachten) {
-        SCOPED_TRACE(o.pad);
-        QAction *a = vind(form->menuBar()->actions(), QString::fromUtf8(o.pad));
-        ASSERT_NE(a, nullptr);
-        testenv::script().clear();
-        a->trigger();
-        settle();
         EXPECT_TRUE(testenv::script().texts().isEmpty()) << testenv::script().texts().join(QLatin1Char('|')).toStdString();
+        if (*o.opens)
+            EXPECT_EQ(modalsOf(QString::fromLatin1(o.opens)), 1);
+    }
+    EXPECT_TRUE(actieGedaan);
+}
+
+TEST_F(HfdOpServer, TheShortcutButtonsOpenTheirWindowsToo)
+{
+    openMainWindow();
+    for (const Opdracht &o : kOpdrachten) {
+        if (!*o.knop)
+            continue;
+        SCOPED_TRACE(o.knop);
+        int gevonden = 0;
+        testenv::script().clear();
+        for (int i = 0; i < form->shortcutLabels().size(); ++i)
+            if (form->shortcutLabels()[i]->text() == QLatin1String(o.knop)) {
+                ++gevonden;
+                QTest::mouseClick(form->shortcutButtons()[i], Qt::LeftButton);
+            }
+        settle();
+        EXPECT_EQ(gevonden, 1);
+        EXPECT_TRUE(testenv::script().texts().isEmpty());
         EXPECT_EQ(modalsOf(QString::fromLatin1(o.opens)), 1);
     }
-    testenv::script().clear();
-    int gevonden = 0;
-    for (int i = 0; i < form->shortcutLabels().size(); ++i)
-        if (form->shortcutLabels()[i]->text() == QLatin1String("RESERVEKOPIE MAKEN")) {
-            ++gevonden;
-            QTest::mouseClick(form->shortcutButtons()[i], Qt::LeftButton);
-        }
-    settle();
-    EXPECT_EQ(gevonden, 1);
-    EXPECT_TRUE(testenv::script().texts().isEmpty());
-    EXPECT_EQ(modalsOf(QStringLiteral("TBackupMakenForm")), 1);
 }
 
 } // namespace

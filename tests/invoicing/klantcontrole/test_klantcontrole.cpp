@@ -9,6 +9,7 @@
 #include "windowsize.h"
 
 #include "invoicing/klantcontrole/klantcontrole.h"
+#include "serverfixture.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -30,9 +31,9 @@ protected:
         QDir(lumRoot).mkpath(S("data/default"));
         HoofdDataModule->ZarnSession->aliases().setPath(S("Lum"), lumRoot + S("/data/default"));
     }
-    QString LumMap() const { return lumRoot + S("/data/1"); }
+    virtual QString LumMap() const { return lumRoot + S("/data/1"); }
     // The company's bookkeeping folder with its customer table.
-    void MaakLum()
+    virtual void MaakLum()
     {
         QDir(lumRoot).mkpath(S("data/1"));
         db::Session s(std::make_unique<db::MemoryAliasConfig>());
@@ -197,6 +198,64 @@ TEST_F(KlantControle, AFolderWithoutTheCustomerTableIsReportedAndLeftAsItWas)
     click(form, "StartBitBtn");
     EXPECT_EQ(texts(), QStringList{S("De tabel Debprs ontbreekt in ") + LumMap() + S(".")});
     EXPECT_TRUE(QDir(LumMap()).entryList(QDir::Files).isEmpty());
+}
+
+// The bookkeeping on a database server: the alias "Lum" names its database,
+// the company's customers are in its schema c1.
+class KlantControleOpServer : public KlantControle {
+protected:
+    QString lum, dbName;
+
+    void SetUp() override
+    {
+        SERVERFIXTURE_SKIP_WITHOUT_SERVER();
+        KlantControle::SetUp();
+        lum = serverfixture::freshDatabase(serverfixture::testName(), &dbName);
+        HoofdDataModule->ZarnSession->aliases().setPath(S("Lum"), lum);
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        KlantControle::TearDown();
+        serverfixture::dropDatabase(dbName);
+    }
+    QString LumMap() const override { return core::companyPlace(lum, S("1")); }
+    void MaakLum() override
+    {
+        {
+            serverfixture::Place p(core::schemaPlace(lum, S("public")));
+            p.database.execSql(S("CREATE SCHEMA c1"));
+        }
+        serverfixture::Place p(LumMap());
+        core::TableCatalog catalogus;
+        invoicing::registerInvoiceTables(catalogus);
+        core::createMissingTables(p.database, catalogus, core::TableFolder::Bookkeeping);
+    }
+};
+
+TEST_F(KlantControleOpServer, TheCustomersAreComparedAndUpdatedInTheBookkeepingsSchema)
+{
+    MaakLum();
+    Klant(2, "Nieuw", "3512 BB", "Utrecht");
+    LumKlant(3, "3700 AA", "Utrecht");
+    open();
+    EXPECT_EQ(form->LumMap, LumMap());
+    Kies("BijwerkenRadioButton");
+    Kies("PrinterRadioButton");
+    click(form, "StartBitBtn");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Rijen(), QStringList{S("2\tNieuw\tDorpsstraat 12a\t3512 BB\tUtrecht\t030-1234567\tX")});
+    EXPECT_EQ(Debprs(), (QStringList{S("2|Nieuw|Dorpsstraat 12a|3512 BB|Utrecht|ZK1|Z2|030-1234567"),
+                                     S("3|Oud|Oude weg 1|3700 AA|Utrecht|OUD|OUD|0")}));
+}
+
+TEST_F(KlantControleOpServer, AMissingSchemaIsNamedWithItsServer)
+{
+    open();
+    click(form, "StartBitBtn");
+    EXPECT_EQ(texts(), QStringList{S("Kan schema c1 op de server ") + lum.mid(11) + S(" niet vinden!")});
+    EXPECT_EQ(Afdrukken(), 0);
 }
 
 } // namespace

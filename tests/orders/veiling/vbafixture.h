@@ -1,6 +1,6 @@
 #pragma once
 // A company with the catalogue's and the orders' tables for the auction
-// import: clock customers, customers, article 999999 and line items of
+// import (in a folder, or on the database server): clock customers, customers, article 999999 and line items of
 // VBAFact filled in code, the order counter set, and readers of the orders
 // written.
 
@@ -13,13 +13,16 @@
 
 #include <utility>
 
-class VBAFixture : public CatalogusFixture {
+// On a company folder (CatalogusFixture) or, with ServerCatalogusFixture, on
+// a company of the database server.
+template <class Basis>
+class VBAFixtureOp : public Basis {
 protected:
     using Waarden = QList<std::pair<QString, QVariant>>;
 
     void Tabellen(core::TableCatalog &catalogus) override
     {
-        CatalogusFixture::Tabellen(catalogus);
+        Basis::Tabellen(catalogus);
         orders::registerOrderTables(catalogus);
     }
 
@@ -148,3 +151,5 @@ protected:
     }
     QList<QVariantMap> Items() { return Rijen(QStringLiteral("SELECT * FROM VBAFact ORDER BY RegelNr")); }
 };
+
+using VBAFixture = VBAFixtureOp<CatalogusFixture>;
