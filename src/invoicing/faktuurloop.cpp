@@ -522,6 +522,7 @@ static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, in
             h.setIndexFieldNames(S("Status;FaktuurKode;AfleverDatum"));
         else
             h.setIndexName(soort == FaktuurSoort::PerOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
+        h.setBlockSize(KoppenPerBlok);
         h.open();
         if (!week)
             h.setRange({status, FaktuurKode(soort)}, {status, FaktuurKode(soort)});

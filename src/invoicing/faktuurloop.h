@@ -51,6 +51,12 @@ struct FaktuurSelectie {
     int WeekNummer = 0;
 };
 
+// The block size of a walk over the headers of a kind (a year holds tens
+// of thousands): a table reads blocks of up to sixteen times its block
+// size, with room for every field of each row, and on a walk's new table
+// that room is fresh memory each time, which cost more than the reading.
+inline constexpr int KoppenPerBlok = 8;
+
 // An order within the ranges, delivered on or before the cutoff.
 bool VoldoetAanSelectieCriteria(const FaktuurSelectie &s, int debiteurNummer, int orderNummer, const QDate &aflever);
 // The same, and delivered within the seven days up to the cutoff.

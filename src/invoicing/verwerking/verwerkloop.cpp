@@ -133,6 +133,7 @@ struct VerwerkLoop::Walk {
     {
         db::Table h(&bedrijf, S("ordhg.DB"));
         h.setIndexName(S(index));
+        h.setBlockSize(KoppenPerBlok);
         h.open();
         db::Field &nr = h.fieldByName(S("OrderNummer"));
         db::Field &deb = h.fieldByName(S("DebiteurNummer"));
