@@ -313,7 +313,6 @@ struct OrderRegel {
     FaktuurRegel Regel;
 };
 
-
 } // namespace
 
 KopNummer KiesKopNummer(FaktuurSoort soort, bool afdrukken, bool andereKlant, int eigenNummer)
