@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <span>
 #include <tuple>
 #include <vector>
 
@@ -307,19 +306,11 @@ private:
     QHash<int, bool> m_klanten;
 };
 
-// An order line as the walk reads it, before anything is written.
+// An order line as the walk reads it.
 struct OrderRegel {
     int RegelNummer = 0, ArtikelKode = 0, FaktuurNummer = 0;
     QString Type, Omschrijving, Opmerking;
     FaktuurRegel Regel;
-};
-
-// A selected header; its lines lie in one vector for all orders, from
-// `eerste`, `aantal` of them (a vector per order cost an allocation per
-// growth of every order).
-struct Order {
-    Kop kop;
-    size_t eerste = 0, aantal = 0;
 };
 
 } // namespace
@@ -520,16 +511,17 @@ PrijsKonstanten FaktuurLoop::LeesPrijsKonstanten()
 // delivery dates (seven days of a year's orders) and put in the customer
 // order afterwards: by customer (blank first), then by order number, which
 // is the row id the customer index breaks ties by.
-static std::vector<Order> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, int status, const FaktuurSelectie &s)
+static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, int status, const FaktuurSelectie &s)
 {
     const bool week = soort == FaktuurSoort::Week;
-    std::vector<Order> orders;
+    std::vector<Kop> orders;
     {
         db::Table h(&bedrijf, S("ordhg.DB"));
         if (week)
             h.setIndexFieldNames(S("Status;FaktuurKode;AfleverDatum"));
         else
             h.setIndexName(soort == FaktuurSoort::PerOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
+        h.setBlockSize(KoppenPerBlok);
         h.open();
         if (!week)
             h.setRange({status, FaktuurKode(soort)}, {status, FaktuurKode(soort)});
@@ -557,40 +549,32 @@ static std::vector<Order> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, 
             k.Adres = hv("LumDebiteurAdres").asString();
             k.Plaats = (hv("LumDebiteurPostcode").asString() + u' ' + hv("LumDebiteurWoonplaats").asString()).trimmed();
             k.ZonderKlant = deb.isNull();
-            orders.push_back({std::move(k), {}});
+            orders.push_back(std::move(k));
         }
     }
     if (week)
-        std::sort(orders.begin(), orders.end(), [](const Order &a, const Order &b) {
-            return std::tuple(!a.kop.ZonderKlant, a.kop.DebiteurNummer, a.kop.OrderNummer)
-                < std::tuple(!b.kop.ZonderKlant, b.kop.DebiteurNummer, b.kop.OrderNummer);
+        std::sort(orders.begin(), orders.end(), [](const Kop &a, const Kop &b) {
+            return std::tuple(!a.ZonderKlant, a.DebiteurNummer, a.OrderNummer)
+                < std::tuple(!b.ZonderKlant, b.DebiteurNummer, b.OrderNummer);
         });
     return orders;
 }
 
-// The lines of each order, in line order; a line whose amounts are no
-// number stops the walk here, before anything is written.
-static std::vector<OrderRegel> LeesRegels(db::Database &bedrijf, std::vector<Order> &orders)
+// The lines of an order, in line order, read in one walk; a line whose
+// amounts are no number stops the walk there. A real print moves each line
+// to 3 with its invoice number on the way: a refusal after that rolls the
+// print's transaction back, so what is stored is as before the print.
+class RegelLezer
 {
-    std::vector<OrderRegel> alle;
-    db::Table regels(&bedrijf, S("ordrg.DB"));
-    regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
-    regels.open();
-    db::Field &rNummer = regels.fieldByName(S("FaktuurNummer"));
-    db::Field &rType = regels.fieldByName(S("Type"));
-    db::Field &rRegel = regels.fieldByName(S("RegelNummer"));
-    db::Field &rArtikel = regels.fieldByName(S("ArtikelKode"));
-    db::Field &rBRC = regels.fieldByName(S("BRCKode"));
-    db::Field &rAantal = regels.fieldByName(S("Aantal"));
-    db::Field &rPrijs = regels.fieldByName(S("Prijs"));
-    db::Field &rKorting = regels.fieldByName(S("Korting"));
-    db::Field &rBTW = regels.fieldByName(S("BTW"));
-    db::Field &rOmschrijving = regels.fieldByName(S("ArtikelOmschrijving"));
-    db::Field &rOpmerking = regels.fieldByName(S("Opmerking"));
-    for (Order &o : orders) {
-        o.eerste = alle.size();
-        regels.setRange({o.kop.OrderNummer}, {o.kop.OrderNummer});
-        for (regels.first(); !regels.eof(); regels.next()) {
+public:
+    explicit RegelLezer(db::Database &bedrijf) : m_open(bedrijf) {}
+
+    // Appends the order's lines to `alle`; with `nummer` (a real print)
+    // each line is edited to status 3 and that invoice number.
+    void Lees(int order, std::vector<OrderRegel> &alle, std::optional<int> nummer = {})
+    {
+        m_regels.setRange({order}, {order});
+        for (m_regels.first(); !m_regels.eof(); m_regels.next()) {
             OrderRegel r;
             r.RegelNummer = rRegel.asInteger();
             r.ArtikelKode = rArtikel.asInteger();
@@ -600,13 +584,34 @@ static std::vector<OrderRegel> LeesRegels(db::Database &bedrijf, std::vector<Ord
             r.Opmerking = rOpmerking.asString();
             r.Regel = {rPrijs.asFloat(), rAantal.asFloat(), rBTW.asString(), Waarde(rKorting), rBRC.asString()};
             if (r.Type != Tekstregel)
-                ControleerGetallen(o.kop.OrderNummer, r.RegelNummer, r.Regel);
+                ControleerGetallen(order, r.RegelNummer, r.Regel);
+            if (nummer) {
+                m_regels.edit();
+                rStatus.setAsInteger(3);
+                rNummer.setAsInteger(*nummer);
+                m_regels.post();
+            }
             alle.push_back(std::move(r));
         }
-        o.aantal = alle.size() - o.eerste;
     }
-    return alle;
-}
+
+private:
+    // Open before its fields are looked up.
+    struct Open {
+        explicit Open(db::Database &bedrijf) : regels(&bedrijf, S("ordrg.DB"))
+        {
+            regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
+            regels.open();
+        }
+        db::Table regels;
+    } m_open;
+    db::Table &m_regels = m_open.regels;
+    db::Field &veld(const char *naam) { return m_regels.fieldByName(S(naam)); }
+    db::Field &rNummer = veld("FaktuurNummer"), &rStatus = veld("Status"), &rType = veld("Type"),
+              &rRegel = veld("RegelNummer"), &rArtikel = veld("ArtikelKode"), &rBRC = veld("BRCKode"),
+              &rAantal = veld("Aantal"), &rPrijs = veld("Prijs"), &rKorting = veld("Korting"), &rBTW = veld("BTW"),
+              &rOmschrijving = veld("ArtikelOmschrijving"), &rOpmerking = veld("Opmerking");
+};
 
 void FaktuurLoop::Vul(Walk &w)
 {
@@ -618,17 +623,14 @@ void FaktuurLoop::Vul(Walk &w)
     w.prijs = LeesPrijsKonstanten();
     const bool prijzenInclusief = w.prijs.PrijsExclusiefBTWKeuze.trimmed().toUpper() == S("N");
     KlantenZonderBTW zonderBTW(m_bedrijf, perOrder && prijzenInclusief);
-    std::vector<Order> orders = LeesKoppen(m_bedrijf, soort, w.status, Selectie);
-    const std::vector<OrderRegel> alleRegels = LeesRegels(m_bedrijf, orders);
+    const std::vector<Kop> koppen = LeesKoppen(m_bedrijf, soort, w.status, Selectie);
 
     // What a real print writes beside the rows: the lines' status and
     // number, then the header's status, each through its table (refused
     // for an order another user holds).
-    db::Table regels(&m_bedrijf, S("ordrg.DB"));
+    RegelLezer lezer(m_bedrijf);
     db::Table kopTabel(&m_bedrijf, S("ordhg.DB"));
     if (w.afdrukken) {
-        regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
-        regels.open();
         kopTabel.setIndexFieldNames(S("OrderNummer"));
         kopTabel.open();
     }
@@ -638,14 +640,21 @@ void FaktuurLoop::Vul(Walk &w)
     int nummer = 0;           // the invoice number in use
     int laatsteKlant = 0;     // of the last order numbered, or of the last row made
     bool eerste = true;       // the first selected order always draws a number
-    for (const Order &o : orders) {
-        const Kop &k = o.kop;
-        const std::span<const OrderRegel> regelsVanOrder(alleRegels.data() + o.eerste, o.aantal);
-        nummer = NummerVanKop(w, regelsVanOrder.empty() ? 0 : regelsVanOrder.front().FaktuurNummer,
-                              eerste || k.DebiteurNummer != laatsteKlant, nummer);
+    std::vector<OrderRegel> regelsVanOrder; // one for all orders: its room stays
+    for (const Kop &k : koppen) {
+        const bool andereKlant = eerste || k.DebiteurNummer != laatsteKlant;
         eerste = false;
-        if (w.afdrukken)
-            ZetRegelsGefaktureerd(regels, k.OrderNummer, nummer);
+        regelsVanOrder.clear();
+        if (w.afdrukken) {
+            // A real print numbers by customer alone, so the lines are moved
+            // as they are read.
+            nummer = NummerVanKop(w, 0, andereKlant, nummer);
+            lezer.Lees(k.OrderNummer, regelsVanOrder, nummer);
+        } else {
+            lezer.Lees(k.OrderNummer, regelsVanOrder);
+            nummer = NummerVanKop(w, regelsVanOrder.empty() ? 0 : regelsVanOrder.front().FaktuurNummer, andereKlant,
+                                  nummer);
+        }
 
         for (const OrderRegel &r : regelsVanOrder) {
             int regelNummer = nummer;
@@ -711,19 +720,6 @@ int FaktuurLoop::NummerVanKop(Walk &w, int eigen, bool andereKlant, int vorige)
     else if (Memo && !w.afdrukken)
         Memo(w.status == 2 ? S("Opmaken concept faktuur") : S("Opmaken faktuur -> ") + QString::number(eigen));
     return nummer;
-}
-
-void FaktuurLoop::ZetRegelsGefaktureerd(db::Table &regels, int order, int nummer)
-{
-    regels.setRange({order}, {order});
-    db::Field &status = regels.fieldByName(S("Status"));
-    db::Field &faktuur = regels.fieldByName(S("FaktuurNummer"));
-    for (regels.first(); !regels.eof(); regels.next()) {
-        regels.edit();
-        status.setAsInteger(3);
-        faktuur.setAsInteger(nummer);
-        regels.post();
-    }
 }
 
 void FaktuurLoop::ZetKopGefaktureerd(db::Table &koppen, int order)

@@ -51,6 +51,12 @@ struct FaktuurSelectie {
     int WeekNummer = 0;
 };
 
+// The block size of a walk over the headers of a kind (a year holds tens
+// of thousands): a table reads blocks of up to sixteen times its block
+// size, with room for every field of each row, and on a walk's new table
+// that room is fresh memory each time, which cost more than the reading.
+inline constexpr int KoppenPerBlok = 8;
+
 // An order within the ranges, delivered on or before the cutoff.
 bool VoldoetAanSelectieCriteria(const FaktuurSelectie &s, int debiteurNummer, int orderNummer, const QDate &aflever);
 // The same, and delivered within the seven days up to the cutoff.
@@ -127,17 +133,16 @@ private:
     // Fills in one write transaction; on an error it is rolled back.
     void VulInTransactie(Walk &w);
     // The phases: the work table emptied, the company's prices, the
-    // headers with their lines read (and checked) before anything is
-    // written, then per header its number (KiesKopNummer), its rows (per
-    // order written at once, else merged) and, for a real print, its
-    // statuses; the merged rows last.
+    // headers read, then per header its number (KiesKopNummer), its lines
+    // read and checked (a real print moves them on the way; a refusal rolls
+    // all back), its rows (per order written at once, else merged) and,
+    // for a real print, its status; the merged rows last.
     void Vul(Walk &w);
     void OpenWerkTabel(FaktuurSoort soort);
     PrijsKonstanten LeesPrijsKonstanten();
     // The number of a header's invoice (KiesKopNummer; `vorige` the one in
     // use), drawn or counted on as chosen and told in the memo.
     int NummerVanKop(Walk &w, int eigen, bool andereKlant, int vorige);
-    static void ZetRegelsGefaktureerd(db::Table &regels, int order, int nummer);
     static void ZetKopGefaktureerd(db::Table &koppen, int order);
 
     db::Database &m_bedrijf;

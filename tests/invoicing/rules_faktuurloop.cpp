@@ -6,6 +6,7 @@
 #include "core/tabellen/tabelcatalogus.h"
 #include "invoicing/faktuurloop.h"
 #include "invoicing/invoicetables.h"
+#include "invoicing/loopweigering.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 
@@ -377,6 +378,61 @@ TEST_F(Loop, AFailureHalfwayLeavesNothingBehind)
     loop->NaOrder = nullptr;
     EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerOrder), 2);
     EXPECT_EQ(Teller(), 502);
+}
+
+// A line whose amount is no number, in a later order of a later customer,
+// refuses the print of every kind: no number used, no order or line moved,
+// no work row, the counter as it was; once the line is mended the print
+// numbers as if nothing had happened.
+TEST_F(Loop, AnAmountThatIsNoNumberInALaterOrderLeavesEverythingAsItWas)
+{
+    struct Geval { FaktuurSoort soort; const char *kode, *werk, *zet, *melding; };
+    const Geval gevallen[] = {
+        {FaktuurSoort::PerOrder, "2", "fkrvrzpo", "Aantal = 'NaN'", "Order 4, regel 2: het aantal is geen geldig getal (nan)."},
+        {FaktuurSoort::PerArtikel, "3", "fkrvrzpa", "Prijs = 1e308 * 10", "Order 4, regel 2: de prijs is geen geldig getal (inf)."},
+        {FaktuurSoort::Week, "1", "fkrwk", "Korting = -1e308 * 10", "Order 4, regel 2: de korting is geen geldig getal (-inf)."},
+    };
+    for (const Geval &g : gevallen) {
+        bedrijf.execSql(S("DELETE FROM ordhg"));
+        bedrijf.execSql(S("DELETE FROM ordrg"));
+        Order(1, 7, g.kode);
+        Regel(1, 1, 12, 1, 1);
+        Regel(1, 2, 13, 2, 1.5);
+        Order(2, 7, g.kode, QDate(2027, 1, 14));
+        Regel(2, 1, 12, 1, 1);
+        Order(3, 8, g.kode);
+        Regel(3, 1, 12, 1, 1);
+        Order(4, 9, g.kode);
+        Regel(4, 1, 12, 1, 1);
+        Regel(4, 2, 13, 1, 1);
+        Regel(4, 3, 14, 1, 1);
+        const QStringList voor = Orders();
+        bedrijf.execSql(S("UPDATE ordrg SET ") + S(g.zet) + S(" WHERE OrderNummer = 4 AND RegelNummer = 2"));
+        memo.clear();
+        try {
+            loop->Afdrukken(g.soort);
+            ADD_FAILURE() << g.werk << ": printed";
+        } catch (const invoicing::LoopWeigering &e) {
+            EXPECT_EQ(e.Melding, S(g.melding) + S(" Er is niets gewijzigd; verbeter eerst de regel.")) << g.werk;
+        }
+        EXPECT_EQ(memo.last(), S("Afdrukken afgebroken: er is niets gewijzigd.")) << g.werk;
+        EXPECT_EQ(Orders(), voor) << g.werk;
+        EXPECT_EQ(Record(), 0) << g.werk;
+        EXPECT_EQ(Teller(), 500) << g.werk;
+        EXPECT_TRUE(Rijen(g.werk, "FaktuurNummer", "FaktuurNummer").isEmpty()) << g.werk;
+
+        bedrijf.execSql(S("UPDATE ordrg SET Aantal = 1, Prijs = 1, Korting = NULL WHERE OrderNummer = 4"));
+        memo.clear();
+        EXPECT_GT(loop->Afdrukken(g.soort), 0) << g.werk;
+        EXPECT_EQ(memo, QStringList({S("Opmaken faktuur -> 501"), S("Opmaken faktuur -> 502"), S("Opmaken faktuur -> 503")}))
+            << g.werk;
+        EXPECT_EQ(Orders().mid(4), QStringList({S("1/1:3:501"), S("1/2:3:501"), S("2/1:3:501"), S("3/1:3:502"),
+                                                S("4/1:3:503"), S("4/2:3:503"), S("4/3:3:503")}))
+            << g.werk;
+        loop->LeegWerkTabel();
+        bedrijf.execSql(S("DELETE FROM fkrnum"));
+        bedrijven.execSql(S("UPDATE bdrksn SET LaatsteFaktuurNummer = 500"));
+    }
 }
 
 // A work table that lacks a field the kind fills (a damaged folder) stops

@@ -133,6 +133,7 @@ struct VerwerkLoop::Walk {
     {
         db::Table h(&bedrijf, S("ordhg.DB"));
         h.setIndexName(S(index));
+        h.setBlockSize(KoppenPerBlok);
         h.open();
         db::Field &nr = h.fieldByName(S("OrderNummer"));
         db::Field &deb = h.fieldByName(S("DebiteurNummer"));
@@ -163,12 +164,19 @@ struct VerwerkLoop::Walk {
         return r;
     }
 
+    // The header of the order, looked up once: the walk reads an order and
+    // then moves or deletes it, and nothing else moves this table between.
     bool ZoekKop(int order)
     {
+        if (gevonden == order)
+            return true;
+        gevonden = 0;
         if (!koppen.findKey({order}))
             throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
+        gevonden = order;
         return true;
     }
+    int gevonden = 0; // the order koppen stands on
 
     // The order as the postings read it; its lines set to `status` on the
     // way when it is not 0.
@@ -244,6 +252,7 @@ struct VerwerkLoop::Walk {
     void Verwijder(int order)
     {
         ZoekKop(order);
+        gevonden = 0;
         koppen.deleteRecord();
         regelsWeg({order});
     }
