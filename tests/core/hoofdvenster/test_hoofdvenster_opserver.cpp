@@ -21,8 +21,8 @@ const Opdracht kOpdrachten[] = {
     {"&Systeem/Update tabellen", "", ""},
     {"&Systeem/Reservekopie &maken", "TBackupMakenForm", "RESERVEKOPIE MAKEN"},
     {"&Systeem/Reservekopie &lezen", "TBackupOphalenForm", ""},
-    {"&Extra/Sys&teem/Systeem &monitor", "TSysMonForm", ""},
     {"&Extra/Sys&teem/&Ophalen van zarn 5 tabellen", "TOphalenZarn5TabellenForm", ""},
+    {"&Extra/Sys&teem/Systeem &monitor", "TSysMonForm", ""}, // modeless
     {"&Verkoop/VBA facturen verwerken", "TVBAFacturenForm", "VBA FACTUREN"},
 };
 
@@ -44,6 +44,17 @@ protected:
     QString server;
     QString dbName;
     bool actieGedaan = false;
+
+    // How often a window was opened: shown modal, or standing open beside the
+    // main window (the system monitor is modeless).
+    static int geopend(const QString &naam)
+    {
+        int n = modalsOf(naam);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == naam && w->isVisible())
+                ++n;
+        return n;
+    }
 
     void SetUp() override
     {
@@ -91,7 +102,7 @@ TEST_F(HfdOpServer, EveryCommandOpensFromItsMenuItemWithoutAWord)
         settle();
         EXPECT_TRUE(testenv::script().texts().isEmpty()) << testenv::script().texts().join(QLatin1Char('|')).toStdString();
         if (*o.opens)
-            EXPECT_EQ(modalsOf(QString::fromLatin1(o.opens)), 1);
+            EXPECT_EQ(geopend(QString::fromLatin1(o.opens)), 1);
     }
     EXPECT_TRUE(actieGedaan);
 }
