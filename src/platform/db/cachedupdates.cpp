@@ -130,10 +130,7 @@ QString UpdateCache::sqlOf(Which w) const
         return QStringLiteral("SELECT count(*), max(__rid), min(__rid) FROM %1 WHERE __op = %2 AND __stored IS NULL")
             .arg(m_cache)
             .arg(int(Inserted));
-    case NumberRun:
-        return QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
-            .arg(m_cache)
-            .arg(int(Inserted));
+
     case NumberNew:
         return QStringLiteral("UPDATE %1 SET __stored = n.k FROM (SELECT __rid AS r, ?1 + row_number() OVER (ORDER BY __rid DESC)"
                               " AS k FROM %1 WHERE __op = %2 AND __stored IS NULL) AS n WHERE __rid = n.r")
@@ -428,7 +425,11 @@ void UpdateCache::apply()
                 // one's number is its place in that run, without a window
                 // function over them all (a third of a save of 400 lines).
                 const bool inRun = highest - lowest + 1 == nieuw;
-                backend::Statement &ids = prepared(inRun ? NumberRun : NumberNew);
+                backend::Statement &ids =
+                    inRun ? prepared(QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
+                                         .arg(m_cache)
+                                         .arg(int(Inserted)))
+                          : prepared(NumberNew);
                 ids.bindInt64(1, inRun ? base + 1 + highest : base);
                 run(ids);
                 backend::Statement &in = prepared(InsertNumbered);

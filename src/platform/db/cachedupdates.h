@@ -62,7 +62,7 @@ private:
     // The statements a cache runs again and again, prepared once.
     enum Which {
         InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, Entries, EntriesStored, SelectStored,
-        DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, NewCount, NumberNew, NumberRun,
+        DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, NewCount, NumberNew,
         InsertNumbered, Clear, Statements
     };
     backend::Statement &prepared(Which w);

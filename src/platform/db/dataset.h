@@ -227,10 +227,6 @@ public:
     {
         if (m_state != DatasetState::Browse || !m_cells.row || index >= m_storedCount)
             return nullptr;
-        // A field read counts as asked, also when its cell was at hand (a
-        // query's first rows hold every column; it reads on only those asked).
-        if (!m_used.has(index))
-            m_used.use(index);
         *bytes = m_cells.bytes;
         return m_cells.row + index;
     }

@@ -132,7 +132,6 @@ void Database::open()
     }
     m_conn = std::move(conn);
     m_openDirectory = dir;
-    m_openIsServer = isServerLocation(dir);
     m_dataVersion = m_conn->dataVersion();
     ++m_changeCount;
     emit connectedChanged(true);
@@ -154,7 +153,6 @@ void Database::close()
     m_parked.clear();
     m_conn.reset();
     m_openDirectory.clear();
-    m_openIsServer = false;
     emit connectedChanged(false);
 }
 
@@ -165,9 +163,9 @@ bool isServerLocation(const QString &location)
 
 bool Database::isServer() const
 {
-    // While connected, what the folder opened is (asked on every lock).
+    // While connected, the folder opened, without a copy (asked on every lock).
     if (m_conn)
-        return m_openIsServer;
+        return isServerLocation(m_openDirectory);
     return isServerLocation(directory());
 }
 
