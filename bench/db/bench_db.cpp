@@ -465,7 +465,7 @@ int main(int argc, char **argv)
     if (runs("edit")) {
         // Every record edited and posted in one transaction, as a table
         // update or an invoicing run does, with the program's record locks
-        // in place; against one UPDATE per record in one transaction.
+        // in place; against the same walk and an UPDATE per record raw.
         if (!qEnvironmentVariableIsSet("BENCH_NOLOCKS")) session.setLockManager(&db::RegistryLockManager::instance());
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
@@ -487,19 +487,20 @@ int main(int argc, char **argv)
             }
             raw.exec("COMMIT");
         };
-        // What SQLite itself costs for what the engine does: each record read
-        // in key order (every field, as a cursor reads it) and then updated
-        // by its row id, still without record locks.
-        sqlite3_stmt *walk = raw.prepare("SELECT rowid, Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr");
+        // The same work raw: the caller's walk in key order reading what it
+        // reads (the row id and Nr), each record updated by its row id. That
+        // is all an edit in a write transaction needs: the record as read
+        // there is the stored one, and the post writes the field it set.
+        // The plain UPDATE above walks nothing, so it is a reference, not
+        // the same work.
+        sqlite3_stmt *walk = raw.prepare("SELECT rowid, Nr FROM bench ORDER BY Nr");
         sqlite3_stmt *byRow = raw.prepare("UPDATE bench SET Bedrag = ? WHERE rowid = ?");
         int floorRound = 0;
-        const auto rawFloor = [&] {
+        const auto rawWalkUpdate = [&] {
             ++floorRound;
-            Sink sink;
             floorUpdated = 0;
             raw.exec("BEGIN IMMEDIATE");
             while (sqlite3_step(walk) == SQLITE_ROW) {
-                rawRow(walk, sink, 1);
                 sqlite3_bind_double(byRow, 1, sqlite3_column_int64(walk, 1) + floorRound);
                 sqlite3_bind_int64(byRow, 2, sqlite3_column_int64(walk, 0));
                 sqlite3_step(byRow);
@@ -509,18 +510,18 @@ int main(int argc, char **argv)
             sqlite3_reset(walk);
             raw.exec("COMMIT");
         };
-        const auto tm = bench::bestInTurns({engineRun, rawRun, rawFloor});
+        const auto tm = bench::bestInTurns({engineRun, rawRun, rawWalkUpdate});
         t.close();
         session.setLockManager(nullptr);
         sqlite3_finalize(st);
         sqlite3_finalize(walk);
         sqlite3_finalize(byRow);
-        results.push_back({"edit+post 100,000 records in one transaction", tm[0], tm[1]});
         // The same records written, to the same values (Nr + the last round).
         const Sink engineStored = stored(engineFile, "bench"), rawStored = stored(rawFile, "bench");
-        bench::sameWork(results.back().name, posted, updated, engineStored.checksum(), rawStored.checksum());
-        results.push_back({"  the same against raw read + UPDATE per record", tm[0], tm[2]});
+        results.push_back({"edit+post 100,000 records in one transaction", tm[0], tm[2]});
         bench::sameWork(results.back().name, posted, floorUpdated, engineStored.checksum(), rawStored.checksum());
+        results.push_back({"  reference, not a goal: a plain UPDATE, no walk", tm[0], tm[1]});
+        bench::sameWork(results.back().name, posted, updated, engineStored.checksum(), rawStored.checksum());
     }
     if (runs("lookup")) {
         // A list's walk: a range of the table on a two-field order, each record

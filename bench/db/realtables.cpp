@@ -355,7 +355,9 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             sqlite3_finalize(alles);
             print({"article list: SELECT * over art 100,000, seven fields read", tm[0], tm[1]});
             bench::sameWork("article list", rijen[0], rijen[1], se, sr);
-            print({"  raw SELECT * reading the same seven, against the seven", tm[2], tm[1]});
+            // Raw on both sides: what SQLite itself costs for the query as
+            // written; a reference line, which no engine change can move.
+            print({"  reference, raw on both sides: raw SELECT * / the seven", tm[2], tm[1]});
             bench::sameWork("article list, raw SELECT *", rijen[2], rijen[1], sa, sr);
         }
         if (runs("prefix")) {

@@ -127,7 +127,10 @@ QString UpdateCache::sqlOf(Which w) const
         return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = ? AND __stored IS NOT NULL ORDER BY __rid")
             .arg(m_columns, m_cache);
     case NewCount:
-        return QStringLiteral("SELECT count(*) FROM %1 WHERE __op = %2 AND __stored IS NULL").arg(m_cache).arg(int(Inserted));
+        return QStringLiteral("SELECT count(*), max(__rid), min(__rid) FROM %1 WHERE __op = %2 AND __stored IS NULL")
+            .arg(m_cache)
+            .arg(int(Inserted));
+
     case NumberNew:
         return QStringLiteral("UPDATE %1 SET __stored = n.k FROM (SELECT __rid AS r, ?1 + row_number() OVER (ORDER BY __rid DESC)"
                               " AS k FROM %1 WHERE __op = %2 AND __stored IS NULL) AS n WHERE __rid = n.r")
@@ -410,14 +413,24 @@ void UpdateCache::apply()
             backend::Statement &count = prepared(NewCount);
             count.step();
             const qint64 nieuw = count.columnInt64(0);
+            const qint64 highest = count.columnInt64(1), lowest = count.columnInt64(2);
             count.reset();
             const qint64 base = nieuw > 0 ? c.reserveRowIds(m_def.name, nieuw) : 0;
             if (base > std::numeric_limits<qint64>::max() - nieuw) {
                 together = false;
                 inserted = entries(Inserted);
             } else if (nieuw > 0) {
-                backend::Statement &ids = prepared(NumberNew);
-                ids.bindInt64(1, base);
+                // Rows posted one after another, none of them taken out of
+                // the cache again, have the ids -k, -k-1, ... -k-n+1: each
+                // one's number is its place in that run, without a window
+                // function over them all (a third of a save of 400 lines).
+                const bool inRun = highest - lowest + 1 == nieuw;
+                backend::Statement &ids =
+                    inRun ? prepared(QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
+                                         .arg(m_cache)
+                                         .arg(int(Inserted)))
+                          : prepared(NumberNew);
+                ids.bindInt64(1, inRun ? base + 1 + highest : base);
                 run(ids);
                 backend::Statement &in = prepared(InsertNumbered);
                 in.bindInt64(1, base);

@@ -1081,6 +1081,9 @@ bool KeysetCursor::first()
     if (!others && m_firstStamp == stamp() && m_firstGen == m_gen && !m_single && m_block.size() == m_firstSize &&
         (!m_used || m_used->gen == m_usedGen)) {
         m_seen = stamp();
+        // Inside a write transaction begun since, it is also what is
+        // stored in it: an edit there takes the fields the block holds.
+        m_readTxn = m_db.transactionSerial();
         m_pos = m_block.empty() ? -1 : 0;
         return m_pos >= 0;
     }

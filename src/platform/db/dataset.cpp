@@ -351,13 +351,22 @@ Field *Dataset::findField(const QString &name) const
     // fields at every record) is found again where its text lies.
     if (Field *f = hintedField(name))
         return f;
+    // A field found counts as asked, as by fieldByName: a report finds its
+    // fields once and reads numbers from the cells at hand, which counts
+    // nothing, so a query would read on without them past its first rows
+    // and then read every column again at the first of them.
+    const auto found = [&](Field *f) {
+        if (f->index() < m_storedCount)
+            m_used.use(f->index());
+        return f;
+    };
     // Callers nearly always spell the name as defined; try that first.
     for (const auto &f : m_fields)
         if (f->def().name == name)
-            return f.get();
+            return found(f.get());
     for (const auto &f : m_fields)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+            return found(f.get());
     return nullptr;
 }
 

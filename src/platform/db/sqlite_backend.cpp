@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <unordered_map>
 
 namespace db::backend {
 
@@ -537,6 +538,7 @@ public:
         m_watch.disable();
         m_versionKnown = false;
         m_dataVersionStmt.reset();
+        m_highestRowId.clear();
         if (m_h) {
             sqlite3_close_v2(m_h);
             m_h = nullptr;
@@ -568,8 +570,14 @@ public:
     qint64 reserveRowIds(const QString &table, qint64) override
     {
         // A row inserted without an id gets one above the highest in use.
-        auto st = prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(quoteIdentifier(table)));
-        return st->step() ? st->columnInt64(0) : 0;
+        // The statement is kept per table: a cached table asks at every save.
+        std::unique_ptr<Statement> &st = m_highestRowId[table];
+        if (!st)
+            st = prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(quoteIdentifier(table)));
+        st->reset();
+        const qint64 highest = st->step() ? st->columnInt64(0) : 0;
+        st->reset();
+        return highest;
     }
     void prepareTempTables() override
     {
@@ -785,6 +793,7 @@ private:
     sqlite3 *m_h = nullptr;
     QString m_file;
     std::unique_ptr<Statement> m_dataVersionStmt;
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_highestRowId; // reserveRowIds, per table
     ReadWatch m_watch;
     BusyWait m_busy;
     // The last data version asked and the WAL index header taken before it.

@@ -7,6 +7,7 @@
 #include "fixtures.h"
 #include "platform/db/cachedupdates.h"
 #include "platform/db/registrylocks.h"
+#include "statementlog.h"
 
 #include <QThread>
 
@@ -241,6 +242,54 @@ TEST_F(Cached, NewRowsAreStoredInTheOrderTheyCameWithTheIdsOfInsertsOneByOne)
     while (b->step())
         inBulk << QStringLiteral("%1:%2").arg(b->columnInt64(0)).arg(b->columnText(1));
     EXPECT_EQ(inBulk, (dbtest::onServer() ? QStringList{"1:30", "2:10", "3:20"} : QStringList{"10:10", "20:20", "30:30"}));
+}
+
+// New rows posted one after another, none taken out again, are numbered
+// by their place in the run; with one taken out, by their order among the
+// rest. Both give the ids of inserts one by one.
+TEST_F(Cached, NewRowsPostedOneAfterAnotherAreNumberedWithoutAWindowOverThem)
+{
+    DBTEST_SQLITE_ONLY("counts the statements SQLite runs");
+    StatementLog log;
+    Database d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"));
+    d.open();
+    Table t(&d, QStringLiteral("ordrg"));
+    t.setCachedUpdates(true);
+    t.open();
+    const auto storedIds = [&](int order) {
+        auto st = d.connection().prepare(
+            QStringLiteral("SELECT rowid, RegelNummer, Aantal FROM ordrg WHERE OrderNummer = ? ORDER BY rowid"));
+        st->bind(1, order);
+        QStringList out;
+        while (st->step())
+            out << QStringLiteral("%1:%2=%3").arg(st->columnInt64(0)).arg(st->columnInt64(1)).arg(st->columnDouble(2));
+        return out;
+    };
+    const auto save = [&] {
+        d.startTransaction();
+        t.applyUpdates();
+        d.commit();
+        t.commitUpdates();
+    };
+    for (const int r : {7, 3, 9})
+        addLine(t, 3, r, QStringLiteral("X"), r);
+    ASSERT_TRUE(t.findKey({3, 3, QStringLiteral("X")}));
+    t.edit();
+    t.fieldByName("Aantal").setAsFloat(30);
+    t.post();
+    log.clear();
+    save();
+    EXPECT_EQ(log.count(QStringLiteral("row_number")), 0);
+    EXPECT_EQ(storedIds(3), (QStringList{"4:7=7", "5:3=30", "6:9=9"}));
+
+    for (const int r : {2, 1, 8})
+        addLine(t, 4, r, QStringLiteral("Y"), r);
+    ASSERT_TRUE(t.findKey({4, 1, QStringLiteral("Y")}));
+    t.deleteRecord();
+    log.clear();
+    save();
+    EXPECT_EQ(log.count(QStringLiteral("row_number")), 1);
+    EXPECT_EQ(storedIds(4), (QStringList{"7:2=2", "8:8=8"}));
 }
 
 // A write refused half way through the new rows stores none of them, and

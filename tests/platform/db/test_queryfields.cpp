@@ -6,6 +6,7 @@
 #include "peer.h"
 
 #include "fixtures.h"
+#include "statementlog.h"
 #include "platform/db/values.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +298,37 @@ TEST_F(QueryFields, AFieldAskedLaterReadsWhatTheQueryGivesWhereverItIsAsked)
             EXPECT_EQ(f->value(), rows[size_t(q.recNo() - 1)][f->index()]);
         }
     }
+}
+
+// A report finds its fields once and reads them by value, numbers from
+// their cells: those reads count as asked, so past the first rows the
+// query reads on those fields alone, and never runs again to read every
+// column.
+TEST_F(QueryFields, FieldsFoundOnceAndReadByValueAreTheOnesReadOn)
+{
+    DBTEST_SQLITE_ONLY("counts the statements SQLite runs");
+    const std::vector<QVector<QVariant>> rows = allRows(db(), shapes()[0]);
+    StatementLog log;
+    Database d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"));
+    d.open();
+    const QString sql = QStringLiteral("SELECT * FROM art ORDER BY Kode");
+    Query q(&d, sql);
+    q.open();
+    const std::vector<int> read{0, 3, 4, 1};
+    std::vector<Field *> f;
+    for (const int i : read)
+        f.push_back(q.findField(q.fieldDefs()[i].name));
+    int n = 0;
+    for (; !q.eof(); q.next(), ++n)
+        for (size_t j = 0; j < read.size(); ++j)
+            ASSERT_EQ(f[j]->value(), rows[size_t(n)][read[j]]) << "row " << n + 1 << " field " << read[j];
+    EXPECT_EQ(n, N);
+    q.close();
+    EXPECT_EQ(log.texts.count(sql), 1) << log.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.texts.count(QStringLiteral("SELECT \"Kode\", \"Omschrijving\", \"Prijs\", \"Aantal\" FROM (") + sql +
+                              QLatin1Char(')')),
+              1)
+        << log.texts.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(QueryFields, AWriteThroughTheSameDatabaseLeavesTheRowsWhole)

@@ -6,6 +6,7 @@
 #include "peer.h"
 
 #include "fixtures.h"
+#include "statementlog.h"
 #include "platform/db/registrylocks.h"
 #include "platform/db/values.h"
 
@@ -260,6 +261,65 @@ TEST_F(ReadWhatIsUsed, AnEditInATransactionChecksTheRequiredFieldsItSets)
     t.refresh();
     EXPECT_EQ(t.fieldByName(QStringLiteral("Naam")).asString(), QStringLiteral("Jan"));
     EXPECT_EQ(t.fieldByName(QStringLiteral("Saldo")).asFloat(), 6);
+}
+
+// A walk that edits its records in a transaction begun after its first
+// block was read (the table opened before it): with nobody writing in
+// between, that block is what the transaction holds, so no record is read
+// again by its row id and no field the walk never asked for is read with
+// the blocks after it. With another process writing in between, the
+// records show what it wrote.
+TEST_F(ReadWhatIsUsed, AWalkEditingInATransactionBegunAfterItsFirstBlockReadsNoRecordAgain)
+{
+    DBTEST_SQLITE_ONLY("counts the statements SQLite runs");
+    for (const bool peerWrites : {false, true}) {
+        SCOPED_TRACE(peerWrites ? "another process wrote record 3" : "nobody wrote");
+        StatementLog log;
+        Database d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"));
+        d.open();
+        Table t(&d, QStringLiteral("art"));
+        t.setBlockSize(10);
+        t.open();
+        std::unique_ptr<Peer> jan;
+        if (peerWrites) {
+            jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
+            ASSERT_EQ(jan->ask(QStringLiteral("edit art 3")), QStringLiteral("ok"));
+            ASSERT_EQ(jan->ask(QStringLiteral("set art Omschrijving Jan 3")), QStringLiteral("ok"));
+            ASSERT_EQ(jan->ask(QStringLiteral("post art")), QStringLiteral("ok"));
+        }
+        log.clear();
+        d.startTransaction();
+        int k = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            k = t.field(0).asInteger();
+            t.edit();
+            t.fieldByName(QStringLiteral("Aantal")).setAsInteger(k + 1000); // first asked here, as a batch does
+            if (peerWrites && k == 3)
+                EXPECT_EQ(t.field(1).asString(), QStringLiteral("Jan 3"));
+            t.post();
+        }
+        d.commit();
+        EXPECT_EQ(k, N);
+        if (!peerWrites) {
+            int byRowId = 0, omschrijving = 0;
+            for (const QString &s : log.texts)
+                if (s.startsWith(QLatin1String("SELECT"))) {
+                    byRowId += s.contains(QLatin1String("WHERE rowid = ?")) ? 1 : 0;
+                    omschrijving += s.contains(QLatin1String("\"Omschrijving\"")) ? 1 : 0;
+                }
+            EXPECT_EQ(byRowId, 0) << log.texts.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(omschrijving, 0) << log.texts.join(QLatin1Char('\n')).toStdString();
+        }
+        t.close();
+        Table all(&db(), QStringLiteral("art"));
+        all.open();
+        for (int r = 1; r <= N; ++r) {
+            ASSERT_TRUE(all.findKey({r})) << r;
+            expectStored(all, 1, peerWrites && r == 3 ? QVariant(QStringLiteral("Jan 3")) : storedValue(1, r), r);
+            expectStored(all, 2, storedValue(2, r), r);
+            EXPECT_EQ(all.field(3).asInteger(), r + 1000);
+        }
+    }
 }
 
 TEST_F(ReadWhatIsUsed, AFieldNotReadWithTheBlockShowsWhatAnotherProcessWrote)
