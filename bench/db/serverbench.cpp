@@ -17,6 +17,7 @@
 #include "serverbench.h"
 
 #include "bestof.h"
+#include "rawpg.h"
 #include "realtables.h"
 
 #include "core/start/programmamap.h"
@@ -59,41 +60,7 @@ void same(const char *line, double engine, double raw)
     std::exit(2);
 }
 
-struct Raw
-{
-    PGconn *h;
-    explicit Raw(const QByteArray &conninfo) : h(PQconnectdb(conninfo.constData()))
-    {
-        if (PQstatus(h) != CONNECTION_OK)
-            fail(h, "connect");
-        PQsetNoticeProcessor(h, [](void *, const char *) {}, nullptr);
-    }
-    ~Raw() { PQfinish(h); }
-    PGresult *ok(PGresult *r, const char *what)
-    {
-        const ExecStatusType s = PQresultStatus(r);
-        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_COPY_IN)
-            fail(h, what);
-        return r;
-    }
-    void exec(const char *sql) { PQclear(ok(PQexec(h, sql), sql)); }
-    void exec(const QByteArray &sql) { exec(sql.constData()); }
-    void prepare(const char *name, const QByteArray &sql) { PQclear(ok(PQprepare(h, name, sql.constData(), 0, nullptr), name)); }
-    PGresult *run(const char *name, const std::vector<QByteArray> &params)
-    {
-        std::vector<const char *> v;
-        for (const QByteArray &p : params)
-            v.push_back(p.isNull() ? nullptr : p.constData());
-        return ok(PQexecPrepared(h, name, int(v.size()), v.data(), nullptr, nullptr, 0), name);
-    }
-    qint64 scalar(const QByteArray &sql)
-    {
-        PGresult *r = ok(PQexec(h, sql.constData()), sql.constData());
-        const qint64 v = PQntuples(r) ? std::atoll(PQgetvalue(r, 0, 0)) : -1;
-        PQclear(r);
-        return v;
-    }
-};
+using Raw = bench::RawPg;
 
 QByteArray columns(const db::TableDef &def)
 {

@@ -680,6 +680,21 @@ public:
     }
 
 private:
+    // The bound values as libpq takes them.
+    struct Params
+    {
+        explicit Params(const PostgresStatement &st) : n(int(st.m_values.size())), vals(n), lens(n), fmts(n)
+        {
+            for (int i = 0; i < n; ++i) {
+                vals[i] = st.m_null[size_t(i)] ? nullptr : st.m_values[size_t(i)].constData();
+                lens[i] = int(st.m_values[size_t(i)].size());
+                fmts[i] = st.m_binary[size_t(i)];
+            }
+        }
+        int n;
+        QVarLengthArray<const char *, 16> vals;
+        QVarLengthArray<int, 16> lens, fmts;
+    };
     const ColumnInfo *info(int c) const;
     void describe() const;
     // The variant with this limit written in, prepared when first asked.
@@ -1394,21 +1409,15 @@ PostgresConnection &PostgresStatement::conn() const
 bool PostgresStatement::step()
 {
     if (!m_res) {
-        const int n = int(m_values.size());
-        QVarLengthArray<const char *, 16> vals(n);
-        QVarLengthArray<int, 16> lens(n), fmts(n);
-        for (int i = 0; i < n; ++i) {
-            vals[i] = m_null[size_t(i)] ? nullptr : m_values[size_t(i)].constData();
-            lens[i] = int(m_values[size_t(i)].size());
-            fmts[i] = m_binary[size_t(i)];
-        }
+        const Params p(*this);
+        const int n = p.n;
         // A few limits get a variant each; others run with the parameter.
         const bool limited = m_limitParam > 0 && !m_null[size_t(m_limitParam - 1)] &&
                              (m_limited.size() < 8 || std::any_of(m_limited.begin(), m_limited.end(), [&](const auto &v) {
                                   return v.first == m_values[size_t(m_limitParam - 1)];
                               }));
         const QByteArray &name = limited ? limitedName(m_values[size_t(m_limitParam - 1)]) : m_name;
-        PGresult *r = conn().execPrepared(name, limited ? n - 1 : n, vals.data(), lens.data(), fmts.data(), m_write);
+        PGresult *r = conn().execPrepared(name, limited ? n - 1 : n, p.vals.data(), p.lens.data(), p.fmts.data(), m_write);
         conn().check(r, true);
         conn().noteChanges(r);
         m_res = r;
@@ -1438,15 +1447,8 @@ void PostgresStatement::send(std::function<void(int changes)> done)
         return;
     }
     reset();
-    const int n = int(m_values.size());
-    QVarLengthArray<const char *, 16> vals(n);
-    QVarLengthArray<int, 16> lens(n), fmts(n);
-    for (int i = 0; i < n; ++i) {
-        vals[i] = m_null[size_t(i)] ? nullptr : m_values[size_t(i)].constData();
-        lens[i] = int(m_values[size_t(i)].size());
-        fmts[i] = m_binary[size_t(i)];
-    }
-    c.queue(m_write ? nullptr : this, m_name, n, vals.data(), lens.data(), fmts.data(), std::move(done));
+    const Params p(*this);
+    c.queue(m_write ? nullptr : this, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
 }
 
 void PostgresStatement::describe() const
