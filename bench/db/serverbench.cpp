@@ -17,6 +17,7 @@
 #include "serverbench.h"
 
 #include "bestof.h"
+#include "rawpg.h"
 #include "realtables.h"
 
 #include "core/start/programmamap.h"
@@ -59,41 +60,7 @@ void same(const char *line, double engine, double raw)
     std::exit(2);
 }
 
-struct Raw
-{
-    PGconn *h;
-    explicit Raw(const QByteArray &conninfo) : h(PQconnectdb(conninfo.constData()))
-    {
-        if (PQstatus(h) != CONNECTION_OK)
-            fail(h, "connect");
-        PQsetNoticeProcessor(h, [](void *, const char *) {}, nullptr);
-    }
-    ~Raw() { PQfinish(h); }
-    PGresult *ok(PGresult *r, const char *what)
-    {
-        const ExecStatusType s = PQresultStatus(r);
-        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_COPY_IN)
-            fail(h, what);
-        return r;
-    }
-    void exec(const char *sql) { PQclear(ok(PQexec(h, sql), sql)); }
-    void exec(const QByteArray &sql) { exec(sql.constData()); }
-    void prepare(const char *name, const QByteArray &sql) { PQclear(ok(PQprepare(h, name, sql.constData(), 0, nullptr), name)); }
-    PGresult *run(const char *name, const std::vector<QByteArray> &params)
-    {
-        std::vector<const char *> v;
-        for (const QByteArray &p : params)
-            v.push_back(p.isNull() ? nullptr : p.constData());
-        return ok(PQexecPrepared(h, name, int(v.size()), v.data(), nullptr, nullptr, 0), name);
-    }
-    qint64 scalar(const QByteArray &sql)
-    {
-        PGresult *r = ok(PQexec(h, sql.constData()), sql.constData());
-        const qint64 v = PQntuples(r) ? std::atoll(PQgetvalue(r, 0, 0)) : -1;
-        PQclear(r);
-        return v;
-    }
-};
+using Raw = bench::RawPg;
 
 QByteArray columns(const db::TableDef &def)
 {
@@ -452,12 +419,20 @@ int runServerBench(const QString &conninfo)
 
     if (runs("ordersave")) {
         // An order saved as order entry saves it: the header and its lines
-        // in one transaction. Raw: the same inserts, one round trip each,
-        // and in a pipeline (one round trip for the whole save).
+        // typed into cached tables (timed apart, per line), then applied in
+        // one transaction and committed: the save. Raw: the same inserts in
+        // a pipeline (one round trip for the whole save), and one round
+        // trip each. Also the engine's posts one by one in one transaction.
         db::Table kop(&d, QStringLiteral("ordhg"));
+        kop.setCachedUpdates(true);
         kop.open();
         db::Table regel(&d, QStringLiteral("ordrg"));
+        regel.setCachedUpdates(true);
         regel.open();
+        db::Table kopDirect(&d, QStringLiteral("ordhg"));
+        kopDirect.open();
+        db::Table regelDirect(&d, QStringLiteral("ordrg"));
+        regelDirect.open();
         const int hNr = fieldNo(ordhg, "OrderNummer"), hDeb = fieldNo(ordhg, "DebiteurNummer"),
                   hStatus = fieldNo(ordhg, "Status"), hNaam = fieldNo(ordhg, "ZarnDebiteurNaam");
         const OrderRegelVelden velden(ordrg);
@@ -469,7 +444,8 @@ int runServerBench(const QString &conninfo)
         };
         raw.prepare("kop", "INSERT INTO ordhg (" + columns(ordhg) + ") VALUES (" + params(int(ordhg.fields.size())) + ")");
         raw.prepare("regel", "INSERT INTO ordrg (" + columns(ordrg) + ") VALUES (" + params(int(ordrg.fields.size())) + ")");
-        raw.prepare("check", "SELECT count(*) + sum(aantal) + sum(length(artikelomschrijving)) FROM ordrg WHERE ordernummer = $1");
+        raw.prepare("check", "SELECT count(*) + sum(aantal) + sum(length(artikelomschrijving)) + 1000000 * (SELECT count(*)"
+                             " FROM ordhg WHERE ordernummer = $1) FROM ordrg WHERE ordernummer = $1");
         const auto kopWaarden = [&](int nr) {
             std::vector<QByteArray> v(size_t(ordhg.fields.size()));
             v[size_t(hNr)] = QByteArray::number(nr);
@@ -498,25 +474,46 @@ int runServerBench(const QString &conninfo)
             raw.exec("DELETE FROM ordhg WHERE ordernummer = " + QByteArray::number(nr));
         };
         int orderNr = 10000000;
+        const auto typKop = [&](db::Table &t, int nr) {
+            t.append();
+            t.field(hNr).setAsInteger(nr);
+            t.field(hDeb).setAsInteger(nr % 3000 + 1);
+            t.field(hStatus).setAsInteger(0);
+            t.field(hNaam).setAsString(QStringLiteral("Bakkerij De Korenschoof"));
+            t.post();
+        };
         for (const int lines : {25, 100, 400}) {
-            double e = 1e300, r1 = 1e300, rp = 1e300;
-            double ce = 0, c1 = 0, cp = 0;
+            double e = 1e300, typen = 1e300, direct = 1e300, r1 = 1e300, rp = 1e300;
+            double ce = 0, cd = 0, c1 = 0, cp = 0;
             for (int round = 0; round < 5; ++round) {
                 QElapsedTimer timer;
                 int nr = ++orderNr;
+                regel.setRange({nr}, {nr});
                 timer.start();
-                d.startTransaction();
-                kop.append();
-                kop.field(hNr).setAsInteger(nr);
-                kop.field(hDeb).setAsInteger(nr % 3000 + 1);
-                kop.field(hStatus).setAsInteger(0);
-                kop.field(hNaam).setAsString(QStringLiteral("Bakkerij De Korenschoof"));
-                kop.post();
+                typKop(kop, nr);
                 for (int r = 1; r <= lines; ++r)
                     typOrderRegel(regel, velden, nr, r);
+                typen = std::min(typen, timer.nsecsElapsed() / 1e6 / (lines + 1));
+                timer.restart();
+                d.startTransaction();
+                kop.applyUpdates();
+                regel.applyUpdates();
                 d.commit();
+                kop.commitUpdates();
+                regel.commitUpdates();
                 e = std::min(e, timer.nsecsElapsed() / 1e6);
                 ce = controle(nr);
+                weg(nr);
+
+                nr = ++orderNr;
+                timer.restart();
+                d.startTransaction();
+                typKop(kopDirect, nr);
+                for (int r = 1; r <= lines; ++r)
+                    typOrderRegel(regelDirect, velden, nr, r);
+                d.commit();
+                direct = std::min(direct, timer.nsecsElapsed() / 1e6);
+                cd = controle(nr);
                 weg(nr);
 
                 nr = ++orderNr;
@@ -568,8 +565,11 @@ int runServerBench(const QString &conninfo)
             }
             same("order save", ce, c1);
             same("order save (pipelined)", ce, cp);
-            line("save an order of " + QByteArray::number(lines) + " lines (header + lines, one transaction)", e, rp);
+            same("order save (posted in one transaction)", cd, cp);
+            line("save an order of " + QByteArray::number(lines) + " lines (cached: apply + commit)", e, rp);
             line("  against raw one round trip per statement", e, r1);
+            line("  posted one by one in one transaction, against raw pipelined", direct, rp);
+            std::printf("  typing a line into the cache: %.3f ms\n", typen);
         }
     }
 

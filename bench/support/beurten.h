@@ -36,6 +36,12 @@ public:
     void engine(F f) { meet(f, m_engine, m_engineCpu); }
     template<class F>
     void rauw(F f) { meet(f, m_rauw, m_rauwCpu); }
+    // The engine's last round of another comparison, counted here as well.
+    void engineZoals(const Beurten &ander)
+    {
+        m_engine.push_back(ander.m_engine.back());
+        m_engineCpu.push_back(ander.m_engineCpu.back());
+    }
 
     static void printKop(int rondes)
     {

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace db::backend {
@@ -74,6 +75,9 @@ public:
     virtual QString columnType(const FieldDef &f) const = 0;
     virtual QString rowIdType() const = 0;
     virtual QString rowIdKey() const = 0;
+    // Whether a table's single integer key is its row id (so that a row
+    // inserted without an id of its own takes the next number as its key).
+    virtual bool integerKeyIsRowId() const = 0;
 };
 
 class Statement
@@ -109,6 +113,12 @@ public:
     // rows read, fewer than limit when the statement has no more (reset it
     // before it is stepped again).
     virtual int readRows(int limit, int n, qint64 *ids, Cell *cells, QByteArray &bytes) = 0;
+    // Runs the statement as part of the connection's batch (see
+    // Connection::beginBatch) with its parameters as bound now; done, if
+    // given, is told how many rows it changed, in the order sent, and may
+    // throw to fail the batch there. A read's rows are stepped after the
+    // batch is sent; a statement sent twice keeps the last run's rows.
+    virtual void send(std::function<void(int changes)> done = {}) = 0;
 };
 
 class Connection
@@ -146,6 +156,17 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+
+    // A batch: the statements sent between beginBatch() and sendBatch()
+    // (Statement::send) go to the server together, in one round trip, on a
+    // backend that can; elsewhere each write runs as it is sent and each
+    // read when stepped. Until sendBatch() nothing but sends may run on the
+    // connection (statements are prepared before). sendBatch()
+    // fails with the first error in the order sent (a statement's own or
+    // its done's); what statements after that one wrote (on a server they
+    // ran) is for the caller to roll back. It always ends the batch.
+    virtual void beginBatch() = 0;
+    virtual void sendBatch() = 0;
 
     // Catalog.
     virtual QStringList tableNames() = 0;

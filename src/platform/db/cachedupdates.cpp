@@ -73,7 +73,7 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
                      .arg(d.tempIndex(c.quoteIdentifier(name + QStringLiteral("_%1").arg(++n))), c.quoteIdentifier(name),
                           parts.join(QStringLiteral(", "))));
     }
-    m_together = !(def.primaryKey.size() == 1 && def.field(def.primaryKey.front()) &&
+    m_together = !(d.integerKeyIsRowId() && def.primaryKey.size() == 1 && def.field(def.primaryKey.front()) &&
                    def.field(def.primaryKey.front())->type == FieldType::Integer);
     for (const FieldDef &f : def.fields)
         if (f.type == FieldType::AutoInc)
@@ -120,17 +120,28 @@ QString UpdateCache::sqlOf(Which w) const
         return QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT coalesce(__stored, __rid) FROM %3 WHERE __op = %4)")
             .arg(table, rid, m_cache)
             .arg(int(Deleted));
-    case Entries:
-        return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = ? ORDER BY __rid")
-            .arg(m_columns, m_cache);
-    case EntriesStored:
-        return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = ? AND __stored IS NOT NULL ORDER BY __rid")
-            .arg(m_columns, m_cache);
-    case NewCount:
-        return QStringLiteral("SELECT count(*), max(__rid), min(__rid) FROM %1 WHERE __op = %2 AND __stored IS NULL")
-            .arg(m_cache)
+    case ChangedEntries:
+        return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = %3 ORDER BY __rid")
+            .arg(m_columns, m_cache)
+            .arg(int(Changed));
+    case NewEntries:
+        return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = %3 ORDER BY __rid")
+            .arg(m_columns, m_cache)
             .arg(int(Inserted));
-
+    case NewEntriesStored:
+        return QStringLiteral("SELECT __rid, __chg, __stored, %1 FROM %2 WHERE __op = %3 AND __stored IS NOT NULL ORDER BY __rid")
+            .arg(m_columns, m_cache)
+            .arg(int(Inserted));
+    case Counts:
+        // The new rows not yet given an id (how many, their highest and
+        // lowest cache id), and the rows to delete.
+        return QStringLiteral("SELECT sum(CASE WHEN __op = %2 AND __stored IS NULL THEN 1 ELSE 0 END),"
+                              " sum(CASE WHEN __op = %3 THEN 1 ELSE 0 END),"
+                              " max(CASE WHEN __op = %2 AND __stored IS NULL THEN __rid END),"
+                              " min(CASE WHEN __op = %2 AND __stored IS NULL THEN __rid END) FROM %1")
+            .arg(m_cache)
+            .arg(int(Inserted))
+            .arg(int(Deleted));
     case NumberNew:
         return QStringLiteral("UPDATE %1 SET __stored = n.k FROM (SELECT __rid AS r, ?1 + row_number() OVER (ORDER BY __rid DESC)"
                               " AS k FROM %1 WHERE __op = %2 AND __stored IS NULL) AS n WHERE __rid = n.r")
@@ -150,6 +161,8 @@ QString UpdateCache::sqlOf(Which w) const
     case StoredIds:
         return QStringLiteral("SELECT coalesce(__stored, __rid) FROM %1 WHERE __rid > 0 OR __stored IS NOT NULL")
             .arg(m_cache);
+    case Savepoint: return QStringLiteral("SAVEPOINT cached_apply");
+    case Release: return QStringLiteral("RELEASE cached_apply");
     case Clear: return QStringLiteral("DELETE FROM ") + m_cache;
     case Statements: break;
     }
@@ -292,13 +305,10 @@ void UpdateCache::apply()
         QVariant stored;
         QVariantList values; // storage values
     };
-    // InsertedBefore: the inserted rows that were applied before.
-    auto entries = [&](int op) {
+    // The entries a statement reads; new rows are stored in the order
+    // they came (their ids run down from -1).
+    auto entries = [&](backend::Statement &st, bool inserted) {
         std::vector<Entry> out;
-        backend::Statement &st = prepared(op == InsertedBefore ? EntriesStored : Entries);
-        if (op == InsertedBefore)
-            op = Inserted;
-        st.bindInt64(1, op);
         while (st.step()) {
             Entry e{st.columnInt64(0), st.columnText(1), st.column(2), {}};
             e.values.reserve(n);
@@ -307,8 +317,7 @@ void UpdateCache::apply()
             out.push_back(std::move(e));
         }
         st.reset();
-        // Rows inserted into the cache are stored in the order they came.
-        if (op == Inserted)
+        if (inserted)
             std::reverse(out.begin(), out.end());
         return out;
     };
@@ -338,26 +347,68 @@ void UpdateCache::apply()
         return false;
     };
     auto deleted = [&] { return DbError(ErrorKind::General, QStringLiteral("Record/Key deleted.")); };
+    const auto mustChange = [&](int changes) {
+        if (changes == 0)
+            throw deleted();
+    };
 
     WriteScope w(m_db, m_db.tableChangeCounter(m_def.name));
-    c.exec(QStringLiteral("SAVEPOINT cached_apply"));
+    // The writes go to a server together, in as few round trips as what
+    // they need to know allows: the delta is read in one, the ids of new
+    // rows are asked in one, and the writes are sent in one, inside the
+    // savepoint taken with the first of them. A refused write (or a row
+    // found deleted) fails the apply at that write, as one sent alone
+    // would, and the savepoint takes back the rest.
+    bool batching = false;
+    bool saved = false;
+    const auto begin = [&] {
+        if (!batching) {
+            c.beginBatch();
+            batching = true;
+        }
+        if (!saved) {
+            saved = true;
+            prepared(Savepoint).send();
+        }
+    };
+    const auto write = [&](backend::Statement &st, std::function<void(int)> done = {}) {
+        begin();
+        st.send(std::move(done));
+    };
+    const auto send = [&] {
+        if (batching) {
+            batching = false;
+            c.sendBatch();
+        }
+    };
     try {
-        run(prepared(DeleteMarked));
+        bool together = m_together;
+        // Statements are prepared before a batch, not in it.
+        for (const Which st : {ChangedEntries, NewEntries, NewEntriesStored, Counts, Savepoint, Release, DeleteMarked,
+                               DeleteStored, InsertStoredWithId, NumberNew, InsertNumbered})
+            prepared(st);
+        c.beginBatch();
+        batching = true;
+        backend::Statement &changedSt = prepared(ChangedEntries);
+        changedSt.send();
+        backend::Statement &newSt = prepared(together ? NewEntriesStored : NewEntries);
+        newSt.send();
+        backend::Statement &counts = prepared(Counts);
+        counts.send();
+        send();
+        std::vector<Entry> changedRows = entries(changedSt, false);
+        std::vector<Entry> inserted = entries(newSt, true);
+        counts.step();
+        const qint64 nieuw = counts.columnInt64(0);
+        const bool deletes = counts.columnInt64(1) > 0;
+        const qint64 highest = counts.columnInt64(2), lowest = counts.columnInt64(3);
+        counts.reset();
 
         struct Moved {
             qint64 rowId;
             QVariantList values;
         };
         std::vector<Moved> moved;
-        auto takeOut = [&](qint64 rowId, QVariantList values) {
-            backend::Statement &st = prepared(DeleteStored);
-            st.bindInt64(1, rowId);
-            run(st);
-            if (c.changes() == 0)
-                throw deleted();
-            moved.push_back(Moved{rowId, std::move(values)});
-        };
-        std::vector<Entry> changedRows = entries(Changed);
         for (const Entry &e : changedRows) {
             if (!touchesKey(e.changed))
                 continue;
@@ -370,56 +421,73 @@ void UpdateCache::apply()
             for (int i = 0; i < n; ++i)
                 values << (i < e.changed.size() && e.changed[i] == QLatin1Char('1') ? e.values[i] : st.column(i));
             st.reset();
-            takeOut(e.rid, std::move(values));
+            moved.push_back(Moved{e.rid, std::move(values)});
         }
-        for (const Entry &e : changedRows) {
+
+        // One statement per set of changed fields, kept for the next row;
+        // prepared before the writes are sent.
+        const auto update = [&](const Entry &e, QVariantList *vals) -> backend::Statement * {
             if (touchesKey(e.changed))
-                continue;
+                return nullptr;
             QStringList sets;
-            QVariantList vals;
             for (int i = 0; i < n; ++i)
                 if (i < e.changed.size() && e.changed[i] == QLatin1Char('1')) {
                     sets << allSets[i];
-                    vals << e.values[i];
+                    if (vals)
+                        *vals << e.values[i];
                 }
             if (sets.isEmpty())
-                continue;
-            // One statement per set of changed fields, kept for the next row.
-            run(prepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), rid)),
-                vals + QVariantList{e.rid});
-            if (c.changes() == 0)
-                throw deleted();
-        }
+                return nullptr;
+            return &prepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), rid));
+        };
+        for (const Entry &e : changedRows)
+            update(e, nullptr);
 
-        // New rows go in with one statement when the row id they get is not
-        // theirs to choose (no single integer key, which would be the row id
-        // itself) and no auto-increment field needs a number of its own.
-        bool together = m_together;
-        std::vector<Entry> inserted = entries(together ? InsertedBefore : Inserted);
+        if (deletes)
+            write(prepared(DeleteMarked));
+        const auto takeOut = [&](qint64 rowId) {
+            backend::Statement &st = prepared(DeleteStored);
+            st.bindInt64(1, rowId);
+            write(st, mustChange);
+        };
+        for (const Moved &m : moved)
+            takeOut(m.rowId);
+        for (const Entry &e : changedRows) {
+            QVariantList vals;
+            backend::Statement *st = update(e, &vals);
+            if (!st)
+                continue;
+            vals << e.rid;
+            for (int i = 0; i < vals.size(); ++i)
+                st->bind(i + 1, vals[i]);
+            write(*st, mustChange);
+        }
         // Applied before, without the cache being cleared since: rewritten whole.
         for (const Entry &e : inserted)
-            if (!e.stored.isNull())
-                takeOut(e.stored.toLongLong(), e.values);
+            if (!e.stored.isNull()) {
+                takeOut(e.stored.toLongLong());
+                moved.push_back(Moved{e.stored.toLongLong(), e.values});
+            }
         for (const Moved &m : moved) {
             backend::Statement &st = prepared(InsertStoredWithId);
             st.bindInt64(1, m.rowId);
             for (int i = 0; i < n; ++i)
                 st.bind(i + 2, m.values[i]);
-            run(st);
+            write(st);
         }
-        if (together) {
+
+        // New rows go in with one statement when the row id they get is not
+        // theirs to choose (no single integer key, which would be the row id
+        // itself) and no auto-increment field needs a number of its own.
+        if (together && nieuw > 0) {
             // Each new row gets the id a row inserted on its own would get
             // (one above the highest in use), in the order the rows came.
-            backend::Statement &count = prepared(NewCount);
-            count.step();
-            const qint64 nieuw = count.columnInt64(0);
-            const qint64 highest = count.columnInt64(1), lowest = count.columnInt64(2);
-            count.reset();
-            const qint64 base = nieuw > 0 ? c.reserveRowIds(m_def.name, nieuw) : 0;
+            send();
+            const qint64 base = c.reserveRowIds(m_def.name, nieuw);
             if (base > std::numeric_limits<qint64>::max() - nieuw) {
                 together = false;
-                inserted = entries(Inserted);
-            } else if (nieuw > 0) {
+                inserted = entries(prepared(NewEntries), true);
+            } else {
                 // Rows posted one after another, none of them taken out of
                 // the cache again, have the ids -k, -k-1, ... -k-n+1: each
                 // one's number is its place in that run, without a window
@@ -431,40 +499,54 @@ void UpdateCache::apply()
                                          .arg(int(Inserted)))
                           : prepared(NumberNew);
                 ids.bindInt64(1, inRun ? base + 1 + highest : base);
-                run(ids);
+                write(ids);
                 backend::Statement &in = prepared(InsertNumbered);
                 in.bindInt64(1, base);
-                run(in);
+                write(in);
             }
         }
 
-        for (Entry &e : inserted) {
-            if (together)
-                break;
-            if (!e.stored.isNull())
-                continue;
-            for (int i = 0; i < n; ++i)
-                if (m_def.fields[i].type == FieldType::AutoInc && e.values[i].isNull()) {
-                    auto st = c.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
-                                            .arg(c.quoteIdentifier(m_def.fields[i].name), table));
-                    st->step();
-                    e.values[i] = st->columnInt64(0);
-                    exec(QStringLiteral("UPDATE %1 SET %2 WHERE __rid = ?").arg(m_cache, allSets[i]),
-                         {e.values[i], e.rid});
-                }
-            run(prepared(InsertStored), e.values);
-            backend::Statement &note = prepared(NoteStored);
-            note.bindInt64(1, c.lastInsertRowId());
-            note.bindInt64(2, e.rid);
-            run(note);
+        if (!together && std::any_of(inserted.begin(), inserted.end(), [](const Entry &e) { return e.stored.isNull(); })) {
+            // One by one, each insert's id asked after it: these wait for
+            // the writes before them.
+            begin();
+            send();
+            for (Entry &e : inserted) {
+                if (!e.stored.isNull())
+                    continue;
+                for (int i = 0; i < n; ++i)
+                    if (m_def.fields[i].type == FieldType::AutoInc && e.values[i].isNull()) {
+                        auto st = c.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
+                                                .arg(c.quoteIdentifier(m_def.fields[i].name), table));
+                        st->step();
+                        e.values[i] = st->columnInt64(0);
+                        exec(QStringLiteral("UPDATE %1 SET %2 WHERE __rid = ?").arg(m_cache, allSets[i]),
+                             {e.values[i], e.rid});
+                    }
+                run(prepared(InsertStored), e.values);
+                backend::Statement &note = prepared(NoteStored);
+                note.bindInt64(1, c.lastInsertRowId());
+                note.bindInt64(2, e.rid);
+                run(note);
+            }
         }
-        c.exec(QStringLiteral("RELEASE cached_apply"));
+        if (saved)
+            write(prepared(Release));
+        send();
     } catch (...) {
         try {
-            c.exec(QStringLiteral("ROLLBACK TO cached_apply"));
-            c.exec(QStringLiteral("RELEASE cached_apply"));
+            if (batching)
+                c.sendBatch();
         } catch (...) {
-            // The transaction itself is gone; its rollback restores the cache.
+            // What it held is taken back with the savepoint.
+        }
+        if (saved) {
+            try {
+                c.exec(QStringLiteral("ROLLBACK TO cached_apply"));
+                c.exec(QStringLiteral("RELEASE cached_apply"));
+            } catch (...) {
+                // The transaction itself is gone; its rollback restores the cache.
+            }
         }
         throw;
     }

@@ -61,9 +61,9 @@ public:
 private:
     // The statements a cache runs again and again, prepared once.
     enum Which {
-        InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, Entries, EntriesStored, SelectStored,
-        DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, NewCount, NumberNew,
-        InsertNumbered, Clear, Statements
+        InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, ChangedEntries, NewEntries,
+        NewEntriesStored, SelectStored, DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, Counts,
+        NumberNew, InsertNumbered, Savepoint, Release, Clear, Statements
     };
     backend::Statement &prepared(Which w);
     backend::Statement &prepared(const QString &sql);

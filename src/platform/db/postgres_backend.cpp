@@ -105,6 +105,7 @@ public:
     QString columnType(const FieldDef &f) const override { return storageType(f.type); }
     QString rowIdType() const override { return QStringLiteral("bigint"); }
     QString rowIdKey() const override { return QStringLiteral("bigint PRIMARY KEY"); }
+    bool integerKeyIsRowId() const override { return false; } // the row id is __rid
 
     static QString storageType(FieldType t)
     {
@@ -669,8 +670,31 @@ public:
         }
         return got;
     }
+    void send(std::function<void(int changes)> done) override;
+    // The rows of this statement's run in a batch.
+    void receive(PGresult *r)
+    {
+        reset();
+        m_res = r;
+        m_rows = PQntuples(r);
+    }
 
 private:
+    // The bound values as libpq takes them.
+    struct Params
+    {
+        explicit Params(const PostgresStatement &st) : n(int(st.m_values.size())), vals(n), lens(n), fmts(n)
+        {
+            for (int i = 0; i < n; ++i) {
+                vals[i] = st.m_null[size_t(i)] ? nullptr : st.m_values[size_t(i)].constData();
+                lens[i] = int(st.m_values[size_t(i)].size());
+                fmts[i] = st.m_binary[size_t(i)];
+            }
+        }
+        int n;
+        QVarLengthArray<const char *, 16> vals;
+        QVarLengthArray<int, 16> lens, fmts;
+    };
     const ColumnInfo *info(int c) const;
     void describe() const;
     // The variant with this limit written in, prepared when first asked.
@@ -860,13 +884,20 @@ public:
         // The identity's sequence is moved past the ids taken, so that the
         // rows inserted after them get ids of their own. (A sequence is not
         // rolled back: ids of a failed write stay unused.)
-        auto st = prepare(QStringLiteral(
+        // One round trip: an apply asks this on its way to the server.
+        const QByteArray sql = QStringLiteral(
             "SELECT setval(q.s, greatest((SELECT coalesce(max(__rid), 0) FROM %1), coalesce(pg_sequence_last_value(q.s), 0))"
-            " + ?) - ?^ FROM (SELECT pg_get_serial_sequence(?, '__rid')::regclass AS s) AS q")
-                              .arg(quoted(table)));
-        st->bind(1, n);
-        st->bind(2, quoted(table));
-        return st->step() ? st->columnInt64(0) : 0;
+            " + $1::bigint) - $1::bigint FROM (SELECT pg_get_serial_sequence($2, '__rid')::regclass AS s) AS q")
+                                   .arg(quoted(table))
+                                   .toUtf8();
+        const QByteArray count = QByteArray::number(n);
+        const QByteArray name = quoted(table).toUtf8();
+        const char *vals[2] = {count.constData(), name.constData()};
+        PGresult *r = PQexecParams(m_h, sql.constData(), 2, nullptr, vals, nullptr, nullptr, 0);
+        check(r, true);
+        const qint64 base = PQntuples(r) ? std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
+        PQclear(r);
+        return base;
     }
     void prepareTempTables() override {}
     int changes() const override { return m_changes; }
@@ -879,16 +910,17 @@ public:
     void beginWrite(bool ownStatement) override
     {
         m_statementRollback = !ownStatement;
-        exec(QStringLiteral("BEGIN"));
+        // The transaction and the writer's lock in one round trip.
+        static const QByteArray begin = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
+                                        ", hashtext(current_schema()))";
+        PGresult *r = PQexec(m_h, begin.constData());
         try {
-            PGresult *r = PQexecParams(m_h, "SELECT pg_advisory_xact_lock($1::int, hashtext(current_schema()))", 1, nullptr,
-                                       paramPtr(QByteArray::number(kWriteLockClass)), nullptr, nullptr, 0);
             check(r, true);
-            PQclear(r);
         } catch (...) {
             rollback();
             throw;
         }
+        PQclear(r);
     }
     void commit() override { exec(QStringLiteral("COMMIT")); }
     void rollback() override
@@ -897,6 +929,82 @@ public:
             PGresult *r = PQexec(m_h, "ROLLBACK");
             PQclear(r);
         }
+    }
+    void beginBatch() override
+    {
+        if (m_batching)
+            throw DbError(ErrorKind::General, QStringLiteral("A batch is already being sent"));
+        if (!m_h || !PQenterPipelineMode(m_h))
+            check(nullptr, false);
+        m_batching = true;
+        m_batch.clear();
+    }
+    // Queues one statement of the batch (see PostgresStatement::send).
+    void queue(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
+               const int *fmts, std::function<void(int)> done)
+    {
+        if (!PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0)) {
+            sendBatch();
+            check(nullptr, false);
+        }
+        m_batch.push_back(Sent{st, std::move(done)});
+    }
+    void sendBatch() override
+    {
+        if (!m_batching)
+            return;
+        m_batching = false;
+        std::vector<Sent> sent = std::exchange(m_batch, {});
+        // Every result is taken before any is looked at, so that the
+        // connection is out of pipeline mode whatever is thrown.
+        std::vector<PGresult *> results(sent.size(), nullptr);
+        const bool synced = PQpipelineSync(m_h) == 1;
+        if (synced) {
+            for (size_t i = 0; i < sent.size(); ++i) {
+                results[i] = PQgetResult(m_h);
+                if (!results[i])
+                    break; // the connection is gone
+                while (PGresult *extra = PQgetResult(m_h))
+                    PQclear(extra);
+            }
+            if (PGresult *r = PQgetResult(m_h)) // the sync's
+                PQclear(r);
+        }
+        PQexitPipelineMode(m_h);
+        std::exception_ptr failed;
+        for (size_t i = 0; i < sent.size(); ++i) {
+            PGresult *r = results[i];
+            if (failed || !r || (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)) {
+                if (!failed) {
+                    try {
+                        // A statement left out after an earlier error is no
+                        // error of its own: the earlier one is reported.
+                        check(r, false);
+                        throw DbError(ErrorKind::General, QStringLiteral("A batch ended before its statements ran"));
+                    } catch (...) {
+                        failed = std::current_exception();
+                    }
+                }
+                if (r)
+                    PQclear(r);
+                continue;
+            }
+            noteChanges(r);
+            const int changed = m_changes;
+            if (PQresultStatus(r) == PGRES_TUPLES_OK && sent[i].st)
+                sent[i].st->receive(r);
+            else
+                PQclear(r);
+            if (sent[i].done) {
+                try {
+                    sent[i].done(changed);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            }
+        }
+        if (failed)
+            std::rethrow_exception(failed);
     }
     bool inTransaction() const override
     {
@@ -1145,6 +1253,7 @@ public:
         m_changes = n && *n ? std::atoi(n) : 0;
     }
     PGconn *handle() const { return m_h; }
+    bool batching() const { return m_batching; }
     // The column of a result as defined (its name and declared type), or
     // null for an expression.
     const ColumnInfo *columnInfo(Oid table, int column)
@@ -1258,6 +1367,13 @@ private:
     PGconn *m_h = nullptr;
     std::shared_ptr<Link> m_link;
     quint64 m_statementNo = 0;
+    struct Sent
+    {
+        PostgresStatement *st; // null: a statement whose rows nobody reads
+        std::function<void(int)> done;
+    };
+    bool m_batching = false;
+    std::vector<Sent> m_batch;
     quint64 m_version = 0;
     int m_changes = 0;
     bool m_statementRollback = true; // see execPrepared
@@ -1304,21 +1420,15 @@ PostgresConnection &PostgresStatement::conn() const
 bool PostgresStatement::step()
 {
     if (!m_res) {
-        const int n = int(m_values.size());
-        QVarLengthArray<const char *, 16> vals(n);
-        QVarLengthArray<int, 16> lens(n), fmts(n);
-        for (int i = 0; i < n; ++i) {
-            vals[i] = m_null[size_t(i)] ? nullptr : m_values[size_t(i)].constData();
-            lens[i] = int(m_values[size_t(i)].size());
-            fmts[i] = m_binary[size_t(i)];
-        }
+        const Params p(*this);
+        const int n = p.n;
         // A few limits get a variant each; others run with the parameter.
         const bool limited = m_limitParam > 0 && !m_null[size_t(m_limitParam - 1)] &&
                              (m_limited.size() < 8 || std::any_of(m_limited.begin(), m_limited.end(), [&](const auto &v) {
                                   return v.first == m_values[size_t(m_limitParam - 1)];
                               }));
         const QByteArray &name = limited ? limitedName(m_values[size_t(m_limitParam - 1)]) : m_name;
-        PGresult *r = conn().execPrepared(name, limited ? n - 1 : n, vals.data(), lens.data(), fmts.data(), m_write);
+        PGresult *r = conn().execPrepared(name, limited ? n - 1 : n, p.vals.data(), p.lens.data(), p.fmts.data(), m_write);
         conn().check(r, true);
         conn().noteChanges(r);
         m_res = r;
@@ -1331,6 +1441,25 @@ bool PostgresStatement::step()
     }
     m_row = m_rows;
     return false;
+}
+
+void PostgresStatement::send(std::function<void(int changes)> done)
+{
+    PostgresConnection &c = conn();
+    if (!c.batching()) {
+        // Outside a batch it runs at once; a read's rows are stepped from
+        // the first.
+        reset();
+        step();
+        m_row = -1;
+        const int changed = c.changes();
+        if (done)
+            done(changed);
+        return;
+    }
+    reset();
+    const Params p(*this);
+    c.queue(m_write ? nullptr : this, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
 }
 
 void PostgresStatement::describe() const

@@ -229,6 +229,7 @@ public:
     QString columnType(const FieldDef &f) const override { return values::declType(f); }
     QString rowIdType() const override { return QStringLiteral("INTEGER"); }
     QString rowIdKey() const override { return QStringLiteral("INTEGER PRIMARY KEY"); } // the rowid itself
+    bool integerKeyIsRowId() const override { return true; }
 };
 
 const SqliteDialect kSqliteDialect;
@@ -470,6 +471,20 @@ public:
         return got;
     }
 
+    void send(std::function<void(int changes)> done) override
+    {
+        // Nothing to gain by sending together in-process: a write runs now,
+        // a read when it is stepped. (A savepoint counts as read-only.)
+        if (sqlite3_stmt_readonly(m_st) && sqlite3_column_count(m_st) > 0)
+            return;
+        reset();
+        while (step()) {
+        }
+        reset();
+        if (done)
+            done(sqlite3_changes(m_h));
+    }
+
 private:
     void bindText(int index, const QString &s, int &rc)
     {
@@ -590,6 +605,8 @@ public:
         }
     }
     int changes() const override { return sqlite3_changes(m_h); }
+    void beginBatch() override {}
+    void sendBatch() override {}
     quint64 dataVersion() override
     {
         // Nobody committed since the last ask when the WAL index header is

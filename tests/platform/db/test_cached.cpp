@@ -455,6 +455,105 @@ TEST_F(Cached, ADuplicateKeyAtTheEndFailsTheWholeApply)
     EXPECT_EQ(rows(*t), cachedView);
 }
 
+// On a server the writes of an apply go out together; one refused among
+// them (with writes before and after it) fails the apply with its own
+// error, the first in the order written, and stores nothing of it, while
+// the caller's transaction goes on. The user mends the line and the next
+// apply stores everything.
+TEST_F(Cached, AWriteRefusedAmongTheOthersOfAnApplyStoresNoneOfThem)
+{
+    struct Case {
+        const char *what;
+        const char *takenKey;  // where line 6/4 moves to: a key in use
+        bool deletedMeanwhile; // line 6/6, changed in the cache, deleted by another
+        ErrorKind kind;
+        const char *message;
+        QStringList mended; // order 6 as stored after the mended apply
+    };
+    const Case cases[] = {
+        {"a new key taken by a stored line", "6/6/A", false, ErrorKind::KeyViolation, "Key violation.",
+         {"6/1/A=10", "6/6/A=6", "6/7/A=7", "6/8/A=8", "6/9/A=9", "6/30/A=3", "6/40/A=4", "6/50/A=5"}},
+        {"a changed line deleted meanwhile, before a key taken", "1/1/A", true, ErrorKind::General, "Record/Key deleted.",
+         {"6/1/A=10", "6/7/A=7", "6/8/A=8", "6/9/A=9", "6/30/A=3", "6/40/A=4", "6/50/A=5"}},
+    };
+    const auto headers = [this] {
+        QStringList out;
+        auto st = db().connection().prepare(QStringLiteral("SELECT OrderNummer FROM ordhg ORDER BY OrderNummer"));
+        while (st->step())
+            out << QString::number(st->columnInt64(0));
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execSql(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = 6"));
+        db().execSql(QStringLiteral("DELETE FROM ordhg WHERE OrderNummer > 2"));
+        db().execSql(QStringLiteral(
+            "INSERT INTO ordrg VALUES (6, 1, 'A', 1), (6, 2, 'A', 2), (6, 3, 'A', 3), (6, 4, 'A', 4), (6, 5, 'A', 5), (6, 6, 'A', 6)"));
+        auto t = cachedLines();
+        const auto move = [&](int from, int order, int to) {
+            ASSERT_TRUE(t->findKey({6, from, QStringLiteral("A")}));
+            t->edit();
+            t->fieldByName("OrderNummer").setAsInteger(order);
+            t->fieldByName("RegelNummer").setAsInteger(to);
+            t->post();
+        };
+        ASSERT_TRUE(t->findKey({6, 1, QStringLiteral("A")}));
+        t->edit();
+        t->fieldByName("Aantal").setAsFloat(10);
+        t->post();
+        ASSERT_TRUE(t->findKey({6, 2, QStringLiteral("A")}));
+        t->deleteRecord();
+        if (c.deletedMeanwhile) {
+            ASSERT_TRUE(t->findKey({6, 6, QStringLiteral("A")}));
+            t->edit();
+            t->fieldByName("Aantal").setAsFloat(60);
+            t->post();
+        }
+        move(3, 6, 30);
+        const QStringList taken = QString::fromLatin1(c.takenKey).split(QLatin1Char('/'));
+        move(4, taken[0].toInt(), taken[1].toInt());
+        move(5, 6, 50);
+        for (int r = 7; r <= 9; ++r)
+            addLine(*t, 6, r, QStringLiteral("A"), r);
+        if (c.deletedMeanwhile)
+            db().execSql(QStringLiteral("DELETE FROM ordrg WHERE OrderNummer = 6 AND RegelNummer = 6"));
+        const QStringList storedBefore = stored();
+        const QStringList cachedView = rows(*t);
+
+        db().startTransaction();
+        db().execSql(QStringLiteral("INSERT INTO ordhg VALUES (7, 'Voor')"));
+        try {
+            t->applyUpdates();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+        }
+        // The transaction goes on without any of the apply's writes.
+        ASSERT_TRUE(db().inTransaction());
+        db().execSql(QStringLiteral("INSERT INTO ordhg VALUES (8, 'Na')"));
+        db().commit();
+        EXPECT_EQ(stored(), storedBefore);
+        EXPECT_EQ(headers(), QStringList({"1", "2", "7", "8"}));
+        EXPECT_TRUE(t->updatesPending());
+        EXPECT_EQ(rows(*t), cachedView);
+
+        // Mended: line 6/4 gets a key of its own, the deleted line is let go.
+        ASSERT_TRUE(t->locate(QStringLiteral("Aantal"), 4));
+        t->edit();
+        t->fieldByName("OrderNummer").setAsInteger(6);
+        t->fieldByName("RegelNummer").setAsInteger(40);
+        t->post();
+        if (c.deletedMeanwhile) {
+            ASSERT_TRUE(t->locate(QStringLiteral("Aantal"), 60));
+            t->deleteRecord();
+        }
+        ASSERT_TRUE(applyInTransaction(*t));
+        EXPECT_EQ(stored(), kStored + c.mended);
+        EXPECT_EQ(rows(*t), kStored + c.mended);
+    }
+}
+
 TEST_F(Cached, HeaderCommittedBeforeTheLinesWhoseApplyFails)
 {
     Table header(&db(), QStringLiteral("ordhg"));
