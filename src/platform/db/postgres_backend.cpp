@@ -17,6 +17,7 @@
 #include "platform/db/defaults.h"
 #include "platform/db/dialectops.h"
 #include "platform/db/errors.h"
+#include "platform/db/readwatch.h"
 #include "platform/db/serverlocks.h"
 #include "platform/db/values.h"
 
@@ -1088,6 +1089,7 @@ public:
     PGresult *execPrepared(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
                            bool write)
     {
+        ++m_statementsRun;
         if (!write || !m_statementRollback || PQtransactionStatus(m_h) != PQTRANS_INTRANS || !PQenterPipelineMode(m_h))
             return PQexecPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
         PQsendQueryPrepared(m_h, "__save", 0, nullptr, nullptr, nullptr, 0);
@@ -1134,6 +1136,7 @@ public:
         m_changes = n && *n ? std::atoi(n) : 0;
     }
     PGconn *handle() const { return m_h; }
+    quint64 statementsRun() const { return m_statementsRun; }
     // The column of a result as defined (its name and declared type), or
     // null for an expression.
     const ColumnInfo *columnInfo(Oid table, int column)
@@ -1245,6 +1248,7 @@ private:
     QString m_server;
     QString m_schema;
     PGconn *m_h = nullptr;
+    quint64 m_statementsRun = 0;
     std::shared_ptr<Link> m_link;
     quint64 m_statementNo = 0;
     quint64 m_version = 0;
@@ -1366,6 +1370,12 @@ QString PostgresStatement::columnDeclType(int c) const
 std::unique_ptr<Connection> createPostgresConnection(const QString &alias)
 {
     return std::make_unique<PostgresConnection>(alias);
+}
+
+quint64 serverStatementsRun(const Connection &c)
+{
+    const auto *p = dynamic_cast<const PostgresConnection *>(&c);
+    return p ? p->statementsRun() : 0;
 }
 
 } // namespace db::backend

@@ -48,8 +48,10 @@ void Table::setIndexFieldNames(const QString &fields)
 {
     if (fields == m_indexFieldNames && m_indexName.isEmpty())
         return;
-    if (active())
+    if (active()) {
         checkBrowseMode();
+        settle(); // the new order keeps the record
+    }
     m_indexFieldNames = fields;
     m_indexName.clear();
     m_orderResolved = false;
@@ -61,8 +63,10 @@ void Table::setIndexName(const QString &name)
 {
     if (name == m_indexName && m_indexFieldNames.isEmpty())
         return;
-    if (active())
+    if (active()) {
         checkBrowseMode();
+        settle();
+    }
     m_indexName = name;
     m_indexFieldNames.clear();
     m_orderResolved = false;
@@ -335,6 +339,7 @@ void Table::rebuildCursor(bool keepPosition)
     m_cursor = std::move(cursor);
     if (keep) {
         m_cursor->setCurrent(*keep);
+        positioned();
         m_bof = m_eof = false;
         notifyRecordChanged();
     }
@@ -626,6 +631,7 @@ bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
 }
 
 void Table::doFilterChanged() { rebuildCursor(false); }
+bool Table::filterChangeReadsNothing() const { return true; }
 
 void Table::doLock()
 {
@@ -675,7 +681,7 @@ void Table::setRange(const QVariantList &start, const QVariantList &end)
     m_rangeEnd = end;
     m_rangeOn = true;
     rebuildCursor(false);
-    first();
+    deferFirst();
     RowsNotice::send(*this);
 }
 
@@ -689,7 +695,7 @@ void Table::cancelRange()
     if (active()) {
         checkBrowseMode();
         rebuildCursor(false);
-        first();
+        deferFirst();
         RowsNotice::send(*this);
     }
 }
@@ -735,6 +741,7 @@ bool Table::findKeyOf(const QVariant *keyValues, qsizetype n)
     fire(beforeScroll);
     if (!m_cursor->seekKey(vals.constData(), size_t(vals.size())))
         return false;
+    positioned();
     m_bof = m_eof = false;
     fire(afterScroll);
     notifyRecordChanged();
@@ -747,6 +754,7 @@ void Table::findNearest(const QVariantList &keyValues)
     checkBrowseMode();
     const QVariantList key = typedKey(keyValues);
     fire(beforeScroll);
+    positioned();
     if (auto row = m_cursor->findNearest(key)) {
         m_cursor->setCurrent(*row);
         m_bof = m_eof = false;
@@ -838,6 +846,7 @@ void Table::masterChanged()
     if (state() == DatasetState::Edit || state() == DatasetState::Insert)
         return; // the detail follows once its own edit is done
     rebuildCursor(false);
+    positioned();
     const bool has = m_cursor->first();
     m_bof = true;
     m_eof = !has;
@@ -890,6 +899,7 @@ void Table::commitUpdates()
     if (!m_cache)
         return Dataset::commitUpdates();
     checkBrowseMode();
+    settle();
     const std::optional<Row> cur = currentCopy();
     m_cache->commit();
     releaseHeldRows();
@@ -901,6 +911,7 @@ void Table::cancelUpdates()
     if (!m_cache)
         return Dataset::cancelUpdates();
     cancel();
+    settle();
     const std::optional<Row> cur = currentCopy();
     m_cache->cancel();
     releaseHeldRows();
@@ -914,6 +925,7 @@ void Table::lockCurrentRecord()
         return Dataset::applyUpdates(); // refused: cached updates are not enabled
     Database &db = requireDatabase();
     LockManager *lm = db.lockManager();
+    settle();
     if (!m_cursor->has())
         throw DbError(ErrorKind::General, QStringLiteral("Cannot perform this operation on an empty dataset"));
     const qint64 rowId = m_cursor->currentId();
@@ -946,6 +958,7 @@ bool Table::updatesPending() const { return m_cache && m_cache->pending(); }
 void Table::reposition(const std::optional<Row> &row)
 {
     rebuildCursor(false);
+    positioned();
     bool found = false;
     if (row && !m_def.primaryKey.isEmpty()) {
         QVector<int> fields;

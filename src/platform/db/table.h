@@ -130,6 +130,7 @@ protected:
     bool doLocate(const QVector<int> &fields, const QVariantList &values, LocateOptions o, bool move,
                   Row *found) override;
     void doFilterChanged() override;
+    bool filterChangeReadsNothing() const override;
     void doLock() override;
     void doUnlock() override;
     void initNewRecord(Row &row) override;
