@@ -699,7 +699,10 @@ void KeysetCursor::takeSpare()
 // records reads only a few.
 int KeysetCursor::growBlock(bool forward)
 {
-    if (forward == m_lastForward)
+    // A record set as current (found, re-found after a change) begins a
+    // walk of its own: a window that finds each record it shows reads a
+    // first block from it, not larger and larger ones.
+    if (forward == m_lastForward && !m_single)
         m_run = std::min(m_run * 4, 16);
     else
         m_run = 1;

@@ -184,7 +184,7 @@ void Table::doClose()
             lm->tableClosed(*db, m_def.name, this);
 }
 
-void Table::rebuildCursor(bool keepPosition)
+void Table::rebuildCursor(bool keepPosition, bool overCache)
 {
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
@@ -322,17 +322,22 @@ void Table::rebuildCursor(bool keepPosition)
     m_orderIdx.clear();
     for (const OrderColumn &c : order)
         m_orderIdx << c.field;
+    // A cache that holds nothing is read as the table itself: the same rows,
+    // and the table's indexes serve the walk (on a server the cache's view
+    // sorted every row of a walk's range for each block, the more the
+    // larger the table).
+    m_onCache = m_cache && (overCache || m_cache->pending());
+    const QString from = m_onCache ? m_cache->fromSql() : QString();
     // Only other values (a search keystroke, the next master record): the
     // cursor keeps its statements and takes the new values.
-    if (!keepPosition && m_cursor &&
-        m_cursor->rebase(order, m_cache ? m_cache->fromSql() : QString(), base))
+    if (!keepPosition && m_cursor && m_cursor->rebase(order, from, base))
         return;
     const std::optional<Row> keep = keepPosition ? currentCopy() : std::nullopt;
     // A cached table reads every field: in its view a row's id names the
     // same record only until the cache is applied, so a field left out could
     // not be read afterwards by that id.
     auto cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
-                                                 m_blockSize, m_cache ? m_cache->fromSql() : QString(), &m_cells,
+                                                 m_blockSize, from, &m_cells,
                                                  m_cache ? nullptr : &m_used);
     if (m_cursor)
         cursor->takeBuffers(*m_cursor);
@@ -425,9 +430,20 @@ backend::Statement *preparedOnly(Map &statements, const QByteArray &key)
 }
 } // namespace
 
+void Table::readThroughCache()
+{
+    if (m_onCache)
+        return;
+    const std::optional<Row> keep = currentCopy();
+    rebuildCursor(false, true);
+    if (keep)
+        m_cursor->setCurrent(*keep);
+}
+
 void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
 {
     if (m_cache) {
+        readThroughCache();
         const quint64 before = m_cursor->stamp();
         m_cursor->releaseRead(ReadRelease::Write); // its walk reads the cache
         m_cache->post(inserting, row, changed);
@@ -567,6 +583,8 @@ void Table::doDelete()
 {
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
+    if (m_cache)
+        readThroughCache();
     // By its id: reading the whole record could stand on another one.
     const qint64 rowId = m_cursor->currentId();
     const bool upToDate = m_cursor->upToDate();

@@ -136,7 +136,12 @@ protected:
     void initNewRecord(Row &row) override;
 
 private:
-    void rebuildCursor(bool keepPosition);
+    // overCache: the cursor reads through the cache even while it is empty.
+    void rebuildCursor(bool keepPosition, bool overCache = false);
+    // Before the first change goes into the cache: the cursor, which read
+    // the table itself, reads through the cache from here on.
+    void readThroughCache();
+    bool m_onCache = false; // the cursor reads through the cache
     void masterChanged();
     QVariantList masterValues() const;
     void reposition(const std::optional<Row> &row);
