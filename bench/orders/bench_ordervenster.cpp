@@ -174,15 +174,7 @@ void maakOpServer(const QString &conninfo, const QByteArray &naam, int orders)
         db::Database lijst(&s, QStringLiteral("Lijst"));
         lijst.setPath(core::companyListPlace(server));
         lijst.open();
-        core::TableCatalog c;
-        core::registerCoreTables(c);
-        core::createMissingTables(lijst, c, core::TableFolder::CompanyList);
-        db::Table t(&lijst, QStringLiteral("bdrksn"));
-        t.open();
-        t.append();
-        t.fieldByName(QStringLiteral("Nummer")).setAsInteger(1);
-        t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Bakkerij De Korenschoof"));
-        t.post();
+        bench::MaakBedrijvenlijst(lijst);
     }
     {
         db::Database d(&s, QStringLiteral("Bedrijf"));
