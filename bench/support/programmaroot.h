@@ -20,15 +20,10 @@
 
 namespace bench {
 
-// Company 1 in the company list under `root` (its constants filled by
-// `konstanten`), and its folder with the catalogue's tables, opened on `d`.
-inline void MaakBedrijf(const QString &root, db::Database &d, const core::TableCatalog &tabellen,
-                        const std::function<void(db::Table &)> &konstanten = {})
+// The company list's tables on the open database `lijst`, with company 1
+// (its constants filled by `konstanten`).
+inline void MaakBedrijvenlijst(db::Database &lijst, const std::function<void(db::Table &)> &konstanten = {})
 {
-    db::Database lijst(d.session(), QStringLiteral("Lijst"));
-    QDir().mkpath(core::dataFolder(root));
-    lijst.setPath(core::dataFolder(root));
-    lijst.open();
     core::TableCatalog c;
     core::registerCoreTables(c);
     core::createMissingTables(lijst, c, core::TableFolder::CompanyList);
@@ -40,7 +35,20 @@ inline void MaakBedrijf(const QString &root, db::Database &d, const core::TableC
     if (konstanten)
         konstanten(t);
     t.post();
-    t.close();
+}
+
+// Company 1 in the company list under `root` (its constants filled by
+// `konstanten`), and its folder with the catalogue's tables, opened on `d`.
+inline void MaakBedrijf(const QString &root, db::Database &d, const core::TableCatalog &tabellen,
+                        const std::function<void(db::Table &)> &konstanten = {})
+{
+    {
+        db::Database lijst(d.session(), QStringLiteral("Lijst"));
+        QDir().mkpath(core::dataFolder(root));
+        lijst.setPath(core::dataFolder(root));
+        lijst.open();
+        MaakBedrijvenlijst(lijst, konstanten);
+    }
     const QString map = QDir(core::dataFolder(root)).filePath(QStringLiteral("1"));
     QDir().mkpath(map);
     QDir().mkpath(core::templateFolder(root));

@@ -699,7 +699,10 @@ void KeysetCursor::takeSpare()
 // records reads only a few.
 int KeysetCursor::growBlock(bool forward)
 {
-    if (forward == m_lastForward)
+    // A record found or set as current, or read again after a change,
+    // begins a walk of its own (m_run 0): a window that finds each record
+    // it shows reads a first block from it, not larger and larger ones.
+    if (forward == m_lastForward && m_run > 0)
         m_run = std::min(m_run * 4, 16);
     else
         m_run = 1;
@@ -718,6 +721,7 @@ void KeysetCursor::checkStale()
     const QVariantList k = keyOf(*cur);
     fetchBlock(&k, true, true, m_blockSize, true);
     m_pos = m_block.empty() ? -1 : 0;
+    m_run = 0;
 }
 
 bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
@@ -771,7 +775,7 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
     ++m_gen;
     m_readTxn = m_db.transactionSerial();
     m_pos = 0;
-    m_run = 1;
+    m_run = 0;
     return true;
 }
 
@@ -1300,7 +1304,7 @@ void KeysetCursor::setCurrent(const Row &row)
     m_single = row;
     ++m_gen;
     m_pos = 0;
-    m_run = 1;
+    m_run = 0;
 }
 
 std::optional<Row> KeysetCursor::findFirst(const Condition &extra)

@@ -116,6 +116,7 @@ const QVector<QVariant> &Dataset::calculatedValues() const
 {
     if (m_calculating || m_calcDefs.isEmpty())
         return m_calc;
+    settle();
     // Which record, as held: the handler reads the fields it needs.
     const Row *r = !active() ? nullptr
         : m_state == DatasetState::Edit || m_state == DatasetState::Insert ? &m_edit
@@ -151,6 +152,7 @@ void Dataset::open()
     doOpen();
     db.registerDataset(this);
     m_state = DatasetState::Browse;
+    m_firstPending = false;
     const bool has = doFirst();
     m_bof = true;
     m_eof = !has;
@@ -172,6 +174,7 @@ void Dataset::close()
     if (m_db)
         m_db->unregisterDataset(this);
     m_state = DatasetState::Inactive;
+    m_firstPending = false;
     m_bof = m_eof = true;
     fire(afterClose);
     if (!m_disabled && received(StateSignal))
@@ -233,10 +236,29 @@ void Dataset::first()
     requireActive();
     checkBrowseMode();
     fire(beforeScroll);
+    m_firstPending = false;
     const bool has = doFirst();
     m_bof = true;
     m_eof = !has;
     scrolled();
+}
+
+void Dataset::deferFirst()
+{
+    fire(beforeScroll);
+    m_firstPending = true;
+    m_bof = true;
+    m_eof = false;
+    scrolled();
+}
+
+void Dataset::readDeferredFirst() const
+{
+    // Logically const: the position was set, only its read waited.
+    auto *self = const_cast<Dataset *>(this);
+    self->m_firstPending = false;
+    self->m_bof = self->m_eof = true; // a read that fails leaves no record
+    self->m_eof = !self->doFirst();
 }
 
 void Dataset::last()
@@ -244,6 +266,7 @@ void Dataset::last()
     requireActive();
     checkBrowseMode();
     fire(beforeScroll);
+    m_firstPending = false;
     const bool has = doLast();
     m_eof = true;
     m_bof = !has;
@@ -254,6 +277,7 @@ void Dataset::next()
 {
     requireActive();
     checkBrowseMode();
+    settle();
     if (m_eof)
         return;
     fire(beforeScroll);
@@ -269,6 +293,7 @@ void Dataset::prior()
 {
     requireActive();
     checkBrowseMode();
+    settle();
     if (m_bof)
         return;
     fire(beforeScroll);
@@ -284,6 +309,7 @@ int Dataset::moveBy(int n)
 {
     requireActive();
     checkBrowseMode();
+    settle();
     int moved = 0;
     const bool wasDisabled = m_disabled > 0;
     ++m_disabled;
@@ -319,6 +345,7 @@ bool Dataset::isEmpty()
     requireActive();
     if (m_state == DatasetState::Insert)
         return false;
+    settle();
     return !doHasCurrent();
 }
 
@@ -331,6 +358,7 @@ int Dataset::recordCount()
 int Dataset::recNo()
 {
     requireActive();
+    settle();
     if (!doHasCurrent())
         return 0;
     return doRecNo();
@@ -459,7 +487,10 @@ const QVariant &Dataset::fieldValueRef(int index) const
         r = &m_edit;
         break;
     case DatasetState::SetKey: r = &m_keyBuffer; break;
-    case DatasetState::Browse: r = doCurrentFor(index); break;
+    case DatasetState::Browse:
+        settle();
+        r = doCurrentFor(index);
+        break;
     }
     return r && index >= 0 && index < r->values.size() ? r->values[index] : none;
 }
@@ -514,6 +545,7 @@ const Row *Dataset::currentRow() const
         completeEdit();
         return &m_edit;
     }
+    settle();
     return doCurrent();
 }
 
@@ -549,6 +581,7 @@ void Dataset::edit()
         setState(DatasetState::Browse);
     if (m_readOnly)
         readOnlyError();
+    settle();
     if (!doHasCurrent()) {
         insert();
         return;
@@ -578,6 +611,7 @@ void Dataset::insert()
     checkBrowseMode();
     if (m_readOnly)
         readOnlyError();
+    settle(); // a cancel goes back to the record
     fire(beforeInsert);
     m_editPartial = false;
     m_edit = Row();
@@ -653,6 +687,7 @@ void Dataset::deleteRecord()
         setState(DatasetState::Browse);
     if (m_readOnly)
         readOnlyError();
+    settle();
     if (!doHasCurrent())
         throw DbError(ErrorKind::General, QStringLiteral("Cannot perform this operation on an empty dataset"));
     fire(beforeDelete);
@@ -688,7 +723,10 @@ void Dataset::refresh()
 {
     requireActive();
     checkBrowseMode();
-    doRefresh();
+    if (m_firstPending)
+        settle(); // a fresh read of its own
+    else
+        doRefresh();
     if (!doHasCurrent())
         m_bof = m_eof = true;
     fire(afterRefresh);
@@ -697,6 +735,7 @@ void Dataset::refresh()
 
 void Dataset::resync()
 {
+    settle();
     if (!doHasCurrent())
         m_bof = m_eof = true;
     notifyRecordChanged();
@@ -712,7 +751,10 @@ void Dataset::applyFilterChange(const std::function<void()> &undo)
         doFilterChanged();
         throw;
     }
-    first();
+    if (filterChangeReadsNothing())
+        deferFirst();
+    else
+        first();
     RowsNotice::send(*this);
 }
 
@@ -773,7 +815,8 @@ bool Dataset::locate(const QString &fields, const QVariant &values, LocateOption
     }
     fire(beforeScroll);
     if (!doLocate(idx, vals, options, true, nullptr))
-        return false;
+        return false; // a first record still to be read stays so
+    m_firstPending = false;
     m_bof = m_eof = false;
     scrolled();
     return true;

@@ -109,8 +109,16 @@ public:
     void prior();
     // Moves by n records (negative: backwards); returns how far it moved.
     int moveBy(int n);
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    bool bof() const
+    {
+        settle();
+        return m_bof;
+    }
+    bool eof() const
+    {
+        settle();
+        return m_eof;
+    }
     bool isEmpty();
     // Number of records within range, filter and master link. Counted when
     // asked and kept until the data changes.
@@ -225,6 +233,7 @@ public:
     // kind of dataset keeps one (nullptr otherwise).
     const backend::Cell *currentCell(int index, const char **bytes) const
     {
+        settle();
         if (m_state != DatasetState::Browse || !m_cells.row || index >= m_storedCount)
             return nullptr;
         *bytes = m_cells.bytes;
@@ -294,12 +303,28 @@ protected:
                           bool move, Row *found) = 0;
     // The filter changed (text, options, on/off) on an open dataset.
     virtual void doFilterChanged() = 0;
+    // Whether doFilterChanged leaves the reading to the move that follows
+    // (a table rebuilds its condition only; a query has run its statement).
+    virtual bool filterChangeReadsNothing() const { return false; }
     virtual void doLock() {}
     virtual void doUnlock() {}
     // Values a new record starts with (defaults, master link fields).
     virtual void initNewRecord(Row &row);
 
     void setFieldDefs(const QList<FieldDef> &defs);
+    // After a filter or range change: the dataset stands on its first
+    // record, read when something first looks at the dataset. On a server
+    // nothing cheap tells whether others committed, so a change that read
+    // at once and the first() that follows it (a search keystroke) would
+    // be two reads; deferred they are one, begun no earlier than the look.
+    void deferFirst();
+    void settle() const
+    {
+        if (m_firstPending)
+            readDeferredFirst();
+    }
+    // A move that read its own position: nothing is deferred any more.
+    void positioned() { m_firstPending = false; }
     // Set-key state: the key buffer takes field writes.
     void enterSetKey(bool clear);
     QVector<bool> keyAssigned() const { return m_changed; }
@@ -359,6 +384,8 @@ private:
     // the dataset has none of that name.
     Field *usedField(const QString &name) const;
     void scrolled();
+    void readDeferredFirst() const;
+    mutable bool m_firstPending = false;
     // Puts a changed filter into effect on the open dataset and moves to the
     // first record; when the new filter is refused, undo() restores the old.
     void applyFilterChange(const std::function<void()> &undo);

@@ -17,6 +17,7 @@
 #include "platform/db/defaults.h"
 #include "platform/db/dialectops.h"
 #include "platform/db/errors.h"
+#include "platform/db/readwatch.h"
 #include "platform/db/serverlocks.h"
 #include "platform/db/values.h"
 
@@ -1207,6 +1208,7 @@ public:
     PGresult *execPrepared(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
                            bool write)
     {
+        ++m_statementsRun;
         if (!write || !m_statementRollback || PQtransactionStatus(m_h) != PQTRANS_INTRANS || !PQenterPipelineMode(m_h))
             return PQexecPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
         PQsendQueryPrepared(m_h, "__save", 0, nullptr, nullptr, nullptr, 0);
@@ -1254,6 +1256,7 @@ public:
     }
     PGconn *handle() const { return m_h; }
     bool batching() const { return m_batching; }
+    quint64 statementsRun() const { return m_statementsRun; }
     // The column of a result as defined (its name and declared type), or
     // null for an expression.
     const ColumnInfo *columnInfo(Oid table, int column)
@@ -1365,6 +1368,7 @@ private:
     QString m_server;
     QString m_schema;
     PGconn *m_h = nullptr;
+    quint64 m_statementsRun = 0;
     std::shared_ptr<Link> m_link;
     quint64 m_statementNo = 0;
     struct Sent
@@ -1506,6 +1510,12 @@ QString PostgresStatement::columnDeclType(int c) const
 std::unique_ptr<Connection> createPostgresConnection(const QString &alias)
 {
     return std::make_unique<PostgresConnection>(alias);
+}
+
+quint64 serverStatementsRun(const Connection &c)
+{
+    const auto *p = dynamic_cast<const PostgresConnection *>(&c);
+    return p ? p->statementsRun() : 0;
 }
 
 } // namespace db::backend

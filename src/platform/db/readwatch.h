@@ -4,10 +4,16 @@
 // the WAL index). Off, every read that must be fresh begins anew. For
 // diagnostics and tests.
 
+#include <QtGlobal>
+
 namespace db::backend {
 
 class Connection;
 
 bool readWatchOn(const Connection &c);
+
+// How many statements a server connection has sent to run (0 for
+// SQLite's): a test counts the reads an operation made.
+quint64 serverStatementsRun(const Connection &c);
 
 } // namespace db::backend

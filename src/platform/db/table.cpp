@@ -48,8 +48,10 @@ void Table::setIndexFieldNames(const QString &fields)
 {
     if (fields == m_indexFieldNames && m_indexName.isEmpty())
         return;
-    if (active())
+    if (active()) {
         checkBrowseMode();
+        settle(); // the new order keeps the record
+    }
     m_indexFieldNames = fields;
     m_indexName.clear();
     m_orderResolved = false;
@@ -61,8 +63,10 @@ void Table::setIndexName(const QString &name)
 {
     if (name == m_indexName && m_indexFieldNames.isEmpty())
         return;
-    if (active())
+    if (active()) {
         checkBrowseMode();
+        settle();
+    }
     m_indexName = name;
     m_indexFieldNames.clear();
     m_orderResolved = false;
@@ -180,7 +184,7 @@ void Table::doClose()
             lm->tableClosed(*db, m_def.name, this);
 }
 
-void Table::rebuildCursor(bool keepPosition)
+void Table::rebuildCursor(bool keepPosition, bool overCache)
 {
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
@@ -318,23 +322,29 @@ void Table::rebuildCursor(bool keepPosition)
     m_orderIdx.clear();
     for (const OrderColumn &c : order)
         m_orderIdx << c.field;
+    // A cache that holds nothing is read as the table itself: the same rows,
+    // and the table's indexes serve the walk (on a server the cache's view
+    // sorted every row of a walk's range for each block, the more the
+    // larger the table).
+    m_onCache = m_cache && (overCache || m_cache->pending());
+    const QString from = m_onCache ? m_cache->fromSql() : QString();
     // Only other values (a search keystroke, the next master record): the
     // cursor keeps its statements and takes the new values.
-    if (!keepPosition && m_cursor &&
-        m_cursor->rebase(order, m_cache ? m_cache->fromSql() : QString(), base))
+    if (!keepPosition && m_cursor && m_cursor->rebase(order, from, base))
         return;
     const std::optional<Row> keep = keepPosition ? currentCopy() : std::nullopt;
     // A cached table reads every field: in its view a row's id names the
     // same record only until the cache is applied, so a field left out could
     // not be read afterwards by that id.
     auto cursor = std::make_unique<KeysetCursor>(db, m_def.name, m_def.fields, std::move(order), std::move(base),
-                                                 m_blockSize, m_cache ? m_cache->fromSql() : QString(), &m_cells,
+                                                 m_blockSize, from, &m_cells,
                                                  m_cache ? nullptr : &m_used);
     if (m_cursor)
         cursor->takeBuffers(*m_cursor);
     m_cursor = std::move(cursor);
     if (keep) {
         m_cursor->setCurrent(*keep);
+        positioned();
         m_bof = m_eof = false;
         notifyRecordChanged();
     }
@@ -420,9 +430,20 @@ backend::Statement *preparedOnly(Map &statements, const QByteArray &key)
 }
 } // namespace
 
+void Table::readThroughCache()
+{
+    if (m_onCache)
+        return;
+    const std::optional<Row> keep = currentCopy();
+    rebuildCursor(false, true);
+    if (keep)
+        m_cursor->setCurrent(*keep);
+}
+
 void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
 {
     if (m_cache) {
+        readThroughCache();
         const quint64 before = m_cursor->stamp();
         m_cursor->releaseRead(ReadRelease::Write); // its walk reads the cache
         m_cache->post(inserting, row, changed);
@@ -562,6 +583,8 @@ void Table::doDelete()
 {
     Database &db = requireDatabase();
     backend::Connection &conn = db.connection();
+    if (m_cache)
+        readThroughCache();
     // By its id: reading the whole record could stand on another one.
     const qint64 rowId = m_cursor->currentId();
     const bool upToDate = m_cursor->upToDate();
@@ -626,6 +649,7 @@ bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
 }
 
 void Table::doFilterChanged() { rebuildCursor(false); }
+bool Table::filterChangeReadsNothing() const { return true; }
 
 void Table::doLock()
 {
@@ -675,7 +699,7 @@ void Table::setRange(const QVariantList &start, const QVariantList &end)
     m_rangeEnd = end;
     m_rangeOn = true;
     rebuildCursor(false);
-    first();
+    deferFirst();
     RowsNotice::send(*this);
 }
 
@@ -689,7 +713,7 @@ void Table::cancelRange()
     if (active()) {
         checkBrowseMode();
         rebuildCursor(false);
-        first();
+        deferFirst();
         RowsNotice::send(*this);
     }
 }
@@ -735,6 +759,7 @@ bool Table::findKeyOf(const QVariant *keyValues, qsizetype n)
     fire(beforeScroll);
     if (!m_cursor->seekKey(vals.constData(), size_t(vals.size())))
         return false;
+    positioned();
     m_bof = m_eof = false;
     fire(afterScroll);
     notifyRecordChanged();
@@ -747,6 +772,7 @@ void Table::findNearest(const QVariantList &keyValues)
     checkBrowseMode();
     const QVariantList key = typedKey(keyValues);
     fire(beforeScroll);
+    positioned();
     if (auto row = m_cursor->findNearest(key)) {
         m_cursor->setCurrent(*row);
         m_bof = m_eof = false;
@@ -838,6 +864,7 @@ void Table::masterChanged()
     if (state() == DatasetState::Edit || state() == DatasetState::Insert)
         return; // the detail follows once its own edit is done
     rebuildCursor(false);
+    positioned();
     const bool has = m_cursor->first();
     m_bof = true;
     m_eof = !has;
@@ -890,6 +917,7 @@ void Table::commitUpdates()
     if (!m_cache)
         return Dataset::commitUpdates();
     checkBrowseMode();
+    settle();
     const std::optional<Row> cur = currentCopy();
     m_cache->commit();
     releaseHeldRows();
@@ -901,6 +929,7 @@ void Table::cancelUpdates()
     if (!m_cache)
         return Dataset::cancelUpdates();
     cancel();
+    settle();
     const std::optional<Row> cur = currentCopy();
     m_cache->cancel();
     releaseHeldRows();
@@ -914,6 +943,7 @@ void Table::lockCurrentRecord()
         return Dataset::applyUpdates(); // refused: cached updates are not enabled
     Database &db = requireDatabase();
     LockManager *lm = db.lockManager();
+    settle();
     if (!m_cursor->has())
         throw DbError(ErrorKind::General, QStringLiteral("Cannot perform this operation on an empty dataset"));
     const qint64 rowId = m_cursor->currentId();
@@ -946,6 +976,7 @@ bool Table::updatesPending() const { return m_cache && m_cache->pending(); }
 void Table::reposition(const std::optional<Row> &row)
 {
     rebuildCursor(false);
+    positioned();
     bool found = false;
     if (row && !m_def.primaryKey.isEmpty()) {
         QVector<int> fields;

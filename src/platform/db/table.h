@@ -130,12 +130,18 @@ protected:
     bool doLocate(const QVector<int> &fields, const QVariantList &values, LocateOptions o, bool move,
                   Row *found) override;
     void doFilterChanged() override;
+    bool filterChangeReadsNothing() const override;
     void doLock() override;
     void doUnlock() override;
     void initNewRecord(Row &row) override;
 
 private:
-    void rebuildCursor(bool keepPosition);
+    // overCache: the cursor reads through the cache even while it is empty.
+    void rebuildCursor(bool keepPosition, bool overCache = false);
+    // Before the first change goes into the cache: the cursor, which read
+    // the table itself, reads through the cache from here on.
+    void readThroughCache();
+    bool m_onCache = false; // the cursor reads through the cache
     void masterChanged();
     QVariantList masterValues() const;
     void reposition(const std::optional<Row> &row);

@@ -634,6 +634,78 @@ TEST_F(Cached, TheCursorReadsTheCacheByIndexAndMergesItWithTheStoredRows)
     EXPECT_FALSE(tekst.contains(QLatin1String("LIST SUBQUERY"))) << tekst.toStdString();
 }
 
+TEST_F(Cached, AnEmptyCacheIsNotReadAndTheFirstChangeKeepsThePlace)
+{
+    // While nothing is cached the table is read as it is stored (on a
+    // server the cache's view made each block sort the whole range); the
+    // first change, of any kind, goes on from the record it was made on.
+    db().execSql(QStringLiteral("INSERT INTO ordrg VALUES (1, 3, 'C', 4), (1, 4, 'D', 5)"));
+    const struct
+    {
+        const char *what;
+        std::function<void(Table &)> change;
+        QStringList after;      // the rows the table shows then
+        const char *standsOn;   // the record it stands on
+    } cases[] = {
+        {"an edit",
+         [](Table &t) {
+             t.edit();
+             t.fieldByName("Aantal").setAsFloat(9);
+             t.post();
+         },
+         {"1/1/A=1", "1/2/B=9", "1/3/C=4", "1/4/D=5", "2/1/A=3"}, "1/2/B=9"},
+        {"a delete", [](Table &t) { t.deleteRecord(); }, {"1/1/A=1", "1/3/C=4", "1/4/D=5", "2/1/A=3"}, "1/3/C=4"},
+        {"an insert", [](Table &t) { addLine(t, 1, 5, QStringLiteral("E"), 6); },
+         {"1/1/A=1", "1/2/B=2", "1/3/C=4", "1/4/D=5", "1/5/E=6", "2/1/A=3"}, "1/5/E=6"},
+    };
+    const auto here = [](Table &t) {
+        return QStringLiteral("%1/%2/%3=%4")
+            .arg(t.fieldByName("OrderNummer").asInteger())
+            .arg(t.fieldByName("RegelNummer").asInteger())
+            .arg(t.fieldByName("ArtikelKode").asString())
+            .arg(t.fieldByName("Aantal").asFloat());
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t(&db(), QStringLiteral("ordrg"));
+        t.setCachedUpdates(true);
+        t.open();
+        t.first();
+        t.next();
+        ASSERT_EQ(here(t), QStringLiteral("1/2/B=2"));
+        c.change(t);
+        EXPECT_EQ(here(t), QString::fromUtf8(c.standsOn));
+        t.next();
+        t.prior();
+        EXPECT_EQ(here(t), QString::fromUtf8(c.standsOn));
+        EXPECT_EQ(rows(t), c.after);
+        t.cancelUpdates();
+        EXPECT_EQ(rows(t), QStringList({"1/1/A=1", "1/2/B=2", "1/3/C=4", "1/4/D=5", "2/1/A=3"}));
+    }
+    if (!dbtest::onServer())
+        return;
+    // On the server: a walk of a table whose cache is empty does not touch
+    // the cache's table (its scans counted before and after, as the server
+    // counts them for the session).
+    Table t(&db(), QStringLiteral("ordrg"));
+    t.setCachedUpdates(true);
+    t.open();
+    const auto scans = [&] {
+        Query q(&db(), QStringLiteral("SELECT coalesce(sum(seq_scan + coalesce(idx_scan, 0)), 0) FROM "
+                                      "pg_stat_xact_all_tables WHERE relname LIKE 'cached%'"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    db().startTransaction();
+    const int before = scans();
+    int n = 0;
+    for (t.last(); !t.bof(); t.prior(), ++n)
+        t.fieldByName("Aantal").asFloat();
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(scans(), before);
+    db().rollback();
+}
+
 TEST_F(Cached, CancelAndCloseDiscardTheChanges)
 {
     {

@@ -7,11 +7,13 @@
 
 #include "fixtures.h"
 #include "statementlog.h"
+#include "platform/db/readwatch.h"
 #include "platform/db/registrylocks.h"
 #include "platform/db/values.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -575,6 +577,100 @@ TEST_F(ReadWhatIsUsed, EachSearchKeystrokeShowsWhatIsStoredAlsoAfterAnotherProce
         }
         EXPECT_EQ(seen, expected);
     }
+}
+
+TEST_F(ReadWhatIsUsed, AFilterOrRangeSetShowsWhatAnotherProcessCommittedBeforeTheTableIsLookedAt)
+{
+    // Setting a filter or a range reads nothing by itself: the table is read
+    // when it is first looked at (first(), eof(), a field), and that read
+    // shows what another process committed before it, also after the set.
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
+    Table byFilter(&db(), QStringLiteral("art"));
+    byFilter.open();
+    byFilter.setFiltered(true);
+    Table byRange(&db(), QStringLiteral("art"));
+    byRange.open();
+    const struct
+    {
+        const char *set;  // "filter" or "range"
+        const char *when; // the peer's commit: "before" or "after" the set
+        const char *look; // "first", "eof" or "field"
+    } cases[] = {
+        {"filter", "before", "first"}, {"filter", "after", "first"}, {"filter", "after", "eof"},
+        {"filter", "after", "field"},  {"range", "before", "first"}, {"range", "after", "first"},
+        {"range", "after", "eof"},     {"range", "after", "field"},
+    };
+    int key = 100;
+    for (const auto &c : cases) {
+        ++key;
+        SCOPED_TRACE(testing::Message() << c.set << ", the commit " << c.when << " it, then " << c.look);
+        const QString name = QStringLiteral("Nieuw %1").arg(key);
+        const QString insert = QStringLiteral("insert art %1 Omschrijving %2").arg(key).arg(name);
+        const bool filter = QLatin1String(c.set) == QLatin1String("filter");
+        Table &t = filter ? byFilter : byRange;
+        if (QLatin1String(c.when) == QLatin1String("before")) {
+            ASSERT_EQ(jan->ask(insert), QStringLiteral("ok"));
+        }
+        if (filter)
+            t.setFilter(QStringLiteral("Omschrijving = '%1*'").arg(name));
+        else
+            t.setRange({key}, {key});
+        if (QLatin1String(c.when) == QLatin1String("after")) {
+            ASSERT_EQ(jan->ask(insert), QStringLiteral("ok"));
+        }
+        if (QLatin1String(c.look) == QLatin1String("first"))
+            t.first();
+        if (QLatin1String(c.look) != QLatin1String("field")) {
+            ASSERT_FALSE(t.eof());
+        }
+        EXPECT_EQ(t.fieldByName(QStringLiteral("Kode")).asInteger(), key);
+        EXPECT_EQ(t.fieldByName(QStringLiteral("Omschrijving")).asString(), name);
+        t.next();
+        EXPECT_TRUE(t.eof());
+    }
+}
+
+TEST_F(ReadWhatIsUsed, ASearchKeystrokeFollowedByFirstReadsTheServerOnce)
+{
+    // A filter or range set and the first() a window calls after it are one
+    // read, not two: on the server nothing cheap tells that nobody
+    // committed between them, so a read at the set would be made again.
+    if (!dbtest::onServer())
+        GTEST_SKIP() << "counts the statements a server connection runs";
+    Table t(&db(), QStringLiteral("art"));
+    t.setBlockSize(10);
+    t.open();
+    const backend::Connection &conn = db().connection();
+    const struct
+    {
+        const char *what;
+        std::function<void()> set;
+    } cases[] = {
+        {"the filter on",
+         [&] {
+             t.setFilter(QStringLiteral("Omschrijving = 'Artikel 2*'"));
+             t.setFiltered(true);
+         }},
+        {"a key more", [&] { t.setFilter(QStringLiteral("Omschrijving = 'Artikel 4*'")); }},
+        {"the filter off", [&] { t.setFiltered(false); }},
+        {"a range", [&] { t.setRange({10}, {20}); }},
+        {"the range cancelled", [&] { t.cancelRange(); }},
+    };
+    // The first round prepares the statements, the second counts.
+    for (int round = 0; round < 2; ++round)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            const quint64 before = backend::serverStatementsRun(conn);
+            c.set();
+            t.first();
+            int k = 0;
+            for (; !t.eof() && k < 5; t.next())
+                k += t.fieldByName(QStringLiteral("Kode")).asInteger() > 0;
+            EXPECT_EQ(k, 5);
+            if (round == 1) {
+                EXPECT_EQ(backend::serverStatementsRun(conn) - before, 1u);
+            }
+        }
 }
 
 TEST_F(ReadWhatIsUsed, RecordsReadWhereOthersWereReadBeforeShowOnlyTheirOwnValues)
