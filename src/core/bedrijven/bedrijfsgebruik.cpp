@@ -13,8 +13,9 @@ namespace bedrijfsgebruik {
 namespace {
 
 // Advisory lock classes of the two-key form, beside the engine's own
-// ("FACT" writes, "FACU" table opens); the key is the schema's hash.
-constexpr qint32 kWerkKlasse = 0x46414356; // "FACV": works in the company
+// ("FACT" writes, "FACU" table opens, "FACV" the database's presence and
+// gate); the key is the schema's hash.
+constexpr qint32 kWerkKlasse = 0x46414358; // "FACX": works in the company
 constexpr qint32 kSlotKlasse = 0x46414357; // "FACW": the company shut
 // A program just killed keeps its locks until the server has seen its
 // connection close: a refusal is asked again for a moment.
