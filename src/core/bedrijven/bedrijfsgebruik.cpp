@@ -2,6 +2,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/errors.h"
+#include "platform/db/serverlocks.h"
 #include "platform/db/session.h"
 
 #include <QElapsedTimer>
@@ -13,8 +14,9 @@ namespace bedrijfsgebruik {
 namespace {
 
 // Advisory lock classes of the two-key form, beside the engine's own
-// ("FACT" writes, "FACU" table opens); the key is the schema's hash.
-constexpr qint32 kWerkKlasse = 0x46414356; // "FACV": works in the company
+// ("FACT" writes, "FACU" table opens, "FACV" the database's presence and
+// gate); the key is the schema's hash.
+constexpr qint32 kWerkKlasse = 0x46414358; // "FACX": works in the company
 constexpr qint32 kSlotKlasse = 0x46414357; // "FACW": the company shut
 // A program just killed keeps its locks until the server has seen its
 // connection close: a refusal is asked again for a moment.
@@ -54,12 +56,6 @@ bool probeer(db::Database &d, const QString &sql, qint32 klasse, qint32 key)
     }
 }
 
-QString gebruikerVan(const QString &applicationName)
-{
-    const qsizetype at = applicationName.lastIndexOf(QLatin1Char('@'));
-    return at > 0 ? applicationName.left(at) : applicationName;
-}
-
 // The users of the other programs that hold the lock (klasse, key).
 QStringList houders(db::Database &d, qint32 klasse, qint32 key)
 {
@@ -74,7 +70,7 @@ QStringList houders(db::Database &d, qint32 klasse, qint32 key)
     while (st->step()) {
         if (eigenProcessen().contains(st->columnInt64(0)))
             continue;
-        const QString naam = gebruikerVan(st->columnText(1));
+        const QString naam = db::ServerLockManager::userOf(st->columnText(1));
         if (!namen.contains(naam))
             namen << naam;
     }

@@ -178,15 +178,26 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
         return false;
     }
 
-    // Nobody else may work in the folders' databases while their files are
-    // replaced, nor open one before the restore is done. (On a server the
-    // restore keeps the others out itself.)
+    const auto nietTerug = [&](const QString &reden) {
+        return mislukt(kNietTerug + QStringLiteral(": ") + reden + QLatin1Char('.') + niets);
+    };
+
+    // Nobody else may work in the databases while they are replaced, nor
+    // open one before the restore is done.
     InstallatieSlot slot(programmaMap);
     if (server.isEmpty()) {
         QString bezet;
         if (!slot.neem(kNietTerug, &bezet))
             return mislukt(bezet);
         RondHerstelAf(programmaMap);
+    } else {
+        QStringList anderen;
+        try {
+            if (!slot.neemOpServer(server, &anderen))
+                return mislukt(NogAanHetWerk(kNietTerug, anderen));
+        } catch (const db::DbError &e) {
+            return nietTerug(backupopserver::Zinsdeel(e.message()));
+        }
     }
 
     // Unpacked beside "Data" first, so that a failing archiver (a full disk)
@@ -198,9 +209,6 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
     if (!PakUit(archief, werk.pad(), &waarom))
         return mislukt(kop + waarom + niets);
     const QString uit = QDir(werk.pad()).filePath(HerstelNieuw);
-    const auto nietTerug = [&](const QString &reden) {
-        return mislukt(kNietTerug + QStringLiteral(": ") + reden + QLatin1Char('.') + niets);
-    };
 
     if (!server.isEmpty()) {
         // The server's tables are replaced in one transaction, so a kill
@@ -209,14 +217,13 @@ bool HaalBackupOp(const QString &programmaMap, const QString &plaats, QString *f
             return nietTerug(waarom);
         // This program's own tables are not in the way of the restore.
         DatabasesDicht dicht;
-        QStringList anderen;
         const auto naam = [](const QString &map) {
             const QString db = db::Database::databaseFileName();
             return OnderdeelVan(map.isEmpty() ? db : map + QLatin1Char('/') + db);
         };
-        if (backupopserver::ZetOpServer(server, uit, naam, &anderen, &waarom))
+        if (backupopserver::ZetOpServer(server, uit, naam, &waarom))
             return true;
-        return anderen.isEmpty() ? nietTerug(waarom) : mislukt(NogAanHetWerk(kNietTerug, anderen));
+        return nietTerug(waarom);
     }
     ZetPlaatsenInLijst(uit, QDir::toNativeSeparators(core::dataFolder(programmaMap) + QLatin1Char('/')));
 

@@ -5,7 +5,6 @@
 #include "core/bedrijven/bedrijfsschema.h"
 #include "core/start/mapnamen.h"
 #include "platform/db/db.h"
-#include "platform/db/serverlocks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,14 +33,6 @@ QString mapVan(const QString &schema)
     return schema.mid(1);
 }
 
-// The engine's message as part of a sentence: without its full stop.
-QString zin(QString melding)
-{
-    while (melding.endsWith(QLatin1Char('.')))
-        melding.chop(1);
-    return melding;
-}
-
 bool heeftDatabase(const QString &map)
 {
     return QFileInfo(QDir(map).filePath(db::Database::databaseFileName())).isFile();
@@ -56,62 +47,14 @@ QList<db::TableDef> tabellenVan(db::Database &d)
     return uit;
 }
 
-// Exclusive opens of every table of some schemas, held on a connection per
-// schema, so that no other program opens one while it lives.
-class Buitensluiten {
-public:
-    explicit Buitensluiten(const QString &server) : m_server(server) {}
-    ~Buitensluiten()
-    {
-        for (const auto &[d, tabel] : std::as_const(m_genomen)) {
-            try {
-                db::ServerLockManager::instance().tableClosed(*d, tabel, this);
-            } catch (const db::DbError &) {
-                // The lock goes with the connection.
-            }
-        }
-    }
-
-    // Takes them all; the users of other programs that have one open (none
-    // taken then).
-    QStringList neem(const QStringList &schemas)
-    {
-        QStringList anderen;
-        for (const QString &schema : schemas) {
-            auto d = std::make_unique<db::Database>(&m_sessie, QStringLiteral("Buitensluiten%1").arg(m_databases.size()),
-                                                    kAlias);
-            d->setPath(core::schemaPlace(m_server, schema));
-            try {
-                d->open();
-            } catch (const db::DbError &e) {
-                if (e.kind() == db::ErrorKind::DatabaseNotFound)
-                    continue; // not there yet: nobody works in it
-                throw;
-            }
-            for (const QString &t : d->tableNames()) {
-                try {
-                    db::ServerLockManager::instance().tableOpened(*d, t, true, this);
-                    m_genomen.append({d.get(), t});
-                } catch (const db::DbError &e) {
-                    if (e.kind() != db::ErrorKind::TableInUse)
-                        throw;
-                    if (!anderen.contains(e.subject()))
-                        anderen << e.subject();
-                }
-            }
-            m_databases.push_back(std::move(d));
-        }
-        return anderen;
-    }
-
-private:
-    QString m_server;
-    db::Session m_sessie{std::make_unique<db::MemoryAliasConfig>()};
-    std::vector<std::unique_ptr<db::Database>> m_databases;
-    QList<std::pair<db::Database *, QString>> m_genomen;
-};
-
 } // namespace
+
+QString Zinsdeel(QString melding)
+{
+    while (melding.endsWith(QLatin1Char('.')))
+        melding.chop(1);
+    return melding;
+}
 
 QList<Onderdeel> OnderdelenInMap(const QString &dataMap)
 {
@@ -171,7 +114,7 @@ void SchrijfNaarMap(const QString &server, const QString &dataMap)
 }
 
 bool ZetOpServer(const QString &server, const QString &dataMap, const std::function<QString(const QString &)> &naam,
-                 QStringList *anderen, QString *fout)
+                 QString *fout)
 {
     auto mislukt = [&](const QString &waarom) {
         if (fout)
@@ -185,7 +128,6 @@ bool ZetOpServer(const QString &server, const QString &dataMap, const std::funct
     db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
     std::vector<std::unique_ptr<db::Database>> bronnen;
     QList<QList<db::TableDef>> tabellen;
-    QStringList schemas;
     try {
         // Every value is checked before anything is written.
         for (const Onderdeel &o : onderdelen) {
@@ -200,22 +142,12 @@ bool ZetOpServer(const QString &server, const QString &dataMap, const std::funct
                                        .arg(naam(o.map), niet.beschrijving()));
             }
             bronnen.push_back(std::move(d));
-            schemas << o.schema;
         }
     } catch (const db::DbError &e) {
-        return mislukt(zin(e.message()));
+        return mislukt(Zinsdeel(e.message()));
     }
 
-    Buitensluiten slot(server);
     try {
-        const QStringList bezig = slot.neem(schemas);
-        if (!bezig.isEmpty()) {
-            if (anderen)
-                *anderen = bezig;
-            if (fout)
-                fout->clear();
-            return false;
-        }
         // On the list's connection: its write lock keeps a new company from
         // being made meanwhile.
         db::Session schrijfSessie(std::make_unique<db::MemoryAliasConfig>());
@@ -237,7 +169,7 @@ bool ZetOpServer(const QString &server, const QString &dataMap, const std::funct
             throw;
         }
     } catch (const db::DbError &e) {
-        return mislukt(zin(e.message()));
+        return mislukt(Zinsdeel(e.message()));
     }
     return true;
 }

@@ -42,13 +42,15 @@ void SchrijfNaarMap(const QString &server, const QString &dataMap);
 // list's records name the companies' schemas. A schema the backup holds no
 // database for stays as it is. `naam` names a part of the backup for a
 // message ("bedrijf 3", from its folder).
-// False, nothing changed, when other programs have a table of one of those
-// schemas open (their users in *anderen), or with the reason in *fout: a
-// value that does not fit its field on the server, or the server's refusal
-// (a part of a sentence, without its full stop).
-// While the tables are replaced no other program can open one of them.
+// False, nothing changed, with the reason in *fout: a value that does not
+// fit its field on the server, or the server's refusal (a part of a
+// sentence, without its full stop).
+// The caller keeps the other programs out meanwhile (InstallatieSlot).
 bool ZetOpServer(const QString &server, const QString &dataMap, const std::function<QString(const QString &)> &naam,
-                 QStringList *anderen, QString *fout);
+                 QString *fout);
+
+// The engine's message as part of a sentence: without its full stop.
+QString Zinsdeel(QString melding);
 
 // Sets each record's "ZarnDirectory" in the company list `lijst` to
 // `voorvoegsel` followed by its number: where this installation keeps the

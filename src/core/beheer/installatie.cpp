@@ -161,34 +161,42 @@ void InstallatieSlot::geefVrij()
     m_dicht.clear();
 }
 
-bool InstallatieSlot::neemOpServer(const QString &server, const QString &wat, QString *melding)
+bool InstallatieSlot::neemOpServer(const QString &server, QStringList *anderen)
 {
-    QStringList anderen;
     try {
         m_sessie = std::make_unique<db::Session>(std::make_unique<db::MemoryAliasConfig>());
-        m_server = std::make_unique<db::Database>(m_sessie.get(), QStringLiteral("Installatie"));
+        // The server's refusals name the alias the user knows.
+        m_server = std::make_unique<db::Database>(m_sessie.get(), QStringLiteral("Installatie"),
+                                                  QStringLiteral("ZarnDatabase"));
         m_server->setPath(core::companyListPlace(server));
         m_server->open();
-        if (db::ServerLockManager::instance().shutOthersOut(*m_server, &anderen))
+        if (db::ServerLockManager::instance().shutOthersOut(*m_server, anderen))
             return true;
-    } catch (const db::DbError &e) {
+    } catch (const db::DbError &) {
         geefVrij();
-        if (melding)
-            *melding = wat + QStringLiteral(": ") + e.message();
-        return false;
+        throw;
     }
     geefVrij();
-    if (melding)
-        *melding = NogAanHetWerk(wat, anderen);
     return false;
 }
 
 bool InstallatieSlot::neem(const QString &wat, QString *melding)
 {
     // The other PCs work on the server, not in these folders.
-    if (const QString server = ServerVanHetProgramma(); !server.isEmpty())
-        return neemOpServer(server, wat, melding);
     QStringList anderen;
+    if (const QString server = ServerVanHetProgramma(); !server.isEmpty()) {
+        try {
+            if (neemOpServer(server, &anderen))
+                return true;
+        } catch (const db::DbError &e) {
+            if (melding)
+                *melding = wat + QStringLiteral(": ") + e.message();
+            return false;
+        }
+        if (melding)
+            *melding = NogAanHetWerk(wat, anderen);
+        return false;
+    }
     try {
         for (const QString &map : DatabaseMappen(m_programmaMap)) {
             auto r = db::LockRegistry::forFolder(map);

@@ -38,10 +38,14 @@ public:
     // kept out, with the message in *melding: `wat` (what cannot be done)
     // + ": Jan, Piet werkt nog in het programma.".
     bool neem(const QString &wat, QString *melding);
+    // The same for the server database that `server` (the alias's value)
+    // names, for work that is told its server: false, nobody kept out, with
+    // the users of the others in *anderen. Throws db::DbError when the
+    // server cannot be reached.
+    bool neemOpServer(const QString &server, QStringList *anderen);
 
 private:
     void geefVrij();
-    bool neemOpServer(const QString &server, const QString &wat, QString *melding);
 
     QString m_programmaMap;
     QList<std::shared_ptr<db::LockRegistry>> m_dicht;

@@ -26,12 +26,6 @@ QSet<int> g_ownPids; // the server processes of this process's connections
 
 QString connKey(Database &db) { return QString::number(quintptr(&db.connection()), 16) + QLatin1Char('/'); }
 
-QString userOf(const QString &applicationName)
-{
-    const qsizetype at = applicationName.lastIndexOf(QLatin1Char('@'));
-    return at > 0 ? applicationName.left(at) : applicationName;
-}
-
 } // namespace
 
 // pg_locks shows the two halves of an advisory key as unsigned; hashtext
@@ -42,6 +36,12 @@ ServerLockManager &ServerLockManager::instance()
 {
     static ServerLockManager manager;
     return manager;
+}
+
+QString ServerLockManager::userOf(const QString &holder)
+{
+    const qsizetype at = holder.lastIndexOf(QLatin1Char('@'));
+    return at > 0 ? holder.left(at) : holder;
 }
 
 QString ServerLockManager::holderName()

@@ -67,6 +67,8 @@ public:
     // The name others see as the holder of this process's locks on a server:
     // the user and the PC, as the connection's application_name.
     static QString holderName();
+    // The user of a holder name as the server shows it: "jan@PC" -> "jan".
+    static QString userOf(const QString &holder);
 
     // What the server shows of the programs on db's server database: every
     // connection, and every lock of the kinds above, in the order of the

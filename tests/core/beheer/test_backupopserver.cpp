@@ -286,6 +286,32 @@ TEST_F(BackupOpServer, ARestoreIsRefusedWhileAnotherPcWorksInTheCompanyNamingWho
     EXPECT_EQ(versie(), QStringLiteral("NIEUW"));
 }
 
+// A PC that has chosen a company but opened none of its tables, or works
+// in another company than the backup's, is at work in the program too.
+TEST_F(BackupOpServer, ARestoreIsRefusedWhileAnotherPcIsConnectedWithoutATableOpen)
+{
+    zetVersie(QStringLiteral("NIEUW"));
+    ASSERT_TRUE(backupDoorHetVenster());
+    addCompany(2, QStringLiteral("Bloemen Twee"), QStringLiteral("Gouda"));
+    const struct {
+        const char *wie;
+        QString plaats;
+    } gevallen[] = {{"kees", companyPlace(1)}, {"els", companyPlace(2)}, {"bas", core::companyListPlace(server)}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.wie);
+        zetVersie(QStringLiteral("OUD"));
+        Peer pc;
+        ASSERT_TRUE(pc.started());
+        ASSERT_EQ(pc.ask(QStringLiteral("user ") + QLatin1String(g.wie)), QStringLiteral("ok"));
+        ASSERT_EQ(pc.ask(QStringLiteral("db ") + g.plaats), QStringLiteral("ok"));
+        EXPECT_EQ(zetTerugMetJa().value(1), QStringLiteral("De backup kan niet worden teruggezet: ") +
+                                                QLatin1String(g.wie) + QStringLiteral(" werkt nog in het programma."));
+        EXPECT_EQ(versie(), QStringLiteral("OUD"));
+    }
+    EXPECT_EQ(zetTerugMetJa().value(1), QStringLiteral("De backup is teruggezet."));
+    EXPECT_EQ(versie(), QStringLiteral("NIEUW"));
+}
+
 TEST_F(BackupOpServer, AValueThatDoesNotFitTheServerIsNamedAndNothingIsRestored)
 {
     // Stored as it is in the folder's database, where a column takes any value.

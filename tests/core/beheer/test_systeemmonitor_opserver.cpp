@@ -6,6 +6,7 @@
 #include "serverfixture.h"
 #include "peer.h"
 
+#include "core/bedrijven/bedrijfsgebruik.h"
 #include "core/beheer/installatie.h"
 #include "core/beheer/systeemmonitor.h"
 #include "core/start/programmamap.h"
@@ -144,6 +145,18 @@ TEST_F(SysMonOpServer, ListsTheServersSessionsAndWhoHoldsWhichRecordAndTable)
     QString melding;
     ASSERT_TRUE(slot.neem(QStringLiteral("Update tabellen"), &melding)) << melding.toStdString();
     EXPECT_EQ(matching(refresh(), QStringLiteral("\\d+ \\S+ : houdt de andere programma's buiten")).size(), 1);
+}
+
+// A program that works in a company keeps nobody out.
+TEST_F(SysMonOpServer, AProgramInACompanyIsNotListedAsKeepingTheOthersOut)
+{
+    SERVERFIXTURE_SKIP_WITHOUT_SERVER();
+    ASSERT_TRUE(bedrijfsgebruik::WerkIn(*bedrijf));
+    open();
+    const QStringList regels = refresh();
+    EXPECT_TRUE(regels.contains(QStringLiteral("Vergrendelingen"))) << regels.join('\n').toStdString();
+    EXPECT_TRUE(matching(regels, QStringLiteral(".* : houdt de andere programma's buiten")).isEmpty())
+        << regels.join('\n').toStdString();
 }
 
 TEST_F(SysMonOpServer, WithoutAConnectionItSaysSoAndListsTheRest)
