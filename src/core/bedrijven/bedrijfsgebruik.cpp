@@ -6,29 +6,17 @@
 #include "platform/db/session.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <QThread>
 
 namespace bedrijfsgebruik {
 
 namespace {
 
-// Advisory lock classes of the two-key form, beside the engine's own
-// ("FACT" writes, "FACU" table opens, "FACV" the database's presence and
-// gate); the key is the schema's hash.
-constexpr qint32 kWerkKlasse = 0x46414358; // "FACX": works in the company
-constexpr qint32 kSlotKlasse = 0x46414357; // "FACW": the company shut
+constexpr qint32 kWerkKlasse = db::ServerLockManager::kCompanyWorkClass;
+constexpr qint32 kSlotKlasse = db::ServerLockManager::kCompanyShutClass;
 // A program just killed keeps its locks until the server has seen its
 // connection close: a refusal is asked again for a moment.
 constexpr qint64 kWachtMs = 100;
-
-// The server processes of this program that work in a company: they are
-// not others.
-QSet<qint64> &eigenProcessen()
-{
-    static QSet<qint64> p;
-    return p;
-}
 
 qint64 getal(db::Database &d, const QString &sql, const QVariantList &waarden = {})
 {
@@ -59,22 +47,7 @@ bool probeer(db::Database &d, const QString &sql, qint32 klasse, qint32 key)
 // The users of the other programs that hold the lock (klasse, key).
 QStringList houders(db::Database &d, qint32 klasse, qint32 key)
 {
-    auto st = d.connection().prepare(QStringLiteral(
-        "SELECT l.pid, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-        " WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid() AND l.database = (SELECT oid"
-        " FROM pg_database WHERE datname = current_database()) AND l.classid = CAST(? AS bigint)::oid"
-        " AND l.objid = CAST(? AS bigint)::oid AND l.objsubid = 2 ORDER BY l.pid"));
-    st->bind(1, qint64(quint32(klasse)));
-    st->bind(2, qint64(quint32(key)));
-    QStringList namen;
-    while (st->step()) {
-        if (eigenProcessen().contains(st->columnInt64(0)))
-            continue;
-        const QString naam = db::ServerLockManager::userOf(st->columnText(1));
-        if (!namen.contains(naam))
-            namen << naam;
-    }
-    return namen;
+    return db::ServerLockManager::othersHolding(d, klasse, key);
 }
 
 QString huidigSchema(db::Database &d)
@@ -94,7 +67,6 @@ bool WerkIn(db::Database &bedrijf, QString *bijwerker)
     // after this sees this program.
     if (probeer(bedrijf, QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)"), kSlotKlasse, key)) {
         getal(bedrijf, QStringLiteral("SELECT pg_advisory_unlock_shared(?, ?)"), {kSlotKlasse, key});
-        eigenProcessen().insert(getal(bedrijf, QStringLiteral("SELECT pg_backend_pid()")));
         return true;
     }
     if (bijwerker)

@@ -72,6 +72,18 @@ std::optional<QStringList> BronBestanden(const QString &bron)
     return b.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// A source that holds no company's database: `waarom` says why.
+Ophalen GeenBedrijfsDatabase(const QString &bron, const QString &waarom)
+{
+    Ophalen uit;
+    uit.uitkomst = Ophalen::GeenBedrijfsDatabase;
+    uit.melding = (core::isServerPlace(bron) ? QStringLiteral("De database ") + core::serverOfPlace(bron)
+                                             : QStringLiteral("De map ") + bron) +
+                  QStringLiteral(" bevat geen geldige database van een bedrijf: ") + waarom +
+                  QStringLiteral(". Er is niets overgezet.");
+    return uit;
+}
+
 } // namespace
 
 Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const QString &doel,
@@ -115,12 +127,8 @@ Ophalen HaalTabellenOp(const QString &programmaMap, const QString &bron, const Q
             perBestand();
     }
     if (metDatabase) {
-        if (const QString waarom = GeenBedrijf(kopie, QDir(nieuw).filePath(dbNaam)); !waarom.isEmpty()) {
-            uit.uitkomst = Ophalen::GeenBedrijfsDatabase;
-            uit.melding = QStringLiteral("De map ") + bron + QStringLiteral(" bevat geen geldige database van een bedrijf: ") +
-                          waarom + QStringLiteral(". Er is niets overgezet.");
-            return uit;
-        }
+        if (const QString waarom = GeenBedrijf(kopie, QDir(nieuw).filePath(dbNaam)); !waarom.isEmpty())
+            return GeenBedrijfsDatabase(bron, waarom);
     }
     QString waarom;
     if (!ZetHerstelInPlaats(programmaMap, werk.pad(), &waarom))
@@ -132,14 +140,7 @@ Ophalen HaalTabellenOpServer(db::Session &sessie, const QString &programmaMap, c
                              const std::function<void()> &perTabel)
 {
     Ophalen uit;
-    auto geenBedrijf = [&](const QString &waarom) {
-        uit.uitkomst = Ophalen::GeenBedrijfsDatabase;
-        uit.melding = (core::isServerPlace(bron) ? QStringLiteral("De database ") + core::serverOfPlace(bron)
-                                                 : QStringLiteral("De map ") + bron) +
-                      QStringLiteral(" bevat geen geldige database van een bedrijf: ") + waarom +
-                      QStringLiteral(". Er is niets overgezet.");
-        return uit;
-    };
+    const auto geenBedrijf = [&](const QString &waarom) { return GeenBedrijfsDatabase(bron, waarom); };
 
     // A folder's database is read from a copy checked whole, as a folder's
     // fetch puts it in place; a server's as it is committed.

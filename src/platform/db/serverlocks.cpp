@@ -15,9 +15,7 @@ namespace db {
 
 namespace {
 
-// Advisory lock classes of the two-key form (pg_locks: objsubid 2), beside
-// the backend's write lock (kWriteLockClass).
-constexpr qint32 kOpenClass = 0x46414355; // "FACU": table opens
+constexpr qint32 kOpenClass = ServerLockManager::kOpenClass;
 // How long a refused lock is asked again (see tryLock).
 constexpr qint64 kSettleMs = 100;
 
@@ -284,6 +282,30 @@ void ServerLockManager::connectionClosed(int backendPid)
     g_ownPids.remove(backendPid);
 }
 
+QStringList ServerLockManager::othersHolding(Database &db, qint32 classId, qint32 key)
+{
+    QSet<int> own;
+    {
+        QMutexLocker lock(&g_pidsMutex);
+        own = g_ownPids;
+    }
+    backend::Statement &st = db.cachedStatement(QStringLiteral(
+        "SELECT l.pid, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+        " WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid() AND l.database = (SELECT oid FROM"
+        " pg_database WHERE datname = current_database()) AND l.classid = CAST(? AS bigint)::oid"
+        " AND l.objid = CAST(? AS bigint)::oid AND l.objsubid = 2 ORDER BY a.backend_start, l.pid"));
+    st.bind(1, qint64(quint32(classId)));
+    st.bind(2, qint64(quint32(key)));
+    QStringList found;
+    while (st.step()) {
+        const QString user = userOf(st.columnText(1));
+        if (!own.contains(int(st.columnInt64(0))) && !found.contains(user))
+            found << user;
+    }
+    st.reset();
+    return found;
+}
+
 bool ServerLockManager::shutOthersOut(Database &db, QStringList *others)
 {
     // The gate first, then who is there: a program that comes after the
@@ -297,24 +319,7 @@ bool ServerLockManager::shutOthersOut(Database &db, QStringList *others)
         }
         m_gate = &db;
     }
-    QSet<int> own;
-    {
-        QMutexLocker lock(&g_pidsMutex);
-        own = g_ownPids;
-    }
-    backend::Statement &st = db.cachedStatement(QStringLiteral(
-        "SELECT l.pid, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-        " WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid() AND l.database = (SELECT oid FROM"
-        " pg_database WHERE datname = current_database()) AND l.classid = CAST(? AS bigint)::oid AND l.objid = 0"
-        " AND l.objsubid = 2 ORDER BY a.backend_start, l.pid"));
-    st.bind(1, qint64(quint32(kGateClass)));
-    QStringList found;
-    while (st.step()) {
-        const QString user = userOf(st.columnText(1));
-        if (!own.contains(int(st.columnInt64(0))) && !found.contains(user))
-            found << user;
-    }
-    st.reset();
+    const QStringList found = othersHolding(db, kGateClass, 0);
     if (others)
         *others = found;
     if (found.isEmpty())

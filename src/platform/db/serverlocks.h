@@ -76,18 +76,30 @@ public:
     static QList<ServerSession> sessions(Database &db);
     static QList<ServerLock> locks(Database &db);
 
-    // The advisory lock class of the backend's write lock (one per schema,
-    // held for a write transaction).
+    // Every advisory lock class the program uses, here together so that no
+    // two uses share one. The backend's write lock (one per schema, held for
+    // a write transaction):
     static constexpr qint32 kWriteLockClass = 0x46414354; // "FACT"
-    // The class of the programs' presence on a server database (key 0,
-    // shared, held by every connection while it is open) and of its gate
-    // (key 1, held exclusively by a program that keeps the others out).
+    // Table opens (two keys: table, holder):
+    static constexpr qint32 kOpenClass = 0x46414355; // "FACU"
+    // The programs' presence on a server database (key 0, shared, held by
+    // every connection while it is open) and its gate (key 1, held
+    // exclusively by a program that keeps the others out):
     static constexpr qint32 kGateClass = 0x46414356; // "FACV"
+    // A company shut by work that replaces its tables, and a program working
+    // in a company (the key is the schema's hash):
+    static constexpr qint32 kCompanyShutClass = 0x46414357; // "FACW"
+    static constexpr qint32 kCompanyWorkClass = 0x46414358; // "FACX"
 
     // Every connection of this process to a server database, by its server
     // process, from its open (where it takes its presence) to its close.
     static void connectionOpened(int backendPid);
     static void connectionClosed(int backendPid);
+
+    // The users of the other programs (not this process's connections) that
+    // hold the advisory lock (classId, key) of the two-key form on db's
+    // server database, each once, in the order their connections began.
+    static QStringList othersHolding(Database &db, qint32 classId, qint32 key);
 
     // Keeps every other program out of db's server database (every schema
     // in it): true when no other program is connected to it; from then on
