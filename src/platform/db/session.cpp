@@ -158,6 +158,10 @@ void Database::close()
 
 bool isServerLocation(const QString &location)
 {
+    // Asked on every record lock and unlock: a folder (a path, which does
+    // not begin with the prefix's first letter) is told apart at once.
+    if (location.isEmpty() || (location.front() != QLatin1Char('p') && location.front() != QLatin1Char('P')))
+        return false;
     return location.startsWith(QLatin1String(backend::kServerPrefix), Qt::CaseInsensitive);
 }
 

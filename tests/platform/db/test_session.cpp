@@ -34,6 +34,27 @@ TEST(Aliases, KeptInTheIniFileAndMatchedWithoutCase)
     EXPECT_TRUE(db::IniAliasConfig::defaultFile().startsWith(testenv::home()));
 }
 
+TEST(Databases, AServerLocationIsTheServerPrefixInAnyCaseAndNothingElse)
+{
+    const struct {
+        const char *location;
+        bool server;
+    } cases[] = {
+        {"postgresql:service=facturering", true},
+        {"PostgreSQL:host=kantoor dbname=facturering", true},
+        {"POSTGRESQL:", true},
+        {"/data/1", false},
+        {"", false},
+        {"p", false},
+        {"postgres:service=facturering", false},
+        {"pad/postgresql:service=x", false},
+        {" postgresql:service=x", false},
+        {"C:/data/postgresql:x", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db::isServerLocation(QString::fromUtf8(c.location)), c.server) << c.location;
+}
+
 TEST(Databases, ATableThatOutlivesItsDatabaseIsClosedAndForgetsIt)
 {
     Env env("outlives");
