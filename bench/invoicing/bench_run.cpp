@@ -13,8 +13,10 @@
 //                         BENCH_ROUNDS=n, BENCH_SIDE=engine for a profiler)
 //   BENCH_PG=<libpq connection string> bench_run: the run on a company on
 //   that PostgreSQL server, in turns with raw libpq making the same reads
-//   and writes (one round trip a statement) and with the run on the SQLite
-//   company; the work of all three checked alike.
+//   and writes and with the run on the SQLite company; the work of all
+//   three checked alike. Raw libpq sends its writes as a hand-written
+//   program would, pipelined: they go to the server with the next read, in
+//   its round trip (BENCH_RAW=plain: one round trip a statement).
 
 #include "programmaroot.h"
 #include "beurten.h"
@@ -348,8 +350,8 @@ int RawWalk(bench::Raw &raw, bench::Raw &lijst, int kind, bool week)
 
 // The run on a PostgreSQL server (BENCH_PG): the company and the company
 // list in schemas of their own, filled once by COPY with the same orders;
-// the raw side through libpq, one round trip a statement, as the raw
-// sqlite3 side makes them.
+// the raw side through libpq, the statements the raw sqlite3 side makes,
+// its writes pipelined.
 namespace server {
 
 using Pg = bench::RawPg;
@@ -463,9 +465,17 @@ Werk Tel(const Pg &raw, int kind, const QByteArray &werkTabel, bool week)
                   [](const QByteArray &x) { return "round(CAST(" + x + " AS numeric))"; }, kind, werkTabel, week);
 }
 
-// RawWalk through libpq: the same statements, one round trip each.
-int RawWalk(const Pg &raw, const Pg &lijst, int kind, bool week)
+// RawWalk through libpq: the same statements; the writes are sent without
+// waiting for them and reach the server with the next read (the lines of
+// the next order), in its round trip, unless plain.
+int RawWalk(const Pg &raw, const Pg &lijst, int kind, bool week, bool plain)
 {
+    const auto schrijf = [&](const char *naam, const std::vector<QByteArray> &p) {
+        if (plain)
+            PQclear(raw.run(naam, p));
+        else
+            raw.send(naam, p);
+    };
     raw.exec("BEGIN");
     raw.prepare("h", week ? "SELECT OrderNummer, DebiteurNummer, AfleverDatum, LumDebiteurNaam, LumDebiteurNaam2, "
                             "LumDebiteurAdres, LumDebiteurPostcode, LumDebiteurWoonplaats FROM ordhg "
@@ -509,13 +519,13 @@ int RawWalk(const Pg &raw, const Pg &lijst, int kind, bool week)
     nummer = std::max(nummer, int(Getal(lijst, "SELECT LaatsteFaktuurNummer FROM bdrksn WHERE Nummer = 1")));
     for (const RawKop &k : koppen) {
         if (k.klant != vorige)
-            PQclear(raw.run("nr", {QByteArray::number(++nummer)}));
+            schrijf("nr", {QByteArray::number(++nummer)});
         vorige = k.klant;
         const int dag = 6 - int(QDate::fromString(QString::fromLatin1(k.datum), Qt::ISODate).daysTo(QDate(2026, 12, 31)));
         PGresult *l = raw.run("l", {QByteArray::number(k.order)});
         for (int i = 0; i < PQntuples(l); ++i) {
             ++lijnen;
-            PQclear(raw.run("ul", {QByteArray::number(nummer), tekst(l, i, 0)}));
+            schrijf("ul", {QByteArray::number(nummer), tekst(l, i, 0)});
             const double teken = tekst(l, i, 8) == "C" ? -1 : 1;
             const double aantal = std::strtod(PQgetvalue(l, i, 3), nullptr) * teken,
                          prijs = std::strtod(PQgetvalue(l, i, 4), nullptr);
@@ -523,12 +533,12 @@ int RawWalk(const Pg &raw, const Pg &lijst, int kind, bool week)
             const double korting = std::strtod(PQgetvalue(l, i, 5), nullptr);
             if (kind == 2) {
                 const QByteArray opmerking = tekst(l, i, 10);
-                PQclear(raw.run("po", {QByteArray::number(nummer), QByteArray::number(k.order), tekst(l, i, 1), tekst(l, i, 2),
-                                       QByteArray::number(k.klant), blanco(k.naam), blanco(k.naam2), blanco(k.adres.left(37)),
-                                       blanco(k.plaats), tekst(l, i, 6), blanco(k.datum),
-                                       opmerking.isEmpty() ? tekst(l, i, 9) : opmerking, getal(prijs), getal(aantal),
-                                       tekst(l, i, 5), getal(aantal * prijs * (100 - korting) / 100),
-                                       getal(aantal * prijs * korting / 100)}));
+                schrijf("po", {QByteArray::number(nummer), QByteArray::number(k.order), tekst(l, i, 1), tekst(l, i, 2),
+                               QByteArray::number(k.klant), blanco(k.naam), blanco(k.naam2), blanco(k.adres.left(37)),
+                               blanco(k.plaats), tekst(l, i, 6), blanco(k.datum),
+                               opmerking.isEmpty() ? tekst(l, i, 9) : opmerking, getal(prijs), getal(aantal),
+                               tekst(l, i, 5), getal(aantal * prijs * (100 - korting) / 100),
+                               getal(aantal * prijs * korting / 100)});
                 continue;
             }
             const auto sleutel = std::tuple(nummer, std::atoi(PQgetvalue(l, i, 2)), std::round(prijs * 1000) / 1000,
@@ -544,7 +554,7 @@ int RawWalk(const Pg &raw, const Pg &lijst, int kind, bool week)
                 it->second.kolom[dag] += aantal;
         }
         PQclear(l);
-        PQclear(raw.run("uh", {QByteArray::number(k.order)}));
+        schrijf("uh", {QByteArray::number(k.order)});
     }
     for (const auto &sleutel : volgorde) {
         const RawRij &r = rijen.at(sleutel);
@@ -559,7 +569,7 @@ int RawWalk(const Pg &raw, const Pg &lijst, int kind, bool week)
             for (int i = 0; i < 7; ++i)
                 p.push_back(r.kolom[i] != 0 ? getal(r.kolom[i]) : QByteArray());
         }
-        PQclear(raw.run("samen", p));
+        schrijf("samen", p);
     }
     raw.exec("COMMIT");
     raw.exec("DEALLOCATE ALL");
@@ -611,6 +621,7 @@ int main(int argc, char **argv)
                     "server, 'raw' the run on SQLite\n");
     }
 
+    const bool rauwZonderPijp = qgetenv("BENCH_RAW") == "plain";
     const int rondes = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
     const bool alleenEngine = qgetenv("BENCH_SIDE") == "engine";
     bench::Beurten::printKop(rondes);
@@ -640,7 +651,7 @@ int main(int argc, char **argv)
             serverLoop.LeegWerkTabel();
             server::TerugNaarTwee(*pgRaw, *pgLijst);
             int lijnen = 0;
-            beurten.rauw([&] { lijnen = server::RawWalk(*pgRaw, *pgLijst, s.kind, week); });
+            beurten.rauw([&] { lijnen = server::RawWalk(*pgRaw, *pgLijst, s.kind, week, rauwZonderPijp); });
             rauwWerk = server::Tel(*pgRaw, s.kind, werkTabel, week);
             server::TerugNaarTwee(*pgRaw, *pgLijst);
             fout = !bench::ZelfdeWerk(s.naam, engineWerk, rauwWerk,

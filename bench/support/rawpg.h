@@ -38,7 +38,11 @@ struct RawPg
             rawPgFail(h, what);
         return r;
     }
-    void exec(const char *sql) const { PQclear(ok(PQexec(h, sql), sql)); }
+    void exec(const char *sql) const
+    {
+        sync();
+        PQclear(ok(PQexec(h, sql), sql));
+    }
     void exec(const QByteArray &sql) const { exec(sql.constData()); }
     void prepare(const char *name, const QByteArray &sql) const
     {
@@ -49,11 +53,40 @@ struct RawPg
         std::vector<const char *> v;
         for (const QByteArray &p : params)
             v.push_back(p.isNull() ? nullptr : p.constData());
+        if (pending) {
+            // Behind the writes sent, in their round trip.
+            if (!PQsendQueryPrepared(h, name, int(v.size()), v.data(), nullptr, nullptr, 0))
+                rawPgFail(h, name);
+            ++pending;
+            return ok(finish(true), name);
+        }
         return ok(PQexecPrepared(h, name, int(v.size()), v.data(), nullptr, nullptr, 0), name);
+    }
+    // A write sent as a hand-written program sends what it need not wait
+    // for: it waits in libpq's pipeline and goes to the server with the
+    // next run (a read, in the read's round trip), exec or sync, or when
+    // a few hundred wait.
+    void send(const char *name, const std::vector<QByteArray> &params) const
+    {
+        std::vector<const char *> v;
+        for (const QByteArray &p : params)
+            v.push_back(p.isNull() ? nullptr : p.constData());
+        if (!pending && !PQenterPipelineMode(h))
+            rawPgFail(h, "pipeline");
+        if (!PQsendQueryPrepared(h, name, int(v.size()), v.data(), nullptr, nullptr, 0))
+            rawPgFail(h, name);
+        if (++pending >= 500)
+            sync();
+    }
+    void sync() const
+    {
+        if (pending)
+            PQclear(finish(false));
     }
     // The first column of the first row; -1 when there is none, 0 for a blank.
     qint64 scalar(const QByteArray &sql, const std::vector<QByteArray> &params = {}) const
     {
+        sync();
         std::vector<const char *> v;
         for (const QByteArray &p : params)
             v.push_back(p.isNull() ? nullptr : p.constData());
@@ -63,6 +96,36 @@ struct RawPg
         PQclear(r);
         return n;
     }
+
+private:
+    // The results of what was sent, each checked; with lastIsRead the
+    // final one is handed back. Leaves pipeline mode.
+    PGresult *finish(bool lastIsRead) const
+    {
+        if (PQpipelineSync(h) != 1)
+            rawPgFail(h, "sync");
+        PGresult *read = nullptr;
+        for (int i = 0; i < pending; ++i) {
+            PGresult *r = PQgetResult(h);
+            if (!r)
+                rawPgFail(h, "pipeline");
+            if (lastIsRead && i + 1 == pending)
+                read = r;
+            else
+                PQclear(ok(r, "pipelined write"));
+            while (PGresult *extra = PQgetResult(h))
+                PQclear(extra);
+        }
+        PGresult *s = PQgetResult(h); // the sync's
+        if (!s || PQresultStatus(s) != PGRES_PIPELINE_SYNC)
+            rawPgFail(h, "sync");
+        PQclear(s);
+        pending = 0;
+        if (!PQexitPipelineMode(h))
+            rawPgFail(h, "pipeline");
+        return read ? read : PQmakeEmptyPGresult(h, PGRES_COMMAND_OK);
+    }
+    mutable int pending = 0; // writes sent and not yet synced
 };
 
 } // namespace bench

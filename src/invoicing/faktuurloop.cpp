@@ -229,6 +229,8 @@ public:
             m_rij.Bedrag(wKortingsBedrag, bedrag.Korting);
         });
     }
+    // Rows the server left out for their key (known once they reached it).
+    int Geweigerd() { return (*m_rij).refused(); }
 
 private:
     static WerkRij Maak(db::Table &t, FaktuurSoort soort)
@@ -464,7 +466,7 @@ int FaktuurLoop::KopieMaken(FaktuurSoort soort, int status, ConceptTeller &telle
 
 void FaktuurLoop::VulInTransactie(Walk &w)
 {
-    m_bedrijf.startTransaction();
+    m_bedrijf.startTransaction(db::Database::WritesBatched);
     try {
         Vul(w);
         m_bedrijf.commit();
@@ -702,6 +704,7 @@ void FaktuurLoop::Vul(Walk &w)
         if (rijen.Samen(r, bedrag, week, Selectie.WeekNummer))
             ++w.rijen;
     });
+    w.rijen -= rijen.Geweigerd();
 }
 
 int FaktuurLoop::NummerVanKop(Walk &w, int eigen, bool andereKlant, int vorige)

@@ -117,6 +117,62 @@ TEST_F(FaktureringOpServer, ARunIsRefusedWhileAnotherPcHoldsTheWorkTableNamingIt
     EXPECT_EQ(Teller(), 502);
 }
 
+// The server refuses a write halfway through a print, after the orders
+// before it were written (the lines' and the headers' moves and the work
+// rows, which the run sends on together): a line's move, a header's move,
+// a line that is no longer there. The user is told that refusal, as a
+// write refused on its own is told, and nothing is stored. A work row the
+// server refuses for its key is left out and the print goes on, as a row
+// refused on its own is.
+TEST_F(FaktureringOpServer, ARefusalHalfwayThroughAPrintIsToldAsItIsAndStoresNothing)
+{
+    ASSERT_TRUE(HoofdDataModule->ZarnDatabase->isServer());
+    Order(1, 7, "2");
+    Order(2, 7, "2");
+    Order(3, 8, "2");
+    const QString dubbel = S("Er bestaat al een record met deze sleutel.\rEr is niets gewijzigd.");
+    struct Geval {
+        const char *wat;
+        QStringList maak, weg;
+        QString melding;
+    };
+    const Geval gevallen[] = {
+        {"a line", {S("CREATE UNIQUE INDEX dubbel ON ordrg (ArtikelKode) WHERE Status = 3")}, {S("DROP INDEX dubbel")},
+         dubbel},
+        {"a header", {S("CREATE UNIQUE INDEX dubbel ON ordhg (Status) WHERE Status = 3")}, {S("DROP INDEX dubbel")},
+         dubbel},
+        {"a line gone",
+         {S("CREATE FUNCTION weg() RETURNS trigger LANGUAGE plpgsql AS "
+            "'BEGIN IF NEW.ordernummer = 2 THEN RETURN NULL; END IF; RETURN NEW; END'"),
+          S("CREATE TRIGGER weg BEFORE UPDATE ON ordrg FOR EACH ROW EXECUTE FUNCTION weg()")},
+         {S("DROP TRIGGER weg ON ordrg"), S("DROP FUNCTION weg()")},
+         S("De database meldt een fout.\rRecord/Key deleted.\rEr is niets gewijzigd.")},
+    };
+    const QVariant record = Waarde("SELECT MAX(LaatsteFaktuurNummer) FROM fkrnum");
+    open();
+    for (const Geval &g : gevallen) {
+        for (const QString &sql : g.maak)
+            HoofdDataModule->ZarnDatabase->execSql(sql);
+        testenv::script().clear();
+        Afdrukken();
+        EXPECT_EQ(texts(), QStringList{g.melding}) << g.wat;
+        EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0"), S("3:2:0")})) << g.wat;
+        EXPECT_EQ(Teller(), 500) << g.wat;
+        EXPECT_EQ(Waarde("SELECT COUNT(*) FROM fkrvrzpo").toInt(), 0) << g.wat;
+        EXPECT_EQ(Waarde("SELECT MAX(LaatsteFaktuurNummer) FROM fkrnum"), record) << g.wat;
+        for (const QString &sql : g.weg)
+            HoofdDataModule->ZarnDatabase->execSql(sql);
+    }
+
+    // Order 2's work row has the article of order 1's: it is left out.
+    HoofdDataModule->ZarnDatabase->execSql(S("CREATE UNIQUE INDEX dubbel ON fkrvrzpo (ArtikelKode)"));
+    testenv::script().clear();
+    Afdrukken();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("3:3:502")}));
+    EXPECT_EQ(Teller(), 502);
+}
+
 // Two PCs print the same company's invoices at the same moment, three
 // times over: one is refused (naming the other) or waits, never are two
 // numbers alike, and the numbers run on without a gap.

@@ -139,6 +139,13 @@ void Appender::setDate(int i, const QDate &v)
     put(i, QString(reinterpret_cast<const QChar *>(t), 10));
 }
 
+int Appender::refused()
+{
+    if (m_conn && m_db.connected())
+        m_db.connection().sendDeferredWrites();
+    return *m_refused;
+}
+
 void Appender::append()
 {
     // Whatever happens to this row, the next one starts anew.
@@ -152,22 +159,34 @@ void Appender::append()
             throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(m_defs[i].name),
                           m_defs[i].name);
     backend::Connection &conn = m_db.connection();
-    if (!m_insert || m_conn != &conn) {
+    if (m_conn != &conn) {
+        m_insert.reset();
+        m_insertOrSkip.reset();
+        m_conn = &conn;
+    }
+    // In a batched transaction the row goes to the server with what
+    // follows; a refusal there would end the transaction, so a key that is
+    // there already leaves the row out instead, as a refused append does.
+    const bool batched = m_db.writesBatched();
+    std::unique_ptr<backend::Statement> &insert = batched ? m_insertOrSkip : m_insert;
+    if (!insert) {
         QStringList cols, qs;
         for (const FieldDef &f : m_defs) {
             cols << conn.quoteIdentifier(f.name);
             qs << QStringLiteral("?");
         }
-        m_insert = conn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(conn.quoteIdentifier(m_tableName), cols.join(QStringLiteral(", ")),
-                                         qs.join(QStringLiteral(", "))));
-        m_conn = &conn;
+        insert = conn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                                  .arg(conn.quoteIdentifier(m_tableName), cols.join(QStringLiteral(", ")),
+                                       qs.join(QStringLiteral(", ")),
+                                       batched ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString()));
     }
     WriteScope w(m_db, m_tableChanges);
     for (size_t i = 0; i < m_defs.size(); ++i)
-        m_insert->bind(int(i) + 1, m_row[i]);
-    m_insert->step();
-    m_insert->reset();
+        insert->bind(int(i) + 1, m_row[i]);
+    if (batched)
+        insert->send([refused = m_refused](int changes) { *refused += changes == 0; });
+    else
+        insert->send();
     w.commit();
 }
 

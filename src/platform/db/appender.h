@@ -63,8 +63,14 @@ public:
     void discard() { startRow(); }
     // Stores the row and starts the next one. A refused row (a key that is
     // there already, a required field blank) throws DbError as a post does;
-    // it is not stored and the next row starts all the same.
+    // it is not stored and the next row starts all the same. In a
+    // transaction whose writes are batched (Database::WritesBatched) a row
+    // whose key is there already is not stored either, but without an
+    // error: the server tells it later, and refused() counts it.
     void append();
+    // The rows of batched transactions left out for their key; the rows
+    // still on their way are sent first.
+    int refused();
 
 private:
     void check(int i) const;
@@ -83,6 +89,10 @@ private:
     quint64 *m_tableChanges = nullptr;
     backend::Connection *m_conn = nullptr;
     std::unique_ptr<backend::Statement> m_insert;
+    std::unique_ptr<backend::Statement> m_insertOrSkip; // batched: a key there already leaves the row out
+    // Counted as the server answers, which may be after the appender is
+    // gone (a run given up): shared with the answers on their way.
+    std::shared_ptr<int> m_refused = std::make_shared<int>(0);
 };
 
 } // namespace db

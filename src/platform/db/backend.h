@@ -153,6 +153,17 @@ public:
     // fails inside it fails alone, the transaction stays; unless ownStatement:
     // the transaction is the one statement's own, rolled back when it fails.
     virtual void beginWrite(bool ownStatement = false) = 0;
+    // For the rest of the write transaction begun: a write sent outside a
+    // batch (Statement::send) may wait and go to the server together with
+    // whatever runs next on the connection (a read, in the read's round
+    // trip), every few hundred writes, at sendDeferredWrites(), and at the
+    // latest at commit; what runs next sees it. A refusal among them (the
+    // statement's own or its done's) is thrown by the call that sent them,
+    // with the error the write would have thrown itself, and ends the
+    // transaction: it can only be rolled back. Where nothing is gained
+    // (in-process) writes run as they are sent.
+    virtual void deferWrites() = 0;
+    virtual void sendDeferredWrites() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -46,6 +46,10 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
 
 // The write lock's class: one advisory lock per schema within it.
 constexpr int kWriteLockClass = ServerLockManager::kWriteLockClass;
+// Deferred writes (see Connection::deferWrites) go to the server at the
+// latest when this many wait: their results stay well within a socket's
+// buffer, so the server never blocks on results nobody reads yet.
+constexpr size_t kDeferredAtMost = 500;
 
 // PostgreSQL's spelling of what SQLite writes. lower() under ctype "C"
 // folds A-Z only, as NOCASE does; order by code point under collation "C";
@@ -720,6 +724,13 @@ private:
 
 class PostgresConnection final : public Connection
 {
+    // A statement sent in a pipeline, told its result when it comes.
+    struct Sent
+    {
+        PostgresStatement *st; // null: a statement whose rows nobody reads
+        std::function<void(int)> done;
+    };
+
 public:
     explicit PostgresConnection(QString alias) : m_alias(std::move(alias)), m_link(std::make_shared<Link>())
     {
@@ -840,6 +851,9 @@ public:
     }
     void close() override
     {
+        m_pending.clear();
+        m_deferredFailure = nullptr;
+        m_deferring = false;
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
@@ -858,6 +872,7 @@ public:
     {
         Translated t = translate(sql);
         const QByteArray name = "f" + QByteArray::number(++m_statementNo);
+        settle();
         PGresult *r = PQprepare(m_h, name.constData(), t.sql.constData(), int(t.names.size()), nullptr);
         check(r, true);
         PQclear(r);
@@ -866,6 +881,7 @@ public:
     void exec(const QString &sql) override
     {
         const Translated t = translate(sql);
+        settle();
         PGresult *r = PQexec(m_h, t.sql.constData());
         check(r, true);
         noteChanges(r);
@@ -874,6 +890,7 @@ public:
     qint64 lastInsertRowId() const override
     {
         // The identity of the row inserted last on this connection.
+        const_cast<PostgresConnection *>(this)->settle();
         PGresult *r = PQexec(m_h, "SELECT lastval()");
         const_cast<PostgresConnection *>(this)->check(r, true);
         const qint64 id = PQntuples(r) ? std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
@@ -894,6 +911,7 @@ public:
         const QByteArray count = QByteArray::number(n);
         const QByteArray name = quoted(table).toUtf8();
         const char *vals[2] = {count.constData(), name.constData()};
+        settle();
         PGresult *r = PQexecParams(m_h, sql.constData(), 2, nullptr, vals, nullptr, nullptr, 0);
         check(r, true);
         const qint64 base = PQntuples(r) ? std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
@@ -923,9 +941,34 @@ public:
         }
         PQclear(r);
     }
-    void commit() override { exec(QStringLiteral("COMMIT")); }
+    void deferWrites() override
+    {
+        if (!inTransaction())
+            throw DbError(ErrorKind::General, QStringLiteral("Writes are deferred only inside a write transaction"));
+        // The writes that wait have no savepoint each: a refusal among them
+        // ends the transaction. A write that runs at once keeps its own.
+        m_deferring = true;
+    }
+    void sendDeferredWrites() override { settle(); }
+    void commit() override
+    {
+        settle();
+        // The server answers COMMIT of a transaction that a refusal ended
+        // by rolling it back, without an error: that is told as one.
+        if (m_deferring && PQtransactionStatus(m_h) == PQTRANS_INERROR)
+            throw abortedTransaction();
+        m_deferring = false;
+        exec(QStringLiteral("COMMIT"));
+    }
     void rollback() override
     {
+        // What waits is not stored: its results are taken and let go.
+        try {
+            settle();
+        } catch (...) {
+        }
+        m_deferredFailure = nullptr;
+        m_deferring = false;
         if (inTransaction()) {
             PGresult *r = PQexec(m_h, "ROLLBACK");
             PQclear(r);
@@ -935,6 +978,7 @@ public:
     {
         if (m_batching)
             throw DbError(ErrorKind::General, QStringLiteral("A batch is already being sent"));
+        settle();
         if (!m_h || !PQenterPipelineMode(m_h))
             check(nullptr, false);
         m_batching = true;
@@ -955,7 +999,63 @@ public:
         if (!m_batching)
             return;
         m_batching = false;
-        std::vector<Sent> sent = std::exchange(m_batch, {});
+        finishPipeline(std::exchange(m_batch, {}));
+    }
+    bool deferring() const { return m_deferring; }
+    // A write sent while writes are deferred: it waits in the pipeline.
+    void defer(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
+               std::function<void(int)> done)
+    {
+        ++m_statementsRun;
+        if (m_pending.empty() && !PQenterPipelineMode(m_h))
+            check(nullptr, false);
+        if (!PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0)) {
+            settle();
+            check(nullptr, false);
+        }
+        m_pending.push_back(Sent{nullptr, std::move(done)});
+        if (m_pending.size() >= kDeferredAtMost)
+            settle();
+    }
+    // A statement's DEALLOCATE, sent behind the writes that wait when some
+    // do (a statement may go while its writes are on their way).
+    bool deallocateBehindPending(const QByteArray &name)
+    {
+        if (m_pending.empty())
+            return false;
+        const QByteArray sql = "DEALLOCATE " + name;
+        if (PQsendQueryParams(m_h, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+            m_pending.push_back(Sent{nullptr, {}});
+        return true;
+    }
+    // The deferred writes go to the server now; throws the first refusal
+    // among them, and again on every later call until the rollback (a
+    // refusal that reached a destructor, which lets it go, is told by the
+    // next call with its own words).
+    void settle()
+    {
+        if (m_deferredFailure)
+            std::rethrow_exception(m_deferredFailure);
+        if (!m_pending.empty())
+            finishDeferred();
+    }
+    void finishDeferred(PGresult **last = nullptr)
+    {
+        try {
+            finishPipeline(std::exchange(m_pending, {}), last);
+        } catch (...) {
+            m_deferredFailure = std::current_exception();
+            throw;
+        }
+    }
+    // Ends the pipeline of the statements sent: a sync, every result taken,
+    // pipeline mode left; then each statement's result in the order sent
+    // (a read's rows to its statement, the count of changes to its done).
+    // Throws the first failure in that order. With last, the final
+    // statement's result is handed back unchecked (once the ones before it
+    // all succeeded) instead.
+    void finishPipeline(std::vector<Sent> sent, PGresult **last = nullptr)
+    {
         // Every result is taken before any is looked at, so that the
         // connection is out of pipeline mode whatever is thrown.
         std::vector<PGresult *> results(sent.size(), nullptr);
@@ -975,6 +1075,15 @@ public:
         std::exception_ptr failed;
         for (size_t i = 0; i < sent.size(); ++i) {
             PGresult *r = results[i];
+            if (last && i + 1 == sent.size()) {
+                if (failed) {
+                    if (r)
+                        PQclear(r);
+                    break;
+                }
+                *last = r;
+                return;
+            }
             if (failed || !r || (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)) {
                 if (!failed) {
                     try {
@@ -1190,13 +1299,17 @@ public:
                                                           "andere gebruiker.")
                                                .arg(m_alias, m_server));
         if (state == "25P02")
-            throw DbError(ErrorKind::General, QStringLiteral("Database %1 op de server %2: de transactie is door een eerdere "
-                                                             "fout afgebroken en kan alleen worden teruggedraaid.")
-                                                  .arg(m_alias, m_server));
+            throw abortedTransaction();
         if (state == "25006")
             throw DbError(ErrorKind::ReadOnly,
                           QStringLiteral("Database %1 op de server %2 is alleen te lezen.").arg(m_alias, m_server));
         throw DbError(ErrorKind::General, msg);
+    }
+    DbError abortedTransaction() const
+    {
+        return DbError(ErrorKind::General, QStringLiteral("Database %1 op de server %2: de transactie is door een eerdere "
+                                                          "fout afgebroken en kan alleen worden teruggedraaid.")
+                                               .arg(m_alias, m_server));
     }
     // A write inside a transaction runs in a savepoint of its own, so that
     // a refusal (a duplicate key, a blank required field) leaves the
@@ -1208,6 +1321,22 @@ public:
     PGresult *execPrepared(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
                            bool write)
     {
+        if (!m_pending.empty() || m_deferredFailure) {
+            if (!write && !m_deferredFailure) {
+                // A read goes behind the writes that wait, in one round
+                // trip, and sees them.
+                if (!PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0)) {
+                    settle();
+                    return nullptr;
+                }
+                ++m_statementsRun;
+                m_pending.push_back(Sent{nullptr, {}});
+                PGresult *r = nullptr;
+                finishDeferred(&r);
+                return r;
+            }
+            settle();
+        }
         ++m_statementsRun;
         if (!write || !m_statementRollback || PQtransactionStatus(m_h) != PQTRANS_INTRANS || !PQenterPipelineMode(m_h))
             return PQexecPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
@@ -1266,6 +1395,7 @@ public:
         const quint64 key = (quint64(table) << 16) | quint64(column);
         auto it = m_columns.find(key);
         if (it == m_columns.end()) {
+            settle();
             PGresult *r = PQexecParams(m_h, "SELECT attnum, attname, col_description(attrelid, attnum) FROM pg_attribute"
                                             " WHERE attrelid = $1::oid AND attnum > 0",
                                        1, nullptr, paramPtr(QByteArray::number(table)), nullptr, nullptr, 0);
@@ -1294,6 +1424,7 @@ private:
     }
     QString scalarText(const QString &sql)
     {
+        settle();
         PGresult *r = PQexec(m_h, sql.toUtf8().constData());
         check(r, true);
         const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
@@ -1371,13 +1502,11 @@ private:
     quint64 m_statementsRun = 0;
     std::shared_ptr<Link> m_link;
     quint64 m_statementNo = 0;
-    struct Sent
-    {
-        PostgresStatement *st; // null: a statement whose rows nobody reads
-        std::function<void(int)> done;
-    };
     bool m_batching = false;
     std::vector<Sent> m_batch;
+    bool m_deferring = false;    // see deferWrites
+    std::vector<Sent> m_pending; // deferred writes, in pipeline mode while any wait
+    std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback
     quint64 m_version = 0;
     int m_changes = 0;
     bool m_statementRollback = true; // see execPrepared
@@ -1392,7 +1521,10 @@ PostgresStatement::~PostgresStatement()
     if (m_desc)
         PQclear(m_desc);
     PGconn *h = m_link->conn ? m_link->conn->handle() : nullptr;
-    if (h && PQstatus(h) == CONNECTION_OK && PQtransactionStatus(h) != PQTRANS_INERROR) {
+    if (h && m_link->conn->deallocateBehindPending(m_name)) {
+        for (const auto &v : m_limited)
+            m_link->conn->deallocateBehindPending(v.second);
+    } else if (h && PQstatus(h) == CONNECTION_OK && PQtransactionStatus(h) != PQTRANS_INERROR) {
         QByteArray sql = "DEALLOCATE " + m_name;
         for (const auto &v : m_limited)
             sql += "; DEALLOCATE " + v.second;
@@ -1407,6 +1539,7 @@ const QByteArray &PostgresStatement::limitedName(const QByteArray &limit)
         if (v.first == limit)
             return v.second;
     const QByteArray name = m_name + "_" + limit;
+    conn().settle();
     PGresult *r = PQprepare(conn().handle(), name.constData(), (m_unlimited + limit).constData(), m_limitParam - 1, nullptr);
     conn().check(r, true);
     PQclear(r);
@@ -1450,6 +1583,12 @@ bool PostgresStatement::step()
 void PostgresStatement::send(std::function<void(int changes)> done)
 {
     PostgresConnection &c = conn();
+    if (!c.batching() && m_write && c.deferring()) {
+        reset();
+        const Params p(*this);
+        c.defer(m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
+        return;
+    }
     if (!c.batching()) {
         // Outside a batch it runs at once; a read's rows are stepped from
         // the first.
@@ -1470,6 +1609,7 @@ void PostgresStatement::describe() const
 {
     if (m_res || m_desc)
         return;
+    conn().settle();
     m_desc = PQdescribePrepared(conn().handle(), m_name.constData());
     conn().check(m_desc, false);
 }

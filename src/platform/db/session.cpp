@@ -224,7 +224,7 @@ void Database::parkStatement(const backend::Connection *of, const QString &sql, 
     m_parked.emplace(sql, std::move(st));
 }
 
-void Database::startTransaction()
+void Database::startTransaction(Writes writes)
 {
     if (inTransaction())
         throw DbError(ErrorKind::General, QStringLiteral("A transaction is already active"));
@@ -232,6 +232,9 @@ void Database::startTransaction()
     backend::Connection &c = connection();
     releaseReaders();
     c.beginWrite();
+    if (writes == WritesBatched)
+        c.deferWrites();
+    m_writesBatched = writes == WritesBatched;
     // Numbered across the process, so a number never names two.
     static quint64 serials = 0;
     m_txnSerial = ++serials;
@@ -242,6 +245,7 @@ void Database::commit()
     backend::Connection &c = connection();
     releaseReaders();
     c.commit();
+    m_writesBatched = false;
     m_txnSerial = 0;
     noteChange();
 }
@@ -251,6 +255,7 @@ void Database::rollback()
     backend::Connection &c = connection();
     releaseReaders();
     c.rollback();
+    m_writesBatched = false;
     m_txnSerial = 0;
     noteChange();
 }

@@ -159,7 +159,17 @@ public:
     void reconnect(const QString &folder);
 
     // Transactions around several writes (cached updates are applied in one).
-    void startTransaction();
+    // With WritesBatched, for work that any refusal rolls back whole: on a
+    // server the rows posted and appended in the transaction go to it
+    // together, a batch with the read that follows them (which sees them)
+    // or at commit, instead of a round trip each. A refusal among them
+    // (the post's or append's own error, as it would have thrown it) is
+    // then thrown by that later call, a move, read, write or the commit,
+    // and leaves the transaction only to be rolled back. On SQLite both
+    // are the same.
+    enum Writes { WritesOneByOne, WritesBatched };
+    void startTransaction(Writes writes = WritesOneByOne);
+    bool writesBatched() const { return m_writesBatched; }
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -237,6 +247,7 @@ private:
     quint64 m_changeCount = 0;
     quint64 m_dataVersion = 0;
     quint64 m_txnSerial = 0;
+    bool m_writesBatched = false; // see startTransaction
     std::map<QString, quint64> m_tableChanges; // by lower-case table name; nodes stay put
     std::vector<OpenReader *> m_readers;
 };

@@ -605,6 +605,8 @@ public:
         }
     }
     int changes() const override { return sqlite3_changes(m_h); }
+    void deferWrites() override {}
+    void sendDeferredWrites() override {}
     void beginBatch() override {}
     void sendBatch() override {}
     quint64 dataVersion() override

@@ -542,10 +542,13 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                     m_lastUpdateMask = QByteArray(mask.constData(), mask.size());
                     m_lastUpdate = &st;
                 }
-                st.step();
-                st.reset();
-                if (conn.changes() == 0)
-                    throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+                // Sent: in a transaction whose writes are batched it reaches
+                // the server with what runs next, and a record gone is
+                // told then.
+                st.send([](int changes) {
+                    if (changes == 0)
+                        throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+                });
                 // A single integer key is the row id itself in storage: a
                 // new number moves the record to another id, which is looked
                 // up, or a later change would reach no record, or another

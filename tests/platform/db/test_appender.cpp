@@ -225,6 +225,75 @@ TEST_F(Appending, TheTableAndItsOtherDatasetsSeeTheRowsAtTheirNextMove)
     EXPECT_EQ(dbtest::column(a, QStringLiteral("Nr")), QStringList({"1", "2", "3"}));
 }
 
+// In a transaction whose writes are batched the rows appended and the
+// records posted go to a server with what follows, and a read sees them. A
+// row whose key is there already is left out without an error, and
+// counted. A post the server refuses is told with the error it gives when
+// it is sent alone (on SQLite by the post, on a server by the call that
+// sends it, at the latest the next read); rolled back, nothing is stored.
+TEST_F(Appending, InABatchedTransactionAReadSeesTheWritesAndARefusalKeepsItsError)
+{
+    TableDef def = soorten(QStringLiteral("u"));
+    def.indexes.append(IndexDef{QStringLiteral("OpTekst"), {QStringLiteral("Tekst")}, false, true});
+    db().createTable(def);
+    Table u(&db(), QStringLiteral("u"));
+    u.setIndexFieldNames(QStringLiteral("Nr"));
+    u.open();
+    Appender rij(u, {QStringLiteral("Nr"), QStringLiteral("Tekst")});
+    for (int nr = 1; nr <= 3; ++nr) {
+        rij.setInteger(0, nr);
+        rij.setString(1, QStringLiteral("r%1").arg(nr));
+        rij.append();
+    }
+    const auto rijen = [&] {
+        Query q(&db(), QStringLiteral("SELECT Nr, Tekst FROM u ORDER BY Nr"));
+        QStringList r;
+        for (q.open(); !q.eof(); q.next())
+            r << q.fieldByName(QStringLiteral("Nr")).asString() + u':' + q.fieldByName(QStringLiteral("Tekst")).asString();
+        return r;
+    };
+    const auto zet = [&](int nr, const char *tekst) {
+        ASSERT_TRUE(u.findKey({nr}));
+        u.edit();
+        u.fieldByName(QStringLiteral("Tekst")).setAsString(QString::fromUtf8(tekst));
+        u.post();
+    };
+    // Refused alone: the text of another record.
+    const DbError alleen = dbtest::errorOf([&] { zet(2, "r3"); });
+    u.cancel();
+    ASSERT_EQ(alleen.kind(), ErrorKind::KeyViolation);
+
+    db().startTransaction(Database::WritesBatched);
+    rij.setInteger(0, 4);
+    rij.setString(1, QStringLiteral("r4"));
+    rij.append();
+    rij.setInteger(0, 1);
+    rij.setString(1, QStringLiteral("dubbel"));
+    rij.append();
+    zet(1, "een");
+    EXPECT_EQ(rijen(), QStringList({"1:een", "2:r2", "3:r3", "4:r4"}));
+    EXPECT_EQ(rij.refused(), 1);
+
+    const DbError samen = dbtest::errorOf([&] {
+        zet(2, "r3");
+        rijen();
+    });
+    u.cancel();
+    EXPECT_EQ(samen.kind(), alleen.kind());
+    EXPECT_EQ(QString::fromUtf8(samen.what()), QString::fromUtf8(alleen.what()));
+    db().rollback();
+    EXPECT_EQ(rijen(), QStringList({"1:r1", "2:r2", "3:r3"}));
+
+    // Outside it the next transaction is as any: a refused post is thrown
+    // by the post, and the transaction goes on.
+    db().startTransaction();
+    EXPECT_EQ(dbtest::errorOf([&] { zet(2, "r3"); }).kind(), ErrorKind::KeyViolation);
+    u.cancel();
+    zet(1, "een");
+    db().commit();
+    EXPECT_EQ(rijen(), QStringList({"1:een", "2:r2", "3:r3"}));
+}
+
 TEST_F(Appending, RefusesWhatItDoesNotServe)
 {
     Table dicht(&db(), QStringLiteral("a"));
