@@ -132,6 +132,7 @@ void Database::open()
     }
     m_conn = std::move(conn);
     m_openDirectory = dir;
+    m_openIsServer = isServerLocation(dir);
     m_dataVersion = m_conn->dataVersion();
     ++m_changeCount;
     emit connectedChanged(true);
@@ -153,6 +154,7 @@ void Database::close()
     m_parked.clear();
     m_conn.reset();
     m_openDirectory.clear();
+    m_openIsServer = false;
     emit connectedChanged(false);
 }
 
@@ -167,9 +169,9 @@ bool isServerLocation(const QString &location)
 
 bool Database::isServer() const
 {
-    // While connected, the folder opened, without a copy (asked on every lock).
+    // While connected, what was opened (asked on every record lock).
     if (m_conn)
-        return isServerLocation(m_openDirectory);
+        return m_openIsServer;
     return isServerLocation(directory());
 }
 

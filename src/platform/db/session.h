@@ -241,6 +241,7 @@ private:
     QStringList m_params;
     std::unique_ptr<backend::Connection> m_conn;
     QString m_openDirectory; // directory() while m_conn is open
+    bool m_openIsServer = false; // m_openDirectory names a server
     std::map<QString, std::unique_ptr<backend::Statement>> m_stmtCache;
     std::multimap<QString, std::unique_ptr<backend::Statement>> m_parked;
     QList<QPointer<Dataset>> m_datasets;
