@@ -12,27 +12,53 @@ FaktuurNummers::FaktuurNummers(db::Database &bedrijf, db::Database &bedrijven, i
 {
 }
 
+namespace {
+
+// Every use of a kept statement ends reset, also by an exception: no read
+// stays open on it, and the next use binds at once.
+struct Reset {
+    db::backend::Statement &st;
+    ~Reset() { st.reset(); }
+};
+
+// The first column of the first row of sql, or an invalid value when there is
+// no row. Prepared once per database (a run draws a number per customer) and
+// read afresh: outside a transaction no statement of the connection keeps an
+// older view, so what other users committed is seen.
+QVariant EersteWaarde(db::Database &database, const QString &sql, const QVariantList &waarden = {})
+{
+    if (!database.inTransaction() && !database.connection().readIsCurrent())
+        database.releaseReaders(db::ReadRelease::FreshRead);
+    db::backend::Statement &st = database.cachedStatement(sql);
+    const Reset resetting{st};
+    for (int i = 0; i < waarden.size(); ++i)
+        st.bind(i + 1, waarden[i]);
+    if (!st.step())
+        return {};
+    return st.columnIsNull(0) ? QVariant(QMetaType(QMetaType::QString)) : st.column(0);
+}
+
+} // namespace
+
 int FaktuurNummers::Record()
 {
     // One row is written; the largest of any there are counts all the same.
-    db::Query q(&m_bedrijf, QStringLiteral("SELECT MAX(LaatsteFaktuurNummer) AS Laatste FROM fkrnum"));
-    q.open();
-    return q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("Laatste")).asInteger();
+    const QVariant laatste = EersteWaarde(m_bedrijf, QStringLiteral("SELECT MAX(LaatsteFaktuurNummer) FROM fkrnum"));
+    return laatste.isNull() ? 0 : int(laatste.toLongLong());
 }
 
 int FaktuurNummers::Teller()
 {
     // As the file holds it: a text in the number field is not read as 0.
-    db::Query q(&m_bedrijven, QStringLiteral("SELECT CAST(LaatsteFaktuurNummer AS TEXT) AS Teller FROM bdrksn "
-                                             "WHERE Nummer = :nummer"));
-    q.paramByName(QStringLiteral("nummer")).setAsInteger(m_bedrijfsNummer);
-    q.open();
-    if (q.isEmpty())
+    const QVariant waarde = EersteWaarde(
+        m_bedrijven, QStringLiteral("SELECT CAST(LaatsteFaktuurNummer AS TEXT) FROM bdrksn WHERE Nummer = ?"),
+        {m_bedrijfsNummer});
+    if (!waarde.isValid())
         throw db::DbError(db::ErrorKind::General,
                           QStringLiteral("Bedrijf %1 staat niet in de bedrijfskonstanten.").arg(m_bedrijfsNummer));
     // A counter that holds no number cannot say which numbers were used:
     // counting on from 0 would hand them out again.
-    const QString tekst = q.fieldByName(QStringLiteral("Teller")).asString().trimmed();
+    const QString tekst = waarde.toString().trimmed();
     if (tekst.isEmpty())
         return 0;
     bool getal = false;
@@ -54,10 +80,20 @@ int FaktuurNummers::NieuwFaktuurNummer()
         throw db::DbError(db::ErrorKind::General,
                           QStringLiteral("An invoice number is drawn only inside the transaction that writes the invoice"));
     const int nummer = std::max(Teller(), Record()) + 1;
-    db::Query ophogen(&m_bedrijf, QStringLiteral("UPDATE fkrnum SET LaatsteFaktuurNummer = :nummer"));
-    ophogen.paramByName(QStringLiteral("nummer")).setAsInteger(nummer);
-    ophogen.execSql();
-    if (ophogen.rowsAffected() == 0)
+    // Counted on its own table: the run's walks over the orders keep their place.
+    db::WriteScope schrijven(m_bedrijf, m_bedrijf.tableChangeCounter(QStringLiteral("fkrnum")));
+    db::backend::Statement &ophogen =
+        m_bedrijf.cachedStatement(QStringLiteral("UPDATE fkrnum SET LaatsteFaktuurNummer = ?"));
+    int geschreven = 0;
+    {
+        const Reset resetting{ophogen};
+        ophogen.bindInt64(1, nummer);
+        while (ophogen.step()) {
+        }
+        geschreven = m_bedrijf.connection().changes();
+    }
+    schrijven.commit();
+    if (geschreven == 0)
         m_bedrijf.execSql(QStringLiteral("INSERT INTO fkrnum (LaatsteFaktuurNummer) VALUES (?)"), {nummer});
     return nummer;
 }

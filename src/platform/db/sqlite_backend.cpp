@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 
 namespace db::backend {
@@ -554,6 +555,8 @@ public:
         m_versionKnown = false;
         m_dataVersionStmt.reset();
         m_highestRowId.clear();
+        m_schemaVersionStmt.reset();
+        m_defs.clear();
         if (m_h) {
             sqlite3_close_v2(m_h);
             m_h = nullptr;
@@ -666,7 +669,32 @@ public:
         return st->step() ? st->columnText(0) : QString();
     }
 
+    // A table's structure as last read, while the schema is as it was then
+    // (any connection's change to any table moves the schema's version): a
+    // walk opens its tables anew each time, and reading a table with its
+    // indexes takes a dozen statements.
     TableDef readTableDef(const QString &table) override
+    {
+        if (!m_schemaVersionStmt)
+            m_schemaVersionStmt = prepare(QStringLiteral("PRAGMA schema_version"));
+        m_schemaVersionStmt->reset();
+        const qint64 version = m_schemaVersionStmt->step() ? m_schemaVersionStmt->columnInt64(0) : -1;
+        m_schemaVersionStmt->reset();
+        if (version != m_defsVersion) {
+            m_defs.clear();
+            m_defsVersion = version;
+        }
+        const QString key = table.toLower();
+        if (auto it = m_defs.find(key); it != m_defs.end())
+            return it->second;
+        TableDef def = readTableDefFromSchema(table);
+        if (m_defs.size() >= 256)
+            m_defs.clear();
+        m_defs.emplace(key, def);
+        return def;
+    }
+
+    TableDef readTableDefFromSchema(const QString &table)
     {
         TableDef def;
         def.name = storedName(table);
@@ -715,8 +743,11 @@ public:
             def.indexes.append(ix);
         }
         // Creation order, which PRAGMA index_list does not keep.
-        std::sort(def.indexes.begin(), def.indexes.end(),
-                  [&](const IndexDef &a, const IndexDef &b) { return indexSeq(def.name, a.name) < indexSeq(def.name, b.name); });
+        std::map<QString, qint64> seq;
+        for (const IndexDef &ix : std::as_const(def.indexes))
+            seq[ix.name] = indexSeq(def.name, ix.name);
+        std::stable_sort(def.indexes.begin(), def.indexes.end(),
+                         [&](const IndexDef &a, const IndexDef &b) { return seq[a.name] < seq[b.name]; });
         return def;
     }
 
@@ -812,6 +843,9 @@ private:
     sqlite3 *m_h = nullptr;
     QString m_file;
     std::unique_ptr<Statement> m_dataVersionStmt;
+    std::unique_ptr<Statement> m_schemaVersionStmt;
+    std::unordered_map<QString, TableDef> m_defs; // by lower-case name, of schema version m_defsVersion
+    qint64 m_defsVersion = -1;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_highestRowId; // reserveRowIds, per table
     ReadWatch m_watch;
     BusyWait m_busy;

@@ -225,6 +225,42 @@ TEST_F(TableOps, EmptyDeleteRename)
     EXPECT_EQ(renamed.indexes[0].name, QStringLiteral("OpOmschrijving"));
 }
 
+TEST_F(TableOps, ATableMadeAgainWithAnotherStructureIsOpenedAsItIsNow)
+{
+    fillArt(company, 2);
+    const auto fieldsOf = [](Database &d) {
+        Table t(&d, QStringLiteral("art.db"));
+        t.open();
+        QStringList names;
+        for (int i = 0; i < t.fieldCount(); ++i)
+            names << t.field(i).fieldName();
+        return names;
+    };
+    EXPECT_EQ(fieldsOf(company), QStringList({"Kode", "Omschrijving", "Prijs", "Groep"}));
+    EXPECT_EQ(company.tableDef(QStringLiteral("art")).indexes.size(), 1);
+    // Made again with a field and an index more: by this connection, then
+    // by another connection to the same folder (another user's program).
+    TableDef meer = artDef();
+    meer.fields << db::fields::field("Voorraad", FieldType::Integer);
+    IndexDef byGroup;
+    byGroup.name = QStringLiteral("OpGroep");
+    byGroup.fields = {QStringLiteral("Groep")};
+    meer.indexes << byGroup;
+    company.dropTable(QStringLiteral("art"));
+    company.createTable(meer);
+    EXPECT_EQ(fieldsOf(company), QStringList({"Kode", "Omschrijving", "Prijs", "Groep", "Voorraad"}));
+    ASSERT_EQ(company.tableDef(QStringLiteral("art")).indexes.size(), 2);
+    EXPECT_EQ(company.tableDef(QStringLiteral("ART")).indexes[1].name, QStringLiteral("OpGroep"));
+
+    Database ander(&session, QStringLiteral("Ander"));
+    ander.setPath(company.directory());
+    ander.open();
+    ander.dropTable(QStringLiteral("art"));
+    ander.createTable(artDef());
+    EXPECT_EQ(fieldsOf(company), QStringList({"Kode", "Omschrijving", "Prijs", "Groep"}));
+    EXPECT_EQ(company.tableDef(QStringLiteral("art")).indexes.size(), 1);
+}
+
 TEST_F(TableOps, RenameOntoAnExistingTableFails)
 {
     fillArt(company, 1);
