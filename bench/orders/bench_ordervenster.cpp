@@ -311,6 +311,14 @@ std::vector<Vulling> Bakkerij(int orders)
 void VulMap(const QString &root, int orders)
 {
     maakLeeg(root);
+    {
+        // The company's counter at its last order, as in a company at work.
+        bench::Raw lijst(core::dataFolder(root));
+        sqlite3_stmt *st = lijst.prepare("UPDATE bdrksn SET LaatsteOrderNummer = ? WHERE Nummer = 1");
+        sqlite3_bind_int(st, 1, orders);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
     bench::Raw raw(QDir(core::dataFolder(root)).filePath(QStringLiteral("1")));
     sqlite3_exec(raw.h, "BEGIN", nullptr, nullptr, nullptr);
     for (const Vulling &t : Bakkerij(orders)) {
@@ -679,6 +687,8 @@ void opServer(const QString &conninfo)
         const QByteArray naam = "bench_ordervenster_b" + maat;
         maakBakkerijOpServer(conninfo, naam, orders);
         const QByteArray info = metDatabase(conninfo, naam);
+        Pg(info).exec("UPDATE " + core::companyListSchema().toUtf8() + ".bdrksn SET laatsteordernummer = " +
+                      QByteArray::number(orders) + " WHERE nummer = 1");
         StartOpServer(info);
         Pg pg(info + " options='-csearch_path=" + schema.toUtf8() + "'");
         bereid(pg);
