@@ -247,10 +247,12 @@ void TOrderRegelRijen::LeegRij(int rij, bool ookKode)
         Zet(r.ArtikelKodeEdit, QString());
 }
 
-void TOrderRegelRijen::ToonRij(int rij)
+void TOrderRegelRijen::ToonRij(int rij) { ToonRijOp(rij, m_bewerking.ZoekRegel(Regel(rij))); }
+
+void TOrderRegelRijen::ToonRijOp(int rij, bool op)
 {
     const Rij &r = m_rijen[rij];
-    if (!m_bewerking.ZoekRegel(Regel(rij))) {
+    if (!op) {
         LeegRij(rij, true);
         ZetTekstRij(rij, false);
         RegelVeldenInschakelen(rij, false);
@@ -276,8 +278,16 @@ void TOrderRegelRijen::ToonRij(int rij)
 
 void TOrderRegelRijen::RefreshRegelDataOnScreen()
 {
-    for (int n = 1; n <= AantalRijen; ++n)
-        ToonRij(n);
+    // One walk of the lines from the first row's on: on a server one read
+    // for the twelve rows (a look-up per row was twelve), and it sees what
+    // was committed before it.
+    bool op = m_bewerking.NaarRegelVanaf(EersteRegel);
+    for (int n = 1; n <= AantalRijen; ++n) {
+        const int k = Regel(n);
+        while (op && m_bewerking.HuidigRegelNummer() < k)
+            op = m_bewerking.VolgendeRegel();
+        ToonRijOp(n, op && m_bewerking.HuidigRegelNummer() == k);
+    }
 }
 
 void TOrderRegelRijen::TotaalprijsOrderBijwerken() { ToonTotaal(m_bewerking.Totaal()); }

@@ -107,6 +107,8 @@ private:
     void ZetHint(int rij);
     void ActiePrijsControle(int rij);
     void ToonRij(int rij);
+    // Row rij from the line the table stands on (`op`), else empty.
+    void ToonRijOp(int rij, bool op);
     void LeegRij(int rij, bool ookKode);
     void Zet(QLineEdit *edit, const QString &tekst);
     // The current line (ZoekRegel) edited by `zet` and posted; a write that

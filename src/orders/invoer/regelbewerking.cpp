@@ -160,6 +160,24 @@ int RegelBewerking::HoogsteRegelNummer()
     return m_regels.fieldByName(kRegelNummer).asInteger();
 }
 
+bool RegelBewerking::NaarRegelVanaf(int k)
+{
+    if (!m_regels.active())
+        return false;
+    m_regels.first();
+    if (!m_regels.eof() && m_regels.fieldByName(kRegelNummer).asInteger() < k)
+        m_regels.findNearest({m_regels.fieldByName(kOrderNummer).value(), k});
+    return !m_regels.eof();
+}
+
+bool RegelBewerking::VolgendeRegel()
+{
+    m_regels.next();
+    return !m_regels.eof();
+}
+
+int RegelBewerking::HuidigRegelNummer() const { return m_regels.fieldByName(kRegelNummer).asInteger(); }
+
 bool RegelBewerking::ZoekArtikel(int kode)
 {
     Open(*m_artikelen);

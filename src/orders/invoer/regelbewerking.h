@@ -73,6 +73,13 @@ public:
     bool ZoekRegel(int k);
     // The highest visible line number, 0 without lines.
     int HoogsteRegelNummer();
+    // A walk of the visible lines in their order (the rows of a page from
+    // one read): the table on the first line numbered k or higher, or on
+    // the next line; false when there is none. HuidigRegelNummer is the
+    // number of the line it stands on.
+    bool NaarRegelVanaf(int k);
+    bool VolgendeRegel();
+    int HuidigRegelNummer() const;
 
     // The article of `kode` in art.DB.
     std::optional<ArtikelGegevens> Artikel(int kode);

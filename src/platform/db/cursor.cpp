@@ -728,15 +728,23 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
 {
     const Publish publishing{this};
     syncUsed();
-    if (m_keyLookups.size() <= n)
-        m_keyLookups.resize(n + 1);
-    KeyLookup &lookup = m_keyLookups[n];
+    // A key without a blank compares plainly: on a server a statement whose
+    // equalities need no "or both blank" is planned once and kept, where
+    // the blank-safe form is planned anew for every key.
+    bool blank = false;
+    for (size_t j = 0; j < n; ++j)
+        blank = blank || keys[j].isNull();
+    const size_t slot = 2 * n + (blank ? 1 : 0);
+    if (m_keyLookups.size() <= slot)
+        m_keyLookups.resize(slot + 1);
+    KeyLookup &lookup = m_keyLookups[slot];
     QString &sql = lookup.sql;
     if (sql.isEmpty()) {
         Condition c = m_base;
         for (size_t j = 0; j < n; ++j) {
             const OrderColumn &oc = m_order[j];
-            c.add(m_conn.dialect().compare(columnSql(oc), backend::kEqualTerm, QStringLiteral("?"), oc.nocase));
+            c.add(m_conn.dialect().compare(columnSql(oc), blank ? backend::kEqualTerm : "=", QStringLiteral("?"),
+                                           oc.nocase));
         }
         sql = m_select;
         if (!c.sql.isEmpty())
@@ -1100,6 +1108,7 @@ bool KeysetCursor::first()
     m_firstGen = m_gen;
     m_firstSize = m_block.size();
     m_endGen = m_block.size() < limit ? m_gen : ~0ull;
+    m_endMs = nowMs();
     m_pos = m_block.empty() ? -1 : 0;
     return m_pos >= 0;
 }
@@ -1135,6 +1144,11 @@ bool KeysetCursor::next()
         // the block's last record, that is the walk's end as their read saw
         // it (a range walked to its end reads nothing more).
         if (streamEnded())
+            return false;
+        // So is a first block that came back with fewer records than asked
+        // for, while the walk goes on without a pause (the twelve rows of an
+        // order of ten lines read nothing past its last line).
+        if (m_endGen == m_gen && m_pos + 1 >= m_block.size() && nowMs() - m_endMs < kStreamIdleMs)
             return false;
         if (m_block.size() < m_fill && streamContinues()) {
             if (streamFetch(nullptr, false, std::min(kReadAhead, m_fill - m_block.size()), m_block) == 0)

@@ -345,6 +345,7 @@ private:
     int m_firstSize = 0;
     quint64 m_firstStamp = ~0ull; // stamp() when it read it
     quint64 m_endGen = ~0ull;   // m_gen of a block that read to the walk's end (forward)
+    qint64 m_endMs = 0;         // when first() read it
     int m_pos = -1;
     int m_run = 1;
     int m_fill = 0;            // rows the block read from the walk may grow to
@@ -352,7 +353,8 @@ private:
     quint64 m_seen = 0;
     int m_count = -1;
     quint64 m_countSeen = 0;
-    // The find-key statements by key length, each the cursor's own (as its
+    // The find-key statements by key length and whether the key holds a
+    // blank (slot 2 * length + blank), each the cursor's own (as its
     // walk's are): a look-up per record of a walk then finds no statement
     // by its text, and nothing else can finalize one behind the cursor.
     // Parked in the database when the cursor goes or its columns change.

@@ -211,6 +211,19 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
     };
     // Equal (blank equal to blank) as a term of the WHERE's AND.
     auto eq = [&](int i) { return cmp(i, backend::kEqualTerm); };
+    // Field i held to one typed value (a range's equal start and end, a
+    // master link): blank, or plainly equal, so that a server plans the
+    // table's statements once and keeps them (the blank-safe form of a
+    // bound value is planned anew each time it runs). A value that becomes
+    // blank or stops being blank changes the SQL, and the cursor is made
+    // anew.
+    auto holdTo = [&](Condition &c, int i, const QVariant &v) {
+        if (v.isNull())
+            c.add(colSql(i) + QStringLiteral(" IS NULL"));
+        else
+            c.add(cmp(i, "="), {v});
+        c.hold(i, v);
+    };
     auto typed = [&](int i, const QVariant &v) {
         const FieldDef &f = m_def.fields[order[size_t(i)].field];
         return values::coerce(f.type, f.size, v);
@@ -230,8 +243,7 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
             const QVariant e = typed(i, m_rangeEnd[i]);
             if (s != e || s.isNull() != e.isNull())
                 break;
-            base.add(eq(i), {s});
-            base.hold(i, s);
+            holdTo(base, i, s);
         }
         if (i < n) {
             const QVariant s = i < m_rangeStart.size() ? typed(i, m_rangeStart[i]) : QVariant();
@@ -308,11 +320,8 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
     if (!mv.isEmpty()) {
         if (mv.size() > int(order.size()))
             throw DbError(ErrorKind::General, QStringLiteral("More master fields than index fields"));
-        for (int i = 0; i < mv.size(); ++i) {
-            const QVariant v = typed(i, mv[i]);
-            base.add(eq(i), {v});
-            base.hold(i, v);
-        }
+        for (int i = 0; i < mv.size(); ++i)
+            holdTo(base, i, typed(i, mv[i]));
     }
     if (m_filtered) {
         const filter::Sql f = m_filterSql.compile(m_filterText, m_def.fields, m_filterOptions, conn);
@@ -638,8 +647,8 @@ bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
                                                     conn.dialect(), bound);
             c.add(QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test), bound);
         }
-        else
-            c.add(conn.dialect().compare(col, backend::kEqualTerm, QStringLiteral("?"), nocase), {v});
+        else // a value: equal plainly, so that a server plans the look-up once (see seekKey)
+            c.add(conn.dialect().compare(col, "=", QStringLiteral("?"), nocase), {v});
     }
     auto row = m_cursor->findFirst(c);
     if (!row)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <functional>
 #include <map>
 #include <vector>
@@ -931,4 +933,100 @@ TEST(StoredCells, AQueryReadsAValueOfAnotherKindThanItsFieldAsSqliteConvertsIt)
         EXPECT_EQ(q.fieldByName(QStringLiteral("Bedrag")).value(), want[r].bedrag);
     }
     EXPECT_EQ(r, 4);
+}
+
+TEST_F(ReadWhatIsUsed, AWalkPastAShortFirstBlockAsksNothingMoreUnlessItPaused)
+{
+    // A first block that came back with fewer records than first() asked
+    // for is the walk's end as that read saw it: the twelve rows of an
+    // order of a few lines read nothing past its last line. What another
+    // process committed shows at the next first(), and at the walk's next
+    // step after a pause.
+    auto jan = startPeer(QStringLiteral("Jan"), QStringLiteral("db ") + env.location);
+    Table t(&db(), QStringLiteral("art"));
+    t.open();
+    t.setRange({N}, {N + 10});
+    const backend::Connection &conn = db().connection();
+    auto kode = [&t] { return t.fieldByName(QStringLiteral("Kode")).asInteger(); };
+
+    t.first();
+    ASSERT_FALSE(t.eof());
+    EXPECT_EQ(kode(), N);
+    ASSERT_EQ(jan->ask(QStringLiteral("insert art %1 Omschrijving Nieuw").arg(N + 1)), QStringLiteral("ok"));
+    const quint64 before = backend::serverStatementsRun(conn);
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(backend::serverStatementsRun(conn) - before, 0u);
+
+    t.first();
+    t.next();
+    ASSERT_FALSE(t.eof());
+    EXPECT_EQ(kode(), N + 1);
+    ASSERT_EQ(jan->ask(QStringLiteral("insert art %1 Omschrijving Nieuw").arg(N + 2)), QStringLiteral("ok"));
+    QThread::msleep(300);
+    t.next();
+    ASSERT_FALSE(t.eof());
+    EXPECT_EQ(kode(), N + 2);
+    t.next();
+    EXPECT_TRUE(t.eof());
+}
+
+TEST_F(ReadWhatIsUsed, LookUpsRangesAndMasterLinksWithAValueArePlannedOnceOnTheServer)
+{
+    // With a value, a key or a field held to it is compared plainly, so the
+    // server keeps one plan for the statement; the blank-safe form was
+    // planned anew each time it ran (custom plans), the more slowly the
+    // more indexes the table has.
+    if (!dbtest::onServer())
+        GTEST_SKIP() << "reads the server's plan counts of the connection";
+    Table t(&db(), QStringLiteral("art"));
+    t.open();
+    Table master(&db(), QStringLiteral("art"));
+    master.open();
+    DataSource masterDS(&master);
+    Table detail(&db(), QStringLiteral("art"));
+    detail.setMasterSource(&masterDS);
+    detail.setMasterFields(QStringLiteral("Kode"));
+    detail.open();
+    const struct
+    {
+        const char *what;
+        std::function<bool(int)> look;
+    } cases[] = {
+        {"findKey", [&](int k) { return t.findKey({k}); }},
+        {"locate", [&](int k) { return t.locate(QStringLiteral("Kode"), k); }},
+        {"range", [&](int k) {
+             t.setRange({k}, {k});
+             t.first();
+             const bool found = !t.eof();
+             t.cancelRange();
+             return found;
+         }},
+        {"master link", [&](int k) {
+             master.findKey({k});
+             detail.first();
+             return !detail.eof() && detail.fieldByName(QStringLiteral("Kode")).asInteger() == k;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_TRUE(c.look(k)) << k;
+    }
+    // Every statement of the connection on the key with a value.
+    Query q(&db(), QStringLiteral("SELECT statement, generic_plans, custom_plans FROM pg_prepared_statements"));
+    q.open();
+    int plain = 0;
+    for (; !q.eof(); q.next()) {
+        const QString sql = q.field(0).asString();
+        // (A text whose limit is a parameter runs as variants with the limit
+        // written in, and never itself.)
+        if (!sql.contains(QLatin1String("\"kode\" = $")) || sql.contains(QLatin1String("pg_prepared_statements")) ||
+            q.field(1).asInteger() + q.field(2).asInteger() == 0)
+            continue;
+        ++plain;
+        EXPECT_FALSE(sql.contains(QLatin1String("\"kode\" IS NULL AND"))) << sql.toStdString();
+        EXPECT_GT(q.field(1).asInteger(), 0) << "planned anew each time: " << sql.toStdString();
+    }
+    EXPECT_GE(plain, 3);
 }
