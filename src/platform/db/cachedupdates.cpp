@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -80,6 +81,8 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
             m_together = false;
     exec(QStringLiteral("CREATE INDEX %1 ON %2 (__stored)")
              .arg(d.tempIndex(c.quoteIdentifier(name + QStringLiteral("_stored"))), c.quoteIdentifier(name)));
+    m_reserve = c.prepareRowIdReservation(
+        def.name, QStringLiteral("SELECT count(*) FROM %1 WHERE __op = %2 AND __stored IS NULL").arg(m_cache).arg(int(Inserted)));
     const QString table = c.quoteIdentifier(def.name);
     const QString stored = d.storedTable(table);
     const QString rid = c.rowIdColumn();
@@ -201,6 +204,7 @@ UpdateCache::~UpdateCache()
     try {
         for (auto &st : m_prepared)
             st.reset();
+        m_reserve.reset();
         m_other.clear();
         if (m_db.connected()) {
             m_db.releaseReaders();
@@ -243,6 +247,8 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
         for (int i = 0; i < n; ++i)
             st.bind(first + i, row.values.value(i));
     };
+    // A change or delete may be of a stored row; a row posted new is not.
+    m_holdsStored = m_holdsStored || !inserting;
     if (inserting) {
         row.rowId = m_nextNew--;
         backend::Statement &st = prepared(InsertNew);
@@ -267,6 +273,7 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
 
 void UpdateCache::remove(qint64 rowId)
 {
+    m_holdsStored = true;
     int op = Changed;
     QString before;
     bool stored = false;
@@ -285,6 +292,8 @@ void UpdateCache::remove(qint64 rowId)
 QList<qint64> UpdateCache::storedRowIds()
 {
     QList<qint64> out;
+    if (!m_holdsStored)
+        return out; // only rows posted new since the cache was last emptied
     backend::Statement &st = prepared(StoredIds);
     while (st.step())
         out << st.columnInt64(0);
@@ -352,6 +361,8 @@ void UpdateCache::apply()
             throw deleted();
     };
 
+    // Its new rows are stored rows from now on, until the cache is emptied.
+    m_holdsStored = true;
     WriteScope w(m_db, m_db.tableChangeCounter(m_def.name));
     // The writes go to a server together, in as few round trips as what
     // they need to know allows: the delta is read in one, the ids of new
@@ -387,6 +398,10 @@ void UpdateCache::apply()
         for (const Which st : {ChangedEntries, NewEntries, NewEntriesStored, Counts, Savepoint, Release, DeleteMarked,
                                DeleteStored, InsertStoredWithId, NumberNew, InsertNumbered})
             prepared(st);
+        const QString numberRun = QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
+                                      .arg(m_cache)
+                                      .arg(int(Inserted));
+        prepared(numberRun);
         c.beginBatch();
         batching = true;
         backend::Statement &changedSt = prepared(ChangedEntries);
@@ -395,6 +410,10 @@ void UpdateCache::apply()
         newSt.send();
         backend::Statement &counts = prepared(Counts);
         counts.send();
+        if (together && m_reserve) {
+            m_reserve->reset();
+            m_reserve->send();
+        }
         send();
         std::vector<Entry> changedRows = entries(changedSt, false);
         std::vector<Entry> inserted = entries(newSt, true);
@@ -403,6 +422,12 @@ void UpdateCache::apply()
         const bool deletes = counts.columnInt64(1) > 0;
         const qint64 highest = counts.columnInt64(2), lowest = counts.columnInt64(3);
         counts.reset();
+        std::optional<qint64> reserved;
+        if (together && m_reserve) {
+            if (nieuw > 0 && m_reserve->step())
+                reserved = m_reserve->columnInt64(0);
+            m_reserve->reset();
+        }
 
         struct Moved {
             qint64 rowId;
@@ -482,10 +507,14 @@ void UpdateCache::apply()
         if (together && nieuw > 0) {
             // Each new row gets the id a row inserted on its own would get
             // (one above the highest in use), in the order the rows came.
-            send();
-            const qint64 base = c.reserveRowIds(m_def.name, nieuw);
+            if (!reserved) {
+                send();
+                reserved = c.reserveRowIds(m_def.name, nieuw);
+            }
+            const qint64 base = *reserved;
             if (base > std::numeric_limits<qint64>::max() - nieuw) {
                 together = false;
+                send();
                 inserted = entries(prepared(NewEntries), true);
             } else {
                 // Rows posted one after another, none of them taken out of
@@ -493,11 +522,7 @@ void UpdateCache::apply()
                 // one's number is its place in that run, without a window
                 // function over them all (a third of a save of 400 lines).
                 const bool inRun = highest - lowest + 1 == nieuw;
-                backend::Statement &ids =
-                    inRun ? prepared(QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
-                                         .arg(m_cache)
-                                         .arg(int(Inserted)))
-                          : prepared(NumberNew);
+                backend::Statement &ids = inRun ? prepared(numberRun) : prepared(NumberNew);
                 ids.bindInt64(1, inRun ? base + 1 + highest : base);
                 write(ids);
                 backend::Statement &in = prepared(InsertNumbered);
@@ -555,8 +580,14 @@ void UpdateCache::apply()
 
 void UpdateCache::commit()
 {
-    run(prepared(Clear));
+    // On a server the delta is cleared in the round trip of the next
+    // statement (the table's re-read after a save).
+    if (m_reserve)
+        m_db.connection().execBeforeNext(sqlOf(Clear));
+    else
+        run(prepared(Clear));
     m_pending = false;
+    m_holdsStored = false;
     m_nextNew = -1;
 }
 

@@ -594,6 +594,8 @@ public:
         st->reset();
         return highest;
     }
+    std::unique_ptr<Statement> prepareRowIdReservation(const QString &, const QString &) override { return nullptr; }
+    void execBeforeNext(const QString &sql) override { exec(sql); }
     void prepareTempTables() override
     {
         // Kept in memory. Switching the setting drops temporary tables, so

@@ -209,8 +209,15 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
     auto cmp = [&](int i, const char *op) {
         return dialect.compare(colSql(i), op, QStringLiteral("?"), order[size_t(i)].nocase);
     };
-    // Equal (blank equal to blank) as a term of the WHERE's AND.
-    auto eq = [&](int i) { return cmp(i, backend::kEqualTerm); };
+    // Field i equal to a value known now, as a term of the WHERE's AND: a
+    // plain equality (a server's generic plan serves it by the index, where
+    // the blank-or-equal form is planned anew for each value), or blank.
+    auto eq = [&](int i, const QVariant &v, QVariantList &vals) {
+        if (v.isNull())
+            return colSql(i) + QStringLiteral(" IS NULL");
+        vals << v;
+        return cmp(i, "=");
+    };
     auto typed = [&](int i, const QVariant &v) {
         const FieldDef &f = m_def.fields[order[size_t(i)].field];
         return values::coerce(f.type, f.size, v);
@@ -230,7 +237,9 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
             const QVariant e = typed(i, m_rangeEnd[i]);
             if (s != e || s.isNull() != e.isNull())
                 break;
-            base.add(eq(i), {s});
+            QVariantList v;
+            const QString term = eq(i, s, v);
+            base.add(term, v);
             base.hold(i, s);
         }
         if (i < n) {
@@ -248,10 +257,8 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
                     QStringList ands;
                     QString blankOr, valued; // the term at lvl, with and without its blank
                     QVariantList v;
-                    for (int j = i; j < lvl; ++j) {
-                        ands << eq(j);
-                        v << typed(j, key[j]);
-                    }
+                    for (int j = i; j < lvl; ++j)
+                        ands << eq(j, typed(j, key[j]), v);
                     const QVariant kv = typed(lvl, key[lvl]);
                     const bool last = lvl == cnt - 1;
                     if (lower) {
@@ -310,7 +317,9 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
             throw DbError(ErrorKind::General, QStringLiteral("More master fields than index fields"));
         for (int i = 0; i < mv.size(); ++i) {
             const QVariant v = typed(i, mv[i]);
-            base.add(eq(i), {v});
+            QVariantList vals;
+            const QString term = eq(i, v, vals);
+            base.add(term, vals);
             base.hold(i, v);
         }
     }
@@ -636,7 +645,7 @@ bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
             c.add(QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, test), bound);
         }
         else
-            c.add(conn.dialect().compare(col, backend::kEqualTerm, QStringLiteral("?"), nocase), {v});
+            c.add(conn.dialect().compare(col, "=", QStringLiteral("?"), nocase), {v});
     }
     auto row = m_cursor->findFirst(c);
     if (!row)
