@@ -890,22 +890,22 @@ public:
         PQclear(r);
         return id;
     }
-    // The statement that moves the identity's sequence of table past the
-    // ids taken by as many rows as countSql counts (a sequence is not rolled
-    // back: ids of a failed write stay unused); the table's name is its
-    // parameter 1.
-    static QString reservationSql(const QString &table, const QString &countSql)
+    // The statement that moves the identity's sequence (an expression of
+    // type regclass) of table past the ids taken by as many rows as
+    // countSql counts (a sequence is not rolled back: ids of a failed write
+    // stay unused).
+    static QString reservationSql(const QString &table, const QString &sequence, const QString &countSql)
     {
-        return QStringLiteral(
-                   "SELECT CASE WHEN n.k > 0 THEN setval(q.s, greatest((SELECT coalesce(max(__rid), 0) FROM %1),"
-                   " coalesce(pg_sequence_last_value(q.s), 0)) + n.k) - n.k END"
-                   " FROM (SELECT pg_get_serial_sequence(?1, '__rid')::regclass AS s) AS q, (%2) AS n(k)")
-            .arg(quoted(table), countSql);
+        return QStringLiteral("SELECT CASE WHEN n.k > 0 THEN setval(%2, greatest((SELECT coalesce(max(__rid), 0) FROM %1),"
+                              " coalesce(pg_sequence_last_value(%2), 0)) + n.k) - n.k END FROM (%3) AS n(k)")
+            .arg(quoted(table), sequence, countSql);
     }
     qint64 reserveRowIds(const QString &table, qint64 n) override
     {
         flushBefore();
-        const QByteArray sql = translate(reservationSql(table, QStringLiteral("SELECT ?2::bigint"))).sql;
+        const QByteArray sql = translate(reservationSql(table, QStringLiteral("pg_get_serial_sequence(?1, '__rid')::regclass"),
+                                                        QStringLiteral("SELECT ?2::bigint")))
+                                   .sql;
         const QByteArray name = quoted(table).toUtf8();
         const QByteArray count = QByteArray::number(n);
         const char *vals[2] = {name.constData(), count.constData()};
@@ -916,12 +916,20 @@ public:
         PQclear(r);
         return base;
     }
-    std::unique_ptr<Statement> prepareRowIdReservation(const QString &table, const QString &countSql) override
+    QString rowIdReservationSql(const QString &table, const QString &countSql) override
     {
-        // Parsed once and kept by the caller: an apply sends it with its reads.
-        auto st = prepare(reservationSql(table, countSql));
-        st->bind(1, quoted(table));
-        return st;
+        // The sequence named by its number, asked once: a statement without
+        // parameters is planned once, not at each of its first runs.
+        const QByteArray name = quoted(table).toUtf8();
+        ++m_roundTrips;
+        PGresult *r = PQexecParams(m_h, "SELECT pg_get_serial_sequence($1, '__rid')::regclass::oid", 1, nullptr,
+                                   paramPtr(name), nullptr, nullptr, 0);
+        check(r, true);
+        const qulonglong oid = PQntuples(r) && !PQgetisnull(r, 0, 0) ? std::strtoull(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
+        PQclear(r);
+        if (!oid)
+            return {};
+        return reservationSql(table, QString::number(oid) + QStringLiteral("::oid::regclass"), countSql);
     }
     void execBeforeNext(const QString &sql) override { m_before.push_back(translate(sql).sql); }
     void prepareTempTables() override {}

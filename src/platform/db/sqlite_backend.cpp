@@ -594,7 +594,7 @@ public:
         st->reset();
         return highest;
     }
-    std::unique_ptr<Statement> prepareRowIdReservation(const QString &, const QString &) override { return nullptr; }
+    QString rowIdReservationSql(const QString &, const QString &) override { return {}; }
     void execBeforeNext(const QString &sql) override { exec(sql); }
     void prepareTempTables() override
     {

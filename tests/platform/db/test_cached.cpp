@@ -584,9 +584,11 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
 {
     // An order entered as the order window saves it: header and lines in
     // cached tables, applied in one transaction, committed, the caches
-    // emptied. The ids of the new rows are reserved with the read of the
-    // delta, and each table's delta is cleared in the round trip that reads
-    // its record again; no lock is asked for rows none of which is stored.
+    // emptied. A cache of rows posted new, one after another, needs no read
+    // before its writes: the ids are reserved and the rows numbered and
+    // inserted in one round trip; each table's delta is cleared in the
+    // round trip that reads its record again; no lock is asked for rows
+    // none of which is stored.
     if (!dbtest::onServer())
         GTEST_SKIP() << "counts the round trips of a server connection";
     Table header(&db(), QStringLiteral("ordhg"));
@@ -628,8 +630,8 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
         const quint64 linesRead = trips();
         if (order == 4) {
             EXPECT_EQ(begun, 1u);
-            EXPECT_EQ(headerApplied, 2u) << "the delta with the ids, the writes";
-            EXPECT_EQ(linesApplied, 2u) << "the delta with the ids, the writes";
+            EXPECT_EQ(headerApplied, 1u);
+            EXPECT_EQ(linesApplied, 1u);
             EXPECT_EQ(committed, 1u);
             EXPECT_EQ(headerRead, 1u) << "the delta cleared with the re-read";
             EXPECT_EQ(linesRead, 1u) << "the delta cleared with the re-read";
