@@ -137,6 +137,17 @@ public:
     // For n rows inserted into a table with row ids of their own: the base
     // b such that b+1 .. b+n are above every id in use or handed out.
     virtual qint64 reserveRowIds(const QString &table, qint64 n) = 0;
+    // The same reservation as a query of one column (the base, null when
+    // it counts none) without parameters, for as many rows as countSql (a
+    // query of one integer) counts when it runs, to be sent with other
+    // statements. Empty where an answer costs no round trip (reserveRowIds
+    // is asked then).
+    virtual QString rowIdReservationSql(const QString &table, const QString &countSql) = 0;
+    // Runs sql (no parameters, no rows) before the next statement on the
+    // connection, in that statement's round trip where the backend can; a
+    // failure of it is that statement's. A rollback of the transaction it
+    // was asked in takes it back unrun.
+    virtual void execBeforeNext(const QString &sql) = 0;
     // Before the connection's temporary tables are made: where they are kept.
     virtual void prepareTempTables() = 0;
     virtual int changes() const = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -80,6 +81,16 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(de
             m_together = false;
     exec(QStringLiteral("CREATE INDEX %1 ON %2 (__stored)")
              .arg(d.tempIndex(c.quoteIdentifier(name + QStringLiteral("_stored"))), c.quoteIdentifier(name)));
+    const QString reserve = c.rowIdReservationSql(
+        def.name, QStringLiteral("SELECT count(*) FROM %1 WHERE __op = %2 AND __stored IS NULL").arg(m_cache).arg(int(Inserted)));
+    if (!reserve.isEmpty()) {
+        m_reserve = c.prepare(reserve);
+        // Evaluated once (a reservation per row would waste the ids).
+        m_numberNewReserved = QStringLiteral("WITH b(k) AS MATERIALIZED (%1) UPDATE %2 SET __stored = (SELECT k FROM b) - __rid"
+                                             " WHERE __op = %3 AND __stored IS NULL")
+                                  .arg(reserve, m_cache)
+                                  .arg(int(Inserted));
+    }
     const QString table = c.quoteIdentifier(def.name);
     const QString stored = d.storedTable(table);
     const QString rid = c.rowIdColumn();
@@ -201,6 +212,7 @@ UpdateCache::~UpdateCache()
     try {
         for (auto &st : m_prepared)
             st.reset();
+        m_reserve.reset();
         m_other.clear();
         if (m_db.connected()) {
             m_db.releaseReaders();
@@ -243,12 +255,16 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
         for (int i = 0; i < n; ++i)
             st.bind(first + i, row.values.value(i));
     };
+    // A change (of a stored row or a new one) ends the run of new rows; a
+    // new row continues it once it is in.
+    const bool onlyNew = std::exchange(m_onlyNew, false);
     if (inserting) {
         row.rowId = m_nextNew--;
         backend::Statement &st = prepared(InsertNew);
         st.bindInt64(1, row.rowId);
         bindRow(st, 2);
         run(st);
+        m_onlyNew = onlyNew;
     } else if (inCache(row.rowId, &op, &before, nullptr)) {
         backend::Statement &st = prepared(UpdateRow);
         st.bind(1, op == Inserted ? QVariant() : QVariant(mask(changed, n, before)));
@@ -267,6 +283,7 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
 
 void UpdateCache::remove(qint64 rowId)
 {
+    m_onlyNew = false;
     int op = Changed;
     QString before;
     bool stored = false;
@@ -285,6 +302,8 @@ void UpdateCache::remove(qint64 rowId)
 QList<qint64> UpdateCache::storedRowIds()
 {
     QList<qint64> out;
+    if (m_onlyNew)
+        return out;
     backend::Statement &st = prepared(StoredIds);
     while (st.step())
         out << st.columnInt64(0);
@@ -352,6 +371,8 @@ void UpdateCache::apply()
             throw deleted();
     };
 
+    // Its new rows are stored rows from now on, until the cache is emptied.
+    const bool onlyNew = std::exchange(m_onlyNew, false);
     WriteScope w(m_db, m_db.tableChangeCounter(m_def.name));
     // The writes go to a server together, in as few round trips as what
     // they need to know allows: the delta is read in one, the ids of new
@@ -387,147 +408,177 @@ void UpdateCache::apply()
         for (const Which st : {ChangedEntries, NewEntries, NewEntriesStored, Counts, Savepoint, Release, DeleteMarked,
                                DeleteStored, InsertStoredWithId, NumberNew, InsertNumbered})
             prepared(st);
-        c.beginBatch();
-        batching = true;
-        backend::Statement &changedSt = prepared(ChangedEntries);
-        changedSt.send();
-        backend::Statement &newSt = prepared(together ? NewEntriesStored : NewEntries);
-        newSt.send();
-        backend::Statement &counts = prepared(Counts);
-        counts.send();
-        send();
-        std::vector<Entry> changedRows = entries(changedSt, false);
-        std::vector<Entry> inserted = entries(newSt, true);
-        counts.step();
-        const qint64 nieuw = counts.columnInt64(0);
-        const bool deletes = counts.columnInt64(1) > 0;
-        const qint64 highest = counts.columnInt64(2), lowest = counts.columnInt64(3);
-        counts.reset();
-
-        struct Moved {
-            qint64 rowId;
-            QVariantList values;
-        };
-        std::vector<Moved> moved;
-        for (const Entry &e : changedRows) {
-            if (!touchesKey(e.changed))
-                continue;
-            // The stored row with the changed fields laid over it.
-            backend::Statement &st = prepared(SelectStored);
-            st.bindInt64(1, e.rid);
-            if (!st.step())
-                throw deleted();
-            QVariantList values;
-            for (int i = 0; i < n; ++i)
-                values << (i < e.changed.size() && e.changed[i] == QLatin1Char('1') ? e.values[i] : st.column(i));
-            st.reset();
-            moved.push_back(Moved{e.rid, std::move(values)});
-        }
-
-        // One statement per set of changed fields, kept for the next row;
-        // prepared before the writes are sent.
-        const auto update = [&](const Entry &e, QVariantList *vals) -> backend::Statement * {
-            if (touchesKey(e.changed))
-                return nullptr;
-            QStringList sets;
-            for (int i = 0; i < n; ++i)
-                if (i < e.changed.size() && e.changed[i] == QLatin1Char('1')) {
-                    sets << allSets[i];
-                    if (vals)
-                        *vals << e.values[i];
-                }
-            if (sets.isEmpty())
-                return nullptr;
-            return &prepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), rid));
-        };
-        for (const Entry &e : changedRows)
-            update(e, nullptr);
-
-        if (deletes)
-            write(prepared(DeleteMarked));
-        const auto takeOut = [&](qint64 rowId) {
-            backend::Statement &st = prepared(DeleteStored);
-            st.bindInt64(1, rowId);
-            write(st, mustChange);
-        };
-        for (const Moved &m : moved)
-            takeOut(m.rowId);
-        for (const Entry &e : changedRows) {
-            QVariantList vals;
-            backend::Statement *st = update(e, &vals);
-            if (!st)
-                continue;
-            vals << e.rid;
-            for (int i = 0; i < vals.size(); ++i)
-                st->bind(i + 1, vals[i]);
-            write(*st, mustChange);
-        }
-        // Applied before, without the cache being cleared since: rewritten whole.
-        for (const Entry &e : inserted)
-            if (!e.stored.isNull()) {
-                takeOut(e.stored.toLongLong());
-                moved.push_back(Moved{e.stored.toLongLong(), e.values});
-            }
-        for (const Moved &m : moved) {
-            backend::Statement &st = prepared(InsertStoredWithId);
-            st.bindInt64(1, m.rowId);
-            for (int i = 0; i < n; ++i)
-                st.bind(i + 2, m.values[i]);
-            write(st);
-        }
-
-        // New rows go in with one statement when the row id they get is not
-        // theirs to choose (no single integer key, which would be the row id
-        // itself) and no auto-increment field needs a number of its own.
-        if (together && nieuw > 0) {
-            // Each new row gets the id a row inserted on its own would get
-            // (one above the highest in use), in the order the rows came.
-            send();
-            const qint64 base = c.reserveRowIds(m_def.name, nieuw);
-            if (base > std::numeric_limits<qint64>::max() - nieuw) {
-                together = false;
-                inserted = entries(prepared(NewEntries), true);
-            } else {
-                // Rows posted one after another, none of them taken out of
-                // the cache again, have the ids -k, -k-1, ... -k-n+1: each
-                // one's number is its place in that run, without a window
-                // function over them all (a third of a save of 400 lines).
-                const bool inRun = highest - lowest + 1 == nieuw;
-                backend::Statement &ids =
-                    inRun ? prepared(QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
-                                         .arg(m_cache)
-                                         .arg(int(Inserted)))
-                          : prepared(NumberNew);
-                ids.bindInt64(1, inRun ? base + 1 + highest : base);
+        const QString numberRun = QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
+                                      .arg(m_cache)
+                                      .arg(int(Inserted));
+        prepared(numberRun);
+        // Only rows posted new, one after another (an order entered and
+        // saved): nothing needs reading first. They are numbered with the
+        // ids reserved for them and inserted, in one round trip.
+        const bool fast = onlyNew && together && !m_numberNewReserved.isEmpty();
+        const QString insertNew = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT __stored, %3 FROM %4 WHERE __op = %5 ORDER BY __stored")
+                                      .arg(table, rid, m_columns, m_cache)
+                                      .arg(int(Inserted));
+        if (fast) {
+            backend::Statement &ids = prepared(m_numberNewReserved);
+            backend::Statement &in = prepared(insertNew);
+            if (m_nextNew < -1) {
                 write(ids);
-                backend::Statement &in = prepared(InsertNumbered);
-                in.bindInt64(1, base);
                 write(in);
             }
-        }
-
-        if (!together && std::any_of(inserted.begin(), inserted.end(), [](const Entry &e) { return e.stored.isNull(); })) {
-            // One by one, each insert's id asked after it: these wait for
-            // the writes before them.
-            begin();
+        } else {
+            c.beginBatch();
+            batching = true;
+            backend::Statement &changedSt = prepared(ChangedEntries);
+            changedSt.send();
+            backend::Statement &newSt = prepared(together ? NewEntriesStored : NewEntries);
+            newSt.send();
+            backend::Statement &counts = prepared(Counts);
+            counts.send();
+            if (together && m_reserve) {
+                m_reserve->reset();
+                m_reserve->send();
+            }
             send();
-            for (Entry &e : inserted) {
-                if (!e.stored.isNull())
+            std::vector<Entry> changedRows = entries(changedSt, false);
+            std::vector<Entry> inserted = entries(newSt, true);
+            counts.step();
+            const qint64 nieuw = counts.columnInt64(0);
+            const bool deletes = counts.columnInt64(1) > 0;
+            const qint64 highest = counts.columnInt64(2), lowest = counts.columnInt64(3);
+            counts.reset();
+            std::optional<qint64> reserved;
+            if (together && m_reserve) {
+                if (nieuw > 0 && m_reserve->step())
+                    reserved = m_reserve->columnInt64(0);
+                m_reserve->reset();
+            }
+
+            struct Moved {
+                qint64 rowId;
+                QVariantList values;
+            };
+            std::vector<Moved> moved;
+            for (const Entry &e : changedRows) {
+                if (!touchesKey(e.changed))
                     continue;
+                // The stored row with the changed fields laid over it.
+                backend::Statement &st = prepared(SelectStored);
+                st.bindInt64(1, e.rid);
+                if (!st.step())
+                    throw deleted();
+                QVariantList values;
                 for (int i = 0; i < n; ++i)
-                    if (m_def.fields[i].type == FieldType::AutoInc && e.values[i].isNull()) {
-                        auto st = c.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
-                                                .arg(c.quoteIdentifier(m_def.fields[i].name), table));
-                        st->step();
-                        e.values[i] = st->columnInt64(0);
-                        exec(QStringLiteral("UPDATE %1 SET %2 WHERE __rid = ?").arg(m_cache, allSets[i]),
-                             {e.values[i], e.rid});
+                    values << (i < e.changed.size() && e.changed[i] == QLatin1Char('1') ? e.values[i] : st.column(i));
+                st.reset();
+                moved.push_back(Moved{e.rid, std::move(values)});
+            }
+
+            // One statement per set of changed fields, kept for the next row;
+            // prepared before the writes are sent.
+            const auto update = [&](const Entry &e, QVariantList *vals) -> backend::Statement * {
+                if (touchesKey(e.changed))
+                    return nullptr;
+                QStringList sets;
+                for (int i = 0; i < n; ++i)
+                    if (i < e.changed.size() && e.changed[i] == QLatin1Char('1')) {
+                        sets << allSets[i];
+                        if (vals)
+                            *vals << e.values[i];
                     }
-                run(prepared(InsertStored), e.values);
-                backend::Statement &note = prepared(NoteStored);
-                note.bindInt64(1, c.lastInsertRowId());
-                note.bindInt64(2, e.rid);
-                run(note);
+                if (sets.isEmpty())
+                    return nullptr;
+                return &prepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), rid));
+            };
+            for (const Entry &e : changedRows)
+                update(e, nullptr);
+
+            if (deletes)
+                write(prepared(DeleteMarked));
+            const auto takeOut = [&](qint64 rowId) {
+                backend::Statement &st = prepared(DeleteStored);
+                st.bindInt64(1, rowId);
+                write(st, mustChange);
+            };
+            for (const Moved &m : moved)
+                takeOut(m.rowId);
+            for (const Entry &e : changedRows) {
+                QVariantList vals;
+                backend::Statement *st = update(e, &vals);
+                if (!st)
+                    continue;
+                vals << e.rid;
+                for (int i = 0; i < vals.size(); ++i)
+                    st->bind(i + 1, vals[i]);
+                write(*st, mustChange);
+            }
+            // Applied before, without the cache being cleared since: rewritten whole.
+            for (const Entry &e : inserted)
+                if (!e.stored.isNull()) {
+                    takeOut(e.stored.toLongLong());
+                    moved.push_back(Moved{e.stored.toLongLong(), e.values});
+                }
+            for (const Moved &m : moved) {
+                backend::Statement &st = prepared(InsertStoredWithId);
+                st.bindInt64(1, m.rowId);
+                for (int i = 0; i < n; ++i)
+                    st.bind(i + 2, m.values[i]);
+                write(st);
+            }
+
+            // New rows go in with one statement when the row id they get is not
+            // theirs to choose (no single integer key, which would be the row id
+            // itself) and no auto-increment field needs a number of its own.
+            if (together && nieuw > 0) {
+                // Each new row gets the id a row inserted on its own would get
+                // (one above the highest in use), in the order the rows came.
+                if (!reserved) {
+                    send();
+                    reserved = c.reserveRowIds(m_def.name, nieuw);
+                }
+                const qint64 base = *reserved;
+                if (base > std::numeric_limits<qint64>::max() - nieuw) {
+                    together = false;
+                    send();
+                    inserted = entries(prepared(NewEntries), true);
+                } else {
+                    // Rows posted one after another, none of them taken out of
+                    // the cache again, have the ids -k, -k-1, ... -k-n+1: each
+                    // one's number is its place in that run, without a window
+                    // function over them all (a third of a save of 400 lines).
+                    const bool inRun = highest - lowest + 1 == nieuw;
+                    backend::Statement &ids = inRun ? prepared(numberRun) : prepared(NumberNew);
+                    ids.bindInt64(1, inRun ? base + 1 + highest : base);
+                    write(ids);
+                    backend::Statement &in = prepared(InsertNumbered);
+                    in.bindInt64(1, base);
+                    write(in);
+                }
+            }
+
+            if (!together && std::any_of(inserted.begin(), inserted.end(), [](const Entry &e) { return e.stored.isNull(); })) {
+                // One by one, each insert's id asked after it: these wait for
+                // the writes before them.
+                begin();
+                send();
+                for (Entry &e : inserted) {
+                    if (!e.stored.isNull())
+                        continue;
+                    for (int i = 0; i < n; ++i)
+                        if (m_def.fields[i].type == FieldType::AutoInc && e.values[i].isNull()) {
+                            auto st = c.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
+                                                    .arg(c.quoteIdentifier(m_def.fields[i].name), table));
+                            st->step();
+                            e.values[i] = st->columnInt64(0);
+                            exec(QStringLiteral("UPDATE %1 SET %2 WHERE __rid = ?").arg(m_cache, allSets[i]),
+                                 {e.values[i], e.rid});
+                        }
+                    run(prepared(InsertStored), e.values);
+                    backend::Statement &note = prepared(NoteStored);
+                    note.bindInt64(1, c.lastInsertRowId());
+                    note.bindInt64(2, e.rid);
+                    run(note);
+                }
             }
         }
         if (saved)
@@ -555,8 +606,14 @@ void UpdateCache::apply()
 
 void UpdateCache::commit()
 {
-    run(prepared(Clear));
+    // On a server the delta is cleared in the round trip of the next
+    // statement (the table's re-read after a save).
+    if (m_reserve)
+        m_db.connection().execBeforeNext(sqlOf(Clear));
+    else
+        run(prepared(Clear));
     m_pending = false;
+    m_onlyNew = true;
     m_nextNew = -1;
 }
 

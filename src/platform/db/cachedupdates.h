@@ -80,10 +80,17 @@ private:
     QString m_marks;   // one ? per field
     QString m_sets;    // every field = ?
     std::unique_ptr<backend::Statement> m_prepared[Statements];
+    // On a server: the ids of the new rows reserved with the delta's read,
+    // and the new rows numbered with their ids reserved in one statement.
+    std::unique_ptr<backend::Statement> m_reserve;
+    QString m_numberNewReserved;
     QHash<QString, std::shared_ptr<backend::Statement>> m_other; // by text: updates per set of fields
     qint64 m_nextNew = -1;
     bool m_together = true; // new rows are applied by one statement
     bool m_pending = false;
+    // The cache holds the rows posted new since it was emptied and nothing
+    // else: ids -1 down to m_nextNew + 1, none changed, removed or applied.
+    bool m_onlyNew = true;
 };
 
 } // namespace db

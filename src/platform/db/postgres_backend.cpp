@@ -854,6 +854,7 @@ public:
         m_pending.clear();
         m_deferredFailure = nullptr;
         m_deferring = false;
+        m_before.clear();
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
@@ -882,7 +883,13 @@ public:
     {
         const Translated t = translate(sql);
         settle();
-        PGresult *r = PQexec(m_h, t.sql.constData());
+        // What was asked to run before goes in the same round trip.
+        QByteArray text;
+        for (const QByteArray &b : std::exchange(m_before, {}))
+            text += b + "; ";
+        text += t.sql;
+        ++m_roundTrips;
+        PGresult *r = PQexec(m_h, text.constData());
         check(r, true);
         noteChanges(r);
         PQclear(r);
@@ -890,34 +897,58 @@ public:
     qint64 lastInsertRowId() const override
     {
         // The identity of the row inserted last on this connection.
-        const_cast<PostgresConnection *>(this)->settle();
+        auto *self = const_cast<PostgresConnection *>(this);
+        self->flushBefore();
+        ++self->m_roundTrips;
         PGresult *r = PQexec(m_h, "SELECT lastval()");
-        const_cast<PostgresConnection *>(this)->check(r, true);
+        self->check(r, true);
         const qint64 id = PQntuples(r) ? std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
         PQclear(r);
         return id;
     }
+    // The statement that moves the identity's sequence (an expression of
+    // type regclass) of table past the ids taken by as many rows as
+    // countSql counts (a sequence is not rolled back: ids of a failed write
+    // stay unused).
+    static QString reservationSql(const QString &table, const QString &sequence, const QString &countSql)
+    {
+        return QStringLiteral("SELECT CASE WHEN n.k > 0 THEN setval(%2, greatest((SELECT coalesce(max(__rid), 0) FROM %1),"
+                              " coalesce(pg_sequence_last_value(%2), 0)) + n.k) - n.k END FROM (%3) AS n(k)")
+            .arg(quoted(table), sequence, countSql);
+    }
     qint64 reserveRowIds(const QString &table, qint64 n) override
     {
-        // The identity's sequence is moved past the ids taken, so that the
-        // rows inserted after them get ids of their own. (A sequence is not
-        // rolled back: ids of a failed write stay unused.)
-        // One round trip: an apply asks this on its way to the server.
-        const QByteArray sql = QStringLiteral(
-            "SELECT setval(q.s, greatest((SELECT coalesce(max(__rid), 0) FROM %1), coalesce(pg_sequence_last_value(q.s), 0))"
-            " + $1::bigint) - $1::bigint FROM (SELECT pg_get_serial_sequence($2, '__rid')::regclass AS s) AS q")
-                                   .arg(quoted(table))
-                                   .toUtf8();
-        const QByteArray count = QByteArray::number(n);
+        flushBefore();
+        const QByteArray sql = translate(reservationSql(table, QStringLiteral("pg_get_serial_sequence(?1, '__rid')::regclass"),
+                                                        QStringLiteral("SELECT ?2::bigint")))
+                                   .sql;
         const QByteArray name = quoted(table).toUtf8();
-        const char *vals[2] = {count.constData(), name.constData()};
-        settle();
+        const QByteArray count = QByteArray::number(n);
+        const char *vals[2] = {name.constData(), count.constData()};
+        ++m_roundTrips;
         PGresult *r = PQexecParams(m_h, sql.constData(), 2, nullptr, vals, nullptr, nullptr, 0);
         check(r, true);
         const qint64 base = PQntuples(r) ? std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
         PQclear(r);
         return base;
     }
+    QString rowIdReservationSql(const QString &table, const QString &countSql) override
+    {
+        // The sequence named by its number, asked once: a statement without
+        // parameters is planned once, not at each of its first runs.
+        const QByteArray name = quoted(table).toUtf8();
+        flushBefore();
+        ++m_roundTrips;
+        PGresult *r = PQexecParams(m_h, "SELECT pg_get_serial_sequence($1, '__rid')::regclass::oid", 1, nullptr,
+                                   paramPtr(name), nullptr, nullptr, 0);
+        check(r, true);
+        const qulonglong oid = PQntuples(r) && !PQgetisnull(r, 0, 0) ? std::strtoull(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
+        PQclear(r);
+        if (!oid)
+            return {};
+        return reservationSql(table, QString::number(oid) + QStringLiteral("::oid::regclass"), countSql);
+    }
+    void execBeforeNext(const QString &sql) override { m_before.push_back(translate(sql).sql); }
     void prepareTempTables() override {}
     int changes() const override { return m_changes; }
     // Each statement outside a transaction sees every commit made before it
@@ -929,9 +960,11 @@ public:
     void beginWrite(bool ownStatement) override
     {
         m_statementRollback = !ownStatement;
+        flushBefore();
         // The transaction and the writer's lock in one round trip.
         static const QByteArray begin = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
                                         ", hashtext(current_schema()))";
+        ++m_roundTrips;
         PGresult *r = PQexec(m_h, begin.constData());
         try {
             check(r, true);
@@ -970,6 +1003,8 @@ public:
         m_deferredFailure = nullptr;
         m_deferring = false;
         if (inTransaction()) {
+            m_before.clear(); // asked in the transaction: taken back with it
+            ++m_roundTrips;
             PGresult *r = PQexec(m_h, "ROLLBACK");
             PQclear(r);
         }
@@ -983,6 +1018,14 @@ public:
             check(nullptr, false);
         m_batching = true;
         m_batch.clear();
+        // What was asked to run before goes first; its failure is the batch's.
+        for (const QByteArray &b : std::exchange(m_before, {})) {
+            if (!PQsendQueryParams(m_h, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+                sendBatch();
+                check(nullptr, false);
+            }
+            m_batch.push_back(Sent{nullptr, {}});
+        }
     }
     // Queues one statement of the batch (see PostgresStatement::send).
     void queue(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
@@ -1059,6 +1102,7 @@ public:
         // Every result is taken before any is looked at, so that the
         // connection is out of pipeline mode whatever is thrown.
         std::vector<PGresult *> results(sent.size(), nullptr);
+        ++m_roundTrips;
         const bool synced = PQpipelineSync(m_h) == 1;
         if (synced) {
             for (size_t i = 0; i < sent.size(); ++i) {
@@ -1322,7 +1366,7 @@ public:
                            bool write)
     {
         if (!m_pending.empty() || m_deferredFailure) {
-            if (!write && !m_deferredFailure) {
+            if (!write && !m_deferredFailure && m_before.empty()) {
                 // A read goes behind the writes that wait, in one round
                 // trip, and sees them.
                 if (!PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0)) {
@@ -1338,15 +1382,28 @@ public:
             settle();
         }
         ++m_statementsRun;
-        if (!write || !m_statementRollback || PQtransactionStatus(m_h) != PQTRANS_INTRANS || !PQenterPipelineMode(m_h))
+        const bool around = write && m_statementRollback && PQtransactionStatus(m_h) == PQTRANS_INTRANS;
+        if ((!around && m_before.empty()) || !PQenterPipelineMode(m_h)) {
+            flushBefore();
+            ++m_roundTrips;
             return PQexecPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
-        PQsendQueryPrepared(m_h, "__save", 0, nullptr, nullptr, nullptr, 0);
+        }
+        // What was asked to run before, then the statement (with its
+        // savepoint around it), in one round trip.
+        const std::vector<QByteArray> before = std::exchange(m_before, {});
+        for (const QByteArray &b : before)
+            PQsendQueryParams(m_h, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (around)
+            PQsendQueryPrepared(m_h, "__save", 0, nullptr, nullptr, nullptr, 0);
         PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
-        PQsendQueryPrepared(m_h, "__release", 0, nullptr, nullptr, nullptr, 0);
+        if (around)
+            PQsendQueryPrepared(m_h, "__release", 0, nullptr, nullptr, nullptr, 0);
+        ++m_roundTrips;
         PQpipelineSync(m_h);
         // One result per command, each followed by a null, then the sync's.
-        PGresult *res[3] = {nullptr, nullptr, nullptr};
-        int got = 0;
+        const size_t sent = before.size() + (around ? 3 : 1);
+        std::vector<PGresult *> res(sent, nullptr);
+        size_t got = 0;
         int nulls = 0;
         while (nulls < 2) {
             PGresult *r = PQgetResult(m_h);
@@ -1359,7 +1416,7 @@ public:
                 PQclear(r);
                 break;
             }
-            if (got < 3)
+            if (got < sent)
                 res[got++] = r;
             else
                 PQclear(r);
@@ -1368,15 +1425,36 @@ public:
         const auto ok = [](PGresult *r) {
             return r && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
         };
-        // The savepoint's own failure is the error (the statement did not run).
-        const bool saved = ok(res[0]);
-        PGresult *out = saved ? res[1] : res[0];
+        // The first failure is the error: of what ran before, or the
+        // savepoint's (the statement did not run), or the statement's.
+        size_t at = 0;
+        while (at + 1 < sent && ok(res[at]) && (at < before.size() || (around && at == before.size())))
+            ++at;
+        PGresult *out = res[at];
         for (PGresult *r : res)
             if (r != out)
                 PQclear(r);
-        if (saved && !ok(out) && PQtransactionStatus(m_h) == PQTRANS_INERROR)
+        if (around && at == before.size() + 1 && !ok(out) && PQtransactionStatus(m_h) == PQTRANS_INERROR) {
+            ++m_roundTrips;
             PQclear(PQexec(m_h, "ROLLBACK TO SAVEPOINT __statement; RELEASE SAVEPOINT __statement"));
+        }
         return out;
+    }
+    // Runs at once what was asked to run before the next statement.
+    // What was asked to run before, on its own round trip (behind the
+    // writes that wait).
+    void flushBefore()
+    {
+        settle();
+        if (m_before.empty())
+            return;
+        QByteArray text;
+        for (const QByteArray &b : std::exchange(m_before, {}))
+            text += (text.isEmpty() ? "" : "; ") + b;
+        ++m_roundTrips;
+        PGresult *r = PQexec(m_h, text.constData());
+        check(r, true);
+        PQclear(r);
     }
     void noteChanges(PGresult *r)
     {
@@ -1386,6 +1464,7 @@ public:
     PGconn *handle() const { return m_h; }
     bool batching() const { return m_batching; }
     quint64 statementsRun() const { return m_statementsRun; }
+    quint64 roundTrips() const { return m_roundTrips; }
     // The column of a result as defined (its name and declared type), or
     // null for an expression.
     const ColumnInfo *columnInfo(Oid table, int column)
@@ -1424,7 +1503,8 @@ private:
     }
     QString scalarText(const QString &sql)
     {
-        settle();
+        flushBefore();
+        ++m_roundTrips;
         PGresult *r = PQexec(m_h, sql.toUtf8().constData());
         check(r, true);
         const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
@@ -1500,6 +1580,7 @@ private:
     QString m_schema;
     PGconn *m_h = nullptr;
     quint64 m_statementsRun = 0;
+    quint64 m_roundTrips = 0; // of statements run (not prepared or described)
     std::shared_ptr<Link> m_link;
     quint64 m_statementNo = 0;
     bool m_batching = false;
@@ -1507,6 +1588,7 @@ private:
     bool m_deferring = false;    // see deferWrites
     std::vector<Sent> m_pending; // deferred writes, in pipeline mode while any wait
     std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback
+    std::vector<QByteArray> m_before; // see execBeforeNext
     quint64 m_version = 0;
     int m_changes = 0;
     bool m_statementRollback = true; // see execPrepared
@@ -1656,6 +1738,12 @@ quint64 serverStatementsRun(const Connection &c)
 {
     const auto *p = dynamic_cast<const PostgresConnection *>(&c);
     return p ? p->statementsRun() : 0;
+}
+
+quint64 serverRoundTrips(const Connection &c)
+{
+    const auto *p = dynamic_cast<const PostgresConnection *>(&c);
+    return p ? p->roundTrips() : 0;
 }
 
 } // namespace db::backend

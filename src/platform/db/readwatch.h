@@ -15,5 +15,8 @@ bool readWatchOn(const Connection &c);
 // How many statements a server connection has sent to run (0 for
 // SQLite's): a test counts the reads an operation made.
 quint64 serverStatementsRun(const Connection &c);
+// How many times a server connection waited for the server to run what it
+// sent (0 for SQLite's): a test counts the round trips an operation costs.
+quint64 serverRoundTrips(const Connection &c);
 
 } // namespace db::backend

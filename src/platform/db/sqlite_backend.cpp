@@ -597,6 +597,8 @@ public:
         st->reset();
         return highest;
     }
+    QString rowIdReservationSql(const QString &, const QString &) override { return {}; }
+    void execBeforeNext(const QString &sql) override { exec(sql); }
     void prepareTempTables() override
     {
         // Kept in memory. Switching the setting drops temporary tables, so

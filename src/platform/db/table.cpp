@@ -209,8 +209,14 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
     auto cmp = [&](int i, const char *op) {
         return dialect.compare(colSql(i), op, QStringLiteral("?"), order[size_t(i)].nocase);
     };
-    // Equal (blank equal to blank) as a term of the WHERE's AND.
-    auto eq = [&](int i) { return cmp(i, backend::kEqualTerm); };
+    // Field i equal to a value known now, as a term of the WHERE's AND:
+    // blank, or plainly equal (see holdTo).
+    auto eq = [&](int i, const QVariant &v, QVariantList &vals) {
+        if (v.isNull())
+            return colSql(i) + QStringLiteral(" IS NULL");
+        vals << v;
+        return cmp(i, "=");
+    };
     // Field i held to one typed value (a range's equal start and end, a
     // master link): blank, or plainly equal, so that a server plans the
     // table's statements once and keeps them (the blank-safe form of a
@@ -218,10 +224,9 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
     // blank or stops being blank changes the SQL, and the cursor is made
     // anew.
     auto holdTo = [&](Condition &c, int i, const QVariant &v) {
-        if (v.isNull())
-            c.add(colSql(i) + QStringLiteral(" IS NULL"));
-        else
-            c.add(cmp(i, "="), {v});
+        QVariantList vals;
+        const QString term = eq(i, v, vals);
+        c.add(term, vals);
         c.hold(i, v);
     };
     auto typed = [&](int i, const QVariant &v) {
@@ -260,10 +265,8 @@ void Table::rebuildCursor(bool keepPosition, bool overCache)
                     QStringList ands;
                     QString blankOr, valued; // the term at lvl, with and without its blank
                     QVariantList v;
-                    for (int j = i; j < lvl; ++j) {
-                        ands << eq(j);
-                        v << typed(j, key[j]);
-                    }
+                    for (int j = i; j < lvl; ++j)
+                        ands << eq(j, typed(j, key[j]), v);
                     const QVariant kv = typed(lvl, key[lvl]);
                     const bool last = lvl == cnt - 1;
                     if (lower) {

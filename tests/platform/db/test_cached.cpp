@@ -6,11 +6,13 @@
 
 #include "fixtures.h"
 #include "platform/db/cachedupdates.h"
+#include "platform/db/readwatch.h"
 #include "platform/db/registrylocks.h"
 #include "statementlog.h"
 
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -576,6 +578,79 @@ TEST_F(Cached, HeaderCommittedBeforeTheLinesWhoseApplyFails)
     EXPECT_EQ(stored(), kStored);
     EXPECT_TRUE(lines->updatesPending());
     EXPECT_FALSE(header.updatesPending());
+}
+
+TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
+{
+    // An order entered as the order window saves it: header and lines in
+    // cached tables, applied in one transaction, committed, the caches
+    // emptied. A cache of rows posted new, one after another, needs no read
+    // before its writes: the ids are reserved and the rows numbered and
+    // inserted in one round trip; each table's delta is cleared in the
+    // round trip that reads its record again; no lock is asked for rows
+    // none of which is stored.
+    if (!dbtest::onServer())
+        GTEST_SKIP() << "counts the round trips of a server connection";
+    Table header(&db(), QStringLiteral("ordhg"));
+    header.setCachedUpdates(true);
+    header.open();
+    auto lines = cachedLines();
+    const backend::Connection &conn = db().connection();
+    quint64 at = 0;
+    const auto trips = [&] {
+        const quint64 n = backend::serverRoundTrips(conn) - at;
+        at += n;
+        return n;
+    };
+    QStringList expected = kStored;
+    // The first order prepares the statements, the second counts.
+    for (int order = 3; order <= 4; ++order) {
+        SCOPED_TRACE(order);
+        lines->setRange({order}, {order});
+        header.append();
+        header.fieldByName("OrderNummer").setAsInteger(order);
+        header.fieldByName("Naam").setAsString(QStringLiteral("Visboer"));
+        header.post();
+        for (int r = 1; r <= 5; ++r) {
+            addLine(*lines, order, r, QStringLiteral("A"), r);
+            expected << QStringLiteral("%1/%2/A=%2").arg(order).arg(r);
+        }
+        trips();
+        db().startTransaction();
+        const quint64 begun = trips();
+        header.applyUpdates();
+        const quint64 headerApplied = trips();
+        lines->applyUpdates();
+        const quint64 linesApplied = trips();
+        db().commit();
+        const quint64 committed = trips();
+        header.commitUpdates();
+        const quint64 headerRead = trips();
+        lines->commitUpdates();
+        const quint64 linesRead = trips();
+        if (order == 4) {
+            EXPECT_EQ(begun, 1u);
+            EXPECT_EQ(headerApplied, 1u);
+            EXPECT_EQ(linesApplied, 1u);
+            EXPECT_EQ(committed, 1u);
+            EXPECT_EQ(headerRead, 1u) << "the delta cleared with the re-read";
+            EXPECT_EQ(linesRead, 1u) << "the delta cleared with the re-read";
+        }
+        EXPECT_EQ(header.fieldByName("OrderNummer").asInteger(), order);
+        EXPECT_EQ(lines->fieldByName("RegelNummer").asInteger(), 5);
+        EXPECT_FALSE(header.updatesPending());
+        EXPECT_FALSE(lines->updatesPending());
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored(), expected);
+    // The emptied delta holds nothing that a next change would find.
+    lines->edit();
+    lines->fieldByName("Aantal").setAsFloat(9);
+    lines->post();
+    EXPECT_TRUE(applyInTransaction(*lines));
+    expected.last() = QStringLiteral("4/5/A=9");
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(rows(*lines), QStringList({"4/1/A=1", "4/2/A=2", "4/3/A=3", "4/4/A=4", "4/5/A=9"}));
 }
 
 TEST_F(Cached, DetailOfAMasterKeepsItsChangesPerMaster)
