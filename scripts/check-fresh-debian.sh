@@ -48,7 +48,7 @@ EOT
 fi
 
 unmount_root() {
-  for m in dev/shm dev proc; do
+  for m in dev/shm dev/pts dev proc; do
     mountpoint -q "$1/$m" 2>/dev/null && umount "$1/$m"
   done
   return 0
@@ -72,6 +72,8 @@ fresh_root() {
   mount -t proc proc "$1/proc"
   mount --bind /dev "$1/dev"
   mount -t tmpfs -o mode=1777 shm "$1/dev/shm"
+  # Pseudo-terminals (the label printer's tests stand a terminal for the serial port).
+  mount --bind /dev/pts "$1/dev/pts"
 }
 
 # in_root DIR FOLDER COMMAND: COMMAND in FOLDER inside DIR, with a clean environment.
