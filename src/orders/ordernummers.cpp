@@ -8,14 +8,16 @@ namespace {
 
 // The lowest number from `vanaf` up that no order header or line of
 // `bedrijf` has: `vanaf` itself or one past a taken number, in one query
-// however far the counter is behind.
+// however far the counter is behind. NOT EXISTS, not NOT IN: a server reads
+// NOT IN over many taken numbers as a search of all of them for each
+// candidate (minutes at 100,000 orders), NOT EXISTS as one join.
 int EersteVrijeNummer(db::Database &bedrijf, int vanaf)
 {
     db::Query vrij(&bedrijf, QStringLiteral(
         "WITH bezet(n) AS (SELECT OrderNummer FROM ordhg WHERE OrderNummer >= :vanaf "
         "UNION SELECT OrderNummer FROM ordrg WHERE OrderNummer >= :vanaf) "
         "SELECT MIN(k) AS Nummer FROM (SELECT :vanaf AS k UNION SELECT n + 1 FROM bezet) AS kandidaat "
-        "WHERE k NOT IN (SELECT n FROM bezet)"));
+        "WHERE NOT EXISTS (SELECT 1 FROM bezet AS b WHERE b.n = kandidaat.k)"));
     vrij.paramByName(QStringLiteral("vanaf")).setAsInteger(vanaf);
     vrij.open();
     const int nummer = vrij.fieldByName(QStringLiteral("Nummer")).asInteger();
