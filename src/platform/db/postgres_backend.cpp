@@ -986,9 +986,11 @@ public:
     void commit() override
     {
         settle();
-        // The server answers COMMIT of a transaction that a refusal ended
-        // by rolling it back, without an error: that is told as one.
-        if (m_deferring && PQtransactionStatus(m_h) == PQTRANS_INERROR)
+        // The server answers COMMIT of a transaction that an error ended
+        // (a refused batched write, or any statement that failed in it and
+        // whose error the caller let go) by rolling it back, without an
+        // error: that is told as one, not as stored.
+        if (PQtransactionStatus(m_h) == PQTRANS_INERROR)
             throw abortedTransaction();
         m_deferring = false;
         exec(QStringLiteral("COMMIT"));

@@ -294,6 +294,37 @@ TEST_F(Appending, InABatchedTransactionAReadSeesTheWritesAndARefusalKeepsItsErro
     EXPECT_EQ(rijen(), QStringList({"1:een", "2:r2", "3:r3"}));
 }
 
+// A statement that fails inside a transaction, its error let go by the
+// caller: the commit stores what was written before it (SQLite, where the
+// failure leaves the transaction whole) or says that nothing was stored
+// (a server, where it ends the transaction); it never reports as stored
+// what is not.
+TEST_F(Appending, ACommitAfterAStatementThatFailedInTheTransactionStoresOrSaysSo)
+{
+    Table a(&db(), QStringLiteral("a"));
+    a.open();
+    Appender rij(a, velden);
+    db().startTransaction();
+    rij.setInteger(0, 1);
+    rij.setString(1, QStringLiteral("voor"));
+    rij.append();
+    Query fout(&db(), QStringLiteral("SELECT Geen FROM a"));
+    EXPECT_THROW(fout.open(), DbError);
+    const DbError bijCommit = dbtest::errorOf([&] { db().commit(); });
+    if (dbtest::onServer()) {
+        EXPECT_EQ(bijCommit.kind(), ErrorKind::General);
+        EXPECT_TRUE(QString::fromUtf8(bijCommit.what()).contains(QStringLiteral("kan alleen worden teruggedraaid")))
+            << bijCommit.what();
+        db().rollback();
+        EXPECT_TRUE(cellen(db(), QStringLiteral("a")).isEmpty());
+    } else {
+        EXPECT_EQ(QString::fromUtf8(bijCommit.what()), QString());
+        const QStringList opgeslagen = cellen(db(), QStringLiteral("a"));
+        ASSERT_EQ(opgeslagen.size(), 1);
+        EXPECT_TRUE(opgeslagen.first().startsWith(QStringLiteral("1|'voor'|"))) << opgeslagen.first().toStdString();
+    }
+}
+
 TEST_F(Appending, RefusesWhatItDoesNotServe)
 {
     Table dicht(&db(), QStringLiteral("a"));
