@@ -512,12 +512,12 @@ quint64 ServerStatements()
 }
 
 // What the window costs on the company of the data module: opening on the
-// last order, one move, one line typed; with the server's statements of a
-// move and of a line (0 on SQLite).
+// last order, one move, one line typed; with the server's statements of an
+// open, a move and a line (0 on SQLite).
 struct VensterTijden {
     double open = 0, stap = 0, regel = 0;
     double rawOpen = 0, rawStap = 0, rawRegel = 0;
-    quint64 stapStatements = 0, regelStatements = 0;
+    quint64 openStatements = 0, stapStatements = 0, regelStatements = 0;
 };
 
 double Verwacht(int regels)
@@ -544,6 +544,18 @@ VensterTijden MeetVenster(int orders, int stappen, const std::function<double()>
 {
     VensterTijden t;
     double rawTotaal = 0;
+    {
+        // The statements of an open after the first (what each open then costs).
+        const auto open = [] {
+            auto *venster = new TOnderhoudOrdersForm(nullptr);
+            venster->close();
+            delete venster;
+        };
+        open();
+        const quint64 voor = ServerStatements();
+        open();
+        t.openStatements = ServerStatements() - voor;
+    }
     const auto tOpen = bench::bestInTurns(
         {[&] {
              auto *venster = new TOnderhoudOrdersForm(nullptr);
@@ -665,7 +677,7 @@ void opServer(const QString &conninfo)
                 orders, kStappen, [&] { return pgOrder(pg, "laatste", regelSql, QByteArray()); },
                 [&](int o) { return pgOrder(pg, "kop", regelSql, QByteArray::number(o)); }, nullptr, false);
             const QByteArray grootte = QByteArray::number(orders) + " orders of 200 lines";
-            Regel("open on the last order, " + grootte, t.open, t.rawOpen, 0);
+            Regel("open on the last order, " + grootte, t.open, t.rawOpen, t.openStatements);
             Regel("one move to the next/previous order, " + grootte, t.stap, t.rawStap, t.stapStatements);
             Stop();
         }
@@ -697,7 +709,7 @@ void opServer(const QString &conninfo)
             orders, kStappen, [&] { return pgOrder(pg, "laatste", regelSql, QByteArray()); },
             [&](int o) { return pgOrder(pg, "kop", regelSql, QByteArray::number(o)); }, &raw, true);
         const QByteArray grootte = ", bakery, " + QByteArray::number(orders) + " orders";
-        Regel("open on the last order" + grootte, t.open, t.rawOpen, 0, opMap.open);
+        Regel("open on the last order" + grootte, t.open, t.rawOpen, t.openStatements, opMap.open);
         Regel("one move to the next/previous order" + grootte, t.stap, t.rawStap, t.stapStatements, opMap.stap);
         Regel("type one line (3 keys, Tab, Tab, 2 keys, Tab)" + grootte, t.regel, t.rawRegel, t.regelStatements,
               opMap.regel);

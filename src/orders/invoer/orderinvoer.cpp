@@ -129,19 +129,22 @@ void OrderInvoer::OpenTabellen()
     m_regels.setIndexFieldNames(QStringLiteral("OrderNummer;RegelNummer;ArtikelKode"));
     m_regels.setFilter(QStringLiteral("Type = 'N' OR Type = 'S' OR Type = 'T'"));
     m_regels.setFiltered(true);
-    for (db::Table *t : {&m_hoofd, &m_regels})
-        if (!t->active())
-            t->open();
-    m_hoofd.last();
+    // On the last order without reading the first ones (on a server those
+    // of a filter that skips the processed orders were a scan of them all),
+    // then its lines.
+    m_hoofd.openOnLast();
+    if (!m_regels.active())
+        m_regels.open();
 }
 
 void OrderInvoer::SluitTabellen()
 {
-    m_hoofd.setFiltered(false);
-    m_regels.setFiltered(false);
+    // Closed first: lifting a filter of an open table reads it again.
     for (db::Table *t : {&m_regels, &m_hoofd})
         if (t->active())
             t->close();
+    m_hoofd.setFiltered(false);
+    m_regels.setFiltered(false);
 }
 
 void OrderInvoer::Herlees()

@@ -28,7 +28,18 @@ QString mask(const QVector<bool> &changed, int n, const QString &before = {})
 
 } // namespace
 
-UpdateCache::UpdateCache(Database &db, const TableDef &def) : m_db(db), m_def(def)
+QString UpdateCache::signature(const TableDef &def)
+{
+    QStringList parts{def.name.toLower(), def.primaryKey.join(QLatin1Char(';')).toLower()};
+    for (const FieldDef &f : def.fields)
+        parts << QStringLiteral("%1:%2:%3").arg(f.name.toLower()).arg(int(f.type)).arg(f.size);
+    for (const IndexDef &ix : def.indexes)
+        parts << QStringLiteral("ix:%1:%2").arg(ix.fields.join(QLatin1Char(';')).toLower()).arg(ix.caseInsensitive);
+    return parts.join(QLatin1Char('|'));
+}
+
+UpdateCache::UpdateCache(Database &db, const TableDef &def)
+    : m_db(db), m_def(def), m_signature(signature(def)), m_reusable(!db.inTransaction())
 {
     static std::atomic<int> counter{0};
     backend::Connection &c = db.connection();
@@ -214,7 +225,7 @@ UpdateCache::~UpdateCache()
             st.reset();
         m_reserve.reset();
         m_other.clear();
-        if (m_db.connected()) {
+        if (m_drop && m_db.connected()) {
             m_db.releaseReaders();
             m_db.connection().exec(QStringLiteral("DROP TABLE IF EXISTS ") + m_cache);
         }
@@ -602,6 +613,12 @@ void UpdateCache::apply()
         throw;
     }
     w.commit();
+}
+
+void UpdateCache::empty()
+{
+    if (m_pending)
+        commit();
 }
 
 void UpdateCache::commit()

@@ -58,6 +58,19 @@ public:
     void cancel() { commit(); }
     bool pending() const { return m_pending; }
 
+    // A cache outlives the table that used it: the database keeps it for the
+    // next open of a table of the same structure on its connection, so that
+    // opening a window again makes no temporary table. What a table's
+    // structure is to a cache (names, types, keys and indexes); whether the
+    // temporary table can be kept (it was not made inside a transaction,
+    // whose rollback would take it away); emptied for its next table.
+    static QString signature(const TableDef &def);
+    const QString &signature() const { return m_signature; }
+    bool reusable() const { return m_reusable; }
+    void empty();
+    // The connection is closing and takes the temporary table with it.
+    void forgetTable() { m_drop = false; }
+
 private:
     // The statements a cache runs again and again, prepared once.
     enum Which {
@@ -74,6 +87,9 @@ private:
 
     Database &m_db;
     TableDef m_def;
+    QString m_signature;
+    bool m_reusable = true;
+    bool m_drop = true;
     QString m_cache; // the temporary table's qualified name
     QString m_from;
     QString m_columns;

@@ -145,17 +145,29 @@ const QVector<QVariant> &Dataset::calculatedValues() const
 
 void Dataset::open()
 {
+    if (!active())
+        openAt(false);
+}
+
+void Dataset::openOnLast()
+{
     if (active())
-        return;
+        last();
+    else
+        openAt(true);
+}
+
+void Dataset::openAt(bool onLast)
+{
     Database &db = requireDatabase();
     fire(beforeOpen);
     doOpen();
     db.registerDataset(this);
     m_state = DatasetState::Browse;
     m_firstPending = false;
-    const bool has = doFirst();
-    m_bof = true;
-    m_eof = !has;
+    const bool has = onLast ? doLast() : doFirst();
+    m_bof = onLast ? !has : true;
+    m_eof = onLast ? true : !has;
     fire(afterOpen);
     if (!m_disabled && received(StateSignal))
         emit stateChanged(m_state);

@@ -98,6 +98,10 @@ public:
     void setSession(Session *s) { m_session = s; }
 
     void open();
+    // Opens on the last record (what open() and then last() show), without
+    // reading the first records: a window that shows the newest of many.
+    // On an open dataset: last().
+    void openOnLast();
     void close();
     bool active() const { return m_state != DatasetState::Inactive; }
     void setActive(bool on) { on ? open() : close(); }
@@ -355,6 +359,7 @@ protected:
     [[noreturn]] static void readOnlyError();
 
 private:
+    void openAt(bool onLast);
     enum Signal { StateSignal, RecordSignal, FieldSignal, UpdateSignal, SignalCount };
     static int signalOf(const QMetaMethod &signal);
     // Connections to each signal; may count a connection gone with its

@@ -858,6 +858,8 @@ public:
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
+        for (auto *st : {&m_defTable, &m_defColumns, &m_defIndexes})
+            st->reset();
         if (m_h) {
             ServerLockManager::connectionClosed(PQbackendPID(m_h));
             PQfinish(m_h);
@@ -1182,10 +1184,20 @@ public:
     }
     bool tableExists(const QString &table) override { return !storedName(table).isEmpty(); }
 
+    // A statement kept in `st` for this connection, prepared at its first use.
+    Statement *definition(std::unique_ptr<Statement> &st, const QString &sql)
+    {
+        if (!st)
+            st = prepare(sql);
+        st->reset();
+        return st.get();
+    }
     TableDef readTableDef(const QString &table) override
     {
         TableDef def;
-        auto t = prepare(QStringLiteral(
+        // Asked at every open of a table: its three look-ups are prepared
+        // once per connection.
+        Statement *t = definition(m_defTable, QStringLiteral(
             "SELECT c.oid, c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON"
             " n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' AND c.relname = ?"));
         t->bind(1, lowerName(table));
@@ -1194,8 +1206,9 @@ public:
         const qint64 oid = t->columnInt64(0);
         const QString comment = t->columnText(2);
         def.name = definedName(t->columnText(1), comment);
+        t->reset();
         const QStringList pk = comment.section(QLatin1Char('\t'), 1, 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        auto cols = prepare(QStringLiteral(
+        Statement *cols = definition(m_defColumns, QStringLiteral(
             "SELECT a.attname, col_description(a.attrelid, a.attnum), a.attnotnull, pg_get_expr(d.adbin, d.adrelid)"
             " FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
             " WHERE a.attrelid = ? AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> '__rid' ORDER BY a.attnum"));
@@ -1217,7 +1230,7 @@ public:
         // Each index the engine made says in its comment what it is:
         // "name<TAB>flags<TAB>field,field" (flags: u unique, c without
         // regard to case, d descending); the primary key's has no name.
-        auto ix = prepare(QStringLiteral(
+        Statement *ix = definition(m_defIndexes, QStringLiteral(
             "SELECT obj_description(i.indexrelid, 'pg_class') FROM pg_index i WHERE i.indrelid = ? ORDER BY i.indexrelid"));
         ix->bind(1, oid);
         while (ix->step()) {
@@ -1584,6 +1597,7 @@ private:
     quint64 m_statementsRun = 0;
     quint64 m_roundTrips = 0; // of statements run (not prepared or described)
     std::shared_ptr<Link> m_link;
+    std::unique_ptr<Statement> m_defTable, m_defColumns, m_defIndexes; // see readTableDef
     quint64 m_statementNo = 0;
     bool m_batching = false;
     std::vector<Sent> m_batch;

@@ -1,5 +1,6 @@
 #include "platform/db/session.h"
 
+#include "platform/db/cachedupdates.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
@@ -150,6 +151,10 @@ void Database::close()
     if (m_conn->inTransaction())
         m_conn->rollback();
     m_txnSerial = 0;
+    // The connection takes the spare caches' temporary tables with it.
+    for (const auto &cache : m_spareCaches)
+        cache->forgetTable();
+    m_spareCaches.clear();
     m_stmtCache.clear();
     m_parked.clear();
     m_conn.reset();
@@ -224,6 +229,36 @@ void Database::parkStatement(const backend::Connection *of, const QString &sql, 
         m_parked.clear();
     st->reset();
     m_parked.emplace(sql, std::move(st));
+}
+
+std::unique_ptr<UpdateCache> Database::takeSpareCache(const TableDef &def)
+{
+    if (!connected())
+        return nullptr;
+    const QString signature = UpdateCache::signature(def);
+    for (auto it = m_spareCaches.begin(); it != m_spareCaches.end(); ++it)
+        if ((*it)->signature() == signature) {
+            std::unique_ptr<UpdateCache> cache = std::move(*it);
+            m_spareCaches.erase(it);
+            return cache;
+        }
+    return nullptr;
+}
+
+void Database::keepSpareCache(std::unique_ptr<UpdateCache> cache)
+{
+    if (!cache || !connected() || inTransaction() || !cache->reusable())
+        return; // dropped with its table
+    try {
+        cache->empty();
+    } catch (...) {
+        return;
+    }
+    // A few tables' worth: windows of order entry, recipes and the like.
+    constexpr size_t kSpare = 8;
+    if (m_spareCaches.size() >= kSpare)
+        m_spareCaches.erase(m_spareCaches.begin());
+    m_spareCaches.push_back(std::move(cache));
 }
 
 void Database::startTransaction(Writes writes)

@@ -31,6 +31,7 @@ bool isServerLocation(const QString &location);
 class Database;
 class Dataset;
 class LockManager;
+class UpdateCache;
 
 // Why a database lets go of the statements its readers keep stepping.
 enum class ReadRelease {
@@ -201,6 +202,13 @@ public:
     // statements of the connection now open; others are finalized.
     std::unique_ptr<backend::Statement> takeParkedStatement(const QString &sql);
     void parkStatement(const backend::Connection *of, const QString &sql, std::unique_ptr<backend::Statement> st);
+    // The caches of cached updates that closed tables left, emptied and kept
+    // with their temporary tables for the next open of a table of the same
+    // structure on this connection (null when there is none). Not kept: one
+    // made or given back inside a transaction (a rollback would take away
+    // its table or bring back its rows). Closing the database lets them go.
+    std::unique_ptr<UpdateCache> takeSpareCache(const TableDef &def);
+    void keepSpareCache(std::unique_ptr<UpdateCache> cache);
     // Increases with every write made through this database object; cursors
     // compare it to see whether their rows may be stale.
     quint64 changeCount() const { return m_changeCount; }
@@ -244,6 +252,7 @@ private:
     bool m_openIsServer = false; // m_openDirectory names a server
     std::map<QString, std::unique_ptr<backend::Statement>> m_stmtCache;
     std::multimap<QString, std::unique_ptr<backend::Statement>> m_parked;
+    std::vector<std::unique_ptr<UpdateCache>> m_spareCaches; // oldest first
     QList<QPointer<Dataset>> m_datasets;
     quint64 m_changeCount = 0;
     quint64 m_dataVersion = 0;

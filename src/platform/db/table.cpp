@@ -160,8 +160,11 @@ void Table::doOpen()
     if (LockManager *lm = db.lockManager())
         lm->tableOpened(db, m_def.name, m_exclusive, this);
     try {
-        if (cachedUpdates())
-            m_cache = std::make_unique<UpdateCache>(db, m_def);
+        if (cachedUpdates()) {
+            m_cache = db.takeSpareCache(m_def);
+            if (!m_cache)
+                m_cache = std::make_unique<UpdateCache>(db, m_def);
+        }
         rebuildCursor(false);
     } catch (...) {
         if (LockManager *lm = db.lockManager())
@@ -178,7 +181,11 @@ void Table::doClose()
     m_cursor.reset();
     m_statements.clear();
     m_lastUpdate = nullptr;
-    m_cache.reset(); // unapplied changes go with the close
+    // Unapplied changes go with the close; the emptied cache stays with the
+    // database for the next open.
+    if (Database *db = database(); db && m_cache)
+        db->keepSpareCache(std::move(m_cache));
+    m_cache.reset();
     if (Database *db = database())
         if (LockManager *lm = db->lockManager())
             lm->tableClosed(*db, m_def.name, this);

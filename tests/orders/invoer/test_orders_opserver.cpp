@@ -178,6 +178,41 @@ TEST_F(OrdersOpServer, TheSecondPcToChangeAnOrderIsRefusedNamingTheFirst)
     EXPECT_EQ(kees.ask(S("wijzig 40")), S("wijzigt"));
 }
 
+// The window opened again on the same connection keeps its tables' caches
+// from the first time (no temporary table made anew) and shows the order
+// another PC saved in between, with its lines.
+TEST_F(OrdersOpServer, TheWindowOpenedAgainShowsWhatAnotherPcSavedMeanwhile)
+{
+    order(40, 1, 1);
+    regel(40, 1, 10, "N", 2.5, 1, 1);
+    const auto tijdelijk = [] {
+        auto st = HoofdDataModule->ZarnDatabase->connection().prepare(
+            S("SELECT count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema() AND relkind = 'r'"));
+        st->step();
+        return st->columnInt64(0);
+    };
+    open();
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), S("40"));
+    EXPECT_EQ(edit("ArtikelKodeEdit1")->text(), S("10"));
+    klik("AfsluitenBitBtn");
+    settle();
+    ASSERT_FALSE(form);
+    const qint64 tabellen = tijdelijk();
+    Peer piet(OrderPeer);
+    ASSERT_TRUE(begin(piet, "piet"));
+    ASSERT_EQ(piet.ask(S("nieuw 2")), S("101"));
+    ASSERT_EQ(piet.ask(S("regel 1 11 3")), S("ok"));
+    ASSERT_EQ(piet.ask(S("opslaan")), S("opgeslagen"));
+    open();
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), S("101"));
+    EXPECT_EQ(edit("OrdersDebiteurNummerEdit")->text(), S("2"));
+    EXPECT_EQ(edit("ArtikelKodeEdit1")->text(), S("11"));
+    EXPECT_EQ(edit("AantalRichEdit1")->text(), S("3,000"));
+    EXPECT_EQ(tijdelijk(), tabellen);
+    QTest::mouseClick(control<QToolButton>("PriorButton"), Qt::LeftButton);
+    EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), S("40"));
+}
+
 // Piet's program is killed at a random moment of saving a change of all ten
 // lines: the order is as it was or as saved, never part of each, and kees
 // then changes it back and saves, without anyone cleaning up.

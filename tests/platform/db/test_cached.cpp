@@ -800,6 +800,111 @@ TEST_F(Cached, CancelAndCloseDiscardTheChanges)
     EXPECT_EQ(stored(), kStored);
 }
 
+// The temporary tables of this connection.
+int temporaryTables(Database &d)
+{
+    auto st = d.connection().prepare(
+        dbtest::onServer()
+            ? QStringLiteral("SELECT count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema() AND relkind = 'r'")
+            : QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table'"));
+    st->step();
+    return int(st->columnInt64(0));
+}
+
+TEST_F(Cached, ATableOpenedAgainTakesTheCacheItLeftEmptiedWithoutANewTemporaryTable)
+{
+    auto t = cachedLines();
+    addLine(*t, 1, 9, QStringLiteral("Z"), 1);
+    t->close();
+    const int kept = temporaryTables(db());
+    EXPECT_GE(kept, 1);
+    t->open();
+    EXPECT_EQ(temporaryTables(db()), kept);
+    EXPECT_FALSE(t->updatesPending());
+    EXPECT_EQ(rows(*t), kStored);
+    // A second table of the same structure open beside it has a cache of
+    // its own, and neither sees the other's changes.
+    auto u = cachedLines();
+    EXPECT_EQ(temporaryTables(db()), kept + 1);
+    addLine(*t, 1, 7, QStringLiteral("T"), 7);
+    addLine(*u, 2, 8, QStringLiteral("U"), 8);
+    EXPECT_EQ(rows(*t), (QStringList{"1/1/A=1", "1/2/B=2", "1/7/T=7", "2/1/A=3"}));
+    EXPECT_EQ(rows(*u), (QStringList{"1/1/A=1", "1/2/B=2", "2/1/A=3", "2/8/U=8"}));
+    ASSERT_TRUE(applyInTransaction(*t));
+    EXPECT_EQ(stored(), (QStringList{"1/1/A=1", "1/2/B=2", "1/7/T=7", "2/1/A=3"}));
+    u->close();
+    t->close();
+    // Both kept; a reopened one shows what is stored, the other's change gone.
+    EXPECT_EQ(temporaryTables(db()), kept + 1);
+    u->open();
+    EXPECT_FALSE(u->updatesPending());
+    EXPECT_EQ(rows(*u), (QStringList{"1/1/A=1", "1/2/B=2", "1/7/T=7", "2/1/A=3"}));
+    addLine(*u, 2, 8, QStringLiteral("U"), 8);
+    ASSERT_TRUE(applyInTransaction(*u));
+    EXPECT_EQ(stored(), (QStringList{"1/1/A=1", "1/2/B=2", "1/7/T=7", "2/1/A=3", "2/8/U=8"}));
+    // Closing the database lets them go with the connection.
+    u.reset();
+    t.reset();
+    db().close();
+    db().open();
+    EXPECT_EQ(temporaryTables(db()), 0);
+}
+
+TEST_F(Cached, ATableOpenedAgainSeesWhatAnotherConnectionStoredMeanwhile)
+{
+    auto t = cachedLines();
+    EXPECT_EQ(rows(*t), kStored);
+    t->close();
+    {
+        Database other(env.session.get(), QStringLiteral("Ander"));
+        other.setPath(db().directory());
+        other.open();
+        other.execSql(QStringLiteral("INSERT INTO ordrg VALUES (3, 1, 'C', 4)"));
+    }
+    t->open();
+    EXPECT_EQ(rows(*t), (QStringList{"1/1/A=1", "1/2/B=2", "2/1/A=3", "3/1/C=4"}));
+}
+
+TEST_F(Cached, ACacheMadeInsideATransactionIsNotKept)
+{
+    auto t = std::make_unique<Table>(&db(), QStringLiteral("ordrg.DB"));
+    t->setCachedUpdates(true);
+    db().startTransaction();
+    t->open();
+    db().rollback(); // which may take the cache's table with it
+    t->close();
+    t->open();
+    addLine(*t, 1, 9, QStringLiteral("Z"), 1);
+    ASSERT_TRUE(applyInTransaction(*t));
+    EXPECT_EQ(stored(), (QStringList{"1/1/A=1", "1/2/B=2", "1/9/Z=1", "2/1/A=3"}));
+}
+
+TEST_F(Cached, ATableWhoseStructureChangedGetsACacheOfItsOwn)
+{
+    auto t = cachedLines();
+    t->close();
+    db().dropTable(QStringLiteral("ordrg"));
+    TableDef r;
+    r.name = QStringLiteral("ordrg");
+    r.fields = {db::fields::field("OrderNummer", FieldType::Integer, 0, true),
+                db::fields::field("RegelNummer", FieldType::Integer, 0, true),
+                db::fields::field("ArtikelKode", FieldType::String, 10, true), db::fields::field("Aantal", FieldType::Float),
+                db::fields::field("Prijs", FieldType::Float)};
+    r.primaryKey = {QStringLiteral("OrderNummer"), QStringLiteral("RegelNummer"), QStringLiteral("ArtikelKode")};
+    db().createTable(r);
+    t->open();
+    t->append();
+    t->fieldByName("OrderNummer").setAsInteger(4);
+    t->fieldByName("RegelNummer").setAsInteger(1);
+    t->fieldByName("ArtikelKode").setAsString(QStringLiteral("P"));
+    t->fieldByName("Prijs").setAsFloat(2.5);
+    t->post();
+    ASSERT_TRUE(applyInTransaction(*t));
+    auto st = db().connection().prepare(QStringLiteral("SELECT Prijs FROM ordrg WHERE OrderNummer = 4"));
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->columnDouble(0), 2.5);
+}
+
 TEST_F(Cached, FiltersAndOrdersSeeTheCachedRows)
 {
     auto t = cachedLines();

@@ -288,27 +288,45 @@ TEST_F(LongQuery, AWriteDuringTheWalkDoesNotChangeWhatItSees)
     EXPECT_EQ(q.fieldByName("Tekst").asString(), "r2");
 }
 
-TEST_F(LongQuery, ACachedTableOpenedAndClosedDuringTheWalkLeavesNothingBehind)
+TEST_F(LongQuery, ACachedTableOpenedAndClosedDuringTheWalkLeavesNothingBehindButTheCacheKept)
 {
     db::Query q(env.database.get(), "SELECT Nr, Tekst FROM reeks ORDER BY Nr");
     q.open();
     for (int i = 1; i < 100; ++i)
         q.next();
-    // The cache's temporary table is made and dropped beside the half-read
-    // query: a table cannot be dropped while a statement still reads.
+    // The connection's temporary tables and their indexes.
+    const auto temporary = [&] {
+        auto st = env.database->connection().prepare(
+            dbtest::onServer() ? QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema()")
+                               : QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master"));
+        EXPECT_TRUE(st->step());
+        return st->columnInt64(0);
+    };
+    ASSERT_EQ(temporary(), 0);
+    // The cache's temporary table is made beside the half-read query, and
+    // kept by the database when the table closes.
+    db::Table t(env.database.get(), "reeks");
+    t.setCachedUpdates(true);
+    t.open();
+    const qint64 kept = temporary();
+    EXPECT_GT(kept, 0);
+    t.close();
+    EXPECT_EQ(temporary(), kept);
+    // One made inside a transaction is dropped at its close, beside the
+    // half-read query: a table cannot be dropped while a statement still
+    // reads.
     {
-        db::Table t(env.database.get(), "reeks");
-        t.setCachedUpdates(true);
+        db::Table u(env.database.get(), "reeks");
+        u.setCachedUpdates(true);
+        env.database->startTransaction();
+        u.open();
         t.open();
-        t.close();
+        env.database->commit();
+        EXPECT_EQ(temporary(), 2 * kept);
+        u.close();
     }
-    // The connection's temporary tables: none left.
-    auto st = env.database->connection().prepare(
-        dbtest::onServer() ? QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema()")
-                           : QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master"));
-    ASSERT_TRUE(st->step());
-    EXPECT_EQ(st->columnInt64(0), 0);
-    st.reset();
+    t.close();
+    EXPECT_EQ(temporary(), kept);
     int seen = 100;
     for (q.next(); !q.eof(); q.next())
         ASSERT_EQ(nr(q), ++seen);

@@ -40,6 +40,40 @@ TEST_F(TableTest, WalksInPrimaryOrderBothWays)
     EXPECT_EQ(t.recordCount(), 5);
 }
 
+TEST_F(TableTest, OpenedOnTheLastRecordItStandsThereAsAfterOpenAndLast)
+{
+    db::Table t(env.database.get(), "debavl.DB");
+    int opened = 0, scrolled = 0;
+    t.afterOpen = [&](db::Dataset &) { ++opened; };
+    t.afterScroll = [&](db::Dataset &) { ++scrolled; };
+    t.setFilter(QStringLiteral("DebiteurNummer < 5"));
+    t.setFiltered(true);
+    t.openOnLast();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(scrolled, 1);
+    EXPECT_EQ(t.fieldByName("DebiteurNummer").asInteger(), 4);
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.bof());
+    QStringList back;
+    while (!t.bof()) {
+        back << t.fieldByName("DebiteurNummer").asString();
+        t.prior();
+    }
+    EXPECT_EQ(back, QStringList({"4", "3", "2", "1"}));
+    // Open already: to the last record.
+    t.first();
+    t.openOnLast();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(t.fieldByName("DebiteurNummer").asInteger(), 4);
+    // Nothing to stand on.
+    t.close();
+    t.setFilter(QStringLiteral("DebiteurNummer > 5"));
+    t.openOnLast();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+}
+
 TEST_F(TableTest, SmallBlocksWalkTheSameAsOneBlock)
 {
     db::Table t(env.database.get(), "debavl");
