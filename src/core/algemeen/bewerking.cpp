@@ -136,7 +136,9 @@ void Bewerking::PasToe()
 {
     if (!m_database)
         return;
-    m_database->startTransaction();
+    // Any refusal rolls the whole back: on a server the tables' writes and
+    // the commit go together.
+    m_database->startTransaction(db::Database::WritesBatched);
     try {
         for (const QPointer<db::Dataset> &t : std::as_const(m_cache))
             if (t)

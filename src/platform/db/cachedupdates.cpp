@@ -422,7 +422,13 @@ void UpdateCache::apply()
         if (fast) {
             backend::Statement &ids = prepared(m_numberNewReserved);
             backend::Statement &in = prepared(insertNew);
-            if (m_nextNew < -1) {
+            if (m_nextNew < -1 && m_db.writesBatched()) {
+                // A transaction that any refusal rolls back whole: no
+                // savepoint, the two wait for what follows (the next
+                // table's writes, the commit) and go with it.
+                ids.send();
+                in.send();
+            } else if (m_nextNew < -1) {
                 write(ids);
                 write(in);
             }

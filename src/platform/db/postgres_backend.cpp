@@ -378,11 +378,29 @@ Translated translate(const QString &in)
             k.text = QLatin1Char('$') + QString::number(at + 1);
         }
     }
-    for (const Token &k : t)
-        if (k.kind == Token::Word) {
-            out.write = isWord(k, "INSERT") || isWord(k, "UPDATE");
-            break;
+    // A write: its first word, or after a WITH the first word outside its
+    // queries' parentheses that is no name of one of them.
+    {
+        int depth = 0;
+        bool with = false;
+        for (const Token &k : t) {
+            if (isPunct(k, '('))
+                ++depth;
+            else if (isPunct(k, ')'))
+                --depth;
+            if (k.kind != Token::Word || depth > 0)
+                continue;
+            if (!with && isWord(k, "WITH")) {
+                with = true;
+                continue;
+            }
+            const bool writes = isWord(k, "INSERT") || isWord(k, "UPDATE");
+            if (writes || !with || isWord(k, "SELECT") || isWord(k, "DELETE")) {
+                out.write = writes;
+                break;
+            }
         }
+    }
     foldNocase(t);
     nullsFirst(t);
     QString sql;
@@ -855,6 +873,7 @@ public:
         m_deferredFailure = nullptr;
         m_deferring = false;
         m_before.clear();
+        m_beginPending = false;
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
@@ -885,7 +904,7 @@ public:
         settle();
         // What was asked to run before goes in the same round trip.
         QByteArray text;
-        for (const QByteArray &b : std::exchange(m_before, {}))
+        for (const QByteArray &b : takeBefore())
             text += b + "; ";
         text += t.sql;
         ++m_roundTrips;
@@ -909,11 +928,15 @@ public:
     // The statement that moves the identity's sequence (an expression of
     // type regclass) of table past the ids taken by as many rows as
     // countSql counts (a sequence is not rolled back: ids of a failed write
-    // stay unused).
+    // stay unused). An id in use above the sequence's last is looked for
+    // above it only: the highest ids of a table whose newest rows were
+    // deleted lie dead in the index until a vacuum, and a search for the
+    // highest of all walked them at every save (milliseconds on a table of
+    // order lines).
     static QString reservationSql(const QString &table, const QString &sequence, const QString &countSql)
     {
-        return QStringLiteral("SELECT CASE WHEN n.k > 0 THEN setval(%2, greatest((SELECT coalesce(max(__rid), 0) FROM %1),"
-                              " coalesce(pg_sequence_last_value(%2), 0)) + n.k) - n.k END FROM (%3) AS n(k)")
+        return QStringLiteral("SELECT CASE WHEN n.k > 0 THEN setval(%2, greatest((SELECT max(__rid) FROM %1 WHERE __rid > l.v),"
+                              " l.v) + n.k) - n.k END FROM (%3) AS n(k), (SELECT coalesce(pg_sequence_last_value(%2), 0)) AS l(v)")
             .arg(quoted(table), sequence, countSql);
     }
     qint64 reserveRowIds(const QString &table, qint64 n) override
@@ -961,18 +984,15 @@ public:
     {
         m_statementRollback = !ownStatement;
         flushBefore();
-        // The transaction and the writer's lock in one round trip.
-        static const QByteArray begin = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
-                                        ", hashtext(current_schema()))";
-        ++m_roundTrips;
-        PGresult *r = PQexec(m_h, begin.constData());
-        try {
-            check(r, true);
-        } catch (...) {
-            rollback();
-            throw;
-        }
-        PQclear(r);
+        // The transaction and the writer's lock go to the server with the
+        // first statement in it, in that statement's round trip: the lock is
+        // held before anything in the transaction runs, and a refusal of it
+        // (busy) is that statement's. Nothing run in it, nothing is sent.
+        static const QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
+                                       ", hashtext(current_schema()))";
+        m_before.push_back("BEGIN");
+        m_before.push_back(lock);
+        m_beginPending = true;
     }
     void deferWrites() override
     {
@@ -985,6 +1005,31 @@ public:
     void sendDeferredWrites() override { settle(); }
     void commit() override
     {
+        if (m_deferredFailure)
+            std::rethrow_exception(m_deferredFailure);
+        if (m_beginPending && m_before.size() == 2) {
+            // Nothing ran in it: there is nothing to commit.
+            rollback();
+            return;
+        }
+        if (!m_pending.empty()) {
+            // The COMMIT behind the writes that wait, in their round trip: a
+            // refusal among them leaves it unrun (the server skips the rest
+            // of a pipeline after an error), and the transaction is there
+            // to be rolled back.
+            sendBeforeIntoPipeline();
+            sendTextIntoPipeline("COMMIT");
+            m_deferring = false;
+            try {
+                finishDeferred();
+            } catch (...) {
+                // The COMMIT itself failed: the transaction is gone with it.
+                if (!inTransaction())
+                    m_deferredFailure = nullptr;
+                throw;
+            }
+            return;
+        }
         settle();
         // The server answers COMMIT of a transaction that an error ended
         // (a refused batched write, or any statement that failed in it and
@@ -1004,6 +1049,11 @@ public:
         }
         m_deferredFailure = nullptr;
         m_deferring = false;
+        if (std::exchange(m_beginPending, false)) {
+            // Never sent: what was asked in it goes with it.
+            m_before.clear();
+            return;
+        }
         if (inTransaction()) {
             m_before.clear(); // asked in the transaction: taken back with it
             ++m_roundTrips;
@@ -1021,7 +1071,7 @@ public:
         m_batching = true;
         m_batch.clear();
         // What was asked to run before goes first; its failure is the batch's.
-        for (const QByteArray &b : std::exchange(m_before, {})) {
+        for (const QByteArray &b : takeBefore()) {
             if (!PQsendQueryParams(m_h, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
                 sendBatch();
                 check(nullptr, false);
@@ -1054,6 +1104,7 @@ public:
         ++m_statementsRun;
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             check(nullptr, false);
+        sendBeforeIntoPipeline();
         if (!PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0)) {
             settle();
             check(nullptr, false);
@@ -1061,6 +1112,27 @@ public:
         m_pending.push_back(Sent{nullptr, std::move(done)});
         if (m_pending.size() >= kDeferredAtMost)
             settle();
+    }
+    // What was asked to run before the next statement, and a text without
+    // parameters, into the pipeline of the writes that wait (in pipeline
+    // mode); a failure of either is told where the pipeline is finished.
+    void sendBeforeIntoPipeline()
+    {
+        for (const QByteArray &b : takeBefore())
+            sendTextIntoPipeline(b);
+    }
+    void sendTextIntoPipeline(const QByteArray &sql)
+    {
+        if (!PQsendQueryParams(m_h, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+            settle();
+            check(nullptr, false);
+        }
+        m_pending.push_back(Sent{nullptr, {}});
+    }
+    std::vector<QByteArray> takeBefore()
+    {
+        m_beginPending = false;
+        return std::exchange(m_before, {});
     }
     // A statement's DEALLOCATE, sent behind the writes that wait when some
     // do (a statement may go while its writes are on their way).
@@ -1166,6 +1238,8 @@ public:
     {
         if (!m_h)
             return false;
+        if (m_beginPending)
+            return true;
         const PGTransactionStatusType s = PQtransactionStatus(m_h);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
@@ -1384,7 +1458,8 @@ public:
             settle();
         }
         ++m_statementsRun;
-        const bool around = write && m_statementRollback && PQtransactionStatus(m_h) == PQTRANS_INTRANS;
+        const bool around =
+            write && m_statementRollback && (m_beginPending || PQtransactionStatus(m_h) == PQTRANS_INTRANS);
         if ((!around && m_before.empty()) || !PQenterPipelineMode(m_h)) {
             flushBefore();
             ++m_roundTrips;
@@ -1392,7 +1467,7 @@ public:
         }
         // What was asked to run before, then the statement (with its
         // savepoint around it), in one round trip.
-        const std::vector<QByteArray> before = std::exchange(m_before, {});
+        const std::vector<QByteArray> before = takeBefore();
         for (const QByteArray &b : before)
             PQsendQueryParams(m_h, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         if (around)
@@ -1451,7 +1526,7 @@ public:
         if (m_before.empty())
             return;
         QByteArray text;
-        for (const QByteArray &b : std::exchange(m_before, {}))
+        for (const QByteArray &b : takeBefore())
             text += (text.isEmpty() ? "" : "; ") + b;
         ++m_roundTrips;
         PGresult *r = PQexec(m_h, text.constData());
@@ -1591,6 +1666,7 @@ private:
     std::vector<Sent> m_pending; // deferred writes, in pipeline mode while any wait
     std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback
     std::vector<QByteArray> m_before; // see execBeforeNext
+    bool m_beginPending = false;      // BEGIN waits in m_before (see beginWrite)
     quint64 m_version = 0;
     int m_changes = 0;
     bool m_statementRollback = true; // see execPrepared

@@ -293,4 +293,50 @@ TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
     EXPECT_EQ(column(t, "Id").join(','), "1,2");
 }
 
+// A transaction begun while another process writes: on a server its begin
+// and the writer's lock go with its first statement, which fails busy after
+// the timeout (on SQLite the begin itself does); either way the caller
+// rolls back, nothing is written, and the input is still there.
+TEST(Transactions, ATransactionWhileAnotherWritesFailsBusyAndLosesNothing)
+{
+    Env env("busytxn");
+    env.session->setBusyTimeoutMs(200);
+    env.database->close();
+    env.database->open();
+    env.database->createTable(simple());
+    db::Table t(env.database.get(), "t");
+    t.open();
+    Writer other(env.location, 1, 1500);
+    ASSERT_TRUE(other.holding());
+    QString failedAt;
+    const auto save = [&] {
+        failedAt = QStringLiteral("begin");
+        env.database->startTransaction();
+        try {
+            failedAt = QStringLiteral("post");
+            t.append();
+            t.fieldByName("Id").setAsInteger(2);
+            t.post();
+            failedAt = QStringLiteral("commit");
+            env.database->commit();
+        } catch (...) {
+            if (env.database->inTransaction())
+                env.database->rollback();
+            throw;
+        }
+    };
+    const db::DbError e = dbtest::errorOf(save);
+    EXPECT_EQ(e.kind(), db::ErrorKind::Busy);
+    EXPECT_EQ(failedAt, dbtest::onServer() ? QStringLiteral("post") : QStringLiteral("begin"));
+    EXPECT_FALSE(env.database->inTransaction());
+    if (dbtest::onServer()) {
+        EXPECT_EQ(t.state(), db::DatasetState::Insert); // the input is still there
+        t.cancel();
+    }
+    EXPECT_TRUE(other.proc.waitForFinished(10000));
+    save();
+    t.refresh();
+    EXPECT_EQ(column(t, "Id").join(','), "1,2");
+}
+
 } // namespace
