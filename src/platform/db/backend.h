@@ -117,7 +117,10 @@ public:
     // Connection::beginBatch) with its parameters as bound now; done, if
     // given, is told how many rows it changed, in the order sent, and may
     // throw to fail the batch there. A read's rows are stepped after the
-    // batch is sent; a statement sent twice keeps the last run's rows.
+    // batch is sent; a statement sent twice keeps the last run's rows. On a
+    // backend that sends writes together, a write that returns rows
+    // (RETURNING), batched or deferred, keeps them the same way, to be
+    // stepped in its done (where writes run as they are sent they are gone).
     virtual void send(std::function<void(int changes)> done = {}) = 0;
 };
 

@@ -161,6 +161,7 @@ struct Translated
     QByteArray sql;
     QStringList names;  // per parameter: ":name" or empty
     bool write = false; // an INSERT or UPDATE, which a constraint may refuse
+    bool returning = false; // such a write that returns rows (RETURNING)
 };
 
 bool identChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -400,6 +401,15 @@ Translated translate(const QString &in)
                 break;
             }
         }
+        depth = 0;
+        for (const Token &k : t) {
+            if (isPunct(k, '('))
+                ++depth;
+            else if (isPunct(k, ')'))
+                --depth;
+            else if (out.write && depth == 0 && isWord(k, "RETURNING"))
+                out.returning = true;
+        }
     }
     foldNocase(t);
     nullsFirst(t);
@@ -474,7 +484,7 @@ class PostgresStatement final : public Statement
 {
 public:
     PostgresStatement(std::shared_ptr<Link> link, QByteArray name, Translated t)
-        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_write(t.write),
+        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_write(t.write), m_returning(t.returning),
           m_values(m_names.size()),
           m_null(m_names.size(), 1), m_binary(m_names.size(), 0)
     {
@@ -728,6 +738,7 @@ private:
     QByteArray m_name;
     QStringList m_names;
     bool m_write;
+    bool m_returning; // a write whose rows are read (see send)
     std::vector<QByteArray> m_values;
     std::vector<char> m_null;
     std::vector<char> m_binary;
@@ -1098,8 +1109,8 @@ public:
     }
     bool deferring() const { return m_deferring; }
     // A write sent while writes are deferred: it waits in the pipeline.
-    void defer(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
-               std::function<void(int)> done)
+    void defer(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
+               const int *fmts, std::function<void(int)> done)
     {
         ++m_statementsRun;
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
@@ -1109,9 +1120,18 @@ public:
             settle();
             check(nullptr, false);
         }
-        m_pending.push_back(Sent{nullptr, std::move(done)});
+        m_pending.push_back(Sent{st, std::move(done)});
         if (m_pending.size() >= kDeferredAtMost)
             settle();
+    }
+    // A statement that goes while its run waits in a pipeline: its result
+    // is let go, and nobody is told of it.
+    void forget(const PostgresStatement *st)
+    {
+        for (std::vector<Sent> *v : {&m_pending, &m_batch})
+            for (Sent &s : *v)
+                if (s.st == st)
+                    s = Sent{nullptr, {}};
     }
     // What was asked to run before the next statement, and a text without
     // parameters, into the pipeline of the writes that wait (in pipeline
@@ -1677,6 +1697,8 @@ private:
 
 PostgresStatement::~PostgresStatement()
 {
+    if (m_link->conn)
+        m_link->conn->forget(this);
     reset();
     if (m_desc)
         PQclear(m_desc);
@@ -1746,7 +1768,7 @@ void PostgresStatement::send(std::function<void(int changes)> done)
     if (!c.batching() && m_write && c.deferring()) {
         reset();
         const Params p(*this);
-        c.defer(m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
+        c.defer(m_returning ? this : nullptr, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
         return;
     }
     if (!c.batching()) {
@@ -1762,7 +1784,7 @@ void PostgresStatement::send(std::function<void(int changes)> done)
     }
     reset();
     const Params p(*this);
-    c.queue(m_write ? nullptr : this, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
+    c.queue(m_write && !m_returning ? nullptr : this, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
 }
 
 void PostgresStatement::describe() const

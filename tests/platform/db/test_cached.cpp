@@ -590,9 +590,10 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
     // no read before its writes: the ids are reserved and the rows numbered
     // and inserted in one round trip, or, in a transaction that any refusal
     // rolls back whole (as the editing unit saves), they wait and go with
-    // the commit; each table's delta is cleared in the round trip that
-    // reads its record again; no lock is asked for rows none of which is
-    // stored.
+    // the commit. The ids come back with the numbering, so that each table
+    // stands on its record as stored without reading it again; its delta
+    // is cleared in the round trip of the next statement. No lock is asked
+    // for rows none of which is stored.
     if (!dbtest::onServer())
         GTEST_SKIP() << "counts the round trips of a server connection";
     struct Case {
@@ -650,18 +651,29 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
                 EXPECT_EQ(headerApplied, c.headerApplied);
                 EXPECT_EQ(linesApplied, c.linesApplied);
                 EXPECT_EQ(committed, c.committed);
-                EXPECT_EQ(headerRead, 1u) << "the delta cleared with the re-read";
-                EXPECT_EQ(linesRead, 1u) << "the delta cleared with the re-read";
+                EXPECT_EQ(headerRead, 0u) << "the record as stored, known from the apply";
+                EXPECT_EQ(linesRead, 0u) << "the record as stored, known from the apply";
             }
             EXPECT_EQ(header.fieldByName("OrderNummer").asInteger(), order);
             EXPECT_EQ(lines->fieldByName("RegelNummer").asInteger(), 5);
             EXPECT_FALSE(header.updatesPending());
             EXPECT_FALSE(lines->updatesPending());
+
         }
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(stored(), expected);
-    // The emptied delta holds nothing that a next change would find.
+    // The emptied delta holds nothing that a next change would find, and
+    // each table stands on its record under its stored id: a change of it
+    // finds it there.
+    header.edit();
+    header.fieldByName("Naam").setAsString(QStringLiteral("Slager"));
+    header.post();
+    EXPECT_TRUE(applyInTransaction(header));
+    Table plain(&db(), QStringLiteral("ordhg"));
+    plain.open();
+    ASSERT_TRUE(plain.findKey({order}));
+    EXPECT_EQ(plain.fieldByName("Naam").asString(), QStringLiteral("Slager"));
     lines->edit();
     lines->fieldByName("Aantal").setAsFloat(9);
     lines->post();
