@@ -267,15 +267,22 @@ TEST(Transactions, ASecondWriterWaitsForTheFirst)
     EXPECT_EQ(other.proc.exitCode(), 0);
 }
 
-TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
+// The database opened again with a busy time of 200 ms, table t made and
+// open on it.
+void openBusyAfter200ms(Env &env, db::Table &t)
 {
-    Env env("timeout");
     env.session->setBusyTimeoutMs(200);
     env.database->close();
     env.database->open();
     env.database->createTable(simple());
-    db::Table t(env.database.get(), "t");
     t.open();
+}
+
+TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
+{
+    Env env("timeout");
+    db::Table t(env.database.get(), "t");
+    openBusyAfter200ms(env, t);
     Writer other(env.location, 1, 1500);
     ASSERT_TRUE(other.holding());
     t.append();
@@ -295,17 +302,13 @@ TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
 
 // A transaction begun while another process writes: on a server its begin
 // and the writer's lock go with its first statement, which fails busy after
-// the timeout (on SQLite the begin itself does); either way the caller
-// rolls back, nothing is written, and the input is still there.
+// the timeout, and the input is still there (on SQLite the begin itself
+// fails); either way the caller rolls back and nothing is written.
 TEST(Transactions, ATransactionWhileAnotherWritesFailsBusyAndLosesNothing)
 {
     Env env("busytxn");
-    env.session->setBusyTimeoutMs(200);
-    env.database->close();
-    env.database->open();
-    env.database->createTable(simple());
     db::Table t(env.database.get(), "t");
-    t.open();
+    openBusyAfter200ms(env, t);
     Writer other(env.location, 1, 1500);
     ASSERT_TRUE(other.holding());
     QString failedAt;
