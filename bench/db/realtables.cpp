@@ -472,7 +472,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 typen = std::min(typen, e.nsecsElapsed() / 1e6 / lines);
                 e.restart();
                 // As the editing unit saves: any refusal rolls the whole back.
-                d.startTransaction(db::Database::WritesBatched);
+                d.startTransaction(db::Database::WritesBatched, db::Database::BeginWithFirstStatement);
                 t.applyUpdates();
                 d.commit();
                 t.commitUpdates();

@@ -496,7 +496,7 @@ int runServerBench(const QString &conninfo)
                 typen = std::min(typen, timer.nsecsElapsed() / 1e6 / (lines + 1));
                 timer.restart();
                 // As the editing unit saves: any refusal rolls the whole back.
-                d.startTransaction(db::Database::WritesBatched);
+                d.startTransaction(db::Database::WritesBatched, db::Database::BeginWithFirstStatement);
                 kop.applyUpdates();
                 regel.applyUpdates();
                 d.commit();

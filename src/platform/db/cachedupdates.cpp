@@ -601,6 +601,7 @@ void UpdateCache::apply()
             write(prepared(Release));
         send();
     } catch (...) {
+        m_appliedBase.reset();
         try {
             if (batching)
                 c.sendBatch();

@@ -991,19 +991,35 @@ public:
     quint64 dataVersion() override { return ++m_version; }
     bool readIsCurrent() override { return false; }
 
-    void beginWrite(bool ownStatement) override
+    void beginWrite(bool ownStatement, bool withFirstStatement) override
     {
         m_statementRollback = !ownStatement;
         flushBefore();
-        // The transaction and the writer's lock go to the server with the
-        // first statement in it, in that statement's round trip: the lock is
-        // held before anything in the transaction runs, and a refusal of it
-        // (busy) is that statement's. Nothing run in it, nothing is sent.
         static const QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
                                        ", hashtext(current_schema()))";
-        m_before.push_back("BEGIN");
-        m_before.push_back(lock);
-        m_beginPending = true;
+        if (withFirstStatement) {
+            // The transaction and the writer's lock go to the server with
+            // the first statement in it, in that statement's round trip: the
+            // lock is held before anything in the transaction runs, and a
+            // refusal of it (busy) is that statement's. Nothing run in it,
+            // nothing is sent.
+            m_before.push_back("BEGIN");
+            m_before.push_back(lock);
+            m_beginPending = true;
+            return;
+        }
+        // The transaction and the writer's lock in one round trip, now: a
+        // caller may count on holding the lock before it works elsewhere.
+        static const QByteArray begin = "BEGIN; " + lock;
+        ++m_roundTrips;
+        PGresult *r = PQexec(m_h, begin.constData());
+        try {
+            check(r, true);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        PQclear(r);
     }
     void deferWrites() override
     {

@@ -585,8 +585,8 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
 {
     // An order entered as the order window saves it: header and lines in
     // cached tables, applied in one transaction, committed, the caches
-    // emptied. The transaction's begin and the writer's lock go with its
-    // first statement. A cache of rows posted new, one after another, needs
+    // emptied. The transaction's begin and the writer's lock go at once or
+    // with its first statement. A cache of rows posted new, one after another, needs
     // no read before its writes: the ids are reserved and the rows numbered
     // and inserted in one round trip, or, in a transaction that any refusal
     // rolls back whole (as the editing unit saves), they wait and go with
@@ -599,11 +599,13 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
     struct Case {
         const char *name;
         Database::Writes writes;
+        Database::Begin begin;
         quint64 begun, headerApplied, linesApplied, committed;
     };
     const Case cases[] = {
-        {"writes one by one", Database::WritesOneByOne, 0, 1, 1, 1},
-        {"writes batched", Database::WritesBatched, 0, 0, 0, 1},
+        {"writes one by one, begun at once", Database::WritesOneByOne, Database::BeginNow, 1, 1, 1, 1},
+        {"writes one by one, begun with the first", Database::WritesOneByOne, Database::BeginWithFirstStatement, 0, 1, 1, 1},
+        {"writes batched, begun with the first", Database::WritesBatched, Database::BeginWithFirstStatement, 0, 0, 0, 1},
     };
     Table header(&db(), QStringLiteral("ordhg"));
     header.setCachedUpdates(true);
@@ -634,7 +636,7 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
                 expected << QStringLiteral("%1/%2/A=%2").arg(order).arg(r);
             }
             trips();
-            db().startTransaction(c.writes);
+            db().startTransaction(c.writes, c.begin);
             const quint64 begun = trips();
             header.applyUpdates();
             const quint64 headerApplied = trips();
@@ -699,7 +701,7 @@ TEST_F(Cached, AnOrderWhoseLineIsRefusedWithTheCommitIsStoredNotAtAll)
     auto lines = cachedLines();
     QString failedAt;
     const auto save = [&]() -> std::optional<DbError> {
-        db().startTransaction(Database::WritesBatched);
+        db().startTransaction(Database::WritesBatched, Database::BeginWithFirstStatement);
         try {
             failedAt = QStringLiteral("header");
             header.applyUpdates();

@@ -300,46 +300,59 @@ TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
     EXPECT_EQ(column(t, "Id").join(','), "1,2");
 }
 
-// A transaction begun while another process writes: on a server its begin
-// and the writer's lock go with its first statement, which fails busy after
-// the timeout, and the input is still there (on SQLite the begin itself
-// fails); either way the caller rolls back and nothing is written.
+// A transaction begun while another process writes fails busy after the
+// timeout: at its begin, or, begun with its first statement on a server,
+// at that statement (the input is still there; on SQLite the begin itself
+// fails all the same). Either way the caller rolls back, nothing is
+// written, and the next try stores.
 TEST(Transactions, ATransactionWhileAnotherWritesFailsBusyAndLosesNothing)
 {
-    Env env("busytxn");
-    db::Table t(env.database.get(), "t");
-    openBusyAfter200ms(env, t);
-    Writer other(env.location, 1, 1500);
-    ASSERT_TRUE(other.holding());
-    QString failedAt;
-    const auto save = [&] {
-        failedAt = QStringLiteral("begin");
-        env.database->startTransaction();
-        try {
-            failedAt = QStringLiteral("post");
-            t.append();
-            t.fieldByName("Id").setAsInteger(2);
-            t.post();
-            failedAt = QStringLiteral("commit");
-            env.database->commit();
-        } catch (...) {
-            if (env.database->inTransaction())
-                env.database->rollback();
-            throw;
-        }
+    struct Case {
+        const char *name;
+        db::Database::Begin begin;
+        const char *failsAtOnServer;
     };
-    const db::DbError e = dbtest::errorOf(save);
-    EXPECT_EQ(e.kind(), db::ErrorKind::Busy);
-    EXPECT_EQ(failedAt, dbtest::onServer() ? QStringLiteral("post") : QStringLiteral("begin"));
-    EXPECT_FALSE(env.database->inTransaction());
-    if (dbtest::onServer()) {
-        EXPECT_EQ(t.state(), db::DatasetState::Insert); // the input is still there
-        t.cancel();
+    const Case cases[] = {
+        {"begun at once", db::Database::BeginNow, "begin"},
+        {"begun with the first statement", db::Database::BeginWithFirstStatement, "post"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Env env("busytxn");
+        db::Table t(env.database.get(), "t");
+        openBusyAfter200ms(env, t);
+        Writer other(env.location, 1, 1500);
+        ASSERT_TRUE(other.holding());
+        QString failedAt;
+        const auto save = [&] {
+            failedAt = QStringLiteral("begin");
+            env.database->startTransaction(db::Database::WritesOneByOne, c.begin);
+            try {
+                failedAt = QStringLiteral("post");
+                t.append();
+                t.fieldByName("Id").setAsInteger(2);
+                t.post();
+                failedAt = QStringLiteral("commit");
+                env.database->commit();
+            } catch (...) {
+                if (env.database->inTransaction())
+                    env.database->rollback();
+                throw;
+            }
+        };
+        const db::DbError e = dbtest::errorOf(save);
+        EXPECT_EQ(e.kind(), db::ErrorKind::Busy);
+        EXPECT_EQ(failedAt, QLatin1String(dbtest::onServer() ? c.failsAtOnServer : "begin"));
+        EXPECT_FALSE(env.database->inTransaction());
+        if (failedAt == QLatin1String("post")) {
+            EXPECT_EQ(t.state(), db::DatasetState::Insert); // the input is still there
+            t.cancel();
+        }
+        EXPECT_TRUE(other.proc.waitForFinished(10000));
+        save();
+        t.refresh();
+        EXPECT_EQ(column(t, "Id").join(','), "1,2");
     }
-    EXPECT_TRUE(other.proc.waitForFinished(10000));
-    save();
-    t.refresh();
-    EXPECT_EQ(column(t, "Id").join(','), "1,2");
 }
 
 } // namespace
