@@ -471,7 +471,8 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     typ(nr, r);
                 typen = std::min(typen, e.nsecsElapsed() / 1e6 / lines);
                 e.restart();
-                d.startTransaction();
+                // As the editing unit saves: any refusal rolls the whole back.
+                d.startTransaction(db::Database::WritesBatched, db::Database::BeginWithFirstStatement);
                 t.applyUpdates();
                 d.commit();
                 t.commitUpdates();

@@ -495,7 +495,8 @@ int runServerBench(const QString &conninfo)
                     typOrderRegel(regel, velden, nr, r);
                 typen = std::min(typen, timer.nsecsElapsed() / 1e6 / (lines + 1));
                 timer.restart();
-                d.startTransaction();
+                // As the editing unit saves: any refusal rolls the whole back.
+                d.startTransaction(db::Database::WritesBatched, db::Database::BeginWithFirstStatement);
                 kop.applyUpdates();
                 regel.applyUpdates();
                 d.commit();

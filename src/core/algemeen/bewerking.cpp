@@ -136,7 +136,10 @@ void Bewerking::PasToe()
 {
     if (!m_database)
         return;
-    m_database->startTransaction();
+    // Any refusal rolls the whole back, and nothing but the tables' own
+    // statements runs: on a server the begin, the tables' writes and the
+    // commit go together.
+    m_database->startTransaction(db::Database::WritesBatched, db::Database::BeginWithFirstStatement);
     try {
         for (const QPointer<db::Dataset> &t : std::as_const(m_cache))
             if (t)

@@ -117,7 +117,10 @@ public:
     // Connection::beginBatch) with its parameters as bound now; done, if
     // given, is told how many rows it changed, in the order sent, and may
     // throw to fail the batch there. A read's rows are stepped after the
-    // batch is sent; a statement sent twice keeps the last run's rows.
+    // batch is sent; a statement sent twice keeps the last run's rows. On a
+    // backend that sends writes together, a write that returns rows
+    // (RETURNING), batched or deferred, keeps them the same way, to be
+    // stepped in its done (where writes run as they are sent they are gone).
     virtual void send(std::function<void(int changes)> done = {}) = 0;
 };
 
@@ -163,7 +166,12 @@ public:
     // waiting up to the busy timeout for another writer. A statement that
     // fails inside it fails alone, the transaction stays; unless ownStatement:
     // the transaction is the one statement's own, rolled back when it fails.
-    virtual void beginWrite(bool ownStatement = false) = 0;
+    // withFirstStatement: where the backend can, the begin and the write
+    // lock go with the transaction's first statement on this connection,
+    // in its round trip (a wait for the lock, and a busy refusal, are that
+    // statement's); for work that does nothing in between (on another
+    // connection, say) that the lock must come before.
+    virtual void beginWrite(bool ownStatement = false, bool withFirstStatement = false) = 0;
     // For the rest of the write transaction begun: a write sent outside a
     // batch (Statement::send) may wait and go to the server together with
     // whatever runs next on the connection (a read, in the read's round

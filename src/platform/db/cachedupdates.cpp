@@ -96,9 +96,10 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def)
         def.name, QStringLiteral("SELECT count(*) FROM %1 WHERE __op = %2 AND __stored IS NULL").arg(m_cache).arg(int(Inserted)));
     if (!reserve.isEmpty()) {
         m_reserve = c.prepare(reserve);
-        // Evaluated once (a reservation per row would waste the ids).
+        // Evaluated once (a reservation per row would waste the ids). The
+        // base comes back (with each row), so that the stored ids are known.
         m_numberNewReserved = QStringLiteral("WITH b(k) AS MATERIALIZED (%1) UPDATE %2 SET __stored = (SELECT k FROM b) - __rid"
-                                             " WHERE __op = %3 AND __stored IS NULL")
+                                             " WHERE __op = %3 AND __stored IS NULL RETURNING __stored + __rid")
                                   .arg(reserve, m_cache)
                                   .arg(int(Inserted));
     }
@@ -269,6 +270,7 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
     // A change (of a stored row or a new one) ends the run of new rows; a
     // new row continues it once it is in.
     const bool onlyNew = std::exchange(m_onlyNew, false);
+    m_appliedBase.reset();
     if (inserting) {
         row.rowId = m_nextNew--;
         backend::Statement &st = prepared(InsertNew);
@@ -295,6 +297,7 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
 void UpdateCache::remove(qint64 rowId)
 {
     m_onlyNew = false;
+    m_appliedBase.reset();
     int op = Changed;
     QString before;
     bool stored = false;
@@ -384,6 +387,7 @@ void UpdateCache::apply()
 
     // Its new rows are stored rows from now on, until the cache is emptied.
     const bool onlyNew = std::exchange(m_onlyNew, false);
+    m_appliedBase.reset();
     WriteScope w(m_db, m_db.tableChangeCounter(m_def.name));
     // The writes go to a server together, in as few round trips as what
     // they need to know allows: the delta is read in one, the ids of new
@@ -433,8 +437,20 @@ void UpdateCache::apply()
         if (fast) {
             backend::Statement &ids = prepared(m_numberNewReserved);
             backend::Statement &in = prepared(insertNew);
-            if (m_nextNew < -1) {
-                write(ids);
+            // The base of the ids, once the rows were numbered.
+            const auto numbered = [this, &ids](int) {
+                if (ids.step())
+                    m_appliedBase = ids.columnInt64(0);
+                ids.reset();
+            };
+            if (m_nextNew < -1 && m_db.writesBatched()) {
+                // A transaction that any refusal rolls back whole: no
+                // savepoint, the two wait for what follows (the next
+                // table's writes, the commit) and go with it.
+                ids.send(numbered);
+                in.send();
+            } else if (m_nextNew < -1) {
+                write(ids, numbered);
                 write(in);
             }
         } else {
@@ -596,6 +612,7 @@ void UpdateCache::apply()
             write(prepared(Release));
         send();
     } catch (...) {
+        m_appliedBase.reset();
         try {
             if (batching)
                 c.sendBatch();
@@ -621,6 +638,17 @@ void UpdateCache::empty()
         commit();
 }
 
+std::optional<qint64> UpdateCache::storedIdAfterApply(qint64 rowId) const
+{
+    if (!m_appliedBase)
+        return std::nullopt;
+    if (rowId > 0)
+        return rowId; // a stored row the apply left alone
+    if (rowId < 0 && rowId > m_nextNew)
+        return *m_appliedBase - rowId;
+    return std::nullopt;
+}
+
 void UpdateCache::commit()
 {
     // On a server the delta is cleared in the round trip of the next
@@ -632,6 +660,7 @@ void UpdateCache::commit()
     m_pending = false;
     m_onlyNew = true;
     m_nextNew = -1;
+    m_appliedBase.reset();
 }
 
 } // namespace db

@@ -23,6 +23,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -53,6 +54,10 @@ public:
     // one is open, else in one of its own. Afterwards the cache still holds
     // the delta (now matching what is stored) until commit() or cancel().
     void apply();
+    // After an apply of rows that were all posted new (and before commit()):
+    // the stored id of the row with this id in the cache's view, where it
+    // is known without a read; else nothing.
+    std::optional<qint64> storedIdAfterApply(qint64 rowId) const;
     // Drops the delta: after a committed apply, or to discard the changes.
     void commit();
     void cancel() { commit(); }
@@ -102,6 +107,9 @@ private:
     QString m_numberNewReserved;
     QHash<QString, std::shared_ptr<backend::Statement>> m_other; // by text: updates per set of fields
     qint64 m_nextNew = -1;
+    // The base of the stored ids of the new rows, as the last apply
+    // numbered them all (row -k became base + k); none after any other post.
+    std::optional<qint64> m_appliedBase;
     bool m_together = true; // new rows are applied by one statement
     bool m_pending = false;
     // The cache holds the rows posted new since it was emptied and nothing

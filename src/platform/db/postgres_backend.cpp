@@ -161,6 +161,7 @@ struct Translated
     QByteArray sql;
     QStringList names;  // per parameter: ":name" or empty
     bool write = false; // an INSERT or UPDATE, which a constraint may refuse
+    bool returning = false; // such a write that returns rows (RETURNING)
 };
 
 bool identChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -378,11 +379,38 @@ Translated translate(const QString &in)
             k.text = QLatin1Char('$') + QString::number(at + 1);
         }
     }
-    for (const Token &k : t)
-        if (k.kind == Token::Word) {
-            out.write = isWord(k, "INSERT") || isWord(k, "UPDATE");
-            break;
+    // A write: its first word, or after a WITH the first word outside its
+    // queries' parentheses that is no name of one of them.
+    {
+        int depth = 0;
+        bool with = false;
+        for (const Token &k : t) {
+            if (isPunct(k, '('))
+                ++depth;
+            else if (isPunct(k, ')'))
+                --depth;
+            if (k.kind != Token::Word || depth > 0)
+                continue;
+            if (!with && isWord(k, "WITH")) {
+                with = true;
+                continue;
+            }
+            const bool writes = isWord(k, "INSERT") || isWord(k, "UPDATE");
+            if (writes || !with || isWord(k, "SELECT") || isWord(k, "DELETE")) {
+                out.write = writes;
+                break;
+            }
         }
+        depth = 0;
+        for (const Token &k : t) {
+            if (isPunct(k, '('))
+                ++depth;
+            else if (isPunct(k, ')'))
+                --depth;
+            else if (out.write && depth == 0 && isWord(k, "RETURNING"))
+                out.returning = true;
+        }
+    }
     foldNocase(t);
     nullsFirst(t);
     QString sql;
@@ -456,7 +484,7 @@ class PostgresStatement final : public Statement
 {
 public:
     PostgresStatement(std::shared_ptr<Link> link, QByteArray name, Translated t)
-        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_write(t.write),
+        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_write(t.write), m_returning(t.returning),
           m_values(m_names.size()),
           m_null(m_names.size(), 1), m_binary(m_names.size(), 0)
     {
@@ -710,6 +738,7 @@ private:
     QByteArray m_name;
     QStringList m_names;
     bool m_write;
+    bool m_returning; // a write whose rows are read (see send)
     std::vector<QByteArray> m_values;
     std::vector<char> m_null;
     std::vector<char> m_binary;
@@ -855,6 +884,7 @@ public:
         m_deferredFailure = nullptr;
         m_deferring = false;
         m_before.clear();
+        m_beginPending = false;
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
@@ -887,7 +917,7 @@ public:
         settle();
         // What was asked to run before goes in the same round trip.
         QByteArray text;
-        for (const QByteArray &b : std::exchange(m_before, {}))
+        for (const QByteArray &b : takeBefore())
             text += b + "; ";
         text += t.sql;
         ++m_roundTrips;
@@ -911,11 +941,15 @@ public:
     // The statement that moves the identity's sequence (an expression of
     // type regclass) of table past the ids taken by as many rows as
     // countSql counts (a sequence is not rolled back: ids of a failed write
-    // stay unused).
+    // stay unused). An id in use above the sequence's last is looked for
+    // above it only: the highest ids of a table whose newest rows were
+    // deleted lie dead in the index until a vacuum, and a search for the
+    // highest of all walked them at every save (milliseconds on a table of
+    // order lines).
     static QString reservationSql(const QString &table, const QString &sequence, const QString &countSql)
     {
-        return QStringLiteral("SELECT CASE WHEN n.k > 0 THEN setval(%2, greatest((SELECT coalesce(max(__rid), 0) FROM %1),"
-                              " coalesce(pg_sequence_last_value(%2), 0)) + n.k) - n.k END FROM (%3) AS n(k)")
+        return QStringLiteral("SELECT CASE WHEN n.k > 0 THEN setval(%2, greatest((SELECT max(__rid) FROM %1 WHERE __rid > l.v),"
+                              " l.v) + n.k) - n.k END FROM (%3) AS n(k), (SELECT coalesce(pg_sequence_last_value(%2), 0)) AS l(v)")
             .arg(quoted(table), sequence, countSql);
     }
     qint64 reserveRowIds(const QString &table, qint64 n) override
@@ -959,13 +993,26 @@ public:
     quint64 dataVersion() override { return ++m_version; }
     bool readIsCurrent() override { return false; }
 
-    void beginWrite(bool ownStatement) override
+    void beginWrite(bool ownStatement, bool withFirstStatement) override
     {
         m_statementRollback = !ownStatement;
         flushBefore();
-        // The transaction and the writer's lock in one round trip.
-        static const QByteArray begin = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
-                                        ", hashtext(current_schema()))";
+        static const QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
+                                       ", hashtext(current_schema()))";
+        if (withFirstStatement) {
+            // The transaction and the writer's lock go to the server with
+            // the first statement in it, in that statement's round trip: the
+            // lock is held before anything in the transaction runs, and a
+            // refusal of it (busy) is that statement's. Nothing run in it,
+            // nothing is sent.
+            m_before.push_back("BEGIN");
+            m_before.push_back(lock);
+            m_beginPending = true;
+            return;
+        }
+        // The transaction and the writer's lock in one round trip, now: a
+        // caller may count on holding the lock before it works elsewhere.
+        static const QByteArray begin = "BEGIN; " + lock;
         ++m_roundTrips;
         PGresult *r = PQexec(m_h, begin.constData());
         try {
@@ -987,6 +1034,31 @@ public:
     void sendDeferredWrites() override { settle(); }
     void commit() override
     {
+        if (m_deferredFailure)
+            std::rethrow_exception(m_deferredFailure);
+        if (m_beginPending && m_before.size() == 2) {
+            // Nothing ran in it: there is nothing to commit.
+            rollback();
+            return;
+        }
+        if (!m_pending.empty()) {
+            // The COMMIT behind the writes that wait, in their round trip: a
+            // refusal among them leaves it unrun (the server skips the rest
+            // of a pipeline after an error), and the transaction is there
+            // to be rolled back.
+            sendBeforeIntoPipeline();
+            sendTextIntoPipeline("COMMIT");
+            m_deferring = false;
+            try {
+                finishDeferred();
+            } catch (...) {
+                // The COMMIT itself failed: the transaction is gone with it.
+                if (!inTransaction())
+                    m_deferredFailure = nullptr;
+                throw;
+            }
+            return;
+        }
         settle();
         // The server answers COMMIT of a transaction that an error ended
         // (a refused batched write, or any statement that failed in it and
@@ -1006,6 +1078,11 @@ public:
         }
         m_deferredFailure = nullptr;
         m_deferring = false;
+        if (std::exchange(m_beginPending, false)) {
+            // Never sent: what was asked in it goes with it.
+            m_before.clear();
+            return;
+        }
         if (inTransaction()) {
             m_before.clear(); // asked in the transaction: taken back with it
             ++m_roundTrips;
@@ -1023,7 +1100,7 @@ public:
         m_batching = true;
         m_batch.clear();
         // What was asked to run before goes first; its failure is the batch's.
-        for (const QByteArray &b : std::exchange(m_before, {})) {
+        for (const QByteArray &b : takeBefore()) {
             if (!PQsendQueryParams(m_h, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
                 sendBatch();
                 check(nullptr, false);
@@ -1050,19 +1127,50 @@ public:
     }
     bool deferring() const { return m_deferring; }
     // A write sent while writes are deferred: it waits in the pipeline.
-    void defer(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
-               std::function<void(int)> done)
+    void defer(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
+               const int *fmts, std::function<void(int)> done)
     {
         ++m_statementsRun;
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             check(nullptr, false);
+        sendBeforeIntoPipeline();
         if (!PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0)) {
             settle();
             check(nullptr, false);
         }
-        m_pending.push_back(Sent{nullptr, std::move(done)});
+        m_pending.push_back(Sent{st, std::move(done)});
         if (m_pending.size() >= kDeferredAtMost)
             settle();
+    }
+    // A statement that goes while its run waits in a pipeline: its result
+    // is let go, and nobody is told of it.
+    void forget(const PostgresStatement *st)
+    {
+        for (std::vector<Sent> *v : {&m_pending, &m_batch})
+            for (Sent &s : *v)
+                if (s.st == st)
+                    s = Sent{nullptr, {}};
+    }
+    // What was asked to run before the next statement, and a text without
+    // parameters, into the pipeline of the writes that wait (in pipeline
+    // mode); a failure of either is told where the pipeline is finished.
+    void sendBeforeIntoPipeline()
+    {
+        for (const QByteArray &b : takeBefore())
+            sendTextIntoPipeline(b);
+    }
+    void sendTextIntoPipeline(const QByteArray &sql)
+    {
+        if (!PQsendQueryParams(m_h, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+            settle();
+            check(nullptr, false);
+        }
+        m_pending.push_back(Sent{nullptr, {}});
+    }
+    std::vector<QByteArray> takeBefore()
+    {
+        m_beginPending = false;
+        return std::exchange(m_before, {});
     }
     // A statement's DEALLOCATE, sent behind the writes that wait when some
     // do (a statement may go while its writes are on their way).
@@ -1168,6 +1276,8 @@ public:
     {
         if (!m_h)
             return false;
+        if (m_beginPending)
+            return true;
         const PGTransactionStatusType s = PQtransactionStatus(m_h);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
@@ -1397,7 +1507,8 @@ public:
             settle();
         }
         ++m_statementsRun;
-        const bool around = write && m_statementRollback && PQtransactionStatus(m_h) == PQTRANS_INTRANS;
+        const bool around =
+            write && m_statementRollback && (m_beginPending || PQtransactionStatus(m_h) == PQTRANS_INTRANS);
         if ((!around && m_before.empty()) || !PQenterPipelineMode(m_h)) {
             flushBefore();
             ++m_roundTrips;
@@ -1405,7 +1516,7 @@ public:
         }
         // What was asked to run before, then the statement (with its
         // savepoint around it), in one round trip.
-        const std::vector<QByteArray> before = std::exchange(m_before, {});
+        const std::vector<QByteArray> before = takeBefore();
         for (const QByteArray &b : before)
             PQsendQueryParams(m_h, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         if (around)
@@ -1464,7 +1575,7 @@ public:
         if (m_before.empty())
             return;
         QByteArray text;
-        for (const QByteArray &b : std::exchange(m_before, {}))
+        for (const QByteArray &b : takeBefore())
             text += (text.isEmpty() ? "" : "; ") + b;
         ++m_roundTrips;
         PGresult *r = PQexec(m_h, text.constData());
@@ -1605,6 +1716,7 @@ private:
     std::vector<Sent> m_pending; // deferred writes, in pipeline mode while any wait
     std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback
     std::vector<QByteArray> m_before; // see execBeforeNext
+    bool m_beginPending = false;      // BEGIN waits in m_before (see beginWrite)
     quint64 m_version = 0;
     int m_changes = 0;
     bool m_statementRollback = true; // see execPrepared
@@ -1615,6 +1727,8 @@ private:
 
 PostgresStatement::~PostgresStatement()
 {
+    if (m_link->conn)
+        m_link->conn->forget(this);
     reset();
     if (m_desc)
         PQclear(m_desc);
@@ -1684,7 +1798,7 @@ void PostgresStatement::send(std::function<void(int changes)> done)
     if (!c.batching() && m_write && c.deferring()) {
         reset();
         const Params p(*this);
-        c.defer(m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
+        c.defer(m_returning ? this : nullptr, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
         return;
     }
     if (!c.batching()) {
@@ -1700,7 +1814,7 @@ void PostgresStatement::send(std::function<void(int changes)> done)
     }
     reset();
     const Params p(*this);
-    c.queue(m_write ? nullptr : this, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
+    c.queue(m_write && !m_returning ? nullptr : this, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
 }
 
 void PostgresStatement::describe() const

@@ -261,14 +261,14 @@ void Database::keepSpareCache(std::unique_ptr<UpdateCache> cache)
     m_spareCaches.push_back(std::move(cache));
 }
 
-void Database::startTransaction(Writes writes)
+void Database::startTransaction(Writes writes, Begin begin)
 {
     if (inTransaction())
         throw DbError(ErrorKind::General, QStringLiteral("A transaction is already active"));
     emit aboutToWrite();
     backend::Connection &c = connection();
     releaseReaders();
-    c.beginWrite();
+    c.beginWrite(false, begin == BeginWithFirstStatement);
     if (writes == WritesBatched)
         c.deferWrites();
     m_writesBatched = writes == WritesBatched;
@@ -381,7 +381,7 @@ WriteScope::WriteScope(Database &db, quint64 *tableChanges) : m_db(db), m_tableC
     // table's counter says changed.
     db.releaseReaders(tableChanges && c.inTransaction() ? ReadRelease::RowWrite : ReadRelease::Write);
     if (!c.inTransaction()) {
-        c.beginWrite(true);
+        c.beginWrite(true, true); // its statement comes next
         m_own = true;
     }
 }

@@ -168,8 +168,15 @@ public:
     // then thrown by that later call, a move, read, write or the commit,
     // and leaves the transaction only to be rolled back. On SQLite both
     // are the same.
+    // With BeginWithFirstStatement, for work that does nothing but
+    // statements on this database until its first one: on a server the
+    // begin and the writer's lock go with that statement, in its round trip,
+    // and a busy server is told by it (where SQLite's startTransaction
+    // itself fails). Otherwise the lock is held when startTransaction
+    // returns, before work on another database that it must order.
     enum Writes { WritesOneByOne, WritesBatched };
-    void startTransaction(Writes writes = WritesOneByOne);
+    enum Begin { BeginNow, BeginWithFirstStatement };
+    void startTransaction(Writes writes = WritesOneByOne, Begin begin = BeginNow);
     bool writesBatched() const { return m_writesBatched; }
     void commit();
     void rollback();

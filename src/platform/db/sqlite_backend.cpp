@@ -638,7 +638,7 @@ public:
     }
     bool readIsCurrent() override { return sqlite3_get_autocommit(m_h) && m_watch.readIsCurrent(); }
 
-    void beginWrite(bool) override
+    void beginWrite(bool, bool) override
     {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     }

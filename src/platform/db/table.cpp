@@ -940,10 +940,21 @@ void Table::commitUpdates()
         return Dataset::commitUpdates();
     checkBrowseMode();
     settle();
-    const std::optional<Row> cur = currentCopy();
+    std::optional<Row> cur = currentCopy();
+    // After rows that were all new were applied, the record is the one now
+    // stored, under an id the apply told: no read for it (the neighbours
+    // are read when the table moves).
+    const std::optional<qint64> stored = cur ? m_cache->storedIdAfterApply(cur->rowId) : std::nullopt;
     m_cache->commit();
     releaseHeldRows();
-    reposition(cur);
+    if (!stored)
+        return reposition(cur);
+    cur->rowId = *stored;
+    rebuildCursor(false);
+    positioned();
+    m_cursor->setCurrent(*cur);
+    m_bof = m_eof = false;
+    notifyRecordChanged();
 }
 
 void Table::cancelUpdates()

@@ -5,6 +5,7 @@
 // user's: the lock registry refuses both alike.
 
 #include "core/algemeen/bewerking.h"
+#include "core/start/fouttekst.h"
 #include "platform/db/aliases.h"
 #include "platform/db/datasource.h"
 #include "platform/db/errors.h"
@@ -13,6 +14,7 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,7 +35,10 @@ protected:
         ASSERT_TRUE(map.isValid());
         db::setConfiguredUserName(QStringLiteral("Kees"));
         session.setLockManager(&db::RegistryLockManager::instance());
-        database.setPath(map.path());
+        const QString plaats = Plaats();
+        if (plaats.isEmpty())
+            GTEST_SKIP() << "No PostgreSQL server for the tests (FACT_TEST_PG is not set; scripts/test.sh starts one)";
+        database.setPath(plaats);
         database.open();
         db::TableDef h;
         h.name = QStringLiteral("ordhg");
@@ -53,6 +58,8 @@ protected:
         anderen.open();
     }
     void TearDown() override { session.setLockManager(nullptr); }
+    // Where the tables are: a folder, or (BewerkingOpServer) a server.
+    virtual QString Plaats() { return map.path(); }
 
     std::unique_ptr<db::Table> cache(const QString &naam)
     {
@@ -60,6 +67,22 @@ protected:
         t->setCachedUpdates(true);
         t->open();
         return t;
+    }
+    // A new order typed into the header's cache: the unit in insert mode
+    // over both caches.
+    void NieuweOrder(Bewerking &b, db::Table &h, db::Table &r, int nummer)
+    {
+        b.ZetCache(&database, {&h, &r});
+        b.Nieuw();
+        h.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(nummer);
+        h.post();
+    }
+    static void Regel(db::Table &r, int order, int regel)
+    {
+        r.append();
+        r.fieldByName(QStringLiteral("OrderNummer")).setAsInteger(order);
+        r.fieldByName(QStringLiteral("RegelNummer")).setAsInteger(regel);
+        r.post();
     }
     int opgeslagen(const QString &tabel)
     {
@@ -250,16 +273,9 @@ TEST_F(BewerkingTest, ApplyWritesEveryCachedTableInOneTransaction)
     auto h = cache(QStringLiteral("ordhg"));
     auto r = cache(QStringLiteral("ordrg"));
     Bewerking b(h.get());
-    b.ZetCache(&database, {h.get(), r.get()});
-    b.Nieuw();
-    h->fieldByName(QStringLiteral("OrderNummer")).setAsInteger(3);
-    h->post();
-    for (int regel : {1, 2}) {
-        r->append();
-        r->fieldByName(QStringLiteral("OrderNummer")).setAsInteger(3);
-        r->fieldByName(QStringLiteral("RegelNummer")).setAsInteger(regel);
-        r->post();
-    }
+    NieuweOrder(b, *h, *r, 3);
+    for (int regel : {1, 2})
+        Regel(*r, 3, regel);
     EXPECT_EQ(opgeslagen(QStringLiteral("ordhg")), 2) << "nothing is stored before the apply";
     b.PasToe();
     b.Opgeslagen();
@@ -273,15 +289,9 @@ TEST_F(BewerkingTest, AFailedApplyStoresNothingAndKeepsTheCachesForCancel)
     auto h = cache(QStringLiteral("ordhg"));
     auto r = cache(QStringLiteral("ordrg"));
     Bewerking b(h.get());
-    b.ZetCache(&database, {h.get(), r.get()});
-    b.Nieuw();
-    h->fieldByName(QStringLiteral("OrderNummer")).setAsInteger(3);
-    h->post();
+    NieuweOrder(b, *h, *r, 3);
     // A line another user stored meanwhile under the same key.
-    r->append();
-    r->fieldByName(QStringLiteral("OrderNummer")).setAsInteger(3);
-    r->fieldByName(QStringLiteral("RegelNummer")).setAsInteger(1);
-    r->post();
+    Regel(*r, 3, 1);
     database.execSql(QStringLiteral("INSERT INTO ordrg VALUES (3, 1, 'X')"));
 
     EXPECT_THROW(b.PasToe(), db::DbError);
@@ -293,6 +303,65 @@ TEST_F(BewerkingTest, AFailedApplyStoresNothingAndKeepsTheCachesForCancel)
     b.Annuleer();
     EXPECT_FALSE(h->findKey({3}));
     EXPECT_EQ(opgeslagen(QStringLiteral("ordhg")), 2);
+}
+
+// The same on a database server, in a schema of its own. There the writes
+// of both tables wait and go to the server with the commit: the line the
+// server refuses fails the commit, and the user is told in the words of a
+// refused write; nothing of the order is stored.
+class BewerkingOpServer : public BewerkingTest
+{
+protected:
+    QString Plaats() override
+    {
+        const QString server = qEnvironmentVariable("FACT_TEST_PG");
+        if (server.isEmpty())
+            return {};
+        const QString schema = QStringLiteral("t_bewerking_%1").arg(QCoreApplication::applicationPid());
+        db::Session s(std::make_unique<db::MemoryAliasConfig>());
+        db::Database beheer(&s, QStringLiteral("Beheer"));
+        beheer.setPath(QStringLiteral("postgresql:") + server);
+        beheer.open();
+        beheer.execSql(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        beheer.execSql(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+        return QStringLiteral("postgresql:%1 options='-csearch_path=%2'").arg(server, schema);
+    }
+};
+
+TEST_F(BewerkingOpServer, ALineRefusedWithTheCommitStoresNothingAndIsToldInDutch)
+{
+    ASSERT_TRUE(database.isServer());
+    auto h = cache(QStringLiteral("ordhg"));
+    auto r = cache(QStringLiteral("ordrg"));
+    Bewerking b(h.get());
+    NieuweOrder(b, *h, *r, 3);
+    for (int regel = 1; regel <= 3; ++regel)
+        Regel(*r, 3, regel);
+    // A line another user stored meanwhile under the key of the second.
+    database.execSql(QStringLiteral("INSERT INTO ordrg VALUES (3, 2, 'X')"));
+
+    QString melding;
+    try {
+        b.PasToe();
+        ADD_FAILURE() << "stored";
+    } catch (const db::DbError &e) {
+        melding = exceptionMessage(e);
+    }
+    EXPECT_EQ(melding, QStringLiteral("Er bestaat al een record met deze sleutel."));
+    EXPECT_FALSE(database.inTransaction());
+    EXPECT_EQ(opgeslagen(QStringLiteral("ordhg")), 2) << "the header went back with the line";
+    EXPECT_EQ(opgeslagen(QStringLiteral("ordrg")), 2) << "the other user's line and order 1's";
+    EXPECT_TRUE(b.InvoegModus());
+    EXPECT_TRUE(h->findKey({3})) << "the cache is kept for another try";
+
+    // The other user's line gone, the same save stores the whole order.
+    database.execSql(QStringLiteral("DELETE FROM ordrg WHERE Kode = 'X'"));
+    b.PasToe();
+    EXPECT_EQ(opgeslagen(QStringLiteral("ordhg")), 3);
+    EXPECT_EQ(opgeslagen(QStringLiteral("ordrg")), 4);
+    EXPECT_FALSE(h->updatesPending());
+    EXPECT_FALSE(r->updatesPending());
+    EXPECT_EQ(h->fieldByName(QStringLiteral("OrderNummer")).asInteger(), 3);
 }
 
 TEST_F(BewerkingTest, AReservedNumberIsDrawnOnceAndGivenBackOnlyWhenTheNewRecordIsCancelled)

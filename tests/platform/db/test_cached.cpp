@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -584,13 +585,28 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
 {
     // An order entered as the order window saves it: header and lines in
     // cached tables, applied in one transaction, committed, the caches
-    // emptied. A cache of rows posted new, one after another, needs no read
-    // before its writes: the ids are reserved and the rows numbered and
-    // inserted in one round trip; each table's delta is cleared in the
-    // round trip that reads its record again; no lock is asked for rows
-    // none of which is stored.
+    // emptied. The transaction's begin and the writer's lock go at once or
+    // with its first statement. A cache of rows posted new, one after another, needs
+    // no read before its writes: the ids are reserved and the rows numbered
+    // and inserted in one round trip, or, in a transaction that any refusal
+    // rolls back whole (as the editing unit saves), they wait and go with
+    // the commit. The ids come back with the numbering, so that each table
+    // stands on its record as stored without reading it again; its delta
+    // is cleared in the round trip of the next statement. No lock is asked
+    // for rows none of which is stored.
     if (!dbtest::onServer())
         GTEST_SKIP() << "counts the round trips of a server connection";
+    struct Case {
+        const char *name;
+        Database::Writes writes;
+        Database::Begin begin;
+        quint64 begun, headerApplied, linesApplied, committed;
+    };
+    const Case cases[] = {
+        {"writes one by one, begun at once", Database::WritesOneByOne, Database::BeginNow, 1, 1, 1, 1},
+        {"writes one by one, begun with the first", Database::WritesOneByOne, Database::BeginWithFirstStatement, 0, 1, 1, 1},
+        {"writes batched, begun with the first", Database::WritesBatched, Database::BeginWithFirstStatement, 0, 0, 0, 1},
+    };
     Table header(&db(), QStringLiteral("ordhg"));
     header.setCachedUpdates(true);
     header.open();
@@ -603,54 +619,146 @@ TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
         return n;
     };
     QStringList expected = kStored;
-    // The first order prepares the statements, the second counts.
-    for (int order = 3; order <= 4; ++order) {
-        SCOPED_TRACE(order);
-        lines->setRange({order}, {order});
-        header.append();
-        header.fieldByName("OrderNummer").setAsInteger(order);
-        header.fieldByName("Naam").setAsString(QStringLiteral("Visboer"));
-        header.post();
-        for (int r = 1; r <= 5; ++r) {
-            addLine(*lines, order, r, QStringLiteral("A"), r);
-            expected << QStringLiteral("%1/%2/A=%2").arg(order).arg(r);
+    int order = 2;
+    for (const Case &c : cases) {
+        // The first order prepares the statements, the second counts.
+        for (int round = 1; round <= 2; ++round) {
+            ++order;
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(order);
+            lines->setRange({order}, {order});
+            header.append();
+            header.fieldByName("OrderNummer").setAsInteger(order);
+            header.fieldByName("Naam").setAsString(QStringLiteral("Visboer"));
+            header.post();
+            for (int r = 1; r <= 5; ++r) {
+                addLine(*lines, order, r, QStringLiteral("A"), r);
+                expected << QStringLiteral("%1/%2/A=%2").arg(order).arg(r);
+            }
+            trips();
+            db().startTransaction(c.writes, c.begin);
+            const quint64 begun = trips();
+            header.applyUpdates();
+            const quint64 headerApplied = trips();
+            lines->applyUpdates();
+            const quint64 linesApplied = trips();
+            db().commit();
+            const quint64 committed = trips();
+            header.commitUpdates();
+            const quint64 headerRead = trips();
+            lines->commitUpdates();
+            const quint64 linesRead = trips();
+            if (round == 2) {
+                EXPECT_EQ(begun, c.begun);
+                EXPECT_EQ(headerApplied, c.headerApplied);
+                EXPECT_EQ(linesApplied, c.linesApplied);
+                EXPECT_EQ(committed, c.committed);
+                EXPECT_EQ(headerRead, 0u) << "the record as stored, known from the apply";
+                EXPECT_EQ(linesRead, 0u) << "the record as stored, known from the apply";
+            }
+            EXPECT_EQ(header.fieldByName("OrderNummer").asInteger(), order);
+            EXPECT_EQ(lines->fieldByName("RegelNummer").asInteger(), 5);
+            EXPECT_FALSE(header.updatesPending());
+            EXPECT_FALSE(lines->updatesPending());
+
         }
-        trips();
-        db().startTransaction();
-        const quint64 begun = trips();
-        header.applyUpdates();
-        const quint64 headerApplied = trips();
-        lines->applyUpdates();
-        const quint64 linesApplied = trips();
-        db().commit();
-        const quint64 committed = trips();
-        header.commitUpdates();
-        const quint64 headerRead = trips();
-        lines->commitUpdates();
-        const quint64 linesRead = trips();
-        if (order == 4) {
-            EXPECT_EQ(begun, 1u);
-            EXPECT_EQ(headerApplied, 1u);
-            EXPECT_EQ(linesApplied, 1u);
-            EXPECT_EQ(committed, 1u);
-            EXPECT_EQ(headerRead, 1u) << "the delta cleared with the re-read";
-            EXPECT_EQ(linesRead, 1u) << "the delta cleared with the re-read";
-        }
-        EXPECT_EQ(header.fieldByName("OrderNummer").asInteger(), order);
-        EXPECT_EQ(lines->fieldByName("RegelNummer").asInteger(), 5);
-        EXPECT_FALSE(header.updatesPending());
-        EXPECT_FALSE(lines->updatesPending());
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(stored(), expected);
-    // The emptied delta holds nothing that a next change would find.
+    // The emptied delta holds nothing that a next change would find, and
+    // each table stands on its record under its stored id: a change of it
+    // finds it there.
+    header.edit();
+    header.fieldByName("Naam").setAsString(QStringLiteral("Slager"));
+    header.post();
+    EXPECT_TRUE(applyInTransaction(header));
+    Table plain(&db(), QStringLiteral("ordhg"));
+    plain.open();
+    ASSERT_TRUE(plain.findKey({order}));
+    EXPECT_EQ(plain.fieldByName("Naam").asString(), QStringLiteral("Slager"));
     lines->edit();
     lines->fieldByName("Aantal").setAsFloat(9);
     lines->post();
     EXPECT_TRUE(applyInTransaction(*lines));
-    expected.last() = QStringLiteral("4/5/A=9");
+    expected.last() = QStringLiteral("%1/5/A=9").arg(order);
     EXPECT_EQ(stored(), expected);
-    EXPECT_EQ(rows(*lines), QStringList({"4/1/A=1", "4/2/A=2", "4/3/A=3", "4/4/A=4", "4/5/A=9"}));
+    EXPECT_EQ(rows(*lines), QStringList({"%1/1/A=1", "%1/2/A=2", "%1/3/A=3", "%1/4/A=4", "%1/5/A=9"}).replaceInStrings(
+                                QStringLiteral("%1"), QString::number(order)));
+}
+
+// An order saved in a transaction that any refusal rolls back whole, as
+// the editing unit saves: on a server the writes of both tables wait and
+// go with the commit. A line the server refuses there (its key taken)
+// fails the commit with the refusal's own error, leaves the transaction to
+// be rolled back and stores nothing of the order, the header neither;
+// both caches keep the order, stored whole once mended. On SQLite the
+// lines' apply itself fails, with the same error and the same outcome.
+TEST_F(Cached, AnOrderWhoseLineIsRefusedWithTheCommitIsStoredNotAtAll)
+{
+    Table header(&db(), QStringLiteral("ordhg"));
+    header.setCachedUpdates(true);
+    header.open();
+    auto lines = cachedLines();
+    QString failedAt;
+    const auto save = [&]() -> std::optional<DbError> {
+        db().startTransaction(Database::WritesBatched, Database::BeginWithFirstStatement);
+        try {
+            failedAt = QStringLiteral("header");
+            header.applyUpdates();
+            failedAt = QStringLiteral("lines");
+            lines->applyUpdates();
+            failedAt = QStringLiteral("commit");
+            db().commit();
+        } catch (const DbError &e) {
+            EXPECT_TRUE(db().inTransaction());
+            db().rollback();
+            return e;
+        }
+        header.commitUpdates();
+        lines->commitUpdates();
+        return std::nullopt;
+    };
+    const auto headers = [&] {
+        Table plain(&db(), QStringLiteral("ordhg"));
+        plain.open();
+        QStringList out;
+        for (plain.first(); !plain.eof(); plain.next())
+            out << plain.fieldByName("OrderNummer").asString();
+        return out;
+    };
+    header.append();
+    header.fieldByName("OrderNummer").setAsInteger(3);
+    header.fieldByName("Naam").setAsString(QStringLiteral("Visboer"));
+    header.post();
+    addLine(*lines, 3, 1, QStringLiteral("A"), 1);
+    addLine(*lines, 1, 1, QStringLiteral("A"), 7); // the key of a stored line
+    addLine(*lines, 3, 2, QStringLiteral("B"), 2);
+
+    const std::optional<DbError> refused = save();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind(), ErrorKind::KeyViolation);
+    EXPECT_EQ(QString::fromUtf8(refused->what()), QStringLiteral("Key violation."));
+    EXPECT_EQ(failedAt, dbtest::onServer() ? QStringLiteral("commit") : QStringLiteral("lines"));
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(headers(), QStringList({"1", "2"}));
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_TRUE(header.updatesPending());
+    EXPECT_TRUE(lines->updatesPending());
+    QStringList shown = rows(*lines);
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"1/1/A=1", "1/1/A=7", "1/2/B=2", "2/1/A=3", "3/1/A=1", "3/2/B=2"}));
+
+    // Mended: the line goes to its own order.
+    ASSERT_TRUE(lines->locate(QStringLiteral("Aantal"), 7));
+    lines->edit();
+    lines->fieldByName("OrderNummer").setAsInteger(3);
+    lines->fieldByName("RegelNummer").setAsInteger(3);
+    lines->post();
+    EXPECT_FALSE(save());
+    EXPECT_EQ(headers(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(stored(), QStringList({"1/1/A=1", "1/2/B=2", "2/1/A=3", "3/1/A=1", "3/2/B=2", "3/3/A=7"}));
+    EXPECT_FALSE(header.updatesPending());
+    EXPECT_FALSE(lines->updatesPending());
 }
 
 TEST_F(Cached, DetailOfAMasterKeepsItsChangesPerMaster)

@@ -267,15 +267,22 @@ TEST(Transactions, ASecondWriterWaitsForTheFirst)
     EXPECT_EQ(other.proc.exitCode(), 0);
 }
 
-TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
+// The database opened again with a busy time of 200 ms, table t made and
+// open on it.
+void openBusyAfter200ms(Env &env, db::Table &t)
 {
-    Env env("timeout");
     env.session->setBusyTimeoutMs(200);
     env.database->close();
     env.database->open();
     env.database->createTable(simple());
-    db::Table t(env.database.get(), "t");
     t.open();
+}
+
+TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
+{
+    Env env("timeout");
+    db::Table t(env.database.get(), "t");
+    openBusyAfter200ms(env, t);
     Writer other(env.location, 1, 1500);
     ASSERT_TRUE(other.holding());
     t.append();
@@ -291,6 +298,61 @@ TEST(Transactions, ABusyDatabaseFailsAfterTheTimeoutAndLosesNothing)
     t.post();
     t.refresh();
     EXPECT_EQ(column(t, "Id").join(','), "1,2");
+}
+
+// A transaction begun while another process writes fails busy after the
+// timeout: at its begin, or, begun with its first statement on a server,
+// at that statement (the input is still there; on SQLite the begin itself
+// fails all the same). Either way the caller rolls back, nothing is
+// written, and the next try stores.
+TEST(Transactions, ATransactionWhileAnotherWritesFailsBusyAndLosesNothing)
+{
+    struct Case {
+        const char *name;
+        db::Database::Begin begin;
+        const char *failsAtOnServer;
+    };
+    const Case cases[] = {
+        {"begun at once", db::Database::BeginNow, "begin"},
+        {"begun with the first statement", db::Database::BeginWithFirstStatement, "post"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Env env("busytxn");
+        db::Table t(env.database.get(), "t");
+        openBusyAfter200ms(env, t);
+        Writer other(env.location, 1, 1500);
+        ASSERT_TRUE(other.holding());
+        QString failedAt;
+        const auto save = [&] {
+            failedAt = QStringLiteral("begin");
+            env.database->startTransaction(db::Database::WritesOneByOne, c.begin);
+            try {
+                failedAt = QStringLiteral("post");
+                t.append();
+                t.fieldByName("Id").setAsInteger(2);
+                t.post();
+                failedAt = QStringLiteral("commit");
+                env.database->commit();
+            } catch (...) {
+                if (env.database->inTransaction())
+                    env.database->rollback();
+                throw;
+            }
+        };
+        const db::DbError e = dbtest::errorOf(save);
+        EXPECT_EQ(e.kind(), db::ErrorKind::Busy);
+        EXPECT_EQ(failedAt, QLatin1String(dbtest::onServer() ? c.failsAtOnServer : "begin"));
+        EXPECT_FALSE(env.database->inTransaction());
+        if (failedAt == QLatin1String("post")) {
+            EXPECT_EQ(t.state(), db::DatasetState::Insert); // the input is still there
+            t.cancel();
+        }
+        EXPECT_TRUE(other.proc.waitForFinished(10000));
+        save();
+        t.refresh();
+        EXPECT_EQ(column(t, "Id").join(','), "1,2");
+    }
 }
 
 } // namespace
