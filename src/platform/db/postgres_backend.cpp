@@ -52,6 +52,9 @@ constexpr int kWriteLockClass = ServerLockManager::kWriteLockClass;
 constexpr size_t kDeferredAtMost = 500;
 // At most this many rows go in one merged write (see Merged).
 constexpr size_t kMergedAtMost = 2000;
+// At most this many bytes of writes go behind a read sent ahead before its
+// rows are taken (see PostgresConnection::sendAhead).
+constexpr size_t kBehindAheadAtMost = 16 * 1024;
 
 // PostgreSQL's spelling of what SQLite writes. lower() under ctype "C"
 // folds A-Z only, as NOCASE does; order by code point under collation "C";
@@ -460,7 +463,9 @@ struct ColumnInfo
 struct Merged
 {
     QByteArray sql;
-    QByteArray name;
+    QByteArray base;     // the statement's name
+    QByteArray name;     // the merged form's, once sent
+    int tries = 0;
     std::vector<Oid> arrayTypes;
     int key = -1;          // an update's parameter (from 0) whose values must differ
     enum { Unprepared, Sent, Prepared } state = Unprepared;
@@ -501,7 +506,7 @@ std::shared_ptr<Merged> mergedForm(const QByteArray &sql, const std::vector<Oid>
         if (!m->arrayTypes.back())
             return {};
     }
-    m->name = name + "_m";
+    m->base = name;
     QByteArray arrays;
     for (int i = 1; i <= n; ++i)
         arrays += (i > 1 ? ", $" : "$") + QByteArray::number(i);
@@ -868,6 +873,7 @@ class PostgresConnection final : public Connection
         PostgresStatement *st; // null: a statement whose rows nobody reads
         std::function<void(int)> done;
         std::function<void(const PGresult *)> result; // told the result first, when given
+        std::function<void(bool)> ran; // told whether it ran, also after an earlier failure
     };
     // Deferred writes of one statement that wait to be sent as one (see
     // Merged): each row's values (n a row), whether null, and its done.
@@ -1206,7 +1212,7 @@ public:
                 sendBatch();
                 check(nullptr, false);
             }
-            m_batch.push_back(Sent{nullptr, {}, {}});
+            m_batch.push_back(Sent{nullptr, {}, {}, {}});
         }
     }
     // Queues one statement of the batch (see PostgresStatement::send).
@@ -1217,7 +1223,7 @@ public:
             sendBatch();
             check(nullptr, false);
         }
-        m_batch.push_back(Sent{st, std::move(done), {}});
+        m_batch.push_back(Sent{st, std::move(done), {}, {}});
     }
     void sendBatch() override
     {
@@ -1266,7 +1272,10 @@ public:
     {
         if (m_run.dones.empty())
             return;
-        takeAhead();
+        size_t bytes = 0;
+        for (const QByteArray &v : m_run.values)
+            bytes += size_t(v.size()) + 4;
+        roomBehindAhead(bytes);
         Run run = std::exchange(m_run, {});
         const int n = run.n;
         const size_t rows = run.dones.size();
@@ -1302,12 +1311,17 @@ public:
             check(nullptr, false);
         const std::shared_ptr<Merged> merged = run.merged;
         if (merged->state != Merged::Prepared) {
+            // A name of its own each time: one whose preparation was not
+            // told back may be there all the same.
+            merged->name = merged->base + "_m" + QByteArray::number(++merged->tries);
             if (!PQsendPrepare(m_h, merged->name.constData(), merged->sql.constData(), n, merged->arrayTypes.data())) {
                 settle();
                 check(nullptr, false);
             }
             merged->state = Merged::Sent;
-            m_pending.push_back(Sent{nullptr, [merged](int) { merged->state = Merged::Prepared; }, {}});
+            m_pending.push_back(Sent{nullptr, {}, {}, [merged](bool ran) {
+                                         merged->state = ran ? Merged::Prepared : Merged::Unprepared;
+                                     }});
         }
         if (!PQsendQueryPrepared(m_h, merged->name.constData(), n, vals.data(), nullptr, nullptr, 0)) {
             settle();
@@ -1348,7 +1362,10 @@ public:
     void sendDeferred(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
                       std::function<void(int)> done)
     {
-        takeAhead();
+        size_t bytes = 0;
+        for (int i = 0; i < n; ++i)
+            bytes += size_t(vals[i] ? lens[i] : 0) + 4;
+        roomBehindAhead(bytes);
         ++m_statementsRun;
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             check(nullptr, false);
@@ -1356,7 +1373,7 @@ public:
             settle();
             check(nullptr, false);
         }
-        m_pending.push_back(Sent{nullptr, std::move(done), {}});
+        m_pending.push_back(Sent{nullptr, std::move(done), {}, {}});
         if (m_pending.size() >= kDeferredAtMost)
             settle();
     }
@@ -1371,11 +1388,11 @@ public:
                 x.st = nullptr;
     }
     // A read sent ahead (see Statement::sendAhead): behind the writes that
-    // wait, flushed to the server, not waited for. Nothing else goes into
+    // wait, flushed to the server, not waited for. Little else goes into
     // the pipeline behind it before its result is taken (with everything
     // before it): its rows may fill what the socket holds while the server
     // waits for them to be read, and a large write sent behind would then
-    // wait for the server forever.
+    // wait for the server forever (see roomBehindAhead).
     bool sendAhead(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
                    const int *fmts)
     {
@@ -1390,10 +1407,11 @@ public:
             check(nullptr, false);
         }
         ++m_statementsRun;
-        m_pending.push_back(Sent{st, {}, {}});
+        m_pending.push_back(Sent{st, {}, {}, {}});
         PQsendFlushRequest(m_h);
         PQflush(m_h);
         m_ahead = true;
+        m_behindAhead = 0;
         return true;
     }
     // The read sent ahead and what went before it, taken (one wait, for
@@ -1402,6 +1420,14 @@ public:
     {
         if (m_ahead)
             finishDeferred();
+    }
+    // A write of `bytes` about to go behind a read sent ahead: a few small
+    // ones fit in what the socket holds whatever the server does, larger
+    // ones wait for the read to be taken.
+    void roomBehindAhead(size_t bytes)
+    {
+        if (m_ahead && (m_behindAhead += bytes) > kBehindAheadAtMost)
+            takeAhead();
     }
     // A statement's DEALLOCATE, sent behind the writes that wait when some
     // do (a statement may go while its writes are on their way).
@@ -1413,7 +1439,7 @@ public:
             return false;
         const QByteArray sql = "DEALLOCATE " + name;
         if (PQsendQueryParams(m_h, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-            m_pending.push_back(Sent{nullptr, {}, {}});
+            m_pending.push_back(Sent{nullptr, {}, {}, {}});
         return true;
     }
     // The deferred writes go to the server now; throws the first refusal
@@ -1466,6 +1492,8 @@ public:
         std::exception_ptr failed;
         for (size_t i = 0; i < sent.size(); ++i) {
             PGresult *r = results[i];
+            if (sent[i].ran)
+                sent[i].ran(r && PQresultStatus(r) == PGRES_COMMAND_OK);
             if (last && i + 1 == sent.size()) {
                 if (failed) {
                     if (r)
@@ -1727,7 +1755,7 @@ public:
                     return nullptr;
                 }
                 ++m_statementsRun;
-                m_pending.push_back(Sent{nullptr, {}, {}});
+                m_pending.push_back(Sent{nullptr, {}, {}, {}});
                 PGresult *r = nullptr;
                 finishDeferred(&r);
                 return r;
@@ -1940,7 +1968,8 @@ private:
     std::vector<Sent> m_batch;
     bool m_deferring = false;    // see deferWrites
     std::vector<Sent> m_pending; // deferred writes, in pipeline mode while any wait
-    bool m_ahead = false;        // the last of them a read sent ahead (see sendAhead)
+    bool m_ahead = false;        // a read sent ahead among them (see sendAhead)
+    size_t m_behindAhead = 0;    // the bytes of the writes sent behind it
     Run m_run;                   // deferred writes not yet in the pipeline (see Merged)
     std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback
     std::vector<QByteArray> m_before; // see execBeforeNext
