@@ -16,7 +16,8 @@
 //   and writes and with the run on the SQLite company; the work of all
 //   three checked alike. Raw libpq sends its writes as a hand-written
 //   program would, pipelined: they go to the server with the next read, in
-//   its round trip (BENCH_RAW=plain: one round trip a statement).
+//   its round trip (BENCH_RAW=plain: one round trip a statement). The
+//   server run's round trips that waited are printed per kind.
 
 #include "programmaroot.h"
 #include "beurten.h"
@@ -29,6 +30,7 @@
 #include "orders/ordertables.h"
 
 #include "platform/db/backend.h"
+#include "platform/db/readwatch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -640,12 +642,19 @@ int main(int argc, char **argv)
         const QByteArray werkTabel = invoicing::WerkTabelNaam(s.soort).toUtf8();
         bench::Beurten beurten, tegenSqlite;
         Werk engineWerk, rauwWerk;
+        quint64 rondreizen = 0; // the server run's round trips (both databases)
         for (int ronde = 0; ronde < rondes && !fout && !pg.isEmpty(); ++ronde) {
             // The server's run, raw libpq, and the SQLite run, in turns.
             invoicing::FaktuurLoop serverLoop(serverBedrijf, serverBedrijven, 1);
             serverLoop.Selectie.TotEnMet = QDate(2026, 12, 31);
             serverLoop.Selectie.WeekNummer = 53;
+            const auto wachten = [&] {
+                return db::backend::serverRoundTrips(serverBedrijf.connection()) +
+                       db::backend::serverRoundTrips(serverBedrijven.connection());
+            };
+            const quint64 voor = wachten();
             beurten.engine([&] { serverLoop.Afdrukken(s.soort); });
+            rondreizen = wachten() - voor;
             tegenSqlite.engineZoals(beurten);
             engineWerk = server::Tel(*pgRaw, s.kind, werkTabel, week);
             serverLoop.LeegWerkTabel();
@@ -685,8 +694,11 @@ int main(int argc, char **argv)
         if (fout)
             break;
         beurten.print(s.naam, engineWerk.koppen, engineWerk.regels);
-        if (!pg.isEmpty())
+        if (!pg.isEmpty()) {
             tegenSqlite.print(s.naam, engineWerk.koppen, engineWerk.regels);
+            std::printf("  the server run waited %llu round trips (%.2f an order)\n", (unsigned long long)rondreizen,
+                        engineWerk.koppen ? double(rondreizen) / double(engineWerk.koppen) : 0.0);
+        }
         if (!alleenEngine)
             engineWerk.Print("both");
     }

@@ -4,6 +4,7 @@
 #include "invoicing/regelbedrag.h"
 #include "platform/db/appender.h"
 #include "platform/db/db.h"
+#include "platform/db/locks.h"
 #include "platform/db/tableops.h"
 #include "platform/format/format.h"
 
@@ -615,6 +616,185 @@ private:
               &rOmschrijving = veld("ArtikelOmschrijving"), &rOpmerking = veld("Opmerking");
 };
 
+// On a server the lines of each order would wait a round trip of their
+// own, and each move of a line or a header be a statement of its own: the
+// lines of the next orders of the walk are read in one statement, a block
+// of headers at a time. A real print's moves of a block are sent once the
+// next block is read, the lines' together and then the headers' (so that
+// each goes to the server as one statement), followed by the read of the
+// block after, sent ahead: the server works on them while the block read
+// is walked. A record that another user holds refuses its
+// block before it is moved, as an edit of it would; the write lock of the
+// print's transaction keeps everyone else from changing what was read, and
+// the blocks' orders are apart, so a read sent ahead of a block's moves
+// reads what it would read after them.
+class RegelBlokken
+{
+public:
+    static constexpr int Orders = 200;
+
+    RegelBlokken(const RegelBlokken &) = delete;
+    ~RegelBlokken()
+    {
+        // A block sent ahead and not read is let go.
+        if (m_vooruit != SIZE_MAX && m_bedrijf.connected())
+            m_bedrijf.cachedStatement(m_lezen).reset();
+    }
+    RegelBlokken(db::Database &bedrijf, const std::vector<Kop> &koppen) : m_bedrijf(bedrijf), m_koppen(koppen)
+    {
+        QStringList in;
+        for (int i = 0; i < Orders; ++i)
+            in << S("?");
+        m_lezen = S("SELECT h.rowid, h.OrderNummer, l.rowid, l.RegelNummer, l.ArtikelKode, l.FaktuurNummer, l.Type, "
+                    "l.ArtikelOmschrijving, l.Opmerking, l.Prijs, l.Aantal, l.BTW, l.Korting, l.BRCKode "
+                    "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1) "
+                    "ORDER BY h.OrderNummer, l.RegelNummer, l.ArtikelKode, l.rowid")
+                      .arg(in.join(S(", ")));
+    }
+
+    // Appends the lines of the walk's header `kop` (read with its block)
+    // to `alle`; with `nummer` (a real print) each line is moved to status 3
+    // and that invoice number.
+    void Lees(size_t kop, std::vector<OrderRegel> &alle, std::optional<int> nummer = {})
+    {
+        if (kop >= m_tot)
+            LeesBlok(kop);
+        const int order = m_koppen[kop].OrderNummer;
+        const auto [van, tot] = std::equal_range(m_regels.begin(), m_regels.end(), order,
+                                                 Orde{});
+        for (auto it = van; it != tot; ++it) {
+            const Regel &r = *it;
+            if (r.Regel.Type != Tekstregel)
+                ControleerGetallen(order, r.Regel.RegelNummer, r.Regel.Regel);
+            if (nummer)
+                m_regelZetten.push_back({r.Id, *nummer});
+            alle.push_back(r.Regel);
+        }
+    }
+    // The header of a real print moved to status 3, sent with its lines.
+    void KopGefaktureerd(int order) { m_kopZetten.push_back(order); }
+    // The moves that wait go on their way.
+    void Verstuur()
+    {
+        Zet(m_regelZetten, S("ordrg"), S("UPDATE ordrg SET Status = ?, FaktuurNummer = ? WHERE rowid = ?"),
+            [](db::backend::Statement &st, const std::pair<qint64, int> &z) {
+                st.bindInt64(1, 3);
+                st.bindInt64(2, z.second);
+                st.bindInt64(3, z.first);
+                st.send([](int changes) {
+                    if (changes == 0)
+                        throw db::DbError(db::ErrorKind::General, S("Record/Key deleted."));
+                });
+            });
+        Zet(m_kopZetten, S("ordhg"), S("UPDATE ordhg SET Status = ? WHERE OrderNummer = ?"),
+            [](db::backend::Statement &st, int order) {
+                st.bindInt64(1, 3);
+                st.bindInt64(2, order);
+                st.send([order](int changes) {
+                    if (changes == 0)
+                        throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
+                });
+            });
+    }
+
+private:
+    struct Regel {
+        int OrderNummer = 0;
+        qint64 Id = 0;
+        OrderRegel Regel;
+    };
+    struct Orde {
+        bool operator()(const Regel &a, int b) const { return a.OrderNummer < b; }
+        bool operator()(int a, const Regel &b) const { return a < b.OrderNummer; }
+    };
+
+    // Binds the headers of the block from `van` on (the last one again
+    // where fewer are left).
+    void Bind(db::backend::Statement &st, size_t van)
+    {
+        const size_t tot = std::min(m_koppen.size(), van + size_t(Orders));
+        for (int i = 0; i < Orders; ++i)
+            st.bindInt64(i + 1, m_koppen[std::min(van + size_t(i), tot - 1)].OrderNummer);
+    }
+    void LeesBlok(size_t van)
+    {
+        m_regels.clear();
+        m_tot = std::min(m_koppen.size(), van + size_t(Orders));
+        db::backend::Statement &st = m_bedrijf.cachedStatement(m_lezen);
+        struct Reset {
+            db::backend::Statement *st;
+            ~Reset()
+            {
+                if (st)
+                    st->reset();
+            }
+        } reset{&st};
+        // The block was sent ahead while the one before was walked, or is
+        // read now.
+        if (m_vooruit != van)
+            Bind(st, van);
+        m_vooruit = SIZE_MAX;
+        QList<qint64> koppen, regels;
+        const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
+        while (st.step()) {
+            if (koppen.isEmpty() || koppen.back() != st.columnInt64(0))
+                koppen << st.columnInt64(0);
+            if (st.columnIsNull(2))
+                continue; // an order without lines
+            Regel r;
+            r.OrderNummer = int(st.columnInt64(1));
+            r.Id = st.columnInt64(2);
+            regels << r.Id;
+            OrderRegel &o = r.Regel;
+            o.RegelNummer = int(st.columnInt64(3));
+            o.ArtikelKode = int(st.columnInt64(4));
+            o.FaktuurNummer = int(st.columnInt64(5));
+            o.Type = tekst(6);
+            o.Omschrijving = tekst(7);
+            o.Opmerking = tekst(8);
+            o.Regel = {st.columnDouble(9), st.columnDouble(10), tekst(11),
+                       st.columnIsNull(12) ? std::nullopt : std::optional<double>(st.columnDouble(12)), tekst(13)};
+            m_regels.push_back(std::move(r));
+        }
+        st.reset();
+        if (db::LockManager *lm = m_bedrijf.lockManager()) {
+            lm->requireRecordsFree(m_bedrijf, S("ordhg"), koppen, this);
+            lm->requireRecordsFree(m_bedrijf, S("ordrg"), regels, this);
+        }
+        // The block before's moves, and the next block's read behind them:
+        // the server works on both while this block is walked.
+        Verstuur();
+        if (m_tot < m_koppen.size()) {
+            Bind(st, m_tot);
+            st.sendAhead();
+            m_vooruit = m_tot;
+        }
+        reset.st = nullptr;
+    }
+    template<class T, class F>
+    void Zet(std::vector<T> &zetten, const QString &tabel, const QString &sql, F stuur)
+    {
+        if (zetten.empty())
+            return;
+        db::WriteScope schrijven(m_bedrijf, m_bedrijf.tableChangeCounter(tabel));
+        db::backend::Statement &st = m_bedrijf.cachedStatement(sql);
+        for (const T &z : zetten)
+            stuur(st, z);
+        st.reset();
+        schrijven.commit();
+        zetten.clear();
+    }
+
+    db::Database &m_bedrijf;
+    const std::vector<Kop> &m_koppen;
+    QString m_lezen;
+    size_t m_tot = 0; // the walk's headers up to here are read
+    size_t m_vooruit = SIZE_MAX; // the first header of the block sent ahead
+    std::vector<Regel> m_regels;
+    std::vector<std::pair<qint64, int>> m_regelZetten;
+    std::vector<int> m_kopZetten;
+};
+
 void FaktuurLoop::Vul(Walk &w)
 {
     const FaktuurSoort soort = w.soort;
@@ -630,9 +810,21 @@ void FaktuurLoop::Vul(Walk &w)
     // What a real print writes beside the rows: the lines' status and
     // number, then the header's status, each through its table (refused
     // for an order another user holds).
-    RegelLezer lezer(m_bedrijf);
+    std::vector<OrderRegel> regelsVanOrder; // one for all orders: its room stays
+    std::optional<RegelLezer> lezer;
+    std::optional<RegelBlokken> blokken;
+    if (m_bedrijf.isServer())
+        blokken.emplace(m_bedrijf, koppen);
+    else
+        lezer.emplace(m_bedrijf);
+    const auto lees = [&](size_t kop, std::optional<int> nummer = {}) {
+        if (blokken)
+            blokken->Lees(kop, regelsVanOrder, nummer);
+        else
+            lezer->Lees(koppen[kop].OrderNummer, regelsVanOrder, nummer);
+    };
     db::Table kopTabel(&m_bedrijf, S("ordhg.DB"));
-    if (w.afdrukken) {
+    if (w.afdrukken && !blokken) {
         kopTabel.setIndexFieldNames(S("OrderNummer"));
         kopTabel.open();
     }
@@ -642,8 +834,8 @@ void FaktuurLoop::Vul(Walk &w)
     int nummer = 0;           // the invoice number in use
     int laatsteKlant = 0;     // of the last order numbered, or of the last row made
     bool eerste = true;       // the first selected order always draws a number
-    std::vector<OrderRegel> regelsVanOrder; // one for all orders: its room stays
-    for (const Kop &k : koppen) {
+    for (size_t kop = 0; kop < koppen.size(); ++kop) {
+        const Kop &k = koppen[kop];
         const bool andereKlant = eerste || k.DebiteurNummer != laatsteKlant;
         eerste = false;
         regelsVanOrder.clear();
@@ -651,9 +843,9 @@ void FaktuurLoop::Vul(Walk &w)
             // A real print numbers by customer alone, so the lines are moved
             // as they are read.
             nummer = NummerVanKop(w, 0, andereKlant, nummer);
-            lezer.Lees(k.OrderNummer, regelsVanOrder, nummer);
+            lees(kop, nummer);
         } else {
-            lezer.Lees(k.OrderNummer, regelsVanOrder);
+            lees(kop);
             nummer = NummerVanKop(w, regelsVanOrder.empty() ? 0 : regelsVanOrder.front().FaktuurNummer, andereKlant,
                                   nummer);
         }
@@ -690,7 +882,10 @@ void FaktuurLoop::Vul(Walk &w)
         }
         if (w.afdrukken) {
             laatsteKlant = k.DebiteurNummer;
-            ZetKopGefaktureerd(kopTabel, k.OrderNummer);
+            if (blokken)
+                blokken->KopGefaktureerd(k.OrderNummer);
+            else
+                ZetKopGefaktureerd(kopTabel, k.OrderNummer);
         }
         if (NaOrder)
             NaOrder(k.OrderNummer);
@@ -704,6 +899,8 @@ void FaktuurLoop::Vul(Walk &w)
         if (rijen.Samen(r, bedrag, week, Selectie.WeekNummer))
             ++w.rijen;
     });
+    if (blokken)
+        blokken->Verstuur();
     w.rijen -= rijen.Geweigerd();
 }
 

@@ -79,7 +79,14 @@ int FaktuurNummers::NieuwFaktuurNummer()
     if (!m_bedrijf.inTransaction())
         throw db::DbError(db::ErrorKind::General,
                           QStringLiteral("An invoice number is drawn only inside the transaction that writes the invoice"));
-    const int nummer = std::max(Teller(), Record()) + 1;
+    // Within the transaction that wrote the last number the record holds
+    // that number: the transaction's write lock keeps every other writer
+    // out. It is not read again, and raising it needs no answer of its own:
+    // it goes to the server with what follows (a print draws a number per
+    // customer between its reads).
+    const quint64 transactie = m_bedrijf.transactionSerial();
+    const bool bekend = transactie != 0 && transactie == m_geschrevenIn;
+    const int nummer = std::max(Teller(), bekend ? m_geschreven : Record()) + 1;
     // Counted on its own table: the run's walks over the orders keep their place.
     db::WriteScope schrijven(m_bedrijf, m_bedrijf.tableChangeCounter(QStringLiteral("fkrnum")));
     db::backend::Statement &ophogen =
@@ -88,13 +95,23 @@ int FaktuurNummers::NieuwFaktuurNummer()
     {
         const Reset resetting{ophogen};
         ophogen.bindInt64(1, nummer);
-        while (ophogen.step()) {
+        if (bekend) {
+            ophogen.send([](int changes) {
+                if (changes == 0)
+                    throw db::DbError(db::ErrorKind::General, QStringLiteral("Record/Key deleted."));
+            });
+            geschreven = 1;
+        } else {
+            while (ophogen.step()) {
+            }
+            geschreven = m_bedrijf.connection().changes();
         }
-        geschreven = m_bedrijf.connection().changes();
     }
     schrijven.commit();
     if (geschreven == 0)
         m_bedrijf.execSql(QStringLiteral("INSERT INTO fkrnum (LaatsteFaktuurNummer) VALUES (?)"), {nummer});
+    m_geschreven = nummer;
+    m_geschrevenIn = transactie;
     return nummer;
 }
 

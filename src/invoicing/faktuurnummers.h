@@ -58,6 +58,10 @@ private:
 
     db::Database &m_bedrijf;
     db::Database &m_bedrijven;
+    // The number this object wrote last to the record, and the transaction
+    // it wrote it in (0 for none).
+    int m_geschreven = 0;
+    quint64 m_geschrevenIn = 0;
     int m_bedrijfsNummer;
 };
 

@@ -147,6 +147,13 @@ TEST_F(FaktureringOpServer, ARefusalHalfwayThroughAPrintIsToldAsItIsAndStoresNot
           S("CREATE TRIGGER weg BEFORE UPDATE ON ordrg FOR EACH ROW EXECUTE FUNCTION weg()")},
          {S("DROP TRIGGER weg ON ordrg"), S("DROP FUNCTION weg()")},
          S("De database meldt een fout.\rRecord/Key deleted.\rEr is niets gewijzigd.")},
+        // The headers' moves go as one statement: the one it misses is named.
+        {"a header gone",
+         {S("CREATE FUNCTION weg() RETURNS trigger LANGUAGE plpgsql AS "
+            "'BEGIN IF NEW.ordernummer = 2 THEN RETURN NULL; END IF; RETURN NEW; END'"),
+          S("CREATE TRIGGER weg BEFORE UPDATE ON ordhg FOR EACH ROW EXECUTE FUNCTION weg()")},
+         {S("DROP TRIGGER weg ON ordhg"), S("DROP FUNCTION weg()")},
+         S("De database meldt een fout.\rOrder 2 is niet meer te vinden.\rEr is niets gewijzigd.")},
     };
     const QVariant record = Waarde("SELECT MAX(LaatsteFaktuurNummer) FROM fkrnum");
     open();
@@ -171,6 +178,40 @@ TEST_F(FaktureringOpServer, ARefusalHalfwayThroughAPrintIsToldAsItIsAndStoresNot
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("3:3:502")}));
     EXPECT_EQ(Teller(), 502);
+}
+
+// An order that another PC has open for editing (its header, or one of its
+// lines) refuses the print, naming that PC's user, before anything is
+// moved; once it is let go the same print prints every order.
+TEST_F(FaktureringOpServer, AnOrderAnotherPcEditsRefusesThePrintNamingIt)
+{
+    ASSERT_TRUE(HoofdDataModule->ZarnDatabase->isServer());
+    Order(1, 7, "2");
+    Order(2, 7, "2");
+    Order(3, 8, "2");
+    open();
+    const struct {
+        const char *tabel, *order;
+    } gevallen[] = {{"ordhg", "2"}, {"ordrg", "3"}};
+    for (const auto &g : gevallen) {
+        Peer piet;
+        ASSERT_TRUE(piet.started()) << g.tabel;
+        ASSERT_EQ(piet.ask(S("user piet")), S("ok"));
+        ASSERT_EQ(piet.ask(S("db ") + companyPlace(Bedrijf)), S("ok"));
+        ASSERT_EQ(piet.ask(S("edit %1 %2").arg(S(g.tabel), S(g.order))), S("ok")) << g.tabel;
+        testenv::script().clear();
+        Afdrukken();
+        ASSERT_EQ(texts().size(), 1) << g.tabel;
+        EXPECT_TRUE(texts().front().contains(S("piet"))) << texts().front().toStdString();
+        EXPECT_TRUE(texts().front().endsWith(S("Er is niets gewijzigd."))) << texts().front().toStdString();
+        EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0"), S("3:2:0")})) << g.tabel;
+        EXPECT_EQ(Teller(), 500) << g.tabel;
+        EXPECT_EQ(Waarde("SELECT COUNT(*) FROM fkrvrzpo").toInt(), 0) << g.tabel;
+    }
+    testenv::script().clear();
+    Afdrukken();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("3:3:502")}));
 }
 
 // Two PCs print the same company's invoices at the same moment, three

@@ -122,6 +122,14 @@ public:
     // (RETURNING), batched or deferred, keeps them the same way, to be
     // stepped in its done (where writes run as they are sent they are gone).
     virtual void send(std::function<void(int changes)> done = {}) = 0;
+    // A read, with its parameters as bound now, sent ahead while the
+    // connection's writes are deferred (Connection::deferWrites): the server
+    // runs it behind the writes sent before it, and it does not see those
+    // deferred after it; its rows are stepped when asked, without a round
+    // trip of their own once the server has answered. Where that gains
+    // nothing (in-process, or writes not deferred) the read runs when it is
+    // stepped. Reset, it is forgotten.
+    virtual void sendAhead() {}
 };
 
 class Connection

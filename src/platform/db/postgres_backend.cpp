@@ -50,6 +50,11 @@ constexpr int kWriteLockClass = ServerLockManager::kWriteLockClass;
 // latest when this many wait: their results stay well within a socket's
 // buffer, so the server never blocks on results nobody reads yet.
 constexpr size_t kDeferredAtMost = 500;
+// At most this many rows go in one merged write (see Merged).
+constexpr size_t kMergedAtMost = 2000;
+// At most this many bytes of writes go behind a read sent ahead before its
+// rows are taken (see PostgresConnection::sendAhead).
+constexpr size_t kBehindAheadAtMost = 16 * 1024;
 
 // PostgreSQL's spelling of what SQLite writes. lower() under ctype "C"
 // folds A-Z only, as NOCASE does; order by code point under collation "C";
@@ -471,6 +476,135 @@ struct ColumnInfo
     QString decl;
 };
 
+// Writes of one statement sent one after another while writes are
+// deferred go to the server as one statement over arrays, a parameter
+// each holding that parameter's values row by row, instead of a statement
+// a row (the server's work per statement is most of a small write):
+//   INSERT INTO t (a, b) VALUES ($1, $2)  ->  INSERT INTO t (a, b) SELECT * FROM unnest($1, $2)
+//   UPDATE t SET a = $1 WHERE k = $2      ->  UPDATE t AS __t SET a = __v.p1 FROM unnest($1, $2)
+//                                             WITH ORDINALITY AS __v(p1, p2, __n) WHERE __t.k = __v.p2
+//                                             RETURNING __v.__n
+// An update merges only where its rows cannot meet: its condition one
+// integer column (not one it sets) equal to a parameter, whose values
+// differ within one merged statement; what it returns tells each row's
+// changes. Other statements are sent as they are.
+struct Merged
+{
+    QByteArray sql;
+    QByteArray base;     // the statement's name
+    QByteArray name;     // the merged form's, once sent
+    int tries = 0;
+    std::vector<Oid> arrayTypes;
+    int key = -1;          // an update's parameter (from 0) whose values must differ
+    enum { Unprepared, Sent, Prepared } state = Unprepared;
+};
+
+// The array type of a parameter's type; 0 for one not merged.
+Oid arrayTypeOf(Oid t)
+{
+    switch (t) {
+    case 16: return 1000;   // bool
+    case 20: return 1016;   // int8
+    case 21: return 1005;   // int2
+    case 23: return 1007;   // int4
+    case 25: return 1009;   // text
+    case 700: return 1021;  // float4
+    case 701: return 1022;  // float8
+    case 1042: return 1014; // bpchar
+    case 1043: return 1015; // varchar
+    case 1082: return 1182; // date
+    case 1083: return 1183; // time
+    case 1114: return 1115; // timestamp
+    case 1184: return 1185; // timestamptz
+    case 1700: return 1231; // numeric
+    default: return 0;
+    }
+}
+
+// The merged form of a write as translated, with its parameters' types;
+// null when it has none.
+std::shared_ptr<Merged> mergedForm(const QByteArray &sql, const std::vector<Oid> &types, const QByteArray &name)
+{
+    const int n = int(types.size());
+    if (n == 0)
+        return {};
+    auto m = std::make_shared<Merged>();
+    for (const Oid t : types) {
+        m->arrayTypes.push_back(arrayTypeOf(t));
+        if (!m->arrayTypes.back())
+            return {};
+    }
+    m->base = name;
+    QByteArray arrays;
+    for (int i = 1; i <= n; ++i)
+        arrays += (i > 1 ? ", $" : "$") + QByteArray::number(i);
+    const QString text = QString::fromUtf8(sql);
+    static const QRegularExpression insert(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\S+)\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\(([^()]*)\\)\\s*(ON\\s+CONFLICT\\s+DO\\s+"
+                       "NOTHING)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(
+        QStringLiteral("^\\s*UPDATE\\s+(\\S+)\\s+SET\\s+(.*\\S)\\s+WHERE\\s+(\\S+)\\s*=\\s*\\$(\\d+)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression set(QStringLiteral("^\\s*(\\S+)\\s*=\\s*\\$(\\d+)\\s*$"));
+    if (const QRegularExpressionMatch i = insert.match(text); i.hasMatch()) {
+        const QStringList values = i.captured(3).split(QLatin1Char(','));
+        if (values.size() != n)
+            return {};
+        for (int j = 0; j < n; ++j)
+            if (values[j].trimmed() != QLatin1Char('$') + QString::number(j + 1))
+                return {};
+        m->sql = "INSERT INTO " + i.captured(1).toUtf8() + " (" + i.captured(2).toUtf8() + ") SELECT * FROM unnest(" +
+                 arrays + ")" + (i.captured(4).isEmpty() ? QByteArray() : QByteArray(" ON CONFLICT DO NOTHING"));
+        return m;
+    }
+    const QRegularExpressionMatch u = update.match(text);
+    if (!u.hasMatch())
+        return {};
+    const QString keyColumn = u.captured(3);
+    const int key = u.captured(4).toInt();
+    if (key < 1 || key > n || (types[size_t(key - 1)] != kInt2 && types[size_t(key - 1)] != kInt4 &&
+                               types[size_t(key - 1)] != kInt8))
+        return {};
+    std::vector<bool> used(size_t(n), false);
+    used[size_t(key - 1)] = true;
+    QByteArray sets;
+    for (const QString &item : u.captured(2).split(QLatin1Char(','))) {
+        const QRegularExpressionMatch s = set.match(item);
+        const int p = s.hasMatch() ? s.captured(2).toInt() : 0;
+        if (p < 1 || p > n || used[size_t(p - 1)] || s.captured(1).compare(keyColumn, Qt::CaseInsensitive) == 0)
+            return {};
+        used[size_t(p - 1)] = true;
+        sets += (sets.isEmpty() ? "" : ", ") + s.captured(1).toUtf8() + " = __v.p" + QByteArray::number(p);
+    }
+    if (std::find(used.begin(), used.end(), false) != used.end())
+        return {};
+    QByteArray columns;
+    for (int i = 1; i <= n; ++i)
+        columns += "p" + QByteArray::number(i) + ", ";
+    m->key = key - 1;
+    m->sql = "UPDATE " + u.captured(1).toUtf8() + " AS __t SET " + sets + " FROM unnest(" + arrays +
+             ") WITH ORDINALITY AS __v(" + columns + "__n) WHERE __t." + keyColumn.toUtf8() + " = __v.p" +
+             QByteArray::number(key) + " RETURNING __v.__n";
+    return m;
+}
+
+// One element of an array parameter's text: null, or the value quoted.
+void appendArrayElement(QByteArray &out, const char *v, int len)
+{
+    if (!v) {
+        out += "NULL";
+        return;
+    }
+    out += '"';
+    for (int i = 0; i < len; ++i) {
+        if (v[i] == '"' || v[i] == '\\')
+            out += '\\';
+        out += v[i];
+    }
+    out += '"';
+}
+
 class PostgresConnection;
 
 // What a statement knows of its connection: nothing once the connection
@@ -483,11 +617,14 @@ struct Link
 class PostgresStatement final : public Statement
 {
 public:
-    PostgresStatement(std::shared_ptr<Link> link, QByteArray name, Translated t)
-        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_write(t.write), m_returning(t.returning),
-          m_values(m_names.size()),
+    PostgresStatement(std::shared_ptr<Link> link, QByteArray name, Translated t, const std::vector<Oid> &types = {})
+        : m_link(std::move(link)), m_name(std::move(name)), m_names(std::move(t.names)), m_write(t.write),
+          m_returning(t.returning), m_values(m_names.size()),
           m_null(m_names.size(), 1), m_binary(m_names.size(), 0)
     {
+        // A write whose rows are read goes alone (its rows are its own).
+        if (m_write && !m_returning && types.size() == m_names.size())
+            m_merge = mergedForm(t.sql, types, m_name);
         // A LIMIT given as the last parameter (as the table cursor writes
         // its blocks) makes the server's general plan look dearer than one
         // made for the values, so each run was planned anew (a search
@@ -506,6 +643,8 @@ public:
 
     void reset() override
     {
+        if (m_ahead)
+            forgetAhead();
         if (m_res) {
             PQclear(m_res);
             m_res = nullptr;
@@ -704,9 +843,11 @@ public:
         return got;
     }
     void send(std::function<void(int changes)> done) override;
-    // The rows of this statement's run in a batch.
+    void sendAhead() override;
+    // The rows of this statement's run in a batch, or sent ahead.
     void receive(PGresult *r)
     {
+        m_ahead = false;
         reset();
         m_res = r;
         m_rows = PQntuples(r);
@@ -739,6 +880,7 @@ private:
     QStringList m_names;
     bool m_write;
     bool m_returning; // a write whose rows are read (see send)
+    std::shared_ptr<Merged> m_merge; // see Merged; null when not merged
     std::vector<QByteArray> m_values;
     std::vector<char> m_null;
     std::vector<char> m_binary;
@@ -749,6 +891,8 @@ private:
     mutable PGresult *m_desc = nullptr;
     int m_row = -1;
     int m_rows = 0;
+    bool m_ahead = false; // sent ahead, its result not yet taken
+    void forgetAhead();
 };
 
 class PostgresConnection final : public Connection
@@ -758,6 +902,20 @@ class PostgresConnection final : public Connection
     {
         PostgresStatement *st; // null: a statement whose rows nobody reads
         std::function<void(int)> done;
+        std::function<void(const PGresult *)> result; // told the result first, when given
+        std::function<void(bool)> ran; // told whether it ran, also after an earlier failure
+    };
+    // Deferred writes of one statement that wait to be sent as one (see
+    // Merged): each row's values (n a row), whether null, and its done.
+    struct Run
+    {
+        std::shared_ptr<Merged> merged;
+        QByteArray name;
+        int n = 0;
+        std::vector<QByteArray> values;
+        std::vector<char> nulls;
+        std::vector<std::function<void(int)>> dones;
+        std::vector<QByteArray> keys; // the key's values, sorted
     };
 
 public:
@@ -880,6 +1038,8 @@ public:
     }
     void close() override
     {
+        m_run = Run{};
+        m_ahead = false;
         m_pending.clear();
         m_deferredFailure = nullptr;
         m_deferring = false;
@@ -906,10 +1066,36 @@ public:
         Translated t = translate(sql);
         const QByteArray name = "f" + QByteArray::number(++m_statementNo);
         settle();
-        PGresult *r = PQprepare(m_h, name.constData(), t.sql.constData(), int(t.names.size()), nullptr);
-        check(r, true);
-        PQclear(r);
-        return std::make_unique<PostgresStatement>(m_link, name, std::move(t));
+        if (!t.write || t.names.isEmpty() || !PQenterPipelineMode(m_h)) {
+            PGresult *r = PQprepare(m_h, name.constData(), t.sql.constData(), int(t.names.size()), nullptr);
+            check(r, true);
+            PQclear(r);
+            return std::make_unique<PostgresStatement>(m_link, name, std::move(t));
+        }
+        // A write learns its parameters' types with its preparation, in the
+        // same round trip, for its merged form.
+        PQsendPrepare(m_h, name.constData(), t.sql.constData(), int(t.names.size()), nullptr);
+        PQsendDescribePrepared(m_h, name.constData());
+        PQpipelineSync(m_h);
+        PGresult *res[2] = {nullptr, nullptr};
+        for (PGresult *&r : res) {
+            r = PQgetResult(m_h);
+            if (r)
+                while (PGresult *extra = PQgetResult(m_h))
+                    PQclear(extra);
+        }
+        if (PGresult *r = PQgetResult(m_h)) // the sync's
+            PQclear(r);
+        PQexitPipelineMode(m_h);
+        std::vector<Oid> types;
+        if (res[1] && PQresultStatus(res[1]) == PGRES_COMMAND_OK)
+            for (int i = 0; i < PQnparams(res[1]); ++i)
+                types.push_back(PQparamtype(res[1], i));
+        if (res[1])
+            PQclear(res[1]);
+        check(res[0], true);
+        PQclear(res[0]);
+        return std::make_unique<PostgresStatement>(m_link, name, std::move(t), types);
     }
     void exec(const QString &sql) override
     {
@@ -1036,11 +1222,17 @@ public:
     {
         if (m_deferredFailure)
             std::rethrow_exception(m_deferredFailure);
+        sendRun(); // writes still gathered to go as one go now, behind the BEGIN
         if (m_beginPending && m_before.size() == 2) {
             // Nothing ran in it: there is nothing to commit.
             rollback();
             return;
         }
+        // A write whose outcome is judged here, by the changes it tells
+        // (an update that reached no record is a record gone), is judged
+        // before anything is committed: the writes go first, alone.
+        if (std::any_of(m_pending.begin(), m_pending.end(), [](const Sent &x) { return x.done && !x.st; }))
+            settle();
         if (!m_pending.empty()) {
             // The COMMIT behind the writes that wait, in their round trip: a
             // refusal among them leaves it unrun (the server skips the rest
@@ -1072,6 +1264,7 @@ public:
     void rollback() override
     {
         // What waits is not stored: its results are taken and let go.
+        m_run = Run{};
         try {
             settle();
         } catch (...) {
@@ -1105,7 +1298,7 @@ public:
                 sendBatch();
                 check(nullptr, false);
             }
-            m_batch.push_back(Sent{nullptr, {}});
+            m_batch.push_back(Sent{nullptr, {}, {}, {}});
         }
     }
     // Queues one statement of the batch (see PostgresStatement::send).
@@ -1116,7 +1309,7 @@ public:
             sendBatch();
             check(nullptr, false);
         }
-        m_batch.push_back(Sent{st, std::move(done)});
+        m_batch.push_back(Sent{st, std::move(done), {}, {}});
     }
     void sendBatch() override
     {
@@ -1126,10 +1319,140 @@ public:
         finishPipeline(std::exchange(m_batch, {}));
     }
     bool deferring() const { return m_deferring; }
-    // A write sent while writes are deferred: it waits in the pipeline.
-    void defer(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
-               const int *fmts, std::function<void(int)> done)
+    // A write sent while writes are deferred: it waits in the pipeline,
+    // or with the writes of its statement sent just before it, to go as
+    // one with them (see Merged).
+    void defer(PostgresStatement *st, const QByteArray &name, const std::shared_ptr<Merged> &merged, int n,
+               const char *const *vals, const int *lens, const int *fmts, std::function<void(int)> done)
     {
+        const bool merges = merged && std::none_of(fmts, fmts + n, [](int f) { return f != 0; });
+        QByteArray key;
+        if (merges && merged->key >= 0)
+            key = vals[merged->key] ? QByteArray(vals[merged->key], lens[merged->key]) : QByteArray();
+        const auto keyAt = std::lower_bound(m_run.keys.begin(), m_run.keys.end(), key);
+        if (!m_run.dones.empty() &&
+            (!merges || m_run.name != name || m_run.dones.size() >= kMergedAtMost ||
+             (merged->key >= 0 && (!vals[merged->key] || (keyAt != m_run.keys.end() && *keyAt == key)))))
+            sendRun();
+        if (!merges || (merged->key >= 0 && !vals[merged->key])) {
+            sendDeferred(st, name, n, vals, lens, fmts, std::move(done));
+            return;
+        }
+        ++m_statementsRun;
+        if (m_run.dones.empty()) {
+            m_run.merged = merged;
+            m_run.name = name;
+            m_run.n = n;
+        }
+        for (int i = 0; i < n; ++i) {
+            m_run.nulls.push_back(vals[i] ? 0 : 1);
+            m_run.values.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
+        }
+        m_run.dones.push_back(std::move(done));
+        if (merged->key >= 0)
+            m_run.keys.insert(std::lower_bound(m_run.keys.begin(), m_run.keys.end(), key), key);
+    }
+    // The writes of the run go into the pipeline: one as it is, more as one
+    // statement over arrays, whose result tells each its changes.
+    void sendRun()
+    {
+        if (m_run.dones.empty())
+            return;
+        size_t bytes = 0;
+        for (const QByteArray &v : m_run.values)
+            bytes += size_t(v.size()) + 4;
+        roomBehindAhead(bytes);
+        Run run = std::exchange(m_run, {});
+        const int n = run.n;
+        const size_t rows = run.dones.size();
+        if (rows == 1) {
+            QVarLengthArray<const char *, 16> vals(n);
+            QVarLengthArray<int, 16> lens(n), fmts(n);
+            for (int i = 0; i < n; ++i) {
+                vals[i] = run.nulls[size_t(i)] ? nullptr : run.values[size_t(i)].constData();
+                lens[i] = int(run.values[size_t(i)].size());
+                fmts[i] = 0;
+            }
+            --m_statementsRun; // counted again as it is sent
+            sendDeferred(nullptr, run.name, n, vals.data(), lens.data(), fmts.data(), std::move(run.dones.front()));
+            return;
+        }
+        std::vector<QByteArray> arrays(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            QByteArray &a = arrays[size_t(i)];
+            a.reserve(qsizetype(rows) * 12);
+            a += '{';
+            for (size_t r = 0; r < rows; ++r) {
+                const size_t at = r * size_t(n) + size_t(i);
+                if (r)
+                    a += ',';
+                appendArrayElement(a, run.nulls[at] ? nullptr : run.values[at].constData(), int(run.values[at].size()));
+            }
+            a += '}';
+        }
+        QVarLengthArray<const char *, 16> vals(n);
+        for (int i = 0; i < n; ++i)
+            vals[i] = arrays[size_t(i)].constData();
+        if (m_pending.empty() && !PQenterPipelineMode(m_h))
+            check(nullptr, false);
+        sendBeforeIntoPipeline();
+        const std::shared_ptr<Merged> merged = run.merged;
+        if (merged->state != Merged::Prepared) {
+            // A name of its own each time: one whose preparation was not
+            // told back may be there all the same.
+            merged->name = merged->base + "_m" + QByteArray::number(++merged->tries);
+            if (!PQsendPrepare(m_h, merged->name.constData(), merged->sql.constData(), n, merged->arrayTypes.data())) {
+                settle();
+                check(nullptr, false);
+            }
+            merged->state = Merged::Sent;
+            m_pending.push_back(Sent{nullptr, {}, {}, [merged](bool ran) {
+                                         merged->state = ran ? Merged::Prepared : Merged::Unprepared;
+                                     }});
+        }
+        if (!PQsendQueryPrepared(m_h, merged->name.constData(), n, vals.data(), nullptr, nullptr, 0)) {
+            settle();
+            check(nullptr, false);
+        }
+        auto dones = std::make_shared<std::vector<std::function<void(int)>>>(std::move(run.dones));
+        auto told = std::make_shared<std::vector<int>>();
+        const bool update = merged->key >= 0;
+        m_pending.push_back(Sent{nullptr,
+                                 [dones, told](int) {
+                                     for (size_t r = 0; r < dones->size(); ++r)
+                                         if ((*dones)[r])
+                                             (*dones)[r]((*told)[r]);
+                                 },
+                                 [dones, told, update](const PGresult *r) {
+                                     // An update returns the number of each row it changed; of an
+                                     // insert only the rows inserted are counted, which the ones left
+                                     // out (ON CONFLICT DO NOTHING) are not told: as many rows as
+                                     // were left out are told 0, the last ones.
+                                     const size_t rows = dones->size();
+                                     told->assign(rows, update ? 0 : 1);
+                                     if (update) {
+                                         for (int i = 0; i < PQntuples(r); ++i) {
+                                             const long long at = std::atoll(PQgetvalue(r, i, 0)) - 1;
+                                             if (at >= 0 && size_t(at) < rows)
+                                                 ++(*told)[size_t(at)];
+                                         }
+                                         return;
+                                     }
+                                     const char *c = PQcmdTuples(const_cast<PGresult *>(r));
+                                     const size_t inserted = c && *c ? size_t(std::atoll(c)) : rows;
+                                     for (size_t i = std::min(inserted, rows); i < rows; ++i)
+                                         (*told)[i] = 0;
+                                 }});
+        if (m_pending.size() >= kDeferredAtMost)
+            settle();
+    }
+    void sendDeferred(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
+                      const int *fmts, std::function<void(int)> done)
+    {
+        size_t bytes = 0;
+        for (int i = 0; i < n; ++i)
+            bytes += size_t(vals[i] ? lens[i] : 0) + 4;
+        roomBehindAhead(bytes);
         ++m_statementsRun;
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             check(nullptr, false);
@@ -1138,18 +1461,21 @@ public:
             settle();
             check(nullptr, false);
         }
-        m_pending.push_back(Sent{st, std::move(done)});
+        m_pending.push_back(Sent{st, std::move(done), {}, {}});
         if (m_pending.size() >= kDeferredAtMost)
             settle();
     }
-    // A statement that goes while its run waits in a pipeline: its result
+    // A statement that is reset or goes while its result waits in a
+    // pipeline (a read sent ahead, a write whose rows are read): its result
     // is let go, and nobody is told of it.
     void forget(const PostgresStatement *st)
     {
         for (std::vector<Sent> *v : {&m_pending, &m_batch})
-            for (Sent &s : *v)
-                if (s.st == st)
-                    s = Sent{nullptr, {}};
+            for (Sent &x : *v)
+                if (x.st == st) {
+                    x.st = nullptr;
+                    x.done = {};
+                }
     }
     // What was asked to run before the next statement, and a text without
     // parameters, into the pipeline of the writes that wait (in pipeline
@@ -1165,22 +1491,66 @@ public:
             settle();
             check(nullptr, false);
         }
-        m_pending.push_back(Sent{nullptr, {}});
+        m_pending.push_back(Sent{nullptr, {}, {}, {}});
     }
     std::vector<QByteArray> takeBefore()
     {
         m_beginPending = false;
         return std::exchange(m_before, {});
     }
+    // A read sent ahead (see Statement::sendAhead): behind the writes that
+    // wait, flushed to the server, not waited for. Little else goes into
+    // the pipeline behind it before its result is taken (with everything
+    // before it): its rows may fill what the socket holds while the server
+    // waits for them to be read, and a large write sent behind would then
+    // wait for the server forever (see roomBehindAhead).
+    bool sendAhead(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
+                   const int *fmts)
+    {
+        if (!m_deferring || m_batching || m_deferredFailure || !m_before.empty() || !m_h)
+            return false;
+        takeAhead();
+        sendRun();
+        if (m_pending.empty() && !PQenterPipelineMode(m_h))
+            return false;
+        if (!PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0)) {
+            settle();
+            check(nullptr, false);
+        }
+        ++m_statementsRun;
+        m_pending.push_back(Sent{st, {}, {}, {}});
+        PQsendFlushRequest(m_h);
+        PQflush(m_h);
+        m_ahead = true;
+        m_behindAhead = 0;
+        return true;
+    }
+    // The read sent ahead and what went before it, taken (one wait, for
+    // what the server has most likely answered already).
+    void takeAhead()
+    {
+        if (m_ahead)
+            finishDeferred();
+    }
+    // A write of `bytes` about to go behind a read sent ahead: a few small
+    // ones fit in what the socket holds whatever the server does, larger
+    // ones wait for the read to be taken.
+    void roomBehindAhead(size_t bytes)
+    {
+        if (m_ahead && (m_behindAhead += bytes) > kBehindAheadAtMost)
+            takeAhead();
+    }
     // A statement's DEALLOCATE, sent behind the writes that wait when some
     // do (a statement may go while its writes are on their way).
     bool deallocateBehindPending(const QByteArray &name)
     {
+        takeAhead();
+        sendRun();
         if (m_pending.empty())
             return false;
         const QByteArray sql = "DEALLOCATE " + name;
         if (PQsendQueryParams(m_h, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-            m_pending.push_back(Sent{nullptr, {}});
+            m_pending.push_back(Sent{nullptr, {}, {}, {}});
         return true;
     }
     // The deferred writes go to the server now; throws the first refusal
@@ -1191,11 +1561,13 @@ public:
     {
         if (m_deferredFailure)
             std::rethrow_exception(m_deferredFailure);
+        sendRun();
         if (!m_pending.empty())
             finishDeferred();
     }
     void finishDeferred(PGresult **last = nullptr)
     {
+        m_ahead = false;
         try {
             finishPipeline(std::exchange(m_pending, {}), last);
         } catch (...) {
@@ -1231,6 +1603,8 @@ public:
         std::exception_ptr failed;
         for (size_t i = 0; i < sent.size(); ++i) {
             PGresult *r = results[i];
+            if (sent[i].ran)
+                sent[i].ran(r && PQresultStatus(r) == PGRES_COMMAND_OK);
             if (last && i + 1 == sent.size()) {
                 if (failed) {
                     if (r)
@@ -1257,6 +1631,8 @@ public:
             }
             noteChanges(r);
             const int changed = m_changes;
+            if (sent[i].result)
+                sent[i].result(r);
             if (PQresultStatus(r) == PGRES_TUPLES_OK && sent[i].st)
                 sent[i].st->receive(r);
             else
@@ -1490,6 +1866,10 @@ public:
     PGresult *execPrepared(const QByteArray &name, int n, const char *const *vals, const int *lens, const int *fmts,
                            bool write)
     {
+        if (!m_deferredFailure) {
+            takeAhead();
+            sendRun();
+        }
         if (!m_pending.empty() || m_deferredFailure) {
             if (!write && !m_deferredFailure && m_before.empty()) {
                 // A read goes behind the writes that wait, in one round
@@ -1499,7 +1879,7 @@ public:
                     return nullptr;
                 }
                 ++m_statementsRun;
-                m_pending.push_back(Sent{nullptr, {}});
+                m_pending.push_back(Sent{nullptr, {}, {}, {}});
                 PGresult *r = nullptr;
                 finishDeferred(&r);
                 return r;
@@ -1714,6 +2094,9 @@ private:
     std::vector<Sent> m_batch;
     bool m_deferring = false;    // see deferWrites
     std::vector<Sent> m_pending; // deferred writes, in pipeline mode while any wait
+    bool m_ahead = false;        // a read sent ahead among them (see sendAhead)
+    size_t m_behindAhead = 0;    // the bytes of the writes sent behind it
+    Run m_run;                   // deferred writes not yet in the pipeline (see Merged)
     std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback
     std::vector<QByteArray> m_before; // see execBeforeNext
     bool m_beginPending = false;      // BEGIN waits in m_before (see beginWrite)
@@ -1733,13 +2116,20 @@ PostgresStatement::~PostgresStatement()
     if (m_desc)
         PQclear(m_desc);
     PGconn *h = m_link->conn ? m_link->conn->handle() : nullptr;
+    // The merged form is there once its preparation came back, and may be
+    // while it is on its way (behind writes that wait).
+    const bool merged = m_merge && m_merge->state != Merged::Unprepared;
     if (h && m_link->conn->deallocateBehindPending(m_name)) {
         for (const auto &v : m_limited)
             m_link->conn->deallocateBehindPending(v.second);
+        if (merged)
+            m_link->conn->deallocateBehindPending(m_merge->name);
     } else if (h && PQstatus(h) == CONNECTION_OK && PQtransactionStatus(h) != PQTRANS_INERROR) {
         QByteArray sql = "DEALLOCATE " + m_name;
         for (const auto &v : m_limited)
             sql += "; DEALLOCATE " + v.second;
+        if (m_merge && m_merge->state == Merged::Prepared)
+            sql += "; DEALLOCATE " + m_merge->name;
         PGresult *r = PQexec(h, sql.constData());
         PQclear(r);
     }
@@ -1768,6 +2158,11 @@ PostgresConnection &PostgresStatement::conn() const
 
 bool PostgresStatement::step()
 {
+    if (!m_res && m_ahead) {
+        // Its result comes with what went before it.
+        conn().takeAhead();
+        m_ahead = false;
+    }
     if (!m_res) {
         const Params p(*this);
         const int n = p.n;
@@ -1798,7 +2193,7 @@ void PostgresStatement::send(std::function<void(int changes)> done)
     if (!c.batching() && m_write && c.deferring()) {
         reset();
         const Params p(*this);
-        c.defer(m_returning ? this : nullptr, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
+        c.defer(m_returning ? this : nullptr, m_name, m_merge, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
         return;
     }
     if (!c.batching()) {
@@ -1815,6 +2210,21 @@ void PostgresStatement::send(std::function<void(int changes)> done)
     reset();
     const Params p(*this);
     c.queue(m_write && !m_returning ? nullptr : this, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data(), std::move(done));
+}
+
+void PostgresStatement::sendAhead()
+{
+    reset();
+    PostgresConnection &c = conn();
+    const Params p(*this);
+    m_ahead = !m_write && m_limitParam == 0 && c.sendAhead(this, m_name, p.n, p.vals.data(), p.lens.data(), p.fmts.data());
+}
+
+void PostgresStatement::forgetAhead()
+{
+    m_ahead = false;
+    if (m_link->conn)
+        m_link->conn->forget(this);
 }
 
 void PostgresStatement::describe() const
