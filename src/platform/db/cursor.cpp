@@ -385,6 +385,25 @@ bool KeysetCursor::readHeld(Row &out, std::vector<char> &absent) const
     return fillRow(m_block, m_pos, out, &absent);
 }
 
+quint64 KeysetCursor::markHeld(Row &out, std::vector<char> &absent, char held, char missing) const
+{
+    out.rowId = m_block.ids[size_t(m_pos)];
+    if (out.values.size() != m_fields.size())
+        out.values.resize(m_fields.size());
+    absent.resize(size_t(m_fields.size()));
+    const backend::Cell *c = m_block.row(m_pos);
+    for (size_t i = 0; i < absent.size(); ++i)
+        absent[i] = c[i].kind == backend::Cell::Absent ? missing : held;
+    return m_gen;
+}
+
+bool KeysetCursor::fillHeld(quint64 gen, qint64 rowId, int index, QVariant &out) const
+{
+    if (gen != m_gen || m_single || !has() || currentId() != rowId || index < 0 || index >= m_fields.size())
+        return false;
+    return fillField(m_block.row(m_pos)[index], m_block.bytes.constData(), index, out);
+}
+
 QVariantList KeysetCursor::keyOf(const Row &r) const
 {
     QVariantList k;

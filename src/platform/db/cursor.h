@@ -195,6 +195,16 @@ public:
     // block read, typed; those it left out are marked in absent (and null
     // in out). Returns whether any was left out. Only when has().
     bool readHeld(Row &out, std::vector<char> &absent) const;
+    // The current record left where its block holds it, for an edit that
+    // copies only what it reads: out gets the row id, absent marks each
+    // field held (the block read it) or missing (to be read as stored).
+    // Returns the block's generation, which fillHeld asks for. Only when
+    // has() and the record is not one set apart (readHeld then).
+    quint64 markHeld(Row &out, std::vector<char> &absent, char held, char missing) const;
+    bool holdsApart() const { return m_single.has_value(); }
+    // Field index of the record rowId as marked by markHeld (gen its
+    // answer) into out; false when the block no longer holds it so.
+    bool fillHeld(quint64 gen, qint64 rowId, int index, QVariant &out) const;
     // Whether the current record is rowId as the block read it, with
     // nothing written since: a write through this cursor's dataset that
     // keeps its order fields then keeps it in its place (replaceCurrent).

@@ -494,8 +494,14 @@ const QVariant &Dataset::fieldValueRef(int index) const
     case DatasetState::Inactive: closedError();
     case DatasetState::Edit:
     case DatasetState::Insert:
-        if (m_editPartial && index >= 0 && size_t(index) < m_editAbsent.size() && m_editAbsent[size_t(index)])
-            completeEdit();
+        if (m_editPartial && index >= 0 && size_t(index) < m_editAbsent.size() && m_editAbsent[size_t(index)]) {
+            // Logically const: the buffer is the record being edited.
+            auto *self = const_cast<Dataset *>(this);
+            if (m_editAbsent[size_t(index)] == kEditHeld && self->doFillEditField(self->m_edit, index))
+                self->m_editAbsent[size_t(index)] = 0;
+            else
+                completeEdit();
+        }
         r = &m_edit;
         break;
     case DatasetState::SetKey: r = &m_keyBuffer; break;

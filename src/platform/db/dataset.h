@@ -291,12 +291,24 @@ protected:
         (void)buffer;
         (void)absent;
     }
+    // A field marked kEditHeld: copied into the buffer from where the edit
+    // found it; false when it is no longer there (the record is completed
+    // then).
+    virtual bool doFillEditField(Row &buffer, int index)
+    {
+        (void)buffer;
+        (void)index;
+        return false;
+    }
     // Reads the edit buffer's missing fields, once.
     void completeEdit() const;
     // Set by doReadForEdit when it left fields out of the buffer: those
     // marked are read (by doCompleteEdit) when one of them is asked or the
     // post needs them; an edit that sets a field or two reads no more than
-    // its record's block held.
+    // its record's block held, and copies of that only what it asks.
+    // kEditAbsent: to be read as stored; kEditHeld: held where the edit
+    // found the record, copied on first use.
+    static constexpr char kEditAbsent = 1, kEditHeld = 2;
     std::vector<char> m_editAbsent;
     bool m_editPartial = false;
     // Write the buffer; the cursor then stands on the written record.

@@ -394,8 +394,16 @@ void Table::doReadForEdit(Row &buffer)
     // edit takes the fields its block read; the others are read by row id
     // only when one of them is asked for or the post needs them, so a walk
     // that sets a field or two per record reads and converts no more.
+    // Those it holds are copied as they are asked: a walk that sets a field
+    // per record copies (and frees) none of the others.
     if (!m_cache && m_cursor->currentIsFresh()) {
-        m_editPartial = m_cursor->readHeld(buffer, m_editAbsent);
+        if (m_cursor->holdsApart()) {
+            m_editPartial = m_cursor->readHeld(buffer, m_editAbsent);
+        } else {
+            m_heldGen = m_cursor->markHeld(buffer, m_editAbsent, kEditHeld, kEditAbsent);
+            m_heldCursor = m_cursor.get();
+            m_editPartial = true;
+        }
         return;
     }
     // Else the edit reads the whole record: a walk that edits its records
@@ -416,12 +424,28 @@ void Table::doReadForEdit(Row &buffer)
 
 void Table::doCompleteEdit(Row &buffer, const std::vector<char> &absent)
 {
+    // What the edit's block holds, from there; the rest as stored.
+    std::vector<char> missing(absent);
+    bool read = false;
+    for (size_t i = 0; i < missing.size() && int(i) < buffer.values.size(); ++i) {
+        if (missing[i] == kEditHeld && doFillEditField(buffer, int(i)))
+            missing[i] = 0;
+        read = read || missing[i];
+    }
+    if (!read)
+        return;
     auto stored = m_cursor->readRow(buffer.rowId);
     if (!stored)
         throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
-    for (int i = 0; i < buffer.values.size() && size_t(i) < absent.size(); ++i)
-        if (absent[size_t(i)])
+    for (int i = 0; i < buffer.values.size() && size_t(i) < missing.size(); ++i)
+        if (missing[size_t(i)])
             buffer.values[i] = stored->values.value(i);
+}
+
+bool Table::doFillEditField(Row &buffer, int index)
+{
+    return m_cursor && m_heldCursor == m_cursor.get() &&
+           m_cursor->fillHeld(m_heldGen, buffer.rowId, index, buffer.values[index]);
 }
 
 backend::Statement &Table::statement(const QByteArray &key, const std::function<QString()> &sql)

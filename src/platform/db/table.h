@@ -125,6 +125,7 @@ protected:
     bool doHasCurrent() const override;
     void doReadForEdit(Row &buffer) override;
     void doCompleteEdit(Row &buffer, const std::vector<char> &absent) override;
+    bool doFillEditField(Row &buffer, int index) override;
     void doPost(bool inserting, Row &row, const QVector<bool> &changed) override;
     void doDelete() override;
     bool doLocate(const QVector<int> &fields, const QVariantList &values, LocateOptions o, bool move,
@@ -164,6 +165,9 @@ private:
     std::unique_ptr<KeysetCursor> m_cursor;
     filter::Compiler m_filterSql; // a keystroke's filter takes the last one's condition
     qint64 m_lockedRow = 0;
+    // Where an edit left its record's fields (see doReadForEdit).
+    const KeysetCursor *m_heldCursor = nullptr;
+    quint64 m_heldGen = 0;
     QList<qint64> m_heldRows; // locked by lockCurrentRecord
     void releaseHeldRows();
     QVector<int> m_orderIdx; // fields of the current order, by index

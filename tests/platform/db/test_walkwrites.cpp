@@ -246,6 +246,85 @@ TEST_P(WalkWrites, ARangeReadToItsEndInATransactionStillMeetsWhatIsAddedAfterIt)
               QStringList({"1", "-1", "-1", "-1", "-1", "5", "6", "7", "8", "9", "10"}));
 }
 
+// In a write transaction an edit takes the fields as its block holds them:
+// read before or after a field is set, with the record completed for a
+// key that changes, each shows the stored value or the one set, and the
+// post writes what was set and keeps the rest.
+TEST_P(WalkWrites, AnEditInATransactionShowsTheStoredFieldsAndKeepsThem)
+{
+    vul(30);
+    open(t);
+    db().startTransaction();
+    QStringList namen, codes;
+    int k = 0;
+    for (t.first(); !t.eof(); t.next(), ++k) {
+        t.edit();
+        switch (k % 3) {
+        case 0: // a field read, another set
+            namen << t.fieldByName("Naam").asString();
+            t.fieldByName("Aantal").setAsFloat(t.fieldByName("Nr").asInteger() + 0.5);
+            break;
+        case 1: // set first, then every field read
+            t.fieldByName("Aantal").setAsFloat(t.fieldByName("Aantal").asFloat() * 2);
+            namen << t.fieldByName("Naam").asString();
+            EXPECT_EQ(t.fieldByName("Aantal").asFloat(), (k + 1) * 2.0);
+            break;
+        default: // a key field changed, the record read after
+            t.fieldByName("Code").setAsString(QStringLiteral("B"));
+            namen << t.fieldByName("Naam").asString();
+            break;
+        }
+        codes << t.fieldByName("Code").asString();
+        t.post();
+    }
+    if (GetParam().cached)
+        t.applyUpdates();
+    db().commit();
+    if (GetParam().cached)
+        t.commitUpdates();
+    QStringList wantNamen, wantCodes, wantAantal;
+    for (int i = 1; i <= 30; ++i) {
+        wantNamen << QStringLiteral("n%1").arg(i);
+        wantCodes << ((i - 1) % 3 == 2 ? QStringLiteral("B") : QStringLiteral("A"));
+        const int j = (i - 1) % 3;
+        wantAantal << QString::number(j == 0 ? 100 * i + 5 : j == 1 ? 20 * i : 10 * i); // tenths
+    }
+    EXPECT_EQ(namen, wantNamen);
+    EXPECT_EQ(codes, wantCodes);
+    EXPECT_EQ(opgeslagen(t, QStringLiteral("Naam")), wantNamen);
+    EXPECT_EQ(opgeslagen(t, QStringLiteral("Code")), wantCodes);
+    EXPECT_EQ(opgeslagen(t, QStringLiteral("CAST(round(Aantal * 10) AS INTEGER)")), wantAantal);
+}
+
+// A cancelled edit leaves the record as stored, and the next edit of it in
+// the transaction reads it so.
+TEST_P(WalkWrites, AnEditCancelledAndEditedAgainReadsTheStoredRecord)
+{
+    vul(5);
+    open(t);
+    db().startTransaction();
+    t.first();
+    t.next();
+    t.edit();
+    t.fieldByName("Naam").setAsString(QStringLiteral("weg"));
+    t.cancel();
+    EXPECT_EQ(t.fieldByName("Naam").asString(), QStringLiteral("n2"));
+    t.edit();
+    EXPECT_EQ(t.fieldByName("Naam").asString(), QStringLiteral("n2"));
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 20);
+    t.fieldByName("Aantal").setAsFloat(7);
+    t.post();
+    EXPECT_EQ(t.fieldByName("Naam").asString(), QStringLiteral("n2"));
+    EXPECT_EQ(t.fieldByName("Aantal").asFloat(), 7.0);
+    if (GetParam().cached)
+        t.applyUpdates();
+    db().commit();
+    if (GetParam().cached)
+        t.commitUpdates();
+    EXPECT_EQ(opgeslagen(t, QStringLiteral("Naam")), QStringList({"n1", "n2", "n3", "n4", "n5"}));
+    EXPECT_EQ(opgeslagen(t, QStringLiteral("CAST(Aantal AS INTEGER)")), QStringList({"1", "7", "3", "4", "5"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Soorten, WalkWrites, ::testing::ValuesIn(kSoorten),
                          [](const auto &info) {
                              QString n = QString::fromLatin1(info.param.naam);
