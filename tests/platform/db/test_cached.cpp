@@ -1086,13 +1086,14 @@ TEST_F(Cached, KillDuringApplyLeavesAllOrNothing)
 // Record locks of cached tables, between this process and a peer on the
 // same folder: a cached order header locked by one user is refused to the
 // other, and an apply never writes a row that someone else holds.
-class CachedLocks : public Cached {
+// The user is named before the fixture's database opens: on a server the
+// name goes with the connection, and the other PCs read it from there.
+struct NamedKees {
+    NamedKees() { setConfiguredUserName(QStringLiteral("Kees")); }
+};
+
+class CachedLocks : private NamedKees, public Cached {
 protected:
-    void SetUp() override
-    {
-        Cached::SetUp();
-        setConfiguredUserName(QStringLiteral("Kees"));
-    }
     std::unique_ptr<Peer> peer(const QString &user) { return startPeer(user, QStringLiteral("db ") + env.location); }
     std::unique_ptr<Table> cachedHeaders()
     {
