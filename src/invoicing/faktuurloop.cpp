@@ -681,10 +681,7 @@ public:
                 st.bindInt64(1, 3);
                 st.bindInt64(2, z.second);
                 st.bindInt64(3, z.first);
-                st.send([](int changes) {
-                    if (changes == 0)
-                        throw db::DbError(db::ErrorKind::General, S("Record/Key deleted."));
-                });
+                st.send(db::requireChanged);
             });
         Zet(m_kopZetten, S("ordhg"), S("UPDATE ordhg SET Status = ? WHERE OrderNummer = ?"),
             [](db::backend::Statement &st, int order) {

@@ -96,10 +96,7 @@ int FaktuurNummers::NieuwFaktuurNummer()
         const Reset resetting{ophogen};
         ophogen.bindInt64(1, nummer);
         if (bekend) {
-            ophogen.send([](int changes) {
-                if (changes == 0)
-                    throw db::DbError(db::ErrorKind::General, QStringLiteral("Record/Key deleted."));
-            });
+            ophogen.send(db::requireChanged);
             geschreven = 1;
         } else {
             while (ophogen.step()) {

@@ -379,11 +379,6 @@ void UpdateCache::apply()
                 return true;
         return false;
     };
-    auto deleted = [&] { return DbError(ErrorKind::General, QStringLiteral("Record/Key deleted.")); };
-    const auto mustChange = [&](int changes) {
-        if (changes == 0)
-            throw deleted();
-    };
 
     // Its new rows are stored rows from now on, until the cache is emptied.
     const bool onlyNew = std::exchange(m_onlyNew, false);
@@ -493,7 +488,7 @@ void UpdateCache::apply()
                 backend::Statement &st = prepared(SelectStored);
                 st.bindInt64(1, e.rid);
                 if (!st.step())
-                    throw deleted();
+                    throw recordDeleted();
                 QVariantList values;
                 for (int i = 0; i < n; ++i)
                     values << (i < e.changed.size() && e.changed[i] == QLatin1Char('1') ? e.values[i] : st.column(i));
@@ -525,7 +520,7 @@ void UpdateCache::apply()
             const auto takeOut = [&](qint64 rowId) {
                 backend::Statement &st = prepared(DeleteStored);
                 st.bindInt64(1, rowId);
-                write(st, mustChange);
+                write(st, requireChanged);
             };
             for (const Moved &m : moved)
                 takeOut(m.rowId);
@@ -537,7 +532,7 @@ void UpdateCache::apply()
                 vals << e.rid;
                 for (int i = 0; i < vals.size(); ++i)
                     st->bind(i + 1, vals[i]);
-                write(*st, mustChange);
+                write(*st, requireChanged);
             }
             // Applied before, without the cache being cleared since: rewritten whole.
             for (const Entry &e : inserted)

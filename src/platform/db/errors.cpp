@@ -13,4 +13,12 @@ DbError::DbError(ErrorKind kind, const QString &message, const QString &subject,
 {
 }
 
+DbError recordDeleted() { return DbError(ErrorKind::General, QStringLiteral("Record/Key deleted.")); }
+
+void requireChanged(int changes)
+{
+    if (changes == 0)
+        throw recordDeleted();
+}
+
 } // namespace db

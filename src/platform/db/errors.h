@@ -67,4 +67,9 @@ private:
     QString m_table;
 };
 
+// A write that found its record gone.
+DbError recordDeleted();
+// Told a write's changes (Statement::send): none means its record is gone.
+void requireChanged(int changes);
+
 } // namespace db

@@ -91,10 +91,8 @@ void RegistryLockManager::tableOpened(Database &db, const QString &table, bool e
 
 int RegistryLockManager::tableId(const QString &table)
 {
-    // A batch asks about one table record after record, mostly with the
-    // very text it asked with last (its table's name).
-    if (m_lastTableId && ((table.constData() == m_lastTable.constData() && table.size() == m_lastTable.size()) ||
-                          table == m_lastTable))
+    // A batch asks about one table record after record.
+    if (m_lastTableId && table == m_lastTable)
         return m_lastTableId;
     if (const auto it = m_tableIds.constFind(table); it != m_tableIds.cend()) {
         m_lastTable = table;

@@ -417,7 +417,7 @@ void Table::doReadForEdit(Row &buffer)
     }
     auto fresh = m_cursor->readRow(m_cursor->currentId());
     if (!fresh)
-        throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+        throw recordDeleted();
     m_cursor->replaceCurrent(*fresh, m_cursor->stamp());
     buffer = std::move(*fresh);
 }
@@ -436,7 +436,7 @@ void Table::doCompleteEdit(Row &buffer, const std::vector<char> &absent)
         return;
     auto stored = m_cursor->readRow(buffer.rowId);
     if (!stored)
-        throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
+        throw recordDeleted();
     for (int i = 0; i < buffer.values.size() && size_t(i) < missing.size(); ++i)
         if (missing[size_t(i)])
             buffer.values[i] = stored->values.value(i);
@@ -588,10 +588,7 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
                 // Sent: in a transaction whose writes are batched it reaches
                 // the server with what runs next, and a record gone is
                 // told then.
-                st.send([](int changes) {
-                    if (changes == 0)
-                        throw DbError(ErrorKind::General, QStringLiteral("Record/Key deleted."));
-                });
+                st.send(requireChanged);
                 // A single integer key is the row id itself in storage: a
                 // new number moves the record to another id, which is looked
                 // up, or a later change would reach no record, or another
