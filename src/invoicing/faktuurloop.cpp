@@ -25,6 +25,12 @@ const QString Tekstregel = QStringLiteral("T");
 
 using fmt::S;
 
+// A header the run was to move is gone (another user deleted the order).
+db::DbError OrderWeg(int order)
+{
+    return db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
+}
+
 // A table's fields by name, each looked up once: the walks write a row and
 // read a header per line. The names are literals, so their places tell them.
 class Velden
@@ -689,7 +695,7 @@ public:
                 st.bindInt64(2, order);
                 st.send([order](int changes) {
                     if (changes == 0)
-                        throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
+                        throw OrderWeg(order);
                 });
             });
     }
@@ -922,7 +928,7 @@ int FaktuurLoop::NummerVanKop(Walk &w, int eigen, bool andereKlant, int vorige)
 void FaktuurLoop::ZetKopGefaktureerd(db::Table &koppen, int order)
 {
     if (!koppen.findKey({order}))
-        throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
+        throw OrderWeg(order);
     koppen.edit();
     koppen.fieldByName(S("Status")).setAsInteger(3);
     koppen.post();
