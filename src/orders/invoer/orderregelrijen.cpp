@@ -370,6 +370,7 @@ void TOrderRegelRijen::ArtikelKodeEditChange(int rij)
         return;
     const int k = Regel(rij);
     const orders::OrderKop kop = *m_koppeling.kop;
+    const orders::RegelBewerking::Stap stap(m_bewerking);
     try {
         m_bewerking.VerwijderSorteringRegels(k);
         if (tekst.isEmpty()) {

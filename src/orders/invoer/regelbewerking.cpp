@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <limits>
+
 #include <vector>
 
 namespace orders {
@@ -33,11 +35,15 @@ void Open(db::Table &t)
 }
 
 // While component lines are worked on, the line filter is lifted.
-auto ZonderFilter(db::Table &regels)
+auto ZonderFilter(db::Table &regels, std::optional<std::tuple<int, int, int>> &staatOp)
 {
     const bool was = regels.filtered();
+    staatOp.reset();
     regels.setFiltered(false);
-    return qScopeGuard([&regels, was] { regels.setFiltered(was); });
+    return qScopeGuard([&regels, &staatOp, was] {
+        staatOp.reset();
+        regels.setFiltered(was);
+    });
 }
 
 } // namespace
@@ -61,6 +67,7 @@ RegelBewerking::~RegelBewerking() { LaatRegelsLos(); }
 struct RegelBewerking::Vorige {
     db::Dataset::Event beforeEdit, beforeInsert, beforePost, afterPost, afterCancel;
     db::Dataset::Event beforeDelete, afterDelete, afterOpen, afterClose, afterRefresh;
+    db::Dataset::Event beforeScroll, afterScroll;
 };
 
 RegelBewerking::Sleutel RegelBewerking::HuidigeSleutel() const
@@ -92,7 +99,8 @@ void RegelBewerking::VolgRegels()
 {
     db::Table &r = m_regels;
     m_vorige = std::make_unique<Vorige>(Vorige{r.beforeEdit, r.beforeInsert, r.beforePost, r.afterPost, r.afterCancel,
-                                               r.beforeDelete, r.afterDelete, r.afterOpen, r.afterClose, r.afterRefresh});
+                                               r.beforeDelete, r.afterDelete, r.afterOpen, r.afterClose, r.afterRefresh,
+                                               r.beforeScroll, r.afterScroll});
     auto keten = [this](db::Dataset::Event Vorige::*vorig, std::function<void()> doe) {
         return [this, vorig, doe = std::move(doe)](db::Dataset &ds) {
             doe();
@@ -101,21 +109,34 @@ void RegelBewerking::VolgRegels()
         };
     };
     r.beforeEdit = keten(&Vorige::beforeEdit, [this] { m_oudeSleutel = HuidigeSleutel(); });
-    r.beforeInsert = keten(&Vorige::beforeInsert, [this] { m_oudeSleutel.reset(); });
+    r.beforeInsert = keten(&Vorige::beforeInsert, [this] {
+        m_oudeSleutel.reset();
+        m_staatOp.reset();
+    });
     r.beforePost = keten(&Vorige::beforePost, [this] { m_nieuw.emplace(HuidigeSleutel(), HuidigBedrag()); });
     r.afterPost = keten(&Vorige::afterPost, [this] {
         if (m_oudeSleutel)
             m_bedragen.erase(*m_oudeSleutel);
         if (m_nieuw && m_nieuw->second)
             m_bedragen[m_nieuw->first] = *m_nieuw->second;
+        if (m_nieuw && m_nieuw->second)
+            StaatNaPostOp(m_nieuw->first);
+        else
+            m_staatOp.reset();
         m_oudeSleutel.reset();
         m_nieuw.reset();
     });
     r.afterCancel = keten(&Vorige::afterCancel, [this] {
+        m_staatOp.reset();
         m_oudeSleutel.reset();
         m_nieuw.reset();
     });
-    r.beforeDelete = keten(&Vorige::beforeDelete, [this] { m_weg = HuidigeSleutel(); });
+    r.beforeDelete = keten(&Vorige::beforeDelete, [this] {
+        m_staatOp.reset();
+        m_weg = HuidigeSleutel();
+    });
+    r.beforeScroll = keten(&Vorige::beforeScroll, [this] { m_staatOp.reset(); });
+    r.afterScroll = keten(&Vorige::afterScroll, [this] { m_staatOp.reset(); });
     r.afterDelete = keten(&Vorige::afterDelete, [this] {
         if (m_weg)
             m_bedragen.erase(*m_weg);
@@ -125,7 +146,10 @@ void RegelBewerking::VolgRegels()
         auto Vorige::*vorig = e == &db::Dataset::afterOpen    ? &Vorige::afterOpen
                               : e == &db::Dataset::afterClose ? &Vorige::afterClose
                                                               : &Vorige::afterRefresh;
-        r.*e = keten(vorig, [this] { m_geteld = false; });
+        r.*e = keten(vorig, [this] {
+            m_geteld = false;
+            m_staatOp.reset();
+        });
     }
 }
 
@@ -143,13 +167,49 @@ void RegelBewerking::LaatRegelsLos()
     r.afterOpen = v.afterOpen;
     r.afterClose = v.afterClose;
     r.afterRefresh = v.afterRefresh;
+    r.beforeScroll = v.beforeScroll;
+    r.afterScroll = v.afterScroll;
+}
+
+bool RegelBewerking::StaatOp(int k)
+{
+    db::Table &r = m_regels;
+    // Standing there still: in browse, under the line filter, on that key
+    // (the table may have been moved or given another order without an
+    // event that reaches here).
+    return m_staatOp && std::get<1>(*m_staatOp) == k && r.active() && r.state() == db::DatasetState::Browse &&
+           r.filtered() && !r.eof() && HuidigeSleutel() == *m_staatOp;
+}
+
+void RegelBewerking::StaatNaPostOp(const Sleutel &s)
+{
+    m_staatOp.reset();
+    if (!m_geteld || !m_regels.filtered())
+        return;
+    const auto [order, regel, artikel] = s;
+    // The visible lines of the order numbered `regel`, as the running total
+    // knows them.
+    const auto van = m_bedragen.lower_bound({order, regel, std::numeric_limits<int>::min()});
+    if (van == m_bedragen.end() || van->first != s)
+        return;
+    const auto na = std::next(van);
+    if (na != m_bedragen.end() && std::get<0>(na->first) == order && std::get<1>(na->first) == regel)
+        return;
+    m_staatOp = s;
 }
 
 bool RegelBewerking::ZoekRegel(int k)
 {
+    if (StaatOp(k))
+        return true;
+    m_staatOp.reset();
     if (!m_regels.active() || m_regels.isEmpty())
         return false;
-    return m_regels.locate(kRegelNummer, k);
+    if (!m_regels.locate(kRegelNummer, k))
+        return false;
+    if (m_regels.filtered())
+        m_staatOp = HuidigeSleutel();
+    return true;
 }
 
 int RegelBewerking::HoogsteRegelNummer()
@@ -181,7 +241,15 @@ int RegelBewerking::HuidigRegelNummer() const { return m_regels.fieldByName(kReg
 bool RegelBewerking::ZoekArtikel(int kode)
 {
     Open(*m_artikelen);
-    return m_artikelen->findKey({kode});
+    db::Table &a = *m_artikelen;
+    // Read once per action: the cursor still on this article, found in it.
+    if (m_stap != 0 && m_artikelStap == m_stap && !a.eof() && a.fieldByName(QStringLiteral("Kode")).asInteger() == kode)
+        return true;
+    m_artikelStap = 0;
+    if (!a.findKey({kode}))
+        return false;
+    m_artikelStap = m_stap;
+    return true;
 }
 
 prijsregel::Artikel RegelBewerking::PrijsArtikel() const
@@ -336,7 +404,7 @@ void RegelBewerking::VerwijderSorteringRegels(int k)
     // Component lines only ever stand under their sorting line's number.
     if (ZoekRegel(k) && m_regels.fieldByName(kType).asString() != RegelSortering)
         return;
-    const auto terug = ZonderFilter(m_regels);
+    const auto terug = ZonderFilter(m_regels, m_staatOp);
     while (m_regels.locate(QStringLiteral("RegelNummer;Type"), QVariantList{k, RegelBestanddeel}))
         m_regels.deleteRecord();
 }
@@ -416,7 +484,7 @@ void RegelBewerking::RegelInvoegen(int k)
 {
     if (!m_regels.active() || m_regels.isEmpty())
         return;
-    const auto terug = ZonderFilter(m_regels);
+    const auto terug = ZonderFilter(m_regels, m_staatOp);
     db::Table &r = m_regels;
     // From the last line down: a moved line takes the number the line after
     // it has just left, so it keeps its place in the table's order and the

@@ -70,6 +70,11 @@ public:
     db::Table &Regels() { return m_regels; }
 
     // Puts the line table on the visible line k; false when there is none.
+    // The order's lines are this window's own (a new order's number is
+    // reserved for it, a changed order is locked, and the cached changes
+    // stay on this PC until they are saved): a table still standing on the
+    // line k it found or wrote, with no other line written since, reads
+    // nothing.
     bool ZoekRegel(int k);
     // The highest visible line number, 0 without lines.
     int HoogsteRegelNummer();
@@ -83,6 +88,22 @@ public:
 
     // The article of `kode` in art.DB.
     std::optional<ArtikelGegevens> Artikel(int kode);
+
+    // One user action (a key typed into a line): while one lasts, an
+    // article read in it is not read again in it (a line is written from
+    // its article and then checked against the same article's price).
+    // Actions do not nest; each read of a new action sees every commit
+    // made before it.
+    class Stap {
+    public:
+        explicit Stap(RegelBewerking &b) : m_b(b) { m_b.m_stap = ++m_b.m_stappen; }
+        ~Stap() { m_b.m_stap = 0; }
+        Stap(const Stap &) = delete;
+        Stap &operator=(const Stap &) = delete;
+
+    private:
+        RegelBewerking &m_b;
+    };
 
     // Line k becomes a text line (overwritten or added).
     void SchrijfTekstRegel(const OrderKop &kop, int k);
@@ -169,6 +190,16 @@ private:
     std::optional<Sleutel> m_oudeSleutel;                       // of the line being edited
     std::optional<std::pair<Sleutel, std::optional<double>>> m_nieuw; // what the post writes
     std::optional<Sleutel> m_weg;                               // the line being deleted
+    // The visible line the table stands on as the first of its number (see
+    // ZoekRegel), kept until the table moves or another line is written.
+    std::optional<Sleutel> m_staatOp;
+    bool StaatOp(int k);
+    // After a post: the table stands on the posted line; it is the first of
+    // its number when no other visible line has that number.
+    void StaatNaPostOp(const Sleutel &s);
+    quint64 m_stappen = 0;
+    quint64 m_stap = 0;        // the action that lasts, 0 for none
+    quint64 m_artikelStap = 0; // the action the article cursor's record was read in
     struct Vorige;
     std::unique_ptr<Vorige> m_vorige; // handlers the table had before, still called
 };

@@ -244,8 +244,34 @@ void UpdateCache::exec(const QString &sql, const QVariantList &values)
     }
 }
 
+bool UpdateCache::holds(qint64 rowId) const
+{
+    if (rowId < 0)
+        return true;
+    if (!m_knowsAll)
+        return false;
+    const auto it = m_known.constFind(rowId);
+    return it != m_known.constEnd() && it->op != Deleted;
+}
+
+void UpdateCache::knowNothing()
+{
+    m_known.clear();
+    m_knowsAll = false;
+}
+
 bool UpdateCache::inCache(qint64 rowId, int *op, QString *changed, bool *stored)
 {
+    if (m_knowsAll) {
+        const auto it = m_known.constFind(rowId);
+        if (it == m_known.constEnd())
+            return false;
+        *op = it->op;
+        *changed = it->changed;
+        if (stored)
+            *stored = it->stored;
+        return true;
+    }
     backend::Statement &st = prepared(Find);
     st.bindInt64(1, rowId);
     if (!st.step())
@@ -271,6 +297,8 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
     // new row continues it once it is in.
     const bool onlyNew = std::exchange(m_onlyNew, false);
     m_appliedBase.reset();
+    if (m_db.inTransaction())
+        knowNothing();
     if (inserting) {
         row.rowId = m_nextNew--;
         backend::Statement &st = prepared(InsertNew);
@@ -278,18 +306,26 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
         bindRow(st, 2);
         run(st);
         m_onlyNew = onlyNew;
+        if (m_knowsAll)
+            m_known.insert(row.rowId, Known{Inserted, {}, false});
     } else if (inCache(row.rowId, &op, &before, nullptr)) {
         backend::Statement &st = prepared(UpdateRow);
-        st.bind(1, op == Inserted ? QVariant() : QVariant(mask(changed, n, before)));
+        const QString now = op == Inserted ? QString() : mask(changed, n, before);
+        st.bind(1, op == Inserted ? QVariant() : QVariant(now));
         bindRow(st, 2);
         st.bindInt64(n + 2, row.rowId);
         run(st);
+        if (m_knowsAll)
+            m_known[row.rowId].changed = now;
     } else {
         backend::Statement &st = prepared(InsertChanged);
+        const QString now = mask(changed, n);
         st.bindInt64(1, row.rowId);
-        st.bind(2, mask(changed, n));
+        st.bind(2, now);
         bindRow(st, 3);
         run(st);
+        if (m_knowsAll)
+            m_known.insert(row.rowId, Known{Changed, now, false});
     }
     m_pending = true;
 }
@@ -301,14 +337,20 @@ void UpdateCache::remove(qint64 rowId)
     int op = Changed;
     QString before;
     bool stored = false;
-    if (inCache(rowId, &op, &before, &stored) && op == Inserted && !stored) {
+    if (m_db.inTransaction())
+        knowNothing();
+    const bool held = inCache(rowId, &op, &before, &stored);
+    if (held && op == Inserted && !stored) {
         backend::Statement &st = prepared(Forget);
         st.bindInt64(1, rowId);
         run(st);
+        m_known.remove(rowId);
     } else {
         backend::Statement &st = prepared(MarkDeleted);
         st.bindInt64(1, rowId);
         run(st);
+        if (m_knowsAll)
+            m_known[rowId].op = Deleted; // a row not held yet: no changes, not stored
     }
     m_pending = true;
 }
@@ -327,6 +369,9 @@ QList<qint64> UpdateCache::storedRowIds()
 
 void UpdateCache::apply()
 {
+    // The apply writes the temporary table too (the stored ids), and a
+    // failed one is taken back with its transaction.
+    knowNothing();
     backend::Connection &c = m_db.connection();
     const QString table = c.dialect().storedTable(c.quoteIdentifier(m_def.name));
     const QString rid = c.rowIdColumn();
@@ -656,6 +701,8 @@ void UpdateCache::commit()
     m_onlyNew = true;
     m_nextNew = -1;
     m_appliedBase.reset();
+    m_known.clear();
+    m_knowsAll = true;
 }
 
 } // namespace db

@@ -47,6 +47,10 @@ public:
     // row's (negative) id.
     void post(bool inserting, Row &row, const QVector<bool> &changed);
     void remove(qint64 rowId);
+    // Whether the row of this id in the cache's view is the cache's own (a
+    // row posted new, or a stored row posted into it since it was emptied):
+    // only this cache writes it, so nobody else can have changed it.
+    bool holds(qint64 rowId) const;
     // The stored rows that applying would change or delete.
     QList<qint64> storedRowIds();
 
@@ -88,6 +92,19 @@ private:
     static void run(backend::Statement &st, const QVariantList &values = {});
     void exec(const QString &sql, const QVariantList &values = {});
     bool inCache(qint64 rowId, int *op, QString *changed, bool *stored);
+    // What the temporary table holds of each row, as this cache wrote it:
+    // nobody else writes it, so a post or delete asks it nothing. Kept from
+    // an empty cache on while every write to it is one of post() and
+    // remove() outside a transaction (whose rollback would take writes
+    // back); given up at a write inside one and at apply(), until commit().
+    struct Known {
+        int op = 0;
+        QString changed;
+        bool stored = false;
+    };
+    void knowNothing();
+    QHash<qint64, Known> m_known;
+    bool m_knowsAll = true;
     QString sqlOf(Which w) const;
 
     Database &m_db;

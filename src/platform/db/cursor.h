@@ -172,6 +172,13 @@ public:
     // Makes `row` the current record (a block of one; neighbours are read
     // when the cursor moves).
     void setCurrent(const Row &row);
+    // The same for a row just read from the cursor's source (findFirst's):
+    // it is as stored now, with nothing written since.
+    void setCurrentAsRead(const Row &row)
+    {
+        setCurrent(row);
+        m_seen = stamp();
+    }
     // The first row in order that also meets `extra`.
     std::optional<Row> findFirst(const Condition &extra);
     // The first row whose first key.size() order values are at or after key.

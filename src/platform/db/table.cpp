@@ -415,6 +415,12 @@ void Table::doReadForEdit(Row &buffer)
         m_cursor->readCurrent(buffer);
         return;
     }
+    // A row that lives in the cache is written by this table alone: held
+    // with nothing written since, it is as the cache holds it.
+    if (m_cache && m_cursor->has() && m_cursor->upToDate() && m_cache->holds(m_cursor->currentId())) {
+        m_cursor->readCurrent(buffer);
+        return;
+    }
     auto fresh = m_cursor->readRow(m_cursor->currentId());
     if (!fresh)
         throw recordDeleted();
@@ -687,7 +693,7 @@ bool Table::doLocate(const QVector<int> &fields, const QVariantList &vals, Locat
     if (found)
         *found = *row;
     if (move)
-        m_cursor->setCurrent(*row);
+        m_cursor->setCurrentAsRead(*row);
     return true;
 }
 

@@ -11,10 +11,13 @@
 //                                    header step without new prices        -> wijzigt | the messages
 //   regel <rij> <artikel> <aantal>   a line typed into row rij (from 1)    -> ok
 //   opslaan                          "&Opslaan"                            -> opgeslagen | the messages
+//   artikel <kode> <prijs> <naam>    the article's sales price and
+//                                    description changed and stored        -> ok
 // Messages are joined by " | ", a carriage return written as "\r".
 
 #include "orders/invoer/onderhoudorders.h"
 #include "core/start/hoofddatamodule.h"
+#include "platform/db/db.h"
 #include "platform/db/lockregistry.h"
 #include "peerbedrijf.h"
 #include "peerlus.h"
@@ -99,6 +102,18 @@ int main(int argc, char **argv)
             tab();
             if (!script.texts().isEmpty())
                 antwoord = PeerMeldingen(script);
+        } else if (cmd == QLatin1String("artikel")) {
+            db::Table art(HoofdDataModule->ZarnDatabase, QStringLiteral("art.DB"));
+            art.setIndexFieldNames(QStringLiteral("Kode"));
+            art.open();
+            if (!art.findKey({d.value(1).toInt()})) {
+                antwoord = QStringLiteral("error no article ") + d.value(1);
+            } else {
+                art.edit();
+                art.fieldByName(QStringLiteral("Verkoopprijs")).setAsFloat(d.value(2).toDouble());
+                art.fieldByName(QStringLiteral("Omschrijving")).setAsString(tekst.section(QLatin1Char(' '), 3));
+                art.post();
+            }
         } else if (cmd == QLatin1String("opslaan")) {
             klik(venster, "OpslaanBitBtn");
             antwoord = venster->InvoegModus || venster->WijzigModus ? PeerMeldingen(script) : QStringLiteral("opgeslagen");

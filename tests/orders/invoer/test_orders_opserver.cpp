@@ -213,6 +213,62 @@ TEST_F(OrdersOpServer, TheWindowOpenedAgainShowsWhatAnotherPcSavedMeanwhile)
     EXPECT_EQ(edit("OrdersOrderNummerEdit")->text(), S("40"));
 }
 
+// Piet changes articles while jan types an order: each key typed reads the
+// article afresh, so the next line shows the price and description piet
+// stored, also of an article jan typed before; a line written before keeps
+// what it was written with.
+TEST_F(OrdersOpServer, ALineTypedAfterAnotherPcChangedItsArticleShowsTheFreshPriceAndName)
+{
+    open();
+    klik("NieuwBitBtn");
+    typ("OrdersDebiteurNummerEdit", S("2"));
+    hoofdStap();
+    settle();
+    ASSERT_TRUE(form->InvoegModus);
+    const auto regelTik = [&](int n, const char *kode, const char *aantal) {
+        const QByteArray rij = QByteArray::number(n);
+        typ(("ArtikelKodeEdit" + rij).constData(), S(kode));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        typ(("AantalRichEdit" + rij).constData(), S(aantal));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    };
+    const auto rij = [&](const char *veld, int n) { return edit((S(veld) + QString::number(n)).toLatin1().constData())->text(); };
+    regelTik(1, "10", "2");
+    EXPECT_EQ(rij("ArtikelOmschrijvingEdit", 1), S("Brood"));
+    EXPECT_EQ(rij("PrijsRichEdit", 1), S("2,500"));
+
+    Peer piet(OrderPeer);
+    ASSERT_TRUE(begin(piet, "piet"));
+    ASSERT_EQ(piet.ask(S("artikel 11 13.5 Appeltaart")), S("ok"));
+    ASSERT_EQ(piet.ask(S("artikel 10 3.25 Volkorenbrood")), S("ok"));
+
+    struct Geval {
+        int rij;
+        const char *kode, *omschrijving, *prijs;
+    };
+    const Geval gevallen[] = {
+        {2, "11", "Appeltaart", "13,500"},
+        {3, "10", "Volkorenbrood", "3,250"},
+    };
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.kode);
+        regelTik(g.rij, g.kode, "1");
+        EXPECT_EQ(rij("ArtikelOmschrijvingEdit", g.rij), S(g.omschrijving));
+        EXPECT_EQ(rij("PrijsRichEdit", g.rij), S(g.prijs));
+    }
+    EXPECT_EQ(rij("ArtikelOmschrijvingEdit", 1), S("Brood"));
+    EXPECT_EQ(rij("PrijsRichEdit", 1), S("2,500"));
+    // Changed again: the article typed a third time is read a third time.
+    ASSERT_EQ(piet.ask(S("artikel 10 3.5 Tarwebrood")), S("ok"));
+    regelTik(4, "10", "1");
+    EXPECT_EQ(rij("ArtikelOmschrijvingEdit", 4), S("Tarwebrood"));
+    EXPECT_EQ(rij("PrijsRichEdit", 4), S("3,500"));
+    EXPECT_EQ(control<QLabel>("TotaalLabel")->text(), S("25,25"));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+}
+
 // Piet's program is killed at a random moment of saving a change of all ten
 // lines: the order is as it was or as saved, never part of each, and kees
 // then changes it back and saves, without anyone cleaning up.

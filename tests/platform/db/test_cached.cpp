@@ -111,6 +111,64 @@ protected:
 
 const QStringList kStored = {"1/1/A=1", "1/2/B=2", "2/1/A=3"};
 
+// The cache knows what it holds of each row without asking, except after
+// writes that a rollback can take back: posts and a delete inside a
+// transaction rolled back leave the rows as before it, and the next posts,
+// edits (a row of the cache taken as it is held) and apply store what was
+// posted last.
+TEST_F(Cached, PostsInATransactionRolledBackAreUndoneAndTheNextOnesStoreWhatWasPostedLast)
+{
+    auto t = cachedLines();
+    addLine(*t, 3, 1, QStringLiteral("X"), 1);
+    addLine(*t, 3, 2, QStringLiteral("X"), 2);
+    ASSERT_TRUE(t->findKey({1, 2, QStringLiteral("B")}));
+    t->edit();
+    t->fieldByName("Aantal").setAsFloat(20);
+    t->post();
+
+    db().startTransaction();
+    ASSERT_TRUE(t->findKey({3, 1, QStringLiteral("X")}));
+    t->edit();
+    t->fieldByName("Aantal").setAsFloat(5);
+    t->post();
+    ASSERT_TRUE(t->findKey({1, 1, QStringLiteral("A")}));
+    t->edit();
+    t->fieldByName("Aantal").setAsFloat(7);
+    t->post();
+    ASSERT_TRUE(t->findKey({3, 2, QStringLiteral("X")}));
+    t->deleteRecord();
+    addLine(*t, 3, 3, QStringLiteral("X"), 3);
+    db().rollback();
+
+    const auto aantal = [&](int order, int regel) {
+        return t->findKey({order, regel, QStringLiteral("X")}) || t->findKey({order, regel, QStringLiteral("A")}) ||
+                       t->findKey({order, regel, QStringLiteral("B")})
+                   ? t->fieldByName("Aantal").asFloat()
+                   : -1.0;
+    };
+    EXPECT_EQ(aantal(3, 1), 1);
+    EXPECT_EQ(aantal(1, 1), 1);
+    EXPECT_EQ(aantal(1, 2), 20);
+    EXPECT_EQ(aantal(3, 2), 2);
+    EXPECT_EQ(aantal(3, 3), -1);
+    // Edited twice each after it: the second edit takes the row as held.
+    for (const double n : {8.0, 9.0}) {
+        ASSERT_TRUE(t->findKey({3, 1, QStringLiteral("X")}));
+        t->edit();
+        t->fieldByName("Aantal").setAsFloat(n);
+        t->post();
+        ASSERT_TRUE(t->findKey({1, 1, QStringLiteral("A")}));
+        t->edit();
+        t->fieldByName("Aantal").setAsFloat(n + 10);
+        t->post();
+    }
+    ASSERT_TRUE(t->findKey({3, 2, QStringLiteral("X")}));
+    t->deleteRecord();
+    ASSERT_TRUE(applyInTransaction(*t));
+    t->commitUpdates();
+    EXPECT_EQ(stored(), (QStringList{"1/1/A=19", "1/2/B=20", "2/1/A=3", "3/1/X=9"}));
+}
+
 TEST_F(Cached, ChangesAreSeenOnlyByTheirTableUntilApplied)
 {
     auto t = cachedLines();
