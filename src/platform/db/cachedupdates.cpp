@@ -426,6 +426,18 @@ void UpdateCache::apply()
         // saved): nothing needs reading first. They are numbered with the
         // ids reserved for them and inserted, in one round trip.
         const bool fast = onlyNew && together && !m_numberNewReserved.isEmpty();
+        // The same where the ids are asked in no round trip of their own
+        // (SQLite): the delta holds rows -1 down to m_nextNew + 1 and nothing
+        // else, so it is not read first; they are numbered from the highest
+        // id in use and inserted.
+        const bool known = onlyNew && together && m_numberNewReserved.isEmpty();
+        const qint64 knownNew = known ? -1 - m_nextNew : 0;
+        std::optional<qint64> knownBase;
+        if (knownNew > 0) {
+            const qint64 base = c.reserveRowIds(m_def.name, knownNew);
+            if (base <= std::numeric_limits<qint64>::max() - knownNew)
+                knownBase = base;
+        }
         const QString insertNew = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT __stored, %3 FROM %4 WHERE __op = %5 ORDER BY __stored")
                                       .arg(table, rid, m_columns, m_cache)
                                       .arg(int(Inserted));
@@ -446,6 +458,17 @@ void UpdateCache::apply()
                 in.send();
             } else if (m_nextNew < -1) {
                 write(ids, numbered);
+                write(in);
+            }
+        } else if (known && (knownNew == 0 || knownBase)) {
+            if (knownBase) {
+                // Row -k gets base + k, as numberRun numbers a run whose
+                // highest cache id is -1.
+                backend::Statement &ids = prepared(numberRun);
+                ids.bindInt64(1, *knownBase);
+                write(ids);
+                backend::Statement &in = prepared(InsertNumbered);
+                in.bindInt64(1, *knownBase);
                 write(in);
             }
         } else {
@@ -606,6 +629,8 @@ void UpdateCache::apply()
         if (saved)
             write(prepared(Release));
         send();
+        if (knownBase)
+            m_appliedBase = *knownBase;
     } catch (...) {
         m_appliedBase.reset();
         try {
