@@ -170,6 +170,21 @@ QString UpdateCache::sqlOf(Which w) const
                               " AS k FROM %1 WHERE __op = %2 AND __stored IS NULL) AS n WHERE __rid = n.r")
             .arg(m_cache)
             .arg(int(Inserted));
+    case NumberRun:
+        // Each new row not yet numbered gets ?1 minus its cache id.
+        return QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
+            .arg(m_cache)
+            .arg(int(Inserted));
+    case InsertNewByStored:
+        return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT __stored, %3 FROM %4 WHERE __op = %5 ORDER BY __stored")
+            .arg(table, rid, m_columns, m_cache)
+            .arg(int(Inserted));
+    case InsertNewByCacheId:
+        // The new rows numbered as NumberRun numbers them from ?1, in the
+        // order of the cache's own ids: no look-up of each by its stored id.
+        return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT ?1 - __rid, %3 FROM %4 WHERE __op = %5 ORDER BY __rid DESC")
+            .arg(table, rid, m_columns, m_cache)
+            .arg(int(Inserted));
     case InsertNumbered:
         return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT __stored, %3 FROM %4 WHERE __op = %5 AND __stored > ?1"
                               " ORDER BY __stored")
@@ -399,9 +414,7 @@ void UpdateCache::apply()
             std::reverse(out.begin(), out.end());
         return out;
     };
-    QStringList allSets;
-    for (const FieldDef &f : m_def.fields)
-        allSets << c.quoteIdentifier(f.name) + QStringLiteral(" = ?");
+    QStringList allSets; // every field = ?, for the writes of changed rows
 
     // Rows whose changes touch a unique key (the primary key or a unique
     // index) are taken out first and put back with their new keys after
@@ -459,24 +472,31 @@ void UpdateCache::apply()
     };
     try {
         bool together = m_together;
-        // Statements are prepared before a batch, not in it.
-        for (const Which st : {ChangedEntries, NewEntries, NewEntriesStored, Counts, Savepoint, Release, DeleteMarked,
-                               DeleteStored, InsertStoredWithId, NumberNew, InsertNumbered})
-            prepared(st);
-        const QString numberRun = QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
-                                      .arg(m_cache)
-                                      .arg(int(Inserted));
-        prepared(numberRun);
         // Only rows posted new, one after another (an order entered and
         // saved): nothing needs reading first. They are numbered with the
         // ids reserved for them and inserted, in one round trip.
         const bool fast = onlyNew && together && !m_numberNewReserved.isEmpty();
-        const QString insertNew = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT __stored, %3 FROM %4 WHERE __op = %5 ORDER BY __stored")
-                                      .arg(table, rid, m_columns, m_cache)
-                                      .arg(int(Inserted));
+        // The same where the ids are asked in no round trip of their own
+        // (SQLite): the delta holds rows -1 down to m_nextNew + 1 and nothing
+        // else, so it is not read first; they are numbered from the highest
+        // id in use and inserted.
+        const bool known = onlyNew && together && m_numberNewReserved.isEmpty();
+        const qint64 knownNew = known ? -1 - m_nextNew : 0;
+        std::optional<qint64> knownBase;
+        if (knownNew > 0) {
+            const qint64 base = c.reserveRowIds(m_def.name, knownNew);
+            if (base <= std::numeric_limits<qint64>::max() - knownNew)
+                knownBase = base;
+        }
+        // Statements are prepared before a batch, not in it.
+        const auto prepare = [this](std::initializer_list<Which> which) {
+            for (const Which st : which)
+                prepared(st);
+        };
+        prepare({Savepoint, Release});
         if (fast) {
             backend::Statement &ids = prepared(m_numberNewReserved);
-            backend::Statement &in = prepared(insertNew);
+            backend::Statement &in = prepared(InsertNewByStored);
             // The base of the ids, once the rows were numbered.
             const auto numbered = [this, &ids](int) {
                 if (ids.step())
@@ -493,7 +513,24 @@ void UpdateCache::apply()
                 write(ids, numbered);
                 write(in);
             }
+        } else if (known && (knownNew == 0 || knownBase)) {
+            if (knownBase) {
+                // Row -k gets base + k, as NumberRun numbers a run whose
+                // highest cache id is -1; the rows are inserted in the
+                // order of their cache ids (the temporary table's own),
+                // without a look-up of each by its stored id.
+                backend::Statement &ids = prepared(NumberRun);
+                ids.bindInt64(1, *knownBase);
+                backend::Statement &in = prepared(InsertNewByCacheId);
+                in.bindInt64(1, *knownBase);
+                write(ids);
+                write(in);
+            }
         } else {
+            prepare({ChangedEntries, NewEntries, NewEntriesStored, Counts, DeleteMarked, DeleteStored, InsertStoredWithId,
+                     NumberNew, NumberRun, InsertNumbered});
+            for (const FieldDef &f : m_def.fields)
+                allSets << c.quoteIdentifier(f.name) + QStringLiteral(" = ?");
             c.beginBatch();
             batching = true;
             backend::Statement &changedSt = prepared(ChangedEntries);
@@ -614,7 +651,7 @@ void UpdateCache::apply()
                     // one's number is its place in that run, without a window
                     // function over them all (a third of a save of 400 lines).
                     const bool inRun = highest - lowest + 1 == nieuw;
-                    backend::Statement &ids = inRun ? prepared(numberRun) : prepared(NumberNew);
+                    backend::Statement &ids = prepared(inRun ? NumberRun : NumberNew);
                     ids.bindInt64(1, inRun ? base + 1 + highest : base);
                     write(ids);
                     backend::Statement &in = prepared(InsertNumbered);
@@ -651,6 +688,8 @@ void UpdateCache::apply()
         if (saved)
             write(prepared(Release));
         send();
+        if (knownBase)
+            m_appliedBase = *knownBase;
     } catch (...) {
         m_appliedBase.reset();
         try {

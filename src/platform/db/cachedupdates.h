@@ -85,7 +85,7 @@ private:
     enum Which {
         InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, ChangedEntries, NewEntries,
         NewEntriesStored, SelectStored, DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, Counts,
-        NumberNew, InsertNumbered, Savepoint, Release, Clear, Statements
+        NumberNew, NumberRun, InsertNumbered, InsertNewByStored, InsertNewByCacheId, Savepoint, Release, Clear, Statements
     };
     backend::Statement &prepared(Which w);
     backend::Statement &prepared(const QString &sql);

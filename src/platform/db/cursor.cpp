@@ -530,6 +530,11 @@ qint64 nowMs()
 constexpr qint64 kStreamIdleMs = 250;
 // How far a walk reads ahead of itself within a block.
 constexpr int kReadAhead = 32;
+// What first() reads on SQLite: a grid page (25 rows) and the row after it,
+// which tells whether more follow; more is read when the walk gets there,
+// for the cost of a statement step. On a server, where that is a round
+// trip, first() reads kReadAhead.
+constexpr int kFirstRows = 26;
 } // namespace
 
 void KeysetCursor::dropStream()
@@ -1122,7 +1127,7 @@ bool KeysetCursor::first()
     m_firstStamp = m_seen;
     // A first block of a few rows: a grid page or a search keystroke needs
     // no more, and a walk goes on in growing blocks.
-    const int limit = std::min(m_blockSize, kReadAhead);
+    const int limit = std::min(m_blockSize, m_db.isServer() ? kReadAhead : kFirstRows);
     fetchBlock(nullptr, false, true, limit, true);
     m_firstGen = m_gen;
     m_firstSize = m_block.size();

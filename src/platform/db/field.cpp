@@ -1,5 +1,6 @@
 #include "platform/db/field.h"
 
+#include "platform/db/cursor.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 
@@ -15,7 +16,20 @@ Field::Field(Dataset *dataset, int index, const FieldDef &def)
 // stored as text, dates).
 bool Field::isNullSlow() const { return m_ds->fieldValueRef(m_index).isNull(); }
 bool Field::calculated() const { return m_ds->isCalculated(m_index); }
-QVariant Field::valueSlow() const { return m_ds->fieldValue(m_index); }
+QVariant Field::valueSlow() const
+{
+    // A text straight from its stored cell: a report reads field after
+    // field by value, and the string of the last one serves the next.
+    const char *bytes = nullptr;
+    if (m_text)
+        if (const backend::Cell *c = m_ds->currentCell(m_index, &bytes)) {
+            if (c->kind == 0)
+                return {};
+            if (c->kind == 3 && typedFromCell(m_def.type, *c, bytes, m_textValue))
+                return m_textValue;
+        }
+    return m_ds->fieldValue(m_index);
+}
 
 namespace {
 // A stored date as the engine writes it, "yyyy-MM-dd", read from its cell

@@ -80,6 +80,9 @@ private:
     FieldDef m_def;
     bool m_numeric;
     bool m_text;
+    // The text value() gave last from a stored cell; its string is filled
+    // anew for the next record once the caller let go of it.
+    mutable QVariant m_textValue;
 };
 
 } // namespace db

@@ -98,6 +98,31 @@ protected:
         t.commitUpdates();
         return true;
     }
+    // The stored lines of an order as "row id:line=quantity", by row id.
+    static QStringList storedLinesById(Database &d, int order)
+    {
+        auto st = d.connection().prepare(
+            QStringLiteral("SELECT rowid, RegelNummer, Aantal FROM ordrg WHERE OrderNummer = ? ORDER BY rowid"));
+        st->bind(1, order);
+        QStringList out;
+        while (st->step())
+            out << QStringLiteral("%1:%2=%3").arg(st->columnInt64(0)).arg(st->columnInt64(1)).arg(st->columnDouble(2));
+        return out;
+    }
+    // The lines cached on a database of its own, opened now: a
+    // StatementLog made before sees its statements.
+    struct LoggedLines
+    {
+        Database d;
+        Table t;
+        explicit LoggedLines(Session *s)
+            : d(s, QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase")), t(&d, QStringLiteral("ordrg"))
+        {
+            d.open();
+            t.setCachedUpdates(true);
+            t.open();
+        }
+    };
     std::unique_ptr<Table> cachedLines()
     {
         auto t = std::make_unique<Table>(&db(), QStringLiteral("ordrg.DB"));
@@ -312,20 +337,10 @@ TEST_F(Cached, NewRowsPostedOneAfterAnotherAreNumberedWithoutAWindowOverThem)
 {
     DBTEST_SQLITE_ONLY("counts the statements SQLite runs");
     StatementLog log;
-    Database d(env.session.get(), QStringLiteral("ZarnDatabase"), QStringLiteral("ZarnDatabase"));
-    d.open();
-    Table t(&d, QStringLiteral("ordrg"));
-    t.setCachedUpdates(true);
-    t.open();
-    const auto storedIds = [&](int order) {
-        auto st = d.connection().prepare(
-            QStringLiteral("SELECT rowid, RegelNummer, Aantal FROM ordrg WHERE OrderNummer = ? ORDER BY rowid"));
-        st->bind(1, order);
-        QStringList out;
-        while (st->step())
-            out << QStringLiteral("%1:%2=%3").arg(st->columnInt64(0)).arg(st->columnInt64(1)).arg(st->columnDouble(2));
-        return out;
-    };
+    LoggedLines lines(env.session.get());
+    Database &d = lines.d;
+    Table &t = lines.t;
+    const auto storedIds = [&](int order) { return storedLinesById(d, order); };
     const auto save = [&] {
         d.startTransaction();
         t.applyUpdates();
@@ -351,6 +366,53 @@ TEST_F(Cached, NewRowsPostedOneAfterAnotherAreNumberedWithoutAWindowOverThem)
     save();
     EXPECT_EQ(log.count(QStringLiteral("row_number")), 1);
     EXPECT_EQ(storedIds(4), (QStringList{"7:2=2", "8:8=8"}));
+}
+
+// Rows all posted new, none changed or taken out again: what the cache
+// holds is known, so the apply reads none of it first (no list of changed
+// or new rows, no counts); the rows get the ids of inserts one by one, and
+// after the save the table stands on its record as stored without reading
+// it again. A change among them is read as before.
+TEST_F(Cached, RowsAllPostedNewAreAppliedWithoutReadingTheCacheFirst)
+{
+    DBTEST_SQLITE_ONLY("counts the statements SQLite runs");
+    StatementLog log;
+    LoggedLines lines(env.session.get());
+    Database &d = lines.d;
+    Table &t = lines.t;
+    const auto reads = [&] {
+        return log.count(QStringLiteral("SELECT __rid")) + log.count(QStringLiteral("sum(CASE"));
+    };
+    for (const int r : {7, 3, 9})
+        addLine(t, 3, r, QStringLiteral("X"), r);
+    log.clear();
+    d.startTransaction(db::Database::WritesBatched, db::Database::BeginWithFirstStatement);
+    t.applyUpdates();
+    d.commit();
+    EXPECT_EQ(reads(), 0);
+    // Until the cache is cleared the table shows each row once.
+    EXPECT_EQ(t.recordCount(), 6);
+    log.clear();
+    t.commitUpdates();
+    EXPECT_EQ(log.count(QStringLiteral("SELECT")), 0) << log.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.fieldByName("RegelNummer").asInteger(), 9);
+    EXPECT_EQ(storedLinesById(d, 3), (QStringList{"4:7=7", "5:3=3", "6:9=9"}));
+    t.first();
+    EXPECT_EQ(rows(t), (QStringList{"1/1/A=1", "1/2/B=2", "2/1/A=3", "3/3/X=3", "3/7/X=7", "3/9/X=9"}));
+
+    addLine(t, 4, 1, QStringLiteral("Y"), 1);
+    addLine(t, 4, 2, QStringLiteral("Y"), 2);
+    ASSERT_TRUE(t.findKey({4, 1, QStringLiteral("Y")}));
+    t.edit();
+    t.fieldByName("Aantal").setAsFloat(10);
+    t.post();
+    log.clear();
+    d.startTransaction();
+    t.applyUpdates();
+    d.commit();
+    t.commitUpdates();
+    EXPECT_GT(reads(), 0);
+    EXPECT_EQ(storedLinesById(d, 4), (QStringList{"7:1=10", "8:2=2"}));
 }
 
 // A write refused half way through the new rows stores none of them, and
