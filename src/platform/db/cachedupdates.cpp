@@ -47,7 +47,8 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def)
     // Temporary tables are made and dropped only beside no running read.
     db.releaseReaders();
     c.prepareTempTables();
-    const QString name = QStringLiteral("cached_%1_%2").arg(def.name).arg(++counter);
+    const int number = ++counter;
+    const QString name = QStringLiteral("cached_%1_%2").arg(def.name).arg(number);
     m_cache = d.tempTable(c.quoteIdentifier(name));
     QStringList cols, decl;
     for (const FieldDef &f : def.fields) {
@@ -96,12 +97,25 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def)
         def.name, QStringLiteral("SELECT count(*) FROM %1 WHERE __op = %2 AND __stored IS NULL").arg(m_cache).arg(int(Inserted)));
     if (!reserve.isEmpty()) {
         m_reserve = c.prepare(reserve);
-        // Evaluated once (a reservation per row would waste the ids). The
-        // base comes back (with each row), so that the stored ids are known.
-        m_numberNewReserved = QStringLiteral("WITH b(k) AS MATERIALIZED (%1) UPDATE %2 SET __stored = (SELECT k FROM b) - __rid"
-                                             " WHERE __op = %3 AND __stored IS NULL RETURNING __stored + __rid")
-                                  .arg(reserve, m_cache)
-                                  .arg(int(Inserted));
+        // The new rows stored under the ids reserved for them, the
+        // reservation evaluated once (one per row would waste the ids). The
+        // base comes back, so that the stored ids are known, and is kept in
+        // a setting of the session, which a rollback takes back with the
+        // rows; the cache's rows are marked as stored from it only when a
+        // read needs the marks (see apply), most often never: the cache is
+        // emptied after the commit.
+        const QString setting = QStringLiteral("fact.cache_%1").arg(number);
+        m_insertNewReserved =
+            QStringLiteral("WITH b(k, s) AS MATERIALIZED (SELECT r.k, set_config('%7', r.k::text, false) FROM (%1) AS r(k))"
+                           " INSERT INTO %2 (%3, %4) SELECT (SELECT k FROM b) - __rid, %4 FROM %5"
+                           " WHERE __op = %6 AND __stored IS NULL ORDER BY __rid DESC RETURNING (SELECT k FROM b)")
+                .arg(reserve, c.dialect().storedTable(c.quoteIdentifier(def.name)), c.rowIdColumn(), m_columns, m_cache)
+                .arg(int(Inserted))
+                .arg(setting);
+        m_markStored = QStringLiteral("UPDATE %1 SET __stored = current_setting('%2', true)::bigint - __rid"
+                                      " WHERE __op = %3 AND __stored IS NULL")
+                           .arg(m_cache, setting)
+                           .arg(int(Inserted));
     }
     const QString table = c.quoteIdentifier(def.name);
     const QString stored = d.storedTable(table);
@@ -226,6 +240,8 @@ UpdateCache::~UpdateCache()
             st.reset();
         m_reserve.reset();
         m_other.clear();
+        if (m_db.connected())
+            withdrawMark(); // it would run on a table gone
         if (m_drop && m_db.connected()) {
             m_db.releaseReaders();
             m_db.connection().exec(QStringLiteral("DROP TABLE IF EXISTS ") + m_cache);
@@ -468,30 +484,24 @@ void UpdateCache::apply()
                                       .arg(int(Inserted));
         prepared(numberRun);
         // Only rows posted new, one after another (an order entered and
-        // saved): nothing needs reading first. They are numbered with the
-        // ids reserved for them and inserted, in one round trip.
-        const bool fast = onlyNew && together && !m_numberNewReserved.isEmpty();
-        const QString insertNew = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT __stored, %3 FROM %4 WHERE __op = %5 ORDER BY __stored")
-                                      .arg(table, rid, m_columns, m_cache)
-                                      .arg(int(Inserted));
+        // saved): nothing needs reading first. They are inserted under the
+        // ids reserved for them by one statement, in one round trip.
+        const bool fast = onlyNew && together && !m_insertNewReserved.isEmpty();
         if (fast) {
-            backend::Statement &ids = prepared(m_numberNewReserved);
-            backend::Statement &in = prepared(insertNew);
-            // The base of the ids, once the rows were numbered.
-            const auto numbered = [this, &ids](int) {
-                if (ids.step())
-                    m_appliedBase = ids.columnInt64(0);
-                ids.reset();
+            backend::Statement &in = prepared(m_insertNewReserved);
+            // The base of the ids, once the rows were stored.
+            const auto stored = [this, &in](int) {
+                if (in.step())
+                    m_appliedBase = in.columnInt64(0);
+                in.reset();
             };
             if (m_nextNew < -1 && m_db.writesBatched()) {
                 // A transaction that any refusal rolls back whole: no
-                // savepoint, the two wait for what follows (the next
-                // table's writes, the commit) and go with it.
-                ids.send(numbered);
-                in.send();
+                // savepoint, it waits for what follows (the next table's
+                // writes, the commit) and goes with it.
+                in.send(stored);
             } else if (m_nextNew < -1) {
-                write(ids, numbered);
-                write(in);
+                write(in, stored);
             }
         } else {
             c.beginBatch();
@@ -651,6 +661,14 @@ void UpdateCache::apply()
         if (saved)
             write(prepared(Release));
         send();
+        // The rows stay in the cache, now as stored ones; until it is
+        // emptied a read of it (or its next apply) needs them marked with
+        // their stored ids. The mark waits for such a read, in its round
+        // trip, and is dropped with the cache's rows or a rollback.
+        if (fast && m_nextNew < -1) {
+            c.execBeforeRead(m_markStored);
+            m_markWaits = true;
+        }
     } catch (...) {
         m_appliedBase.reset();
         try {
@@ -678,6 +696,12 @@ void UpdateCache::empty()
         commit();
 }
 
+void UpdateCache::withdrawMark()
+{
+    if (std::exchange(m_markWaits, false))
+        m_db.connection().withdrawBeforeRead(m_markStored);
+}
+
 std::optional<qint64> UpdateCache::storedIdAfterApply(qint64 rowId) const
 {
     if (!m_appliedBase)
@@ -692,7 +716,9 @@ std::optional<qint64> UpdateCache::storedIdAfterApply(qint64 rowId) const
 void UpdateCache::commit()
 {
     // On a server the delta is cleared in the round trip of the next
-    // statement (the table's re-read after a save).
+    // statement (the table's re-read after a save); marks that still wait
+    // are not needed then.
+    withdrawMark();
     if (m_reserve)
         m_db.connection().execBeforeNext(sqlOf(Clear));
     else
