@@ -415,25 +415,30 @@ void UpdateCache::apply()
             std::reverse(out.begin(), out.end());
         return out;
     };
+    // What the writes of changed rows need (not those of new rows alone):
+    // a "field = ?" per field, and which fields belong to a unique key.
     QStringList allSets;
-    for (const FieldDef &f : m_def.fields)
-        allSets << c.quoteIdentifier(f.name) + QStringLiteral(" = ?");
-
-    // Rows whose changes touch a unique key (the primary key or a unique
-    // index) are taken out first and put back with their new keys after
-    // the other changes, each under its own row id: keys may be swapped or
-    // shifted (lines renumbered) as long as they are unique at the end.
-    QVector<bool> unique(n, false);
-    auto markUnique = [&](const QStringList &keyFields) {
-        for (const QString &k : keyFields)
-            for (int i = 0; i < n; ++i)
-                if (m_def.fields[i].name.compare(k, Qt::CaseInsensitive) == 0)
-                    unique[i] = true;
+    QVector<bool> unique;
+    const auto prepareChanges = [&] {
+        for (const FieldDef &f : m_def.fields)
+            allSets << c.quoteIdentifier(f.name) + QStringLiteral(" = ?");
+        // Rows whose changes touch a unique key (the primary key or a
+        // unique index) are taken out first and put back with their new
+        // keys after the other changes, each under its own row id: keys may
+        // be swapped or shifted (lines renumbered) as long as they are
+        // unique at the end.
+        unique.fill(false, n);
+        auto markUnique = [&](const QStringList &keyFields) {
+            for (const QString &k : keyFields)
+                for (int i = 0; i < n; ++i)
+                    if (m_def.fields[i].name.compare(k, Qt::CaseInsensitive) == 0)
+                        unique[i] = true;
+        };
+        markUnique(m_def.primaryKey);
+        for (const IndexDef &ix : m_def.indexes)
+            if (ix.unique)
+                markUnique(ix.fields);
     };
-    markUnique(m_def.primaryKey);
-    for (const IndexDef &ix : m_def.indexes)
-        if (ix.unique)
-            markUnique(ix.fields);
     auto touchesKey = [&](const QString &changed) {
         for (int i = 0; i < n && i < changed.size(); ++i)
             if (changed[i] == QLatin1Char('1') && unique[i])
@@ -475,18 +480,24 @@ void UpdateCache::apply()
     };
     try {
         bool together = m_together;
-        // Statements are prepared before a batch, not in it.
-        for (const Which st : {ChangedEntries, NewEntries, NewEntriesStored, Counts, Savepoint, Release, DeleteMarked,
-                               DeleteStored, InsertStoredWithId, NumberNew, InsertNumbered})
-            prepared(st);
-        const QString numberRun = QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
-                                      .arg(m_cache)
-                                      .arg(int(Inserted));
-        prepared(numberRun);
         // Only rows posted new, one after another (an order entered and
         // saved): nothing needs reading first. They are inserted under the
         // ids reserved for them by one statement, in one round trip.
         const bool fast = onlyNew && together && !m_insertNewReserved.isEmpty();
+        // Statements are prepared before a batch, not in it.
+        QString numberRun;
+        if (fast) {
+            prepared(Savepoint);
+            prepared(Release);
+        } else {
+            for (const Which st : {ChangedEntries, NewEntries, NewEntriesStored, Counts, Savepoint, Release, DeleteMarked,
+                                   DeleteStored, InsertStoredWithId, NumberNew, InsertNumbered})
+                prepared(st);
+            numberRun = QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
+                            .arg(m_cache)
+                            .arg(int(Inserted));
+            prepared(numberRun);
+        }
         if (fast) {
             backend::Statement &in = prepared(m_insertNewReserved);
             // The base of the ids, once the rows were stored.
@@ -504,6 +515,7 @@ void UpdateCache::apply()
                 write(in, stored);
             }
         } else {
+            prepareChanges();
             c.beginBatch();
             batching = true;
             backend::Statement &changedSt = prepared(ChangedEntries);

@@ -138,6 +138,25 @@ QString lowerName(const QString &name) { return name.toLower(); }
 
 QString quoted(const QString &name)
 {
+    // The names of tables and fields are plain ASCII as a rule: lower-cased
+    // without Unicode's tables (the cursor and the cache's apply quote every
+    // field of a table).
+    QString out(name.size() + 2, Qt::Uninitialized);
+    QChar *o = out.data();
+    *o++ = QLatin1Char('"');
+    bool plain = true;
+    for (const QChar ch : name) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 || u == u'"') {
+            plain = false;
+            break;
+        }
+        *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+    }
+    if (plain) {
+        *o = QLatin1Char('"');
+        return out;
+    }
     QString n = lowerName(name);
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
@@ -1173,11 +1192,11 @@ public:
             return {};
         return reservationSql(table, QString::number(oid) + QStringLiteral("::oid::regclass"), countSql);
     }
-    void execBeforeNext(const QString &sql) override { m_before.push_back(translate(sql).sql); }
-    void execBeforeRead(const QString &sql) override { m_beforeRead.push_back({translate(sql).sql, inTransaction()}); }
+    void execBeforeNext(const QString &sql) override { m_before.push_back(translatedBefore(sql)); }
+    void execBeforeRead(const QString &sql) override { m_beforeRead.push_back({translatedBefore(sql), inTransaction()}); }
     bool withdrawBeforeRead(const QString &sql) override
     {
-        const QByteArray text = translate(sql).sql;
+        const QByteArray text = translatedBefore(sql);
         const auto at = std::find_if(m_beforeRead.begin(), m_beforeRead.end(), [&](const BeforeRead &b) { return b.sql == text; });
         if (at == m_beforeRead.end())
             return false;
@@ -1516,6 +1535,16 @@ public:
             check(nullptr, false);
         }
         m_pending.push_back(Sent{nullptr, {}, {}, {}});
+    }
+    // The few texts asked to run before others (a cache's clearing and its
+    // marks, at every save) translated once.
+    QByteArray translatedBefore(const QString &sql)
+    {
+        if (const auto at = m_beforeTexts.constFind(sql); at != m_beforeTexts.cend())
+            return *at;
+        if (m_beforeTexts.size() >= 256)
+            m_beforeTexts.clear();
+        return *m_beforeTexts.insert(sql, translate(sql).sql);
     }
     // What waits to run before the next statement; with reading, also what
     // waits for the next read (see execBeforeRead).
@@ -2151,6 +2180,7 @@ private:
         bool ofTransaction; // asked in the transaction still open
     };
     std::vector<BeforeRead> m_beforeRead; // see execBeforeRead
+    QHash<QString, QByteArray> m_beforeTexts; // see translatedBefore
     bool m_beginPending = false;      // BEGIN waits in m_before (see beginWrite)
     quint64 m_version = 0;
     int m_changes = 0;
