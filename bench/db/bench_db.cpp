@@ -6,11 +6,14 @@
 // of either would.
 //
 //   bench_db [folder]        (default: a temporary folder)
+//   BENCH_ROUNDS=n bench_db: every row's sides n times in turns, printed as
+//   medians with the median ratio of the rounds and its range (rounds.h).
 //   BENCH_PG=<libpq connection string> bench_db: the lines on a PostgreSQL
 //   server instead (serverbench.cpp).
 
 #include "bestof.h"
 #include "realtables.h"
+#include "rounds.h"
 #include "samework.h"
 #include "serverbench.h"
 #include "platform/db/db.h"
@@ -289,7 +292,7 @@ int main(int argc, char **argv)
     const QString rawFile = rawDir + QLatin1Char('/') + db::Database::databaseFileName();
     Raw raw(rawFile);
 
-    struct Result { const char *name; double engine, raw; };
+    struct Result { const char *name; bench::Times engine, raw; };
     std::vector<Result> results;
     Sink se, sr;
 
@@ -335,7 +338,7 @@ int main(int argc, char **argv)
         return 0;
     }
     {
-        const auto t = bench::bestInTurns({[&] { engineAppend(d); }, [&] { rawAppend(raw); }});
+        const auto t = bench::timedInTurns({[&] { engineAppend(d); }, [&] { rawAppend(raw); }});
         results.push_back({"append 100,000 records in one transaction", t[0], t[1]});
         sameWork(results.back().name, stored(engineFile, "bench"), stored(rawFile, "bench"));
     }
@@ -348,7 +351,7 @@ int main(int argc, char **argv)
     if (runs("scan")) {
         db::Table t(&d, QStringLiteral("bench"));
         t.open();
-        const auto tm = bench::bestInTurns({[&] { se = engineScan(t); },
+        const auto tm = bench::timedInTurns({[&] { se = engineScan(t); },
                                             [&] { sr = rawScan(raw, "SELECT Nr, Groep, Naam, Bedrag FROM bench ORDER BY Nr"); }});
         results.push_back({"scan 100,000 records in index order", tm[0], tm[1]});
         sameWork(results.back().name, se, sr);
@@ -373,8 +376,8 @@ int main(int argc, char **argv)
                 sqlite3_reset(st);
             }
         };
-        const auto tm = bench::bestInTurns({engineRun, rawRun});
-        const double e = tm[0], r = tm[1];
+        const auto tm = bench::timedInTurns({engineRun, rawRun});
+        const bench::Times &e = tm[0], &r = tm[1];
         sqlite3_finalize(st);
         results.push_back({"10,000 find-keys", e, r});
         sameWork(results.back().name, se, sr);
@@ -420,14 +423,14 @@ int main(int argc, char **argv)
                 sqlite3_reset(st);
             }
         };
-        const auto tm = bench::bestInTurns({engineRun, rawRun});
-        const double e = tm[0], r = tm[1];
+        const auto tm = bench::timedInTurns({engineRun, rawRun});
+        const bench::Times &e = tm[0], &r = tm[1];
         sqlite3_finalize(st);
         char name[80];
         std::snprintf(name, sizeof name, "a range of 1,000 records on a two-field index (x%d)", Ranges);
         static std::string keep;
         keep = name;
-        results.push_back({keep.c_str(), e / Ranges, r / Ranges});
+        results.push_back({keep.c_str(), e.per(Ranges), r.per(Ranges)});
         sameWork(results.back().name, se, sr);
     }
     if (runs("filter")) {
@@ -450,7 +453,7 @@ int main(int argc, char **argv)
                 rawRow(st, sr);
             sqlite3_reset(st);
         };
-        const auto tm = bench::bestInTurns({[&] { se = engineScan(t); }, rawRun});
+        const auto tm = bench::timedInTurns({[&] { se = engineScan(t); }, rawRun});
         sqlite3_finalize(st);
         results.push_back({"filtered scan (10% of 100,000 records)", tm[0], tm[1]});
         if (sameWork(results.back().name, se, sr)) {
@@ -510,7 +513,7 @@ int main(int argc, char **argv)
             sqlite3_reset(walk);
             raw.exec("COMMIT");
         };
-        const auto tm = bench::bestInTurns({engineRun, rawRun, rawWalkUpdate});
+        const auto tm = bench::timedInTurns({engineRun, rawRun, rawWalkUpdate});
         t.close();
         session.setLockManager(nullptr);
         sqlite3_finalize(st);
@@ -587,8 +590,8 @@ int main(int argc, char **argv)
                 }
                 sqlite3_reset(walk);
             };
-            const auto tm = bench::bestInTurns({engineRun, rawRun});
-            const double e = tm[0], r = tm[1];
+            const auto tm = bench::timedInTurns({engineRun, rawRun});
+            const bench::Times &e = tm[0], &r = tm[1];
             results.push_back({n == N ? "walk a range of 100,000 with a find-key elsewhere per record"
                                       : "  the same over a range of 25,000", e, r});
             sameWork(results.back().name, se, sr);
@@ -640,7 +643,7 @@ int main(int argc, char **argv)
         // one of them read.
         sqlite3_stmt *everyColumn = raw.prepare("SELECT rowid, OrderNummer, RegelNummer, ArtikelKode, Aantal FROM ordrg"
                                                 " ORDER BY OrderNummer, RegelNummer, rowid");
-        const auto tm = bench::bestInTurns({engineWalk, rawWalk(oneColumn, 0, sr2), rawWalk(everyColumn, 4, sr3)});
+        const auto tm = bench::timedInTurns({engineWalk, rawWalk(oneColumn, 0, sr2), rawWalk(everyColumn, 4, sr3)});
         sqlite3_finalize(oneColumn);
         sqlite3_finalize(everyColumn);
         results.push_back({"walk 750,000 order lines by order number, one field", tm[0], tm[1]});
@@ -649,10 +652,9 @@ int main(int argc, char **argv)
         sameWork(results.back().name, se2, sr3);
     }
 
-    std::printf("%-58s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");
+    bench::printHeading(58);
     for (const Result &r : results)
-        std::printf("%-58s %10.2f %10.2f %7.2f\n", r.name, r.engine, r.raw, r.engine / r.raw);
-    std::fflush(stdout);
+        bench::printRow(r.name, r.engine, r.raw, 58, 2);
     runRealTables(base, runs);
     if (bench::failedRows > 0) {
         std::printf("FAIL: %d rows did not do the same work on both sides\n", bench::failedRows);

@@ -2,7 +2,8 @@
 // debavl 47, ordhg 31, as the subsystems define them), filled to realistic
 // widths: walks reading a few or every field, the search keystroke, the
 // save of a cached order and the order search on Zoekveld2. The engine and
-// raw SQL read the same file, in turns, best of five; ratios engine / raw.
+// raw SQL read the same file, in turns, best of five (BENCH_ROUNDS=n: the
+// medians of n rounds, rounds.h); ratios engine / raw.
 //
 //   BENCH_LINES=n   order lines instead of 3,000,000 (a quick run)
 //   BENCH_ORDERS=n  order headers instead of 300,000
@@ -13,7 +14,7 @@
 
 #include "realtables.h"
 
-#include "bestof.h"
+#include "rounds.h"
 #include "samework.h"
 
 #include "catalogue/catalogtables.h"
@@ -229,10 +230,10 @@ void vulArtikelen(const QString &map, const db::TableDef &art, int n)
 struct Regel
 {
     const char *name;
-    double engine, raw;
+    bench::Times engine, raw;
 };
 
-void print(const Regel &r) { std::printf("%-58s %10.4f %10.4f %7.2f\n", r.name, r.engine, r.raw, r.engine / r.raw); std::fflush(stdout); }
+void print(const Regel &r) { bench::printRow(r.name, r.engine, r.raw, 58, 4); }
 
 } // namespace
 
@@ -266,7 +267,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             double se = 0, sr = 0;
             qint64 ne = 0, nr = 0;
             const int n = art.fields.size();
-            const auto tm = bench::bestInTurns({[&] {
+            const auto tm = bench::timedInTurns({[&] {
                                                     se = 0;
                                                     ne = 0;
                                                     for (t.first(); !t.eof(); t.next(), ++ne)
@@ -350,7 +351,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     lijst();
                 return;
             }
-            const auto tm = bench::bestInTurns({lijst, [&] { sr = rauw(smal, true); }, [&] { sa = rauw(alles, false); }});
+            const auto tm = bench::timedInTurns({lijst, [&] { sr = rauw(smal, true); }, [&] { sa = rauw(alles, false); }});
             sqlite3_finalize(smal);
             sqlite3_finalize(alles);
             print({"article list: SELECT * over art 100,000, seven fields read", tm[0], tm[1]});
@@ -408,11 +409,11 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     sqlite3_finalize(st);
                     continue;
                 }
-                const auto tm = bench::bestInTurns({motor, rauw}, 100); // a keystroke takes microseconds: many turns
+                const auto tm = bench::timedInTurns({motor, rauw}, 100); // a keystroke takes microseconds: many turns
                 sqlite3_finalize(st);
                 const char *naam = map == klein ? "search keystroke, 1,000 articles (per keystroke)"
                                                 : "search keystroke, 100,000 articles (per keystroke)";
-                print({naam, tm[0] / toetsen.size(), tm[1] / toetsen.size()});
+                print({naam, tm[0].per(toetsen.size()), tm[1].per(toetsen.size())});
                 bench::sameWork(naam, ne, nr, double(se), double(sr));
             }
         }
@@ -459,10 +460,11 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             // the typed lines; the typing timed apart, per line) and the raw
             // save (the lines inserted in one transaction). Each side then
             // deletes its order again, untimed.
-            double opslaan = 1e300, typen = 1e300, rauw = 1e300, nog = 1e300;
+            bench::Times opslaan, rauw;
+            double typen = 1e300, nog = 1e300;
             qint64 rijenMotor = 0, rijenRauw = 0;
             double somMotor = 0, somRauw = 0;
-            for (int round = 0; round < 5; ++round) {
+            for (int round = bench::roundsOr(5); round > 0; --round) {
                 int nr = ++orderNr;
                 t.setRange({nr}, {nr});
                 QElapsedTimer e;
@@ -476,7 +478,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 t.applyUpdates();
                 d.commit();
                 t.commitUpdates();
-                opslaan = std::min(opslaan, e.nsecsElapsed() / 1e6);
+                opslaan.add(e.nsecsElapsed() / 1e6);
                 opgeslagen(nr, rijenMotor, somMotor);
                 // One more line typed into the saved order of this size.
                 e.restart();
@@ -501,16 +503,15 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                     sqlite3_reset(ins);
                 }
                 raw.exec("COMMIT");
-                rauw = std::min(rauw, e.nsecsElapsed() / 1e6);
+                rauw.add(e.nsecsElapsed() / 1e6);
                 opgeslagen(nr, rijenRauw, somRauw);
                 sqlite3_bind_int(del, 1, nr);
                 sqlite3_step(del);
                 sqlite3_reset(del);
             }
-            const double tm[] = {opslaan, rauw};
             static const char *const namen[] = {"save an order of 25 lines (cached: apply + commit)", "save an order of 100 lines",
                                                 "save an order of 400 lines"};
-            print({namen[lines == 25 ? 0 : lines == 100 ? 1 : 2], tm[0], tm[1]});
+            print({namen[lines == 25 ? 0 : lines == 100 ? 1 : 2], opslaan, rauw});
             bench::sameWork(namen[lines == 25 ? 0 : lines == 100 ? 1 : 2], rijenMotor, rijenRauw, somMotor, somRauw);
             bench::sameWork("  the lines of the order saved", rijenMotor, lines);
             std::printf("  typing a line: %.3f ms a line while typing %d, %.3f ms for one more after the save\n", typen, lines,
@@ -606,7 +607,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
                 sqlite3_stmt *st = raw.prepare(QStringLiteral("SELECT %1 FROM ordrg ORDER BY OrderNummer, RegelNummer, ArtikelKode")
                                                    .arg(velden->join(QStringLiteral(", "))));
                 double se = 0, sr = 0;
-                const auto tm = bench::bestInTurns({[&] { se = engineWalk(*velden); },
+                const auto tm = bench::timedInTurns({[&] { se = engineWalk(*velden); },
                                                     [&] {
                                                         sr = 0;
                                                         nr = 0;
@@ -633,7 +634,7 @@ void runRealTables(const QString &base, const std::function<bool(const char *)> 
             sqlite3_stmt *st = raw.prepare(sql);
             qint64 se = 0, sr = 0;
             int ne = 0, nr = 0;
-            const auto tm = bench::bestInTurns({[&] {
+            const auto tm = bench::timedInTurns({[&] {
                                                     se = 0;
                                                     db::Query q(&d, sql);
                                                     q.open();

@@ -7,7 +7,8 @@
 // bench_klein (1,000 articles); a later run with the same sizes reads them
 // again as they are. Each line checks that both sides read or wrote the
 // same (rows counted, a sum) and says so loudly when not; the program then
-// ends with 1.
+// ends with 1. BENCH_ROUNDS=n: every line's sides n times in turns, printed
+// as medians (rounds.h).
 //
 //   BENCH_LINES=n   order lines instead of 3,000,000
 //   BENCH_ORDERS=n  order headers instead of 300,000
@@ -16,9 +17,9 @@
 
 #include "serverbench.h"
 
-#include "bestof.h"
 #include "rawpg.h"
 #include "realtables.h"
+#include "rounds.h"
 
 #include "core/start/programmamap.h"
 #include "platform/db/db.h"
@@ -178,16 +179,12 @@ double rawValue(db::FieldType t, const PGresult *r, int row, int col)
 struct Line
 {
     QByteArray name;
-    double engine, raw;
+    bench::Times engine, raw;
 };
 std::vector<Line> g_lines;
 
-void print(const Line &l)
-{
-    std::printf("%-62s %10.3f %10.3f %7.2f\n", l.name.constData(), l.engine, l.raw, l.engine / l.raw);
-    std::fflush(stdout);
-}
-void line(const QByteArray &name, double engine, double raw)
+void print(const Line &l) { bench::printRow(l.name.constData(), l.engine, l.raw, 62, 3); }
+void line(const QByteArray &name, const bench::Times &engine, const bench::Times &raw)
 {
     g_lines.push_back({name, engine, raw});
     print(g_lines.back());
@@ -274,8 +271,7 @@ int runServerBench(const QString &conninfo)
     Raw raw(conninfo.toUtf8() + in("bench_groot").toUtf8());
 
     std::printf("On the server (%s), %s\n", qPrintable(conninfo), sizes.constData());
-    std::printf("%-62s %10s %10s %7s\n", "operation", "engine ms", "raw ms", "ratio");
-    std::fflush(stdout);
+    bench::printHeading(62);
 
     if (runs("ordrgwalk")) {
         // The order lines in key order, one field read per line.
@@ -285,7 +281,7 @@ int runServerBench(const QString &conninfo)
         const QByteArray sql = "SELECT aantal FROM ordrg ORDER BY " + orderBy(ordrg);
         double se = 0, sr = 0, ss = 0;
         qint64 ne = 0, nr = 0, ns = 0;
-        const auto tm = bench::bestInTurns(
+        const auto tm = bench::timedInTurns(
             {[&] {
                  se = 0;
                  ne = 0;
@@ -325,7 +321,7 @@ int runServerBench(const QString &conninfo)
         const int n = int(art.fields.size());
         double se = 0, sr = 0;
         qint64 ne = 0, nr = 0;
-        const auto tm = bench::bestInTurns({[&] {
+        const auto tm = bench::timedInTurns({[&] {
                                                 se = 0;
                                                 ne = 0;
                                                 for (t.first(); !t.eof(); t.next(), ++ne)
@@ -364,7 +360,7 @@ int runServerBench(const QString &conninfo)
             rz.prepare("zoek", "SELECT kode, omschrijving FROM art WHERE lower(omschrijving) >= $1 AND lower(omschrijving) < $2"
                                " ORDER BY lower(omschrijving) NULLS FIRST, __rid LIMIT 25");
             qint64 se = 0, sr = 0;
-            const auto tm = bench::bestInTurns(
+            const auto tm = bench::timedInTurns(
                 {[&] { se = zoekMotor(t, toetsen); },
                  [&] {
                      sr = 0;
@@ -383,7 +379,7 @@ int runServerBench(const QString &conninfo)
             same("search keystroke", double(se), double(sr));
             line(QByteArray("search keystroke, ") + (schema == QLatin1String("bench_klein") ? "1,000" : "100,000") +
                      " articles (per keystroke)",
-                 tm[0] / toetsen.size(), tm[1] / toetsen.size());
+                 tm[0].per(toetsen.size()), tm[1].per(toetsen.size()));
         }
     }
 
@@ -398,7 +394,7 @@ int runServerBench(const QString &conninfo)
         t.open();
         raw.prepare("find", "SELECT kode, omschrijving FROM art WHERE kode = $1");
         qint64 se = 0, sr = 0;
-        const auto tm = bench::bestInTurns({[&] {
+        const auto tm = bench::timedInTurns({[&] {
                                                 se = 0;
                                                 for (int k : keys)
                                                     if (t.findKey({k}))
@@ -483,9 +479,10 @@ int runServerBench(const QString &conninfo)
             t.post();
         };
         for (const int lines : {25, 100, 400}) {
-            double e = 1e300, typen = 1e300, direct = 1e300, r1 = 1e300, rp = 1e300;
+            bench::Times e, direct, r1, rp;
+            double typen = 1e300;
             double ce = 0, cd = 0, c1 = 0, cp = 0;
-            for (int round = 0; round < 5; ++round) {
+            for (int round = bench::roundsOr(5); round > 0; --round) {
                 QElapsedTimer timer;
                 int nr = ++orderNr;
                 regel.setRange({nr}, {nr});
@@ -502,7 +499,7 @@ int runServerBench(const QString &conninfo)
                 d.commit();
                 kop.commitUpdates();
                 regel.commitUpdates();
-                e = std::min(e, timer.nsecsElapsed() / 1e6);
+                e.add(timer.nsecsElapsed() / 1e6);
                 ce = controle(nr);
                 weg(nr);
 
@@ -513,7 +510,7 @@ int runServerBench(const QString &conninfo)
                 for (int r = 1; r <= lines; ++r)
                     typOrderRegel(regelDirect, velden, nr, r);
                 d.commit();
-                direct = std::min(direct, timer.nsecsElapsed() / 1e6);
+                direct.add(timer.nsecsElapsed() / 1e6);
                 cd = controle(nr);
                 weg(nr);
 
@@ -524,7 +521,7 @@ int runServerBench(const QString &conninfo)
                 for (int r = 1; r <= lines; ++r)
                     PQclear(raw.run("regel", regelWaarden(nr, r)));
                 raw.exec("COMMIT");
-                r1 = std::min(r1, timer.nsecsElapsed() / 1e6);
+                r1.add(timer.nsecsElapsed() / 1e6);
                 c1 = controle(nr);
                 weg(nr);
 
@@ -560,7 +557,7 @@ int runServerBench(const QString &conninfo)
                     fail(raw.h, "pipeline end");
                 PQclear(s);
                 PQexitPipelineMode(raw.h);
-                rp = std::min(rp, timer.nsecsElapsed() / 1e6);
+                rp.add(timer.nsecsElapsed() / 1e6);
                 cp = controle(nr);
                 weg(nr);
             }
@@ -588,7 +585,7 @@ int runServerBench(const QString &conninfo)
         raw.prepare("record", "SELECT __rid, " + columns(art) + " FROM art WHERE __rid = $1");
         raw.prepare("unlock", "SELECT pg_advisory_unlock($1::bigint)");
         qint64 se = 0, sr = 0;
-        const auto tm = bench::bestInTurns({[&] {
+        const auto tm = bench::timedInTurns({[&] {
                                                 se = 0;
                                                 for (int i = 0; i < probes; ++i) {
                                                     t.edit();
@@ -613,10 +610,11 @@ int runServerBench(const QString &conninfo)
         session.setLockManager(nullptr);
         same("record-lock probe", double(se), double(sr));
         line("1,000 record-lock probes (edit + cancel)", tm[0], tm[1]);
-        std::printf("  a probe: %.3f ms (engine), %.3f ms (raw)\n", tm[0] / probes, tm[1] / probes);
+        const bench::Figures f = bench::figures(tm[0], tm[1]);
+        std::printf("  a probe: %.3f ms (engine), %.3f ms (raw)\n", f.engine / probes, f.raw / probes);
     }
 
-    std::printf("\nsummary (engine ms, raw ms, ratio)\n");
+    std::printf("\nsummary (engine ms, raw ms, ratio%s)\n", bench::medianRounds() > 0 ? ", its range" : "");
     for (const Line &l : g_lines)
         print(l);
     if (g_differ)

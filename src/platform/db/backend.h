@@ -159,6 +159,15 @@ public:
     // failure of it is that statement's. A rollback of the transaction it
     // was asked in takes it back unrun.
     virtual void execBeforeNext(const QString &sql) = 0;
+    // The same for a statement that only the connection's own later reads
+    // need (a cache's rows marked as stored after an apply): it waits past
+    // writes that wait to go together and past a commit, and runs before
+    // the next other statement, in its round trip (at the latest before the
+    // next transaction begins). A rollback of the transaction it was asked
+    // in takes it back unrun, as does withdrawBeforeRead (false when it ran
+    // already). A backend without round trips to save runs it at once.
+    virtual void execBeforeRead(const QString &sql) = 0;
+    virtual bool withdrawBeforeRead(const QString &sql) = 0;
     // Before the connection's temporary tables are made: where they are kept.
     virtual void prepareTempTables() = 0;
     virtual int changes() const = 0;

@@ -47,7 +47,8 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def)
     // Temporary tables are made and dropped only beside no running read.
     db.releaseReaders();
     c.prepareTempTables();
-    const QString name = QStringLiteral("cached_%1_%2").arg(def.name).arg(++counter);
+    const int number = ++counter;
+    const QString name = QStringLiteral("cached_%1_%2").arg(def.name).arg(number);
     m_cache = d.tempTable(c.quoteIdentifier(name));
     QStringList cols, decl;
     for (const FieldDef &f : def.fields) {
@@ -96,12 +97,25 @@ UpdateCache::UpdateCache(Database &db, const TableDef &def)
         def.name, QStringLiteral("SELECT count(*) FROM %1 WHERE __op = %2 AND __stored IS NULL").arg(m_cache).arg(int(Inserted)));
     if (!reserve.isEmpty()) {
         m_reserve = c.prepare(reserve);
-        // Evaluated once (a reservation per row would waste the ids). The
-        // base comes back (with each row), so that the stored ids are known.
-        m_numberNewReserved = QStringLiteral("WITH b(k) AS MATERIALIZED (%1) UPDATE %2 SET __stored = (SELECT k FROM b) - __rid"
-                                             " WHERE __op = %3 AND __stored IS NULL RETURNING __stored + __rid")
-                                  .arg(reserve, m_cache)
-                                  .arg(int(Inserted));
+        // The new rows stored under the ids reserved for them, the
+        // reservation evaluated once (one per row would waste the ids). The
+        // base comes back, so that the stored ids are known, and is kept in
+        // a setting of the session, which a rollback takes back with the
+        // rows; the cache's rows are marked as stored from it only when a
+        // read needs the marks (see apply), most often never: the cache is
+        // emptied after the commit.
+        const QString setting = QStringLiteral("fact.cache_%1").arg(number);
+        m_insertNewReserved =
+            QStringLiteral("WITH b(k, s) AS MATERIALIZED (SELECT r.k, set_config('%7', r.k::text, false) FROM (%1) AS r(k))"
+                           " INSERT INTO %2 (%3, %4) SELECT (SELECT k FROM b) - __rid, %4 FROM %5"
+                           " WHERE __op = %6 AND __stored IS NULL ORDER BY __rid DESC RETURNING (SELECT k FROM b)")
+                .arg(reserve, c.dialect().storedTable(c.quoteIdentifier(def.name)), c.rowIdColumn(), m_columns, m_cache)
+                .arg(int(Inserted))
+                .arg(setting);
+        m_markStored = QStringLiteral("UPDATE %1 SET __stored = current_setting('%2', true)::bigint - __rid"
+                                      " WHERE __op = %3 AND __stored IS NULL")
+                           .arg(m_cache, setting)
+                           .arg(int(Inserted));
     }
     const QString table = c.quoteIdentifier(def.name);
     const QString stored = d.storedTable(table);
@@ -175,10 +189,6 @@ QString UpdateCache::sqlOf(Which w) const
         return QStringLiteral("UPDATE %1 SET __stored = ?1 - __rid WHERE __op = %2 AND __stored IS NULL")
             .arg(m_cache)
             .arg(int(Inserted));
-    case InsertNewByStored:
-        return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT __stored, %3 FROM %4 WHERE __op = %5 ORDER BY __stored")
-            .arg(table, rid, m_columns, m_cache)
-            .arg(int(Inserted));
     case InsertNewByCacheId:
         // The new rows numbered as NumberRun numbers them from ?1, in the
         // order of the cache's own ids: no look-up of each by its stored id.
@@ -241,6 +251,8 @@ UpdateCache::~UpdateCache()
             st.reset();
         m_reserve.reset();
         m_other.clear();
+        if (m_db.connected())
+            withdrawMark(); // it would run on a table gone
         if (m_drop && m_db.connected()) {
             m_db.releaseReaders();
             m_db.connection().exec(QStringLiteral("DROP TABLE IF EXISTS ") + m_cache);
@@ -414,23 +426,30 @@ void UpdateCache::apply()
             std::reverse(out.begin(), out.end());
         return out;
     };
-    QStringList allSets; // every field = ?, for the writes of changed rows
-
-    // Rows whose changes touch a unique key (the primary key or a unique
-    // index) are taken out first and put back with their new keys after
-    // the other changes, each under its own row id: keys may be swapped or
-    // shifted (lines renumbered) as long as they are unique at the end.
-    QVector<bool> unique(n, false);
-    auto markUnique = [&](const QStringList &keyFields) {
-        for (const QString &k : keyFields)
-            for (int i = 0; i < n; ++i)
-                if (m_def.fields[i].name.compare(k, Qt::CaseInsensitive) == 0)
-                    unique[i] = true;
+    // What the writes of changed rows need (not those of new rows alone):
+    // a "field = ?" per field, and which fields belong to a unique key.
+    QStringList allSets;
+    QVector<bool> unique;
+    const auto prepareChanges = [&] {
+        for (const FieldDef &f : m_def.fields)
+            allSets << c.quoteIdentifier(f.name) + QStringLiteral(" = ?");
+        // Rows whose changes touch a unique key (the primary key or a
+        // unique index) are taken out first and put back with their new
+        // keys after the other changes, each under its own row id: keys may
+        // be swapped or shifted (lines renumbered) as long as they are
+        // unique at the end.
+        unique.fill(false, n);
+        auto markUnique = [&](const QStringList &keyFields) {
+            for (const QString &k : keyFields)
+                for (int i = 0; i < n; ++i)
+                    if (m_def.fields[i].name.compare(k, Qt::CaseInsensitive) == 0)
+                        unique[i] = true;
+        };
+        markUnique(m_def.primaryKey);
+        for (const IndexDef &ix : m_def.indexes)
+            if (ix.unique)
+                markUnique(ix.fields);
     };
-    markUnique(m_def.primaryKey);
-    for (const IndexDef &ix : m_def.indexes)
-        if (ix.unique)
-            markUnique(ix.fields);
     auto touchesKey = [&](const QString &changed) {
         for (int i = 0; i < n && i < changed.size(); ++i)
             if (changed[i] == QLatin1Char('1') && unique[i])
@@ -473,14 +492,14 @@ void UpdateCache::apply()
     try {
         bool together = m_together;
         // Only rows posted new, one after another (an order entered and
-        // saved): nothing needs reading first. They are numbered with the
-        // ids reserved for them and inserted, in one round trip.
-        const bool fast = onlyNew && together && !m_numberNewReserved.isEmpty();
+        // saved): nothing needs reading first. They are inserted under the
+        // ids reserved for them by one statement, in one round trip.
+        const bool fast = onlyNew && together && !m_insertNewReserved.isEmpty();
         // The same where the ids are asked in no round trip of their own
         // (SQLite): the delta holds rows -1 down to m_nextNew + 1 and nothing
         // else, so it is not read first; they are numbered from the highest
         // id in use and inserted.
-        const bool known = onlyNew && together && m_numberNewReserved.isEmpty();
+        const bool known = onlyNew && together && m_insertNewReserved.isEmpty();
         const qint64 knownNew = known ? -1 - m_nextNew : 0;
         std::optional<qint64> knownBase;
         if (knownNew > 0) {
@@ -495,23 +514,20 @@ void UpdateCache::apply()
         };
         prepare({Savepoint, Release});
         if (fast) {
-            backend::Statement &ids = prepared(m_numberNewReserved);
-            backend::Statement &in = prepared(InsertNewByStored);
-            // The base of the ids, once the rows were numbered.
-            const auto numbered = [this, &ids](int) {
-                if (ids.step())
-                    m_appliedBase = ids.columnInt64(0);
-                ids.reset();
+            backend::Statement &in = prepared(m_insertNewReserved);
+            // The base of the ids, once the rows were stored.
+            const auto stored = [this, &in](int) {
+                if (in.step())
+                    m_appliedBase = in.columnInt64(0);
+                in.reset();
             };
             if (m_nextNew < -1 && m_db.writesBatched()) {
                 // A transaction that any refusal rolls back whole: no
-                // savepoint, the two wait for what follows (the next
-                // table's writes, the commit) and go with it.
-                ids.send(numbered);
-                in.send();
+                // savepoint, it waits for what follows (the next table's
+                // writes, the commit) and goes with it.
+                in.send(stored);
             } else if (m_nextNew < -1) {
-                write(ids, numbered);
-                write(in);
+                write(in, stored);
             }
         } else if (known && (knownNew == 0 || knownBase)) {
             if (knownBase) {
@@ -529,8 +545,7 @@ void UpdateCache::apply()
         } else {
             prepare({ChangedEntries, NewEntries, NewEntriesStored, Counts, DeleteMarked, DeleteStored, InsertStoredWithId,
                      NumberNew, NumberRun, InsertNumbered});
-            for (const FieldDef &f : m_def.fields)
-                allSets << c.quoteIdentifier(f.name) + QStringLiteral(" = ?");
+            prepareChanges();
             c.beginBatch();
             batching = true;
             backend::Statement &changedSt = prepared(ChangedEntries);
@@ -690,6 +705,14 @@ void UpdateCache::apply()
         send();
         if (knownBase)
             m_appliedBase = *knownBase;
+        // The rows stay in the cache, now as stored ones; until it is
+        // emptied a read of it (or its next apply) needs them marked with
+        // their stored ids. The mark waits for such a read, in its round
+        // trip, and is dropped with the cache's rows or a rollback.
+        if (fast && m_nextNew < -1) {
+            c.execBeforeRead(m_markStored);
+            m_markWaits = true;
+        }
     } catch (...) {
         m_appliedBase.reset();
         try {
@@ -717,6 +740,12 @@ void UpdateCache::empty()
         commit();
 }
 
+void UpdateCache::withdrawMark()
+{
+    if (std::exchange(m_markWaits, false))
+        m_db.connection().withdrawBeforeRead(m_markStored);
+}
+
 std::optional<qint64> UpdateCache::storedIdAfterApply(qint64 rowId) const
 {
     if (!m_appliedBase)
@@ -731,7 +760,9 @@ std::optional<qint64> UpdateCache::storedIdAfterApply(qint64 rowId) const
 void UpdateCache::commit()
 {
     // On a server the delta is cleared in the round trip of the next
-    // statement (the table's re-read after a save).
+    // statement (the table's re-read after a save); marks that still wait
+    // are not needed then.
+    withdrawMark();
     if (m_reserve)
         m_db.connection().execBeforeNext(sqlOf(Clear));
     else

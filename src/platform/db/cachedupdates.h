@@ -85,7 +85,7 @@ private:
     enum Which {
         InsertNew, InsertChanged, UpdateRow, Find, Forget, MarkDeleted, DeleteMarked, ChangedEntries, NewEntries,
         NewEntriesStored, SelectStored, DeleteStored, InsertStoredWithId, InsertStored, NoteStored, StoredIds, Counts,
-        NumberNew, NumberRun, InsertNumbered, InsertNewByStored, InsertNewByCacheId, Savepoint, Release, Clear, Statements
+        NumberNew, NumberRun, InsertNumbered, InsertNewByCacheId, Savepoint, Release, Clear, Statements
     };
     backend::Statement &prepared(Which w);
     backend::Statement &prepared(const QString &sql);
@@ -119,9 +119,14 @@ private:
     QString m_sets;    // every field = ?
     std::unique_ptr<backend::Statement> m_prepared[Statements];
     // On a server: the ids of the new rows reserved with the delta's read,
-    // and the new rows numbered with their ids reserved in one statement.
+    // and the new rows stored under ids reserved in one statement.
     std::unique_ptr<backend::Statement> m_reserve;
-    QString m_numberNewReserved;
+    QString m_insertNewReserved;
+    // The new rows marked as stored after that statement, when a read needs
+    // it (see apply); whether it waits.
+    QString m_markStored;
+    bool m_markWaits = false;
+    void withdrawMark();
     QHash<QString, std::shared_ptr<backend::Statement>> m_other; // by text: updates per set of fields
     qint64 m_nextNew = -1;
     // The base of the stored ids of the new rows, as the last apply

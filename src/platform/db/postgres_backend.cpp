@@ -138,6 +138,25 @@ QString lowerName(const QString &name) { return name.toLower(); }
 
 QString quoted(const QString &name)
 {
+    // The names of tables and fields are plain ASCII as a rule: lower-cased
+    // without Unicode's tables (the cursor and the cache's apply quote every
+    // field of a table).
+    QString out(name.size() + 2, Qt::Uninitialized);
+    QChar *o = out.data();
+    *o++ = QLatin1Char('"');
+    bool plain = true;
+    for (const QChar ch : name) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 || u == u'"') {
+            plain = false;
+            break;
+        }
+        *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+    }
+    if (plain) {
+        *o = QLatin1Char('"');
+        return out;
+    }
     QString n = lowerName(name);
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
@@ -335,7 +354,7 @@ void nullsFirst(std::vector<Token> &t)
                 }
                 if (isPunct(k, ';') || isWord(k, "LIMIT") || isWord(k, "OFFSET") || isWord(k, "FETCH") ||
                     isWord(k, "UNION") || isWord(k, "EXCEPT") || isWord(k, "INTERSECT") || isWord(k, "ROWS") ||
-                    isWord(k, "RANGE") || isWord(k, "GROUPS"))
+                    isWord(k, "RANGE") || isWord(k, "GROUPS") || isWord(k, "RETURNING"))
                     break;
                 if (isWord(k, "DESC"))
                     desc = true;
@@ -1044,6 +1063,7 @@ public:
         m_deferredFailure = nullptr;
         m_deferring = false;
         m_before.clear();
+        m_beforeRead.clear();
         m_beginPending = false;
         m_columns.clear();
         m_tableNames.clear();
@@ -1097,13 +1117,15 @@ public:
         PQclear(res[0]);
         return std::make_unique<PostgresStatement>(m_link, name, std::move(t), types);
     }
-    void exec(const QString &sql) override
+    void exec(const QString &sql) override { execText(sql, true); }
+    // reading: whether what waits for a read goes with it (not with a COMMIT).
+    void execText(const QString &sql, bool reading)
     {
         const Translated t = translate(sql);
         settle();
         // What was asked to run before goes in the same round trip.
         QByteArray text;
-        for (const QByteArray &b : takeBefore())
+        for (const QByteArray &b : takeBefore(reading))
             text += b + "; ";
         text += t.sql;
         ++m_roundTrips;
@@ -1170,7 +1192,17 @@ public:
             return {};
         return reservationSql(table, QString::number(oid) + QStringLiteral("::oid::regclass"), countSql);
     }
-    void execBeforeNext(const QString &sql) override { m_before.push_back(translate(sql).sql); }
+    void execBeforeNext(const QString &sql) override { m_before.push_back(translatedBefore(sql)); }
+    void execBeforeRead(const QString &sql) override { m_beforeRead.push_back({translatedBefore(sql), inTransaction()}); }
+    bool withdrawBeforeRead(const QString &sql) override
+    {
+        const QByteArray text = translatedBefore(sql);
+        const auto at = std::find_if(m_beforeRead.begin(), m_beforeRead.end(), [&](const BeforeRead &b) { return b.sql == text; });
+        if (at == m_beforeRead.end())
+            return false;
+        m_beforeRead.erase(at);
+        return true;
+    }
     void prepareTempTables() override {}
     int changes() const override { return m_changes; }
     // Each statement outside a transaction sees every commit made before it
@@ -1245,10 +1277,13 @@ public:
                 finishDeferred();
             } catch (...) {
                 // The COMMIT itself failed: the transaction is gone with it.
-                if (!inTransaction())
+                if (!inTransaction()) {
                     m_deferredFailure = nullptr;
+                    endReadsWaiting(false);
+                }
                 throw;
             }
+            endReadsWaiting(true);
             return;
         }
         settle();
@@ -1259,7 +1294,14 @@ public:
         if (PQtransactionStatus(m_h) == PQTRANS_INERROR)
             throw abortedTransaction();
         m_deferring = false;
-        exec(QStringLiteral("COMMIT"));
+        try {
+            execText(QStringLiteral("COMMIT"), false);
+        } catch (...) {
+            if (!inTransaction())
+                endReadsWaiting(false);
+            throw;
+        }
+        endReadsWaiting(true);
     }
     void rollback() override
     {
@@ -1271,6 +1313,7 @@ public:
         }
         m_deferredFailure = nullptr;
         m_deferring = false;
+        endReadsWaiting(false);
         if (std::exchange(m_beginPending, false)) {
             // Never sent: what was asked in it goes with it.
             m_before.clear();
@@ -1293,7 +1336,7 @@ public:
         m_batching = true;
         m_batch.clear();
         // What was asked to run before goes first; its failure is the batch's.
-        for (const QByteArray &b : takeBefore()) {
+        for (const QByteArray &b : takeBefore(true)) {
             if (!PQsendQueryParams(m_h, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
                 sendBatch();
                 check(nullptr, false);
@@ -1482,7 +1525,7 @@ public:
     // mode); a failure of either is told where the pipeline is finished.
     void sendBeforeIntoPipeline()
     {
-        for (const QByteArray &b : takeBefore())
+        for (const QByteArray &b : takeBefore(false))
             sendTextIntoPipeline(b);
     }
     void sendTextIntoPipeline(const QByteArray &sql)
@@ -1493,10 +1536,42 @@ public:
         }
         m_pending.push_back(Sent{nullptr, {}, {}, {}});
     }
-    std::vector<QByteArray> takeBefore()
+    // The few texts asked to run before others (a cache's clearing and its
+    // marks, at every save) translated once.
+    QByteArray translatedBefore(const QString &sql)
+    {
+        if (const auto at = m_beforeTexts.constFind(sql); at != m_beforeTexts.cend())
+            return *at;
+        if (m_beforeTexts.size() >= 256)
+            m_beforeTexts.clear();
+        return *m_beforeTexts.insert(sql, translate(sql).sql);
+    }
+    // What waits to run before the next statement; with reading, also what
+    // waits for the next read (see execBeforeRead).
+    std::vector<QByteArray> takeBefore(bool reading)
     {
         m_beginPending = false;
-        return std::exchange(m_before, {});
+        std::vector<QByteArray> out = std::exchange(m_before, {});
+        // Those asked before a transaction run before it begins (beginWrite
+        // sends what waits first): a rollback takes back only those of its own.
+        if (reading)
+            for (BeforeRead &b : std::exchange(m_beforeRead, {}))
+                out.push_back(std::move(b.sql));
+        return out;
+    }
+    bool nothingBefore() const { return m_before.empty() && m_beforeRead.empty(); }
+    // The transaction ended: what waits for a read and was asked in it
+    // stays only if it committed.
+    void endReadsWaiting(bool committed)
+    {
+        if (committed) {
+            for (BeforeRead &b : m_beforeRead)
+                b.ofTransaction = false;
+            return;
+        }
+        m_beforeRead.erase(std::remove_if(m_beforeRead.begin(), m_beforeRead.end(),
+                                          [](const BeforeRead &b) { return b.ofTransaction; }),
+                           m_beforeRead.end());
     }
     // A read sent ahead (see Statement::sendAhead): behind the writes that
     // wait, flushed to the server, not waited for. Little else goes into
@@ -1507,7 +1582,7 @@ public:
     bool sendAhead(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
                    const int *fmts)
     {
-        if (!m_deferring || m_batching || m_deferredFailure || !m_before.empty() || !m_h)
+        if (!m_deferring || m_batching || m_deferredFailure || !nothingBefore() || !m_h)
             return false;
         takeAhead();
         sendRun();
@@ -1871,7 +1946,7 @@ public:
             sendRun();
         }
         if (!m_pending.empty() || m_deferredFailure) {
-            if (!write && !m_deferredFailure && m_before.empty()) {
+            if (!write && !m_deferredFailure && nothingBefore()) {
                 // A read goes behind the writes that wait, in one round
                 // trip, and sees them.
                 if (!PQsendQueryPrepared(m_h, name.constData(), n, vals, lens, fmts, 0)) {
@@ -1889,14 +1964,14 @@ public:
         ++m_statementsRun;
         const bool around =
             write && m_statementRollback && (m_beginPending || PQtransactionStatus(m_h) == PQTRANS_INTRANS);
-        if ((!around && m_before.empty()) || !PQenterPipelineMode(m_h)) {
+        if ((!around && nothingBefore()) || !PQenterPipelineMode(m_h)) {
             flushBefore();
             ++m_roundTrips;
             return PQexecPrepared(m_h, name.constData(), n, vals, lens, fmts, 0);
         }
         // What was asked to run before, then the statement (with its
         // savepoint around it), in one round trip.
-        const std::vector<QByteArray> before = takeBefore();
+        const std::vector<QByteArray> before = takeBefore(true);
         for (const QByteArray &b : before)
             PQsendQueryParams(m_h, b.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         if (around)
@@ -1952,10 +2027,10 @@ public:
     void flushBefore()
     {
         settle();
-        if (m_before.empty())
+        if (nothingBefore())
             return;
         QByteArray text;
-        for (const QByteArray &b : takeBefore())
+        for (const QByteArray &b : takeBefore(true))
             text += (text.isEmpty() ? "" : "; ") + b;
         ++m_roundTrips;
         PGresult *r = PQexec(m_h, text.constData());
@@ -2099,6 +2174,13 @@ private:
     Run m_run;                   // deferred writes not yet in the pipeline (see Merged)
     std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback
     std::vector<QByteArray> m_before; // see execBeforeNext
+    struct BeforeRead
+    {
+        QByteArray sql;
+        bool ofTransaction; // asked in the transaction still open
+    };
+    std::vector<BeforeRead> m_beforeRead; // see execBeforeRead
+    QHash<QString, QByteArray> m_beforeTexts; // see translatedBefore
     bool m_beginPending = false;      // BEGIN waits in m_before (see beginWrite)
     quint64 m_version = 0;
     int m_changes = 0;

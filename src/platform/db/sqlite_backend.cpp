@@ -599,6 +599,8 @@ public:
     }
     QString rowIdReservationSql(const QString &, const QString &) override { return {}; }
     void execBeforeNext(const QString &sql) override { exec(sql); }
+    void execBeforeRead(const QString &sql) override { exec(sql); }
+    bool withdrawBeforeRead(const QString &) override { return false; }
     void prepareTempTables() override
     {
         // Kept in memory. Switching the setting drops temporary tables, so

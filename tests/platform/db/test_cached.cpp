@@ -701,6 +701,58 @@ TEST_F(Cached, HeaderCommittedBeforeTheLinesWhoseApplyFails)
     EXPECT_FALSE(header.updatesPending());
 }
 
+// Rows posted new and applied are stored rows until the cache is emptied:
+// a read of the table in between (in the apply's transaction, after its
+// commit, in a later transaction rolled back) shows each row once, and
+// after a rollback of the apply's transaction each row is cached again
+// and not stored. On a server the cache's rows are marked as stored only
+// when such a read comes.
+TEST_F(Cached, RowsAppliedAreReadOnceUntilTheCacheIsEmptied)
+{
+    auto t = cachedLines();
+    const auto order = [](int nr) {
+        QStringList out = kStored;
+        for (int r = 1; r <= 3; ++r)
+            out << QStringLiteral("%1/%2/N=%2").arg(nr).arg(r);
+        return out;
+    };
+    for (int r = 1; r <= 3; ++r)
+        addLine(*t, 5, r, QStringLiteral("N"), r);
+
+    // Read inside the apply's transaction, then rolled back.
+    db().startTransaction(Database::WritesBatched, Database::BeginWithFirstStatement);
+    t->applyUpdates();
+    EXPECT_EQ(rows(*t), order(5));
+    db().rollback();
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_EQ(rows(*t), order(5));
+    EXPECT_TRUE(t->updatesPending());
+    ASSERT_TRUE(applyInTransaction(*t));
+    EXPECT_EQ(stored(), order(5));
+    EXPECT_EQ(rows(*t), order(5));
+
+    // Committed, the cache not emptied: read after the commit, and inside a
+    // later transaction that is rolled back.
+    for (int r = 1; r <= 3; ++r)
+        addLine(*t, 6, r, QStringLiteral("N"), r);
+    QStringList both = order(5);
+    both << order(6).mid(kStored.size());
+    db().startTransaction(Database::WritesBatched, Database::BeginWithFirstStatement);
+    t->applyUpdates();
+    db().commit();
+    db().startTransaction(Database::WritesBatched, Database::BeginWithFirstStatement);
+    EXPECT_EQ(rows(*t), both);
+    db().rollback();
+    EXPECT_EQ(rows(*t), both);
+    EXPECT_EQ(t->recordCount(), both.size());
+    EXPECT_EQ(stored(), both);
+    // Applied again before it is emptied: nothing stored twice.
+    ASSERT_TRUE(applyInTransaction(*t));
+    EXPECT_EQ(stored(), both);
+    EXPECT_EQ(rows(*t), both);
+    EXPECT_FALSE(t->updatesPending());
+}
+
 TEST_F(Cached, AnOrderSavedOnAServerTakesOneRoundTripPerStep)
 {
     // An order entered as the order window saves it: header and lines in

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSet>
 #include <QRegularExpression>
@@ -281,6 +283,44 @@ TEST_F(Server, ARequiredFieldLeftBlankIsNamedAsDefined)
     EXPECT_EQ(e.kind(), ErrorKind::RequiredField);
     EXPECT_EQ(e.message(), QStringLiteral("Field 'DebiteurNummer' must have a value"));
     EXPECT_EQ(e.subject(), QStringLiteral("DebiteurNummer"));
+}
+
+// Names are stored lower-case and quoted; a double quote in one is doubled,
+// and a name beyond ASCII is lower-cased as well.
+TEST_F(Server, NamesAreQuotedLowerCase)
+{
+    dbtest::Env env(QStringLiteral("server-quoted"));
+    const backend::Connection &c = env.database->connection();
+    const struct
+    {
+        QString name, quoted;
+    } cases[] = {
+        {QStringLiteral("OrderNummer"), QStringLiteral("\"ordernummer\"")},
+        {QStringLiteral("ordrg"), QStringLiteral("\"ordrg\"")},
+        {QStringLiteral("Veld_2$"), QStringLiteral("\"veld_2$\"")},
+        {QStringLiteral("Naam\"X"), QStringLiteral("\"naam\"\"x\"")},
+        {QString::fromUtf8("Überweisung"), QString::fromUtf8("\"überweisung\"")},
+        {QString(), QStringLiteral("\"\"")},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(c.quoteIdentifier(k.name), k.quoted) << k.name.toStdString();
+}
+
+// An INSERT from a SELECT in an order, returning what it inserted: the
+// blank-first order ends where RETURNING begins.
+TEST_F(Server, AnInsertFromAnOrderedSelectReturnsItsRows)
+{
+    dbtest::Env env(QStringLiteral("server-returning"));
+    env.database->createTable(dbtest::customers());
+    env.database->execSql(QStringLiteral("INSERT INTO debavl (DebiteurNummer, DebiteurNaam) VALUES (1, 'b'), (2, NULL), (3, 'a')"));
+    auto st = env.database->connection().prepare(
+        QStringLiteral("INSERT INTO debavl (DebiteurNummer, DebiteurNaam) SELECT DebiteurNummer + 10, DebiteurNaam FROM debavl"
+                       " ORDER BY DebiteurNaam DESC RETURNING DebiteurNummer"));
+    QList<qint64> returned;
+    while (st->step())
+        returned << st->columnInt64(0);
+    std::sort(returned.begin(), returned.end());
+    EXPECT_EQ(returned, (QList<qint64>{11, 12, 13}));
 }
 
 } // namespace
