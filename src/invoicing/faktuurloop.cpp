@@ -182,7 +182,9 @@ private:
 class WerkRijen
 {
 public:
-    WerkRijen(db::Table &t, FaktuurSoort soort) : m_rij(Maak(t, soort)) {}
+    // The table is the run's work table, emptied in the run's transaction
+    // and open exclusively (OpenWerkTabel): only these rows are in it.
+    WerkRijen(db::Table &t, FaktuurSoort soort) : m_rij(Maak(t, soort)) { (*m_rij).keysKnown(); }
 
     // A per-order row of an order line; a text line prints its remark with
     // no amounts. `prijs` is the price as the invoice prints it.

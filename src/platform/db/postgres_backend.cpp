@@ -906,14 +906,19 @@ class PostgresConnection final : public Connection
         std::function<void(bool)> ran; // told whether it ran, also after an earlier failure
     };
     // Deferred writes of one statement that wait to be sent as one (see
-    // Merged): each row's values (n a row), whether null, and its done.
+    // Merged): each parameter's array text as far as the rows go (a value
+    // of its own for each would cost an allocation a value, most of the
+    // client's part of a run), the first row's values for a run of one,
+    // and each row's done.
     struct Run
     {
         std::shared_ptr<Merged> merged;
         QByteArray name;
         int n = 0;
-        std::vector<QByteArray> values;
-        std::vector<char> nulls;
+        std::vector<QByteArray> arrays; // "{v1,v2,...", closed when sent
+        std::vector<QByteArray> first;
+        std::vector<char> firstNulls;
+        size_t bytes = 0;
         std::vector<std::function<void(int)>> dones;
         std::vector<QByteArray> keys; // the key's values, sorted
     };
@@ -1048,7 +1053,7 @@ public:
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
-        for (auto *st : {&m_defTable, &m_defColumns, &m_defIndexes})
+        for (auto *st : {&m_defTable, &m_defColumns, &m_defIndexes, &m_otherUnique})
             st->reset();
         if (m_h) {
             ServerLockManager::connectionClosed(PQbackendPID(m_h));
@@ -1339,14 +1344,22 @@ public:
             return;
         }
         ++m_statementsRun;
-        if (m_run.dones.empty()) {
+        const bool first = m_run.dones.empty();
+        if (first) {
             m_run.merged = merged;
             m_run.name = name;
             m_run.n = n;
+            m_run.arrays.assign(size_t(n), QByteArray());
+            for (int i = 0; i < n; ++i) {
+                m_run.firstNulls.push_back(vals[i] ? 0 : 1);
+                m_run.first.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
+            }
         }
         for (int i = 0; i < n; ++i) {
-            m_run.nulls.push_back(vals[i] ? 0 : 1);
-            m_run.values.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
+            QByteArray &a = m_run.arrays[size_t(i)];
+            a += first ? '{' : ',';
+            appendArrayElement(a, vals[i], vals[i] ? lens[i] : 0);
+            m_run.bytes += size_t(vals[i] ? lens[i] : 0) + 4;
         }
         m_run.dones.push_back(std::move(done));
         if (merged->key >= 0)
@@ -1358,10 +1371,7 @@ public:
     {
         if (m_run.dones.empty())
             return;
-        size_t bytes = 0;
-        for (const QByteArray &v : m_run.values)
-            bytes += size_t(v.size()) + 4;
-        roomBehindAhead(bytes);
+        roomBehindAhead(m_run.bytes);
         Run run = std::exchange(m_run, {});
         const int n = run.n;
         const size_t rows = run.dones.size();
@@ -1369,27 +1379,17 @@ public:
             QVarLengthArray<const char *, 16> vals(n);
             QVarLengthArray<int, 16> lens(n), fmts(n);
             for (int i = 0; i < n; ++i) {
-                vals[i] = run.nulls[size_t(i)] ? nullptr : run.values[size_t(i)].constData();
-                lens[i] = int(run.values[size_t(i)].size());
+                vals[i] = run.firstNulls[size_t(i)] ? nullptr : run.first[size_t(i)].constData();
+                lens[i] = int(run.first[size_t(i)].size());
                 fmts[i] = 0;
             }
             --m_statementsRun; // counted again as it is sent
             sendDeferred(nullptr, run.name, n, vals.data(), lens.data(), fmts.data(), std::move(run.dones.front()));
             return;
         }
-        std::vector<QByteArray> arrays(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            QByteArray &a = arrays[size_t(i)];
-            a.reserve(qsizetype(rows) * 12);
-            a += '{';
-            for (size_t r = 0; r < rows; ++r) {
-                const size_t at = r * size_t(n) + size_t(i);
-                if (r)
-                    a += ',';
-                appendArrayElement(a, run.nulls[at] ? nullptr : run.values[at].constData(), int(run.values[at].size()));
-            }
+        std::vector<QByteArray> &arrays = run.arrays;
+        for (QByteArray &a : arrays)
             a += '}';
-        }
         QVarLengthArray<const char *, 16> vals(n);
         for (int i = 0; i < n; ++i)
             vals[i] = arrays[size_t(i)].constData();
@@ -1734,6 +1734,23 @@ public:
             def.indexes.append(d);
         }
         return def;
+    }
+
+    bool mayHaveOtherUniqueIndexes(const QString &table) override
+    {
+        // Not the row id's, nor the primary key's, nor one whose comment
+        // says the engine made it unique (see createTable).
+        Statement *st = definition(m_otherUnique, QStringLiteral(
+            "SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON"
+            " n.oid = c.relnamespace JOIN pg_class x ON x.oid = i.indexrelid WHERE n.nspname = current_schema()"
+            " AND c.relname = ? AND i.indisunique AND NOT (i.indnatts = 1 AND i.indkey[0] = (SELECT a.attnum FROM"
+            " pg_attribute a WHERE a.attrelid = c.oid AND a.attname = '__rid')) AND lower(x.relname) <> c.relname"
+            " || '.__pk' AND NOT (i.indpred IS NULL AND split_part(coalesce(obj_description(x.oid, 'pg_class'), ''),"
+            " chr(9), 2) LIKE '%u%')"));
+        st->bind(1, lowerName(table));
+        const bool other = !st->step() || st->columnInt64(0) != 0;
+        st->reset();
+        return other;
     }
 
     void createTable(const TableDef &def) override
@@ -2089,6 +2106,7 @@ private:
     quint64 m_roundTrips = 0; // of statements run (not prepared or described)
     std::shared_ptr<Link> m_link;
     std::unique_ptr<Statement> m_defTable, m_defColumns, m_defIndexes; // see readTableDef
+    std::unique_ptr<Statement> m_otherUnique; // see mayHaveOtherUniqueIndexes
     quint64 m_statementNo = 0;
     bool m_batching = false;
     std::vector<Sent> m_batch;
