@@ -589,6 +589,53 @@ std::shared_ptr<Merged> mergedForm(const QByteArray &sql, const std::vector<Oid>
     return m;
 }
 
+// The element type of a merged write's array parameter whose values go
+// in the binary form (8 bytes each), which the server takes far more
+// cheaply than it reads their text; 0 for one whose values go as text.
+Oid binaryElementOf(Oid arrayType)
+{
+    switch (arrayType) {
+    case 1016: return kInt8;
+    case 1022: return kFloat8;
+    default: return 0;
+    }
+}
+
+// The 8 bytes of a value of an int8 or float8 parameter given as text,
+// when the text is a plain number the server reads as exactly that value
+// (digits, a sign, a point, an exponent); false for anything else, which
+// then goes as text for the server to read or refuse.
+bool binaryNumber(Oid element, const char *v, int len, quint64 &out)
+{
+    if (len <= 0)
+        return false;
+    for (int i = 0; i < len; ++i) {
+        const char c = v[i];
+        if (!((c >= '0' && c <= '9') || c == '-' || (element == kFloat8 && (c == '.' || c == 'e' || c == 'E' || c == '+'))))
+            return false;
+    }
+    if (element == kInt8) {
+        qint64 x = 0;
+        const auto r = std::from_chars(v, v + len, x);
+        if (r.ec != std::errc() || r.ptr != v + len)
+            return false;
+        out = quint64(x);
+        return true;
+    }
+    double d = 0;
+    const auto r = std::from_chars(v, v + len, d);
+    if (r.ec != std::errc() || r.ptr != v + len)
+        return false;
+    std::memcpy(&out, &d, sizeof d);
+    return true;
+}
+
+void appendBigEndian(QByteArray &out, quint32 x)
+{
+    const char b[4] = {char(x >> 24), char(x >> 16), char(x >> 8), char(x)};
+    out.append(b, 4);
+}
+
 // One element of an array parameter's text: null, or the value quoted.
 void appendArrayElement(QByteArray &out, const char *v, int len)
 {
@@ -915,7 +962,9 @@ class PostgresConnection final : public Connection
         std::shared_ptr<Merged> merged;
         QByteArray name;
         int n = 0;
-        std::vector<QByteArray> arrays; // "{v1,v2,...", closed when sent
+        std::vector<QByteArray> arrays; // "{v1,v2,...", closed when sent; or binary (see binaryElementOf)
+        std::vector<Oid> binary;        // per parameter its binary element type, or 0
+        std::vector<char> hasNull;      // of a binary one
         std::vector<QByteArray> first;
         std::vector<char> firstNulls;
         size_t bytes = 0;
@@ -1331,6 +1380,17 @@ public:
                const char *const *vals, const int *lens, const int *fmts, std::function<void(int)> done)
     {
         const bool merges = merged && std::none_of(fmts, fmts + n, [](int f) { return f != 0; });
+        // A number that would go in binary form and is no plain number goes
+        // alone, as text.
+        QVarLengthArray<quint64, 16> numbers(n);
+        if (merges)
+            for (int i = 0; i < n; ++i)
+                if (const Oid e = binaryElementOf(merged->arrayTypes[size_t(i)]);
+                    e && vals[i] && !binaryNumber(e, vals[i], lens[i], numbers[i])) {
+                    sendRun();
+                    sendDeferred(st, name, n, vals, lens, fmts, std::move(done));
+                    return;
+                }
         QByteArray key;
         if (merges && merged->key >= 0)
             key = vals[merged->key] ? QByteArray(vals[merged->key], lens[merged->key]) : QByteArray();
@@ -1350,16 +1410,32 @@ public:
             m_run.name = name;
             m_run.n = n;
             m_run.arrays.assign(size_t(n), QByteArray());
+            m_run.binary.assign(size_t(n), 0);
+            m_run.hasNull.assign(size_t(n), 0);
             for (int i = 0; i < n; ++i) {
+                // Room for the binary array's head, written when it is sent.
+                if ((m_run.binary[size_t(i)] = binaryElementOf(merged->arrayTypes[size_t(i)])))
+                    m_run.arrays[size_t(i)] = QByteArray(20, '\0');
                 m_run.firstNulls.push_back(vals[i] ? 0 : 1);
                 m_run.first.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
             }
         }
         for (int i = 0; i < n; ++i) {
             QByteArray &a = m_run.arrays[size_t(i)];
+            m_run.bytes += size_t(vals[i] ? lens[i] : 0) + 4;
+            if (m_run.binary[size_t(i)]) {
+                if (!vals[i]) {
+                    appendBigEndian(a, quint32(-1));
+                    m_run.hasNull[size_t(i)] = 1;
+                    continue;
+                }
+                appendBigEndian(a, 8);
+                appendBigEndian(a, quint32(numbers[i] >> 32));
+                appendBigEndian(a, quint32(numbers[i]));
+                continue;
+            }
             a += first ? '{' : ',';
             appendArrayElement(a, vals[i], vals[i] ? lens[i] : 0);
-            m_run.bytes += size_t(vals[i] ? lens[i] : 0) + 4;
         }
         m_run.dones.push_back(std::move(done));
         if (merged->key >= 0)
@@ -1388,11 +1464,25 @@ public:
             return;
         }
         std::vector<QByteArray> &arrays = run.arrays;
-        for (QByteArray &a : arrays)
-            a += '}';
         QVarLengthArray<const char *, 16> vals(n);
-        for (int i = 0; i < n; ++i)
-            vals[i] = arrays[size_t(i)].constData();
+        QVarLengthArray<int, 16> lens(n), fmts(n);
+        for (int i = 0; i < n; ++i) {
+            QByteArray &a = arrays[size_t(i)];
+            fmts[i] = run.binary[size_t(i)] ? 1 : 0;
+            if (fmts[i]) {
+                // One dimension, whether a value is null, the element type,
+                // the number of values and the first index (1).
+                QByteArray head;
+                for (const quint32 x : {quint32(1), quint32(run.hasNull[size_t(i)]), quint32(run.binary[size_t(i)]),
+                                        quint32(rows), quint32(1)})
+                    appendBigEndian(head, x);
+                std::memcpy(a.data(), head.constData(), 20);
+            } else {
+                a += '}';
+            }
+            vals[i] = a.constData();
+            lens[i] = int(a.size());
+        }
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             check(nullptr, false);
         sendBeforeIntoPipeline();
@@ -1410,7 +1500,7 @@ public:
                                          merged->state = ran ? Merged::Prepared : Merged::Unprepared;
                                      }});
         }
-        if (!PQsendQueryPrepared(m_h, merged->name.constData(), n, vals.data(), nullptr, nullptr, 0)) {
+        if (!PQsendQueryPrepared(m_h, merged->name.constData(), n, vals.data(), lens.data(), fmts.data(), 0)) {
             settle();
             check(nullptr, false);
         }
