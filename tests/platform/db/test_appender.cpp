@@ -61,6 +61,16 @@ QStringList cellen(Database &d, const QString &tabel)
     return r;
 }
 
+// The table's rows as "Nr:Tekst", by number.
+QStringList nrEnTekst(Database &d, const QString &tabel)
+{
+    Query q(&d, QStringLiteral("SELECT Nr, Tekst FROM %1 ORDER BY Nr").arg(tabel));
+    QStringList r;
+    for (q.open(); !q.eof(); q.next())
+        r << q.fieldByName(QStringLiteral("Nr")).asString() + u':' + q.fieldByName(QStringLiteral("Tekst")).asString();
+    return r;
+}
+
 class Appending : public ::testing::Test
 {
 protected:
@@ -248,13 +258,7 @@ TEST_F(Appending, InABatchedTransactionAReadSeesTheWritesAndARefusalKeepsItsErro
         rij.setString(1, QStringLiteral("r%1").arg(nr));
         rij.append();
     }
-    const auto rijen = [&] {
-        Query q(&db(), QStringLiteral("SELECT Nr, Tekst FROM u ORDER BY Nr"));
-        QStringList r;
-        for (q.open(); !q.eof(); q.next())
-            r << q.fieldByName(QStringLiteral("Nr")).asString() + u':' + q.fieldByName(QStringLiteral("Tekst")).asString();
-        return r;
-    };
+    const auto rijen = [&] { return nrEnTekst(db(), QStringLiteral("u")); };
     const auto zet = [&](int nr, const char *tekst) {
         ASSERT_TRUE(u.findKey({nr}));
         u.edit();
@@ -336,13 +340,7 @@ TEST_F(Appending, KnownKeysLeaveOutTheRowsTheServerWouldLeaveOut)
          {"1:a", "3:c"},
          1},
     };
-    const auto rijen = [&] {
-        Query q(&db(), QStringLiteral("SELECT Nr, Tekst FROM k ORDER BY Nr"));
-        QStringList r;
-        for (q.open(); !q.eof(); q.next())
-            r << q.fieldByName(QStringLiteral("Nr")).asString() + u':' + q.fieldByName(QStringLiteral("Tekst")).asString();
-        return r;
-    };
+    const auto rijen = [&] { return nrEnTekst(db(), QStringLiteral("k")); };
     int weg = 0;
     for (const Geval &g : gevallen) {
         SCOPED_TRACE(g.naam);
