@@ -182,7 +182,9 @@ private:
 class WerkRijen
 {
 public:
-    WerkRijen(db::Table &t, FaktuurSoort soort) : m_rij(Maak(t, soort)) {}
+    // The table is the run's work table, emptied in the run's transaction
+    // and open exclusively (OpenWerkTabel): only these rows are in it.
+    WerkRijen(db::Table &t, FaktuurSoort soort) : m_rij(Maak(t, soort)) { (*m_rij).keysKnown(); }
 
     // A per-order row of an order line; a text line prints its remark with
     // no amounts. `prijs` is the price as the invoice prints it.
@@ -644,18 +646,18 @@ public:
     {
         // A block sent ahead and not read is let go.
         if (m_vooruit != SIZE_MAX && m_bedrijf.connected())
-            m_bedrijf.cachedStatement(m_lezen).reset();
+            m_lezen->reset();
     }
     RegelBlokken(db::Database &bedrijf, const std::vector<Kop> &koppen) : m_bedrijf(bedrijf), m_koppen(koppen)
     {
         QStringList in;
         for (int i = 0; i < Orders; ++i)
             in << S("?");
-        m_lezen = S("SELECT h.rowid, h.OrderNummer, l.rowid, l.RegelNummer, l.ArtikelKode, l.FaktuurNummer, l.Type, "
+        m_lezen = bedrijf.connection().prepare(S("SELECT h.rowid, h.OrderNummer, l.rowid, l.RegelNummer, l.ArtikelKode, l.FaktuurNummer, l.Type, "
                     "l.ArtikelOmschrijving, l.Opmerking, l.Prijs, l.Aantal, l.BTW, l.Korting, l.BRCKode "
                     "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1) "
                     "ORDER BY h.OrderNummer, l.RegelNummer, l.ArtikelKode, l.rowid")
-                      .arg(in.join(S(", ")));
+                      .arg(in.join(S(", "))));
     }
 
     // Appends the lines of the walk's header `kop` (read with its block)
@@ -723,7 +725,10 @@ private:
     {
         m_regels.clear();
         m_tot = std::min(m_koppen.size(), van + size_t(Orders));
-        db::backend::Statement &st = m_bedrijf.cachedStatement(m_lezen);
+        // The statement is the walk's own: one from the database's cache
+        // is reset when it is handed out, which would let the block sent
+        // ahead go and read it a second time.
+        db::backend::Statement &st = *m_lezen;
         struct Reset {
             db::backend::Statement *st;
             ~Reset()
@@ -790,7 +795,7 @@ private:
 
     db::Database &m_bedrijf;
     const std::vector<Kop> &m_koppen;
-    QString m_lezen;
+    std::unique_ptr<db::backend::Statement> m_lezen;
     size_t m_tot = 0; // the walk's headers up to here are read
     size_t m_vooruit = SIZE_MAX; // the first header of the block sent ahead
     std::vector<Regel> m_regels;

@@ -146,6 +146,89 @@ int Appender::refused()
     return *m_refused;
 }
 
+void Appender::keysKnown()
+{
+    m_keysKnownIn = m_db.isServer() ? m_db.transactionSerial() : 0;
+    m_keys.clear();
+    if (!m_keysKnownIn)
+        return;
+    if (m_db.connection().mayHaveOtherUniqueIndexes(m_tableName)) {
+        m_keysKnownIn = 0;
+        return;
+    }
+    const TableDef def = m_table.structure();
+    const auto place = [&](const QString &name) {
+        for (int i = 0; i < int(m_defs.size()); ++i)
+            if (m_defs[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    const auto add = [&](const QStringList &fields, bool caseInsensitive) {
+        UniqueKey k;
+        k.caseInsensitive = caseInsensitive;
+        for (const QString &f : fields) {
+            const int p = place(f);
+            k.places.push_back(p);
+            // A field the appender does not compare as the server does
+            // leaves the looking to the server.
+            if (p < 0 || m_defs[size_t(p)].type == FieldType::Bytes || m_defs[size_t(p)].type == FieldType::AutoInc)
+                m_keysKnownIn = 0;
+        }
+        if (k.places.empty())
+            m_keysKnownIn = 0;
+        m_keys.push_back(std::move(k));
+    };
+    if (!def.primaryKey.isEmpty())
+        add(def.primaryKey, false);
+    for (const IndexDef &ix : def.indexes)
+        if (ix.unique)
+            add(ix.fields, ix.caseInsensitive);
+    if (!m_keysKnownIn)
+        m_keys.clear();
+}
+
+bool Appender::keysNew()
+{
+    // A key is its fields' values as the server compares them: a blank
+    // field makes it no key (blanks never meet in a unique index), numbers
+    // by value (0 and -0 meet), text by its bytes (A-Z folded for an index
+    // without case, as the server's lower() folds them under ctype "C").
+    m_newKeys.assign(m_keys.size(), QByteArray());
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        const UniqueKey &k = m_keys[i];
+        QByteArray key;
+        bool blank = false;
+        for (const int p : k.places) {
+            const QVariant &v = m_row[size_t(p)];
+            if (v.isNull()) {
+                blank = true;
+                break;
+            }
+            const FieldType type = m_defs[size_t(p)].type;
+            if (type == FieldType::Float || type == FieldType::Currency) {
+                const double d = v.toDouble();
+                key += 'F' + QByteArray::number(d == 0 ? 0.0 : d, 'g', 17);
+            } else if (type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::Boolean) {
+                key += 'I' + QByteArray::number(v.toLongLong());
+            } else {
+                QByteArray t = v.toString().toUtf8();
+                if (k.caseInsensitive && values::isText(type))
+                    for (char &c : t)
+                        if (c >= 'A' && c <= 'Z')
+                            c = char(c + 32);
+                key += 'T' + QByteArray::number(t.size()) + ':' + t;
+            }
+            key += '|';
+        }
+        if (blank)
+            continue;
+        if (k.stored.contains(key))
+            return false;
+        m_newKeys[i] = std::move(key);
+    }
+    return true;
+}
+
 void Appender::append()
 {
     // Whatever happens to this row, the next one starts anew.
@@ -162,13 +245,23 @@ void Appender::append()
     if (m_conn != &conn) {
         m_insert.reset();
         m_insertOrSkip.reset();
+        m_plainInsert.reset();
         m_conn = &conn;
+    }
+    if (m_keysKnownIn && m_keysKnownIn != m_db.transactionSerial()) {
+        m_keysKnownIn = 0;
+        m_keys.clear();
     }
     // In a batched transaction the row goes to the server with what
     // follows; a refusal there would end the transaction, so a key that is
     // there already leaves the row out instead, as a refused append does.
     const bool batched = m_db.writesBatched();
-    std::unique_ptr<backend::Statement> &insert = batched ? m_insertOrSkip : m_insert;
+    const bool known = batched && m_keysKnownIn;
+    if (known && !keysNew()) {
+        ++*m_refused;
+        return;
+    }
+    std::unique_ptr<backend::Statement> &insert = known ? m_plainInsert : batched ? m_insertOrSkip : m_insert;
     if (!insert) {
         QStringList cols, qs;
         for (const FieldDef &f : m_defs) {
@@ -178,12 +271,18 @@ void Appender::append()
         insert = conn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
                                   .arg(conn.quoteIdentifier(m_tableName), cols.join(QStringLiteral(", ")),
                                        qs.join(QStringLiteral(", ")),
-                                       batched ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString()));
+                                       batched && !known ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString()));
     }
     WriteScope w(m_db, m_tableChanges);
     for (size_t i = 0; i < m_defs.size(); ++i)
         insert->bind(int(i) + 1, m_row[i]);
-    if (batched)
+    if (known) {
+        insert->send();
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (!m_newKeys[i].isNull())
+                m_keys[i].stored.insert(std::move(m_newKeys[i]));
+    }
+    else if (batched)
         insert->send([refused = m_refused](int changes) { *refused += changes == 0; });
     else
         insert->send();

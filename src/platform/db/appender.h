@@ -23,6 +23,7 @@
 #include "platform/db/schema.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -71,6 +72,15 @@ public:
     // The rows of batched transactions left out for their key; the rows
     // still on their way are sent first.
     int refused();
+    // The caller vouches that until its write transaction ends the table
+    // holds no row but those this appender stores in it (emptied in that
+    // transaction and open exclusively). In a batched transaction on a
+    // server the appender then knows every key there is: a row whose key
+    // of a unique index it stored already is left out here, as the server
+    // would leave it out (refused() counts it), and the others go in
+    // without asking the server to look for their key, which costs it a
+    // good part of each row. Ends with the transaction.
+    void keysKnown();
 
 private:
     void check(int i) const;
@@ -93,6 +103,20 @@ private:
     // Counted as the server answers, which may be after the appender is
     // gone (a run given up): shared with the answers on their way.
     std::shared_ptr<int> m_refused = std::make_shared<int>(0);
+    // See keysKnown: the transaction it holds for, each unique index's
+    // fields (places among m_defs, whether compared without case) and the
+    // keys stored, each as its fields' values made one text.
+    struct UniqueKey {
+        std::vector<int> places;
+        bool caseInsensitive = false;
+        QSet<QByteArray> stored;
+    };
+    quint64 m_keysKnownIn = 0;
+    std::vector<UniqueKey> m_keys;
+    std::unique_ptr<backend::Statement> m_plainInsert; // batched, keys known
+    std::vector<QByteArray> m_newKeys; // the row's, noted once it is sent (null: no key)
+    // Whether the row's keys are all new (see keysKnown); sets m_newKeys.
+    bool keysNew();
 };
 
 } // namespace db

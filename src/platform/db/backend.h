@@ -219,6 +219,14 @@ public:
     virtual QStringList tableNames() = 0;
     virtual bool tableExists(const QString &table) = 0;
     virtual TableDef readTableDef(const QString &table) = 0; // name as stored
+    // Whether the stored table may have a unique index that its definition
+    // (readTableDef) does not tell, one made beside the engine's: unless
+    // the backend knows better, it may.
+    virtual bool mayHaveOtherUniqueIndexes(const QString &table)
+    {
+        (void)table;
+        return true;
+    }
     virtual void createTable(const TableDef &def) = 0;
     virtual void dropTable(const QString &table) = 0;
 

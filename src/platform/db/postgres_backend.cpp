@@ -608,6 +608,53 @@ std::shared_ptr<Merged> mergedForm(const QByteArray &sql, const std::vector<Oid>
     return m;
 }
 
+// The element type of a merged write's array parameter whose values go
+// in the binary form (8 bytes each), which the server takes far more
+// cheaply than it reads their text; 0 for one whose values go as text.
+Oid binaryElementOf(Oid arrayType)
+{
+    switch (arrayType) {
+    case 1016: return kInt8;
+    case 1022: return kFloat8;
+    default: return 0;
+    }
+}
+
+// The 8 bytes of a value of an int8 or float8 parameter given as text,
+// when the text is a plain number the server reads as exactly that value
+// (digits, a sign, a point, an exponent); false for anything else, which
+// then goes as text for the server to read or refuse.
+bool binaryNumber(Oid element, const char *v, int len, quint64 &out)
+{
+    if (len <= 0)
+        return false;
+    for (int i = 0; i < len; ++i) {
+        const char c = v[i];
+        if (!((c >= '0' && c <= '9') || c == '-' || (element == kFloat8 && (c == '.' || c == 'e' || c == 'E' || c == '+'))))
+            return false;
+    }
+    if (element == kInt8) {
+        qint64 x = 0;
+        const auto r = std::from_chars(v, v + len, x);
+        if (r.ec != std::errc() || r.ptr != v + len)
+            return false;
+        out = quint64(x);
+        return true;
+    }
+    double d = 0;
+    const auto r = std::from_chars(v, v + len, d);
+    if (r.ec != std::errc() || r.ptr != v + len)
+        return false;
+    std::memcpy(&out, &d, sizeof d);
+    return true;
+}
+
+void appendBigEndian(QByteArray &out, quint32 x)
+{
+    const char b[4] = {char(x >> 24), char(x >> 16), char(x >> 8), char(x)};
+    out.append(b, 4);
+}
+
 // One element of an array parameter's text: null, or the value quoted.
 void appendArrayElement(QByteArray &out, const char *v, int len)
 {
@@ -925,14 +972,21 @@ class PostgresConnection final : public Connection
         std::function<void(bool)> ran; // told whether it ran, also after an earlier failure
     };
     // Deferred writes of one statement that wait to be sent as one (see
-    // Merged): each row's values (n a row), whether null, and its done.
+    // Merged): each parameter's array text as far as the rows go (a value
+    // of its own for each would cost an allocation a value, most of the
+    // client's part of a run), the first row's values for a run of one,
+    // and each row's done.
     struct Run
     {
         std::shared_ptr<Merged> merged;
         QByteArray name;
         int n = 0;
-        std::vector<QByteArray> values;
-        std::vector<char> nulls;
+        std::vector<QByteArray> arrays; // "{v1,v2,...", closed when sent; or binary (see binaryElementOf)
+        std::vector<Oid> binary;        // per parameter its binary element type, or 0
+        std::vector<char> hasNull;      // of a binary one
+        std::vector<QByteArray> first;
+        std::vector<char> firstNulls;
+        size_t bytes = 0;
         std::vector<std::function<void(int)>> dones;
         std::vector<QByteArray> keys; // the key's values, sorted
     };
@@ -1068,7 +1122,7 @@ public:
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
-        for (auto *st : {&m_defTable, &m_defColumns, &m_defIndexes})
+        for (auto *st : {&m_defTable, &m_defColumns, &m_defIndexes, &m_otherUnique})
             st->reset();
         if (m_h) {
             ServerLockManager::connectionClosed(PQbackendPID(m_h));
@@ -1369,6 +1423,17 @@ public:
                const char *const *vals, const int *lens, const int *fmts, std::function<void(int)> done)
     {
         const bool merges = merged && std::none_of(fmts, fmts + n, [](int f) { return f != 0; });
+        // A number that would go in binary form and is no plain number goes
+        // alone, as text.
+        QVarLengthArray<quint64, 16> numbers(n);
+        if (merges)
+            for (int i = 0; i < n; ++i)
+                if (const Oid e = binaryElementOf(merged->arrayTypes[size_t(i)]);
+                    e && vals[i] && !binaryNumber(e, vals[i], lens[i], numbers[i])) {
+                    sendRun();
+                    sendDeferred(st, name, n, vals, lens, fmts, std::move(done));
+                    return;
+                }
         QByteArray key;
         if (merges && merged->key >= 0)
             key = vals[merged->key] ? QByteArray(vals[merged->key], lens[merged->key]) : QByteArray();
@@ -1382,14 +1447,38 @@ public:
             return;
         }
         ++m_statementsRun;
-        if (m_run.dones.empty()) {
+        const bool first = m_run.dones.empty();
+        if (first) {
             m_run.merged = merged;
             m_run.name = name;
             m_run.n = n;
+            m_run.arrays.assign(size_t(n), QByteArray());
+            m_run.binary.assign(size_t(n), 0);
+            m_run.hasNull.assign(size_t(n), 0);
+            for (int i = 0; i < n; ++i) {
+                // Room for the binary array's head, written when it is sent.
+                if ((m_run.binary[size_t(i)] = binaryElementOf(merged->arrayTypes[size_t(i)])))
+                    m_run.arrays[size_t(i)] = QByteArray(20, '\0');
+                m_run.firstNulls.push_back(vals[i] ? 0 : 1);
+                m_run.first.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
+            }
         }
         for (int i = 0; i < n; ++i) {
-            m_run.nulls.push_back(vals[i] ? 0 : 1);
-            m_run.values.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
+            QByteArray &a = m_run.arrays[size_t(i)];
+            m_run.bytes += size_t(vals[i] ? lens[i] : 0) + 4;
+            if (m_run.binary[size_t(i)]) {
+                if (!vals[i]) {
+                    appendBigEndian(a, quint32(-1));
+                    m_run.hasNull[size_t(i)] = 1;
+                    continue;
+                }
+                appendBigEndian(a, 8);
+                appendBigEndian(a, quint32(numbers[i] >> 32));
+                appendBigEndian(a, quint32(numbers[i]));
+                continue;
+            }
+            a += first ? '{' : ',';
+            appendArrayElement(a, vals[i], vals[i] ? lens[i] : 0);
         }
         m_run.dones.push_back(std::move(done));
         if (merged->key >= 0)
@@ -1401,10 +1490,7 @@ public:
     {
         if (m_run.dones.empty())
             return;
-        size_t bytes = 0;
-        for (const QByteArray &v : m_run.values)
-            bytes += size_t(v.size()) + 4;
-        roomBehindAhead(bytes);
+        roomBehindAhead(m_run.bytes);
         Run run = std::exchange(m_run, {});
         const int n = run.n;
         const size_t rows = run.dones.size();
@@ -1412,30 +1498,34 @@ public:
             QVarLengthArray<const char *, 16> vals(n);
             QVarLengthArray<int, 16> lens(n), fmts(n);
             for (int i = 0; i < n; ++i) {
-                vals[i] = run.nulls[size_t(i)] ? nullptr : run.values[size_t(i)].constData();
-                lens[i] = int(run.values[size_t(i)].size());
+                vals[i] = run.firstNulls[size_t(i)] ? nullptr : run.first[size_t(i)].constData();
+                lens[i] = int(run.first[size_t(i)].size());
                 fmts[i] = 0;
             }
             --m_statementsRun; // counted again as it is sent
             sendDeferred(nullptr, run.name, n, vals.data(), lens.data(), fmts.data(), std::move(run.dones.front()));
             return;
         }
-        std::vector<QByteArray> arrays(static_cast<size_t>(n));
+        std::vector<QByteArray> &arrays = run.arrays;
+        QVarLengthArray<const char *, 16> vals(n);
+        QVarLengthArray<int, 16> lens(n), fmts(n);
         for (int i = 0; i < n; ++i) {
             QByteArray &a = arrays[size_t(i)];
-            a.reserve(qsizetype(rows) * 12);
-            a += '{';
-            for (size_t r = 0; r < rows; ++r) {
-                const size_t at = r * size_t(n) + size_t(i);
-                if (r)
-                    a += ',';
-                appendArrayElement(a, run.nulls[at] ? nullptr : run.values[at].constData(), int(run.values[at].size()));
+            fmts[i] = run.binary[size_t(i)] ? 1 : 0;
+            if (fmts[i]) {
+                // One dimension, whether a value is null, the element type,
+                // the number of values and the first index (1).
+                QByteArray head;
+                for (const quint32 x : {quint32(1), quint32(run.hasNull[size_t(i)]), quint32(run.binary[size_t(i)]),
+                                        quint32(rows), quint32(1)})
+                    appendBigEndian(head, x);
+                std::memcpy(a.data(), head.constData(), 20);
+            } else {
+                a += '}';
             }
-            a += '}';
+            vals[i] = a.constData();
+            lens[i] = int(a.size());
         }
-        QVarLengthArray<const char *, 16> vals(n);
-        for (int i = 0; i < n; ++i)
-            vals[i] = arrays[size_t(i)].constData();
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             check(nullptr, false);
         sendBeforeIntoPipeline();
@@ -1453,7 +1543,7 @@ public:
                                          merged->state = ran ? Merged::Prepared : Merged::Unprepared;
                                      }});
         }
-        if (!PQsendQueryPrepared(m_h, merged->name.constData(), n, vals.data(), nullptr, nullptr, 0)) {
+        if (!PQsendQueryPrepared(m_h, merged->name.constData(), n, vals.data(), lens.data(), fmts.data(), 0)) {
             settle();
             check(nullptr, false);
         }
@@ -1811,6 +1901,23 @@ public:
         return def;
     }
 
+    bool mayHaveOtherUniqueIndexes(const QString &table) override
+    {
+        // Not the row id's, nor the primary key's, nor one whose comment
+        // says the engine made it unique (see createTable).
+        Statement *st = definition(m_otherUnique, QStringLiteral(
+            "SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON"
+            " n.oid = c.relnamespace JOIN pg_class x ON x.oid = i.indexrelid WHERE n.nspname = current_schema()"
+            " AND c.relname = ? AND i.indisunique AND NOT (i.indnatts = 1 AND i.indkey[0] = (SELECT a.attnum FROM"
+            " pg_attribute a WHERE a.attrelid = c.oid AND a.attname = '__rid')) AND lower(x.relname) <> c.relname"
+            " || '.__pk' AND NOT (i.indpred IS NULL AND split_part(coalesce(obj_description(x.oid, 'pg_class'), ''),"
+            " chr(9), 2) LIKE '%u%')"));
+        st->bind(1, lowerName(table));
+        const bool other = !st->step() || st->columnInt64(0) != 0;
+        st->reset();
+        return other;
+    }
+
     void createTable(const TableDef &def) override
     {
         const QString t = quoted(def.name);
@@ -2164,6 +2271,7 @@ private:
     quint64 m_roundTrips = 0; // of statements run (not prepared or described)
     std::shared_ptr<Link> m_link;
     std::unique_ptr<Statement> m_defTable, m_defColumns, m_defIndexes; // see readTableDef
+    std::unique_ptr<Statement> m_otherUnique; // see mayHaveOtherUniqueIndexes
     quint64 m_statementNo = 0;
     bool m_batching = false;
     std::vector<Sent> m_batch;

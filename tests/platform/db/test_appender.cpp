@@ -5,10 +5,13 @@
 
 #include "fixtures.h"
 #include "platform/db/appender.h"
+#include "platform/db/tableops.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 using namespace db;
 
@@ -55,6 +58,16 @@ QStringList cellen(Database &d, const QString &tabel)
             rij << st->columnText(i);
         r << rij.join(u'|');
     }
+    return r;
+}
+
+// The table's rows as "Nr:Tekst", by number.
+QStringList nrEnTekst(Database &d, const QString &tabel)
+{
+    Query q(&d, QStringLiteral("SELECT Nr, Tekst FROM %1 ORDER BY Nr").arg(tabel));
+    QStringList r;
+    for (q.open(); !q.eof(); q.next())
+        r << q.fieldByName(QStringLiteral("Nr")).asString() + u':' + q.fieldByName(QStringLiteral("Tekst")).asString();
     return r;
 }
 
@@ -245,13 +258,7 @@ TEST_F(Appending, InABatchedTransactionAReadSeesTheWritesAndARefusalKeepsItsErro
         rij.setString(1, QStringLiteral("r%1").arg(nr));
         rij.append();
     }
-    const auto rijen = [&] {
-        Query q(&db(), QStringLiteral("SELECT Nr, Tekst FROM u ORDER BY Nr"));
-        QStringList r;
-        for (q.open(); !q.eof(); q.next())
-            r << q.fieldByName(QStringLiteral("Nr")).asString() + u':' + q.fieldByName(QStringLiteral("Tekst")).asString();
-        return r;
-    };
+    const auto rijen = [&] { return nrEnTekst(db(), QStringLiteral("u")); };
     const auto zet = [&](int nr, const char *tekst) {
         ASSERT_TRUE(u.findKey({nr}));
         u.edit();
@@ -292,6 +299,82 @@ TEST_F(Appending, InABatchedTransactionAReadSeesTheWritesAndARefusalKeepsItsErro
     zet(1, "een");
     db().commit();
     EXPECT_EQ(rijen(), QStringList({"1:een", "2:r2", "3:r3"}));
+}
+
+// An appender that is told it knows every key of its table (emptied in
+// the batched transaction) leaves out the same rows as the server leaves
+// out for their key, and counts them: a key of any unique index stored
+// already, text without regard to case where the index is so, numbers by
+// value; a key with a blank field meets none. A row left out for one index
+// leaves its other keys free. What it knew ends with the transaction.
+TEST_F(Appending, KnownKeysLeaveOutTheRowsTheServerWouldLeaveOut)
+{
+    TableDef def = soorten(QStringLiteral("k"));
+    def.indexes.append(IndexDef{QStringLiteral("OpTekst"), {QStringLiteral("Tekst")}, true, true});
+    def.indexes.append(IndexDef{QStringLiteral("OpBedrag"), {QStringLiteral("Bedrag"), QStringLiteral("Klein")}, false, true});
+    db().createTable(def);
+    Table k(&db(), QStringLiteral("k"));
+    k.open();
+    Appender rij(k, {QStringLiteral("Nr"), QStringLiteral("Tekst"), QStringLiteral("Bedrag"), QStringLiteral("Klein")});
+    struct Rij {
+        int nr;
+        const char *tekst; // null: blank
+        std::optional<double> bedrag;
+        int klein;
+    };
+    const struct Geval {
+        const char *naam;
+        std::vector<Rij> rijen;
+        QStringList opgeslagen; // Nr:Tekst
+        int weg;
+    } gevallen[] = {
+        {"all new", {{1, "a", 1, 1}, {2, "b", 2, 1}}, {"1:a", "2:b"}, 0},
+        {"the primary key twice", {{1, "a", 1, 1}, {1, "b", 2, 1}}, {"1:a"}, 1},
+        {"a text without case", {{1, "abc", 1, 1}, {2, "ABC", 2, 1}, {3, "abd", 3, 1}}, {"1:abc", "3:abd"}, 1},
+        {"blank texts meet none", {{1, nullptr, 1, 1}, {2, nullptr, 2, 1}}, {"1:", "2:"}, 0},
+        {"0 and -0 meet", {{1, "a", 0.0, 1}, {2, "b", -0.0, 1}}, {"1:a"}, 1},
+        {"a key of two fields", {{1, "a", 1.5, 1}, {2, "b", 1.5, 2}, {3, "c", 1.5, 1}}, {"1:a", "2:b"}, 1},
+        {"a blank field in a key of two", {{1, "a", std::nullopt, 1}, {2, "b", std::nullopt, 1}}, {"1:a", "2:b"}, 0},
+        {"left out for one index, its other key stays free",
+         {{1, "a", 1, 1}, {2, "a", 2, 1}, {3, "c", 2, 1}},
+         {"1:a", "3:c"},
+         1},
+    };
+    const auto rijen = [&] { return nrEnTekst(db(), QStringLiteral("k")); };
+    int weg = 0;
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        db().startTransaction(Database::WritesBatched);
+        emptyTable(db(), QStringLiteral("k"));
+        rij.keysKnown();
+        for (const Rij &r : g.rijen) {
+            rij.setInteger(0, r.nr);
+            if (r.tekst)
+                rij.setString(1, QString::fromUtf8(r.tekst));
+            if (r.bedrag)
+                rij.setFloat(2, *r.bedrag);
+            rij.setInteger(3, r.klein);
+            rij.append();
+        }
+        weg += g.weg;
+        EXPECT_EQ(rij.refused(), weg);
+        db().commit();
+        EXPECT_EQ(rijen(), g.opgeslagen);
+    }
+
+    // The next transaction asks the server again: the keys stored are there.
+    db().startTransaction(Database::WritesBatched);
+    rij.setInteger(0, 1);
+    rij.setString(1, QStringLiteral("x"));
+    rij.setFloat(2, 9);
+    rij.append();
+    rij.setInteger(0, 9);
+    rij.setString(1, QStringLiteral("y"));
+    rij.setFloat(2, 9);
+    rij.append();
+    EXPECT_EQ(rij.refused(), weg + 1);
+    db().commit();
+    EXPECT_EQ(rijen(), QStringList({"1:a", "3:c", "9:y"}));
 }
 
 // A statement that fails inside a transaction, its error let go by the
