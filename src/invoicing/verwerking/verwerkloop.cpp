@@ -8,8 +8,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct Kop {
     int OrderNummer = 0;
     int DebiteurNummer = 0;
     QDate AfleverDatum;
+    bool ZonderKlant = false; // blank customer number, before 0 in the index
     bool Gekozen = false;
 };
 
@@ -105,6 +108,42 @@ struct VerwerkLoop::Walk {
         regels.open();
     }
 
+    // The fields an order's reading and move take, each looked up once (a
+    // walk reads tens of thousands of orders), at the first order read: a
+    // walk that only deletes reads no more of the tables than it asks.
+    struct KopVelden {
+        explicit KopVelden(db::Table &t)
+            : Debiteur(v(t, "DebiteurNummer")), OrderDatum(v(t, "OrderDatum")), AfleverDatum(v(t, "AfleverDatum")),
+              KortingKeuze(v(t, "KortingKeuze")), Naam(v(t, "LumDebiteurNaam")), Adres(v(t, "LumDebiteurAdres")),
+              Postcode(v(t, "LumDebiteurPostcode")), Woonplaats(v(t, "LumDebiteurWoonplaats")), Status(v(t, "Status"))
+        {
+        }
+        static db::Field &v(db::Table &t, const char *naam) { return t.fieldByName(S(naam)); }
+        db::Field &Debiteur, &OrderDatum, &AfleverDatum, &KortingKeuze, &Naam, &Adres, &Postcode, &Woonplaats, &Status;
+    };
+    struct RegelVelden {
+        explicit RegelVelden(db::Table &t)
+            : Nummer(v(t, "RegelNummer")), Type(v(t, "Type")), Opmerking(v(t, "Opmerking")),
+              Groep(v(t, "ArtikelGroepKode")), BTW(v(t, "BTW")), BRC(v(t, "BRCKode")), Aantal(v(t, "Aantal")),
+              Prijs(v(t, "Prijs")), Korting(v(t, "Korting")), Faktuur(v(t, "FaktuurNummer")),
+              Rekening(v(t, "RekeningNrOmzet"))
+        {
+        }
+        static db::Field &v(db::Table &t, const char *naam) { return t.fieldByName(S(naam)); }
+        db::Field &Nummer, &Type, &Opmerking, &Groep, &BTW, &BRC, &Aantal, &Prijs, &Korting, &Faktuur, &Rekening;
+    };
+    struct Velden {
+        KopVelden kop;
+        RegelVelden regel;
+    };
+    std::optional<Velden> velden;
+    Velden &V()
+    {
+        if (!velden)
+            velden.emplace(Velden{KopVelden(koppen), RegelVelden(regels)});
+        return *velden;
+    }
+
     // The company constants the postings read.
     void LeesKonstanten(bool lum)
     {
@@ -129,7 +168,7 @@ struct VerwerkLoop::Walk {
     // selected: those of the statuses with invoice code `kode`, or, with
     // `kodeTelt`, with any code it accepts. `inView` gets their number.
     std::vector<Kop> Lees(const char *index, std::initializer_list<int> statussen, const QString &kode,
-                          const std::function<bool(const QString &)> &kodeTelt, bool week, int *inView = nullptr)
+                          const std::function<bool(const QString &)> &kodeTelt, int *inView = nullptr)
     {
         db::Table h(&bedrijf, S("ordhg.DB"));
         h.setIndexName(S(index));
@@ -150,17 +189,43 @@ struct VerwerkLoop::Walk {
                 if (kodeTelt && !kodeTelt(fk.asString()))
                     continue;
                 ++gezien;
-                Kop k{nr.asInteger(), deb.asInteger(), afl.asDate()};
-                // Not selected: its place in the view still counts.
-                k.Gekozen = week
-                    ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(loop.Selectie, k.DebiteurNummer, k.OrderNummer,
-                                                                k.AfleverDatum)
-                    : VoldoetAanSelectieCriteria(loop.Selectie, k.DebiteurNummer, k.OrderNummer, k.AfleverDatum);
-                r.push_back(k);
+                r.push_back(LeesKop(nr, deb, afl, false));
             }
         }
         if (inView)
             *inView = gezien;
+        return r;
+    }
+
+    // The header the table stands on, marked whether it is selected (not
+    // selected: its place in the view still counts).
+    Kop LeesKop(db::Field &nr, db::Field &deb, db::Field &afl, bool week) const
+    {
+        Kop k{nr.asInteger(), deb.asInteger(), afl.asDate(), deb.isNull()};
+        k.Gekozen = week ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(loop.Selectie, k.DebiteurNummer, k.OrderNummer,
+                                                                     k.AfleverDatum)
+                         : VoldoetAanSelectieCriteria(loop.Selectie, k.DebiteurNummer, k.OrderNummer, k.AfleverDatum);
+        return k;
+    }
+
+    // The printed headers of the kind that the selection takes, in the order
+    // of the kind's customer index; the week's are read by their delivery
+    // dates, not among all of a year's.
+    std::vector<Kop> LeesGedrukt(FaktuurSoort soort)
+    {
+        const bool week = soort == FaktuurSoort::Week;
+        db::Table h(&bedrijf, S("ordhg.DB"));
+        std::vector<Kop> r;
+        if (OpenKoppenVanSoort(h, soort, 3, loop.Selectie)) {
+            db::Field &nr = h.fieldByName(S("OrderNummer"));
+            db::Field &deb = h.fieldByName(S("DebiteurNummer"));
+            db::Field &afl = h.fieldByName(S("AfleverDatum"));
+            for (h.first(); !h.eof(); h.next())
+                if (const Kop k = LeesKop(nr, deb, afl, week); k.Gekozen)
+                    r.push_back(k);
+        }
+        if (week)
+            std::sort(r.begin(), r.end(), KlantVolgorde<Kop>);
         return r;
     }
 
@@ -183,44 +248,33 @@ struct VerwerkLoop::Walk {
     BoekOrder LeesOrder(int order, int status)
     {
         ZoekKop(order);
+        const auto &[kop, regel] = V();
         BoekOrder o;
-        auto tekst = [&](const char *veld) { return koppen.fieldByName(S(veld)).asString(); };
         o.OrderNummer = order;
-        o.DebiteurNummer = koppen.fieldByName(S("DebiteurNummer")).asInteger();
-        o.OrderDatum = koppen.fieldByName(S("OrderDatum")).asDate();
-        o.AfleverDatum = koppen.fieldByName(S("AfleverDatum")).asDate();
-        o.KortingKeuze = tekst("KortingKeuze");
-        o.LumDebiteurNaam = tekst("LumDebiteurNaam");
-        o.LumDebiteurAdres = tekst("LumDebiteurAdres");
-        o.LumDebiteurPostcode = tekst("LumDebiteurPostcode");
-        o.LumDebiteurWoonplaats = tekst("LumDebiteurWoonplaats");
+        o.DebiteurNummer = kop.Debiteur.asInteger();
+        o.OrderDatum = kop.OrderDatum.asDate();
+        o.AfleverDatum = kop.AfleverDatum.asDate();
+        o.KortingKeuze = kop.KortingKeuze.asString();
+        o.LumDebiteurNaam = kop.Naam.asString();
+        o.LumDebiteurAdres = kop.Adres.asString();
+        o.LumDebiteurPostcode = kop.Postcode.asString();
+        o.LumDebiteurWoonplaats = kop.Woonplaats.asString();
 
         regels.setRange({order}, {order});
-        db::Field &rNummer = regels.fieldByName(S("RegelNummer"));
-        db::Field &rType = regels.fieldByName(S("Type"));
-        db::Field &rOpmerking = regels.fieldByName(S("Opmerking"));
-        db::Field &rGroep = regels.fieldByName(S("ArtikelGroepKode"));
-        db::Field &rBTW = regels.fieldByName(S("BTW"));
-        db::Field &rBRC = regels.fieldByName(S("BRCKode"));
-        db::Field &rAantal = regels.fieldByName(S("Aantal"));
-        db::Field &rPrijs = regels.fieldByName(S("Prijs"));
-        db::Field &rKorting = regels.fieldByName(S("Korting"));
-        db::Field &rFaktuur = regels.fieldByName(S("FaktuurNummer"));
-        db::Field &rRekening = regels.fieldByName(S("RekeningNrOmzet"));
         for (regels.first(); !regels.eof(); regels.next()) {
             BoekRegel r;
-            r.RegelNummer = rNummer.asInteger();
-            r.Type = rType.asString();
-            r.Opmerking = rOpmerking.asString();
-            r.ArtikelGroepKode = rGroep.asString();
-            r.BTW = rBTW.asString();
-            r.BRCKode = rBRC.asString();
-            r.Aantal = rAantal.asFloat();
-            r.Prijs = rPrijs.asFloat();
-            r.Korting = Waarde(rKorting);
-            r.FaktuurNummer = rFaktuur.asInteger();
-            if (!rRekening.isNull())
-                r.RekeningNrOmzet = rRekening.asInteger();
+            r.RegelNummer = regel.Nummer.asInteger();
+            r.Type = regel.Type.asString();
+            r.Opmerking = regel.Opmerking.asString();
+            r.ArtikelGroepKode = regel.Groep.asString();
+            r.BTW = regel.BTW.asString();
+            r.BRCKode = regel.BRC.asString();
+            r.Aantal = regel.Aantal.asFloat();
+            r.Prijs = regel.Prijs.asFloat();
+            r.Korting = Waarde(regel.Korting);
+            r.FaktuurNummer = regel.Faktuur.asInteger();
+            if (!regel.Rekening.isNull())
+                r.RekeningNrOmzet = regel.Rekening.asInteger();
             if (Telt(r))
                 ControleerGetallen(order, r.RegelNummer, {r.Prijs, r.Aantal, r.BTW, r.Korting, r.BRCKode});
             o.Regels.push_back(std::move(r));
@@ -243,7 +297,7 @@ struct VerwerkLoop::Walk {
     {
         ZoekKop(order);
         koppen.edit();
-        koppen.fieldByName(S("Status")).setAsInteger(status);
+        V().kop.Status.setAsInteger(status);
         koppen.post();
     }
 
@@ -353,7 +407,12 @@ struct VerwerkLoop::Walk {
         if (o.Regels.empty())
             return;
         const LumBoeking b = LumBoekingen(o, Klant(o.DebiteurNummer), loop.Instellingen, rekeningen);
-        const QString datum = b.FaktDatum.toString(Qt::ISODate);
+        // The invoice date is the run's: written once as text.
+        if (b.FaktDatum != lumDatum) {
+            lumDatum = b.FaktDatum;
+            lumDatumTekst = b.FaktDatum.toString(Qt::ISODate);
+        }
+        const QString &datum = lumDatumTekst;
         const int periode = b.FaktDatum.month(), jaar = b.FaktDatum.year();
         uitKlant({b.Faktnr, o.OrderNummer, o.DebiteurNummer, datum, periode, jaar, Tekst(o.LumDebiteurNaam, 40),
                   Tekst(o.LumDebiteurAdres, 40), Tekst(o.LumDebiteurPostcode, 7), Tekst(o.LumDebiteurWoonplaats, 40),
@@ -363,6 +422,9 @@ struct VerwerkLoop::Walk {
             uitJournaal({b.Faktnr, o.OrderNummer, ++volgnr, o.DebiteurNummer, datum, periode, jaar, j.Rekeningnummer,
                          j.Omschrijving, j.Type, j.Bedrag});
     }
+
+    QDate lumDatum;
+    QString lumDatumTekst;
 
     // Empty text is stored as null; longer text is cut to the field.
     static QVariant Tekst(const QString &t, int lengte)
@@ -451,13 +513,9 @@ int VerwerkLoop::Verwerken(FaktuurSoort soort)
     return InTransactie(S("Verwerken"), [&] {
         Walk w(*this);
         w.LeesKonstanten(LumActief);
-        const std::vector<Kop> koppen =
-            w.Lees(soort == FaktuurSoort::PerOrder ? "OpStatusFaktuurDebOrder" : "OpStatusFaktuurDebiteur", {3},
-                   FaktuurKode(soort), {}, soort == FaktuurSoort::Week);
+        const std::vector<Kop> koppen = w.LeesGedrukt(soort);
         int verwerkt = 0;
         for (const Kop &k : koppen) {
-            if (!k.Gekozen)
-                continue;
             const BoekOrder o = w.LeesOrder(k.OrderNummer, 4);
             ++verwerkt;
             w.Memo(S("Verwerken faktuur -> ") + Walk::EersteFaktuurNummer(o));
@@ -482,7 +540,7 @@ int VerwerkLoop::Opschonen(FaktuurSoort soort)
         Walk w(*this);
         const std::vector<Kop> koppen =
             w.Lees(soort == FaktuurSoort::PerOrder ? "OpStatusFaktuurDebOrder" : "OpStatusFaktuurDebiteur", {4, 9},
-                   FaktuurKode(soort), {}, false);
+                   FaktuurKode(soort), {});
         int verwijderd = 0;
         for (const Kop &k : koppen) {
             if (!k.Gekozen)
@@ -513,7 +571,7 @@ int VerwerkLoop::OpschonenGeenFakturen()
             const QString k = kode.trimmed();
             return k.isEmpty() || k == QLatin1String("0");
         };
-        const std::vector<Kop> koppen = w.Lees("OpStatusFaktuurDebOrder", {3, 9}, {}, geenFaktuur, false, &maximum);
+        const std::vector<Kop> koppen = w.Lees("OpStatusFaktuurDebOrder", {3, 9}, {}, geenFaktuur, &maximum);
         int positie = 0;
         if (Voortgang)
             Voortgang(0, maximum);
