@@ -710,8 +710,8 @@ private:
             o.Type = tekst(6);
             o.Omschrijving = tekst(7);
             o.Opmerking = tekst(8);
-            o.Regel = {getal(9), getal(10), tekst(11), st.columnIsNull(12) ? std::nullopt : std::optional<double>(getal(12)),
-                       tekst(13)};
+            o.Regel = {getal(9), getal(10), tekst(11),
+                       st.columnIsNull(12) ? std::nullopt : std::optional<double>(getal(12)), tekst(13)};
             m_regels.push_back(std::move(r));
         }
         st.reset();

@@ -5,6 +5,7 @@
 #include "invoicing/regelbedrag.h"
 #include "invoicing/verwerking/schrijfopdracht.h"
 #include "platform/db/db.h"
+#include "platform/db/values.h"
 
 #include <QHash>
 
@@ -40,10 +41,8 @@ struct Kop {
     bool Gekozen = false;
 };
 
-std::optional<double> Waarde(const db::Field &f)
-{
-    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
-}
+// A field of a table by its name.
+db::Field &Veld(db::Table &t, const char *naam) { return t.fieldByName(S(naam)); }
 
 using StatistiekSleutel = std::tuple<int, QString, QDate>;
 
@@ -108,40 +107,26 @@ struct VerwerkLoop::Walk {
         regels.open();
     }
 
-    // The fields an order's reading and move take, each looked up once (a
-    // walk reads tens of thousands of orders), at the first order read: a
-    // walk that only deletes reads no more of the tables than it asks.
+    // The header's fields an order's reading and move take, each looked up
+    // once (a walk reads tens of thousands of orders), at the first order
+    // read: a walk that only deletes reads no more of the table than it asks.
     struct KopVelden {
         explicit KopVelden(db::Table &t)
-            : Debiteur(v(t, "DebiteurNummer")), OrderDatum(v(t, "OrderDatum")), AfleverDatum(v(t, "AfleverDatum")),
-              KortingKeuze(v(t, "KortingKeuze")), Naam(v(t, "LumDebiteurNaam")), Adres(v(t, "LumDebiteurAdres")),
-              Postcode(v(t, "LumDebiteurPostcode")), Woonplaats(v(t, "LumDebiteurWoonplaats")), Status(v(t, "Status"))
+            : Debiteur(Veld(t, "DebiteurNummer")), OrderDatum(Veld(t, "OrderDatum")),
+              AfleverDatum(Veld(t, "AfleverDatum")), KortingKeuze(Veld(t, "KortingKeuze")),
+              Naam(Veld(t, "LumDebiteurNaam")), Adres(Veld(t, "LumDebiteurAdres")),
+              Postcode(Veld(t, "LumDebiteurPostcode")), Woonplaats(Veld(t, "LumDebiteurWoonplaats")),
+              Status(Veld(t, "Status"))
         {
         }
-        static db::Field &v(db::Table &t, const char *naam) { return t.fieldByName(S(naam)); }
         db::Field &Debiteur, &OrderDatum, &AfleverDatum, &KortingKeuze, &Naam, &Adres, &Postcode, &Woonplaats, &Status;
     };
-    struct RegelVelden {
-        explicit RegelVelden(db::Table &t)
-            : Nummer(v(t, "RegelNummer")), Type(v(t, "Type")), Opmerking(v(t, "Opmerking")),
-              Groep(v(t, "ArtikelGroepKode")), BTW(v(t, "BTW")), BRC(v(t, "BRCKode")), Aantal(v(t, "Aantal")),
-              Prijs(v(t, "Prijs")), Korting(v(t, "Korting")), Faktuur(v(t, "FaktuurNummer")),
-              Rekening(v(t, "RekeningNrOmzet"))
-        {
-        }
-        static db::Field &v(db::Table &t, const char *naam) { return t.fieldByName(S(naam)); }
-        db::Field &Nummer, &Type, &Opmerking, &Groep, &BTW, &BRC, &Aantal, &Prijs, &Korting, &Faktuur, &Rekening;
-    };
-    struct Velden {
-        KopVelden kop;
-        RegelVelden regel;
-    };
-    std::optional<Velden> velden;
-    Velden &V()
+    std::optional<KopVelden> kopVelden;
+    KopVelden &Kv()
     {
-        if (!velden)
-            velden.emplace(Velden{KopVelden(koppen), RegelVelden(regels)});
-        return *velden;
+        if (!kopVelden)
+            kopVelden.emplace(koppen);
+        return *kopVelden;
     }
 
     // The company constants the postings read.
@@ -248,7 +233,7 @@ struct VerwerkLoop::Walk {
     BoekOrder LeesOrder(int order, int status)
     {
         ZoekKop(order);
-        const auto &[kop, regel] = V();
+        const KopVelden &kop = Kv();
         BoekOrder o;
         o.OrderNummer = order;
         o.DebiteurNummer = kop.Debiteur.asInteger();
@@ -259,32 +244,59 @@ struct VerwerkLoop::Walk {
         o.LumDebiteurAdres = kop.Adres.asString();
         o.LumDebiteurPostcode = kop.Postcode.asString();
         o.LumDebiteurWoonplaats = kop.Woonplaats.asString();
-
-        regels.setRange({order}, {order});
-        for (regels.first(); !regels.eof(); regels.next()) {
-            BoekRegel r;
-            r.RegelNummer = regel.Nummer.asInteger();
-            r.Type = regel.Type.asString();
-            r.Opmerking = regel.Opmerking.asString();
-            r.ArtikelGroepKode = regel.Groep.asString();
-            r.BTW = regel.BTW.asString();
-            r.BRCKode = regel.BRC.asString();
-            r.Aantal = regel.Aantal.asFloat();
-            r.Prijs = regel.Prijs.asFloat();
-            r.Korting = Waarde(regel.Korting);
-            r.FaktuurNummer = regel.Faktuur.asInteger();
-            if (!regel.Rekening.isNull())
-                r.RekeningNrOmzet = regel.Rekening.asInteger();
-            if (Telt(r))
-                ControleerGetallen(order, r.RegelNummer, {r.Prijs, r.Aantal, r.BTW, r.Korting, r.BRCKode});
-            o.Regels.push_back(std::move(r));
-        }
+        LeesRegels(order, o.Regels);
         // The header is edited through its table, which refuses an order
         // another user holds; its lines follow in one statement.
         if (status != 0 && !o.Regels.empty())
             regelStatus({status, order});
         return o;
     }
+
+    // The order's lines in line order, read by one kept statement: the walk
+    // reads each order's lines once and moves them after with one statement,
+    // so no cursor over the table is kept for them. Values as the lines'
+    // fields read them (a number's column holding a text another program
+    // wrote, an import, included); a line whose amounts are no number stops
+    // the walk there.
+    void LeesRegels(int order, std::vector<BoekRegel> &alle)
+    {
+        if (regelsLezen.isEmpty()) {
+            db::backend::Connection &conn = bedrijf.connection();
+            regelsLezen = S("SELECT RegelNummer, Type, Opmerking, ArtikelGroepKode, BTW, BRCKode, Aantal, Prijs, "
+                            "Korting, FaktuurNummer, RekeningNrOmzet FROM ordrg WHERE OrderNummer = ? "
+                            "ORDER BY RegelNummer, ArtikelKode, %1")
+                              .arg(conn.rowIdColumn());
+        }
+        db::backend::Statement &st = bedrijf.cachedStatement(regelsLezen);
+        struct Reset {
+            db::backend::Statement &st;
+            ~Reset() { st.reset(); }
+        } reset{st};
+        st.bindInt64(1, order);
+        const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
+        const auto getal = [&](int c) { return int(st.columnInt64(c)); };
+        const auto bedrag = [&](int c) { return db::values::fromStorage(db::FieldType::Float, st.column(c)); };
+        while (st.step()) {
+            BoekRegel r;
+            r.RegelNummer = getal(0);
+            r.Type = tekst(1);
+            r.Opmerking = tekst(2);
+            r.ArtikelGroepKode = tekst(3);
+            r.BTW = tekst(4);
+            r.BRCKode = tekst(5);
+            r.Aantal = bedrag(6).toDouble();
+            r.Prijs = bedrag(7).toDouble();
+            if (const QVariant k = bedrag(8); !k.isNull())
+                r.Korting = k.toDouble();
+            r.FaktuurNummer = getal(9);
+            if (!st.columnIsNull(10))
+                r.RekeningNrOmzet = getal(10);
+            if (Telt(r))
+                ControleerGetallen(order, r.RegelNummer, {r.Prijs, r.Aantal, r.BTW, r.Korting, r.BRCKode});
+            alle.push_back(std::move(r));
+        }
+    }
+    QString regelsLezen;
 
     // The invoice number of the order's first line as the memo shows it:
     // empty for an order without lines.
@@ -297,7 +309,7 @@ struct VerwerkLoop::Walk {
     {
         ZoekKop(order);
         koppen.edit();
-        V().kop.Status.setAsInteger(status);
+        Kv().Status.setAsInteger(status);
         koppen.post();
     }
 
