@@ -334,6 +334,7 @@ TEST_F(Fakturering, AnAmountThatIsNoNumberRefusesTheRunNamingOrderAndLine)
         {"Afdrukken", 2, "Prijs = 1e308 * 10", "Order 1, regel 1: de prijs is geen geldig getal (inf)."},
         {"Concept bekijken", 2, "Aantal = 'NaN'", "Order 1, regel 1: het aantal is geen geldig getal (nan)."},
         {"Verwerken", 3, "Prijs = -1e308 * 10", "Order 1, regel 1: de prijs is geen geldig getal (-inf)."},
+        {"Verwerken", 3, "Aantal = 'NaN'", "Order 1, regel 1: het aantal is geen geldig getal (nan)."},
     };
     for (const Geval &g : gevallen) {
         HoofdDataModule->ZarnDatabase->execSql(S("DELETE FROM ordhg"));
