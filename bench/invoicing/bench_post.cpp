@@ -126,9 +126,14 @@ void MaakGegevens(const QString &root, const QString &lumMap)
     sqlite3_exec(raw.h, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// The kind's printed headers in customer order; the week's seven days by
+// their index on the delivery date.
 const char *kKoppen = "SELECT OrderNummer, DebiteurNummer, AfleverDatum FROM ordhg INDEXED BY "
                       "\"ordhg.OpStatusFaktuurDebiteur\" WHERE Status = 3 AND FaktuurKode = ? "
                       "ORDER BY Status, FaktuurKode, DebiteurNummer";
+const char *kWeekKoppen = "SELECT OrderNummer, DebiteurNummer, AfleverDatum FROM ordhg INDEXED BY "
+                          "\"ordhg.OpStatusFaktuurAfleverDatum\" WHERE Status = 3 AND FaktuurKode = ? "
+                          "AND AfleverDatum BETWEEN '2026-12-25' AND '2026-12-31' ORDER BY DebiteurNummer, OrderNummer";
 
 // The raw writes: the same reads; each line and header to status 4; the
 // statistics and register rows summed in memory, looked up and written once;
@@ -137,7 +142,7 @@ const char *kKoppen = "SELECT OrderNummer, DebiteurNummer, AfleverDatum FROM ord
 void RawSchrijven(bench::Raw &raw, int kind, bool week)
 {
     sqlite3_exec(raw.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt *h = raw.prepare(kKoppen);
+    sqlite3_stmt *h = raw.prepare(week ? kWeekKoppen : kKoppen);
     sqlite3_stmt *l = raw.prepare("SELECT rowid, ArtikelGroepKode, Aantal, Prijs, Korting, BTW, FaktuurNummer, "
                                   "RekeningNrOmzet FROM ordrg WHERE OrderNummer = ? ORDER BY RegelNummer, ArtikelKode");
     sqlite3_stmt *ul = raw.prepare("UPDATE ordrg SET Status = 4 WHERE rowid = ?");
@@ -157,8 +162,7 @@ void RawSchrijven(bench::Raw &raw, int kind, bool week)
     sqlite3_bind_text(h, 1, kode.constData(), -1, SQLITE_TRANSIENT);
     std::vector<std::pair<int, int>> koppen;
     while (sqlite3_step(h) == SQLITE_ROW)
-        if (!week || QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(h, 2))) > "2026-12-24")
-            koppen.emplace_back(sqlite3_column_int(h, 0), sqlite3_column_int(h, 1));
+        koppen.emplace_back(sqlite3_column_int(h, 0), sqlite3_column_int(h, 1));
     std::map<std::pair<int, std::string>, std::pair<double, double>> stat;
     std::map<int, std::tuple<int, double, double, double>> reg;
     auto schrijfUit = [&](int faktnr, int order, int volgnr, const char *soort, int klant, const QByteArray &rek,

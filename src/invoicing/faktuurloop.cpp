@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "platform/db/locks.h"
 #include "platform/db/tableops.h"
+#include "platform/db/values.h"
 #include "platform/format/format.h"
 
 #include <QHash>
@@ -98,11 +99,6 @@ struct Kop {
     QString KortingKeuze;
     QString Naam, Naam2, Adres, Plaats;
 };
-
-std::optional<double> Waarde(const db::Field &f)
-{
-    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
-}
 
 // The price as the merge compares it: formatted with three decimals and
 // read back.
@@ -517,32 +513,35 @@ PrijsKonstanten FaktuurLoop::LeesPrijsKonstanten()
     return p;
 }
 
+bool OpenKoppenVanSoort(db::Table &h, FaktuurSoort soort, int status, const FaktuurSelectie &s)
+{
+    const bool week = soort == FaktuurSoort::Week;
+    if (week)
+        h.setIndexFieldNames(S("Status;FaktuurKode;AfleverDatum"));
+    else
+        h.setIndexName(soort == FaktuurSoort::PerOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
+    h.setBlockSize(KoppenPerBlok);
+    h.open();
+    if (!week)
+        h.setRange({status, FaktuurKode(soort)}, {status, FaktuurKode(soort)});
+    else if (s.TotEnMet.isValid())
+        h.setRange({status, FaktuurKode(soort), s.TotEnMet.addDays(-6)}, {status, FaktuurKode(soort), s.TotEnMet});
+    return !week || s.TotEnMet.isValid();
+}
+
 // The selected headers of the kind in the status read, customer by
-// customer, without their lines yet. The week's headers are read by their
-// delivery dates (seven days of a year's orders) and put in the customer
-// order afterwards: by customer (blank first), then by order number, which
-// is the row id the customer index breaks ties by.
+// customer, without their lines yet.
 static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, int status, const FaktuurSelectie &s)
 {
     const bool week = soort == FaktuurSoort::Week;
     std::vector<Kop> orders;
     {
         db::Table h(&bedrijf, S("ordhg.DB"));
-        if (week)
-            h.setIndexFieldNames(S("Status;FaktuurKode;AfleverDatum"));
-        else
-            h.setIndexName(soort == FaktuurSoort::PerOrder ? S("OpStatusFaktuurDebOrder") : S("OpStatusFaktuurDebiteur"));
-        h.setBlockSize(KoppenPerBlok);
-        h.open();
-        if (!week)
-            h.setRange({status, FaktuurKode(soort)}, {status, FaktuurKode(soort)});
-        else if (s.TotEnMet.isValid())
-            h.setRange({status, FaktuurKode(soort), s.TotEnMet.addDays(-6)}, {status, FaktuurKode(soort), s.TotEnMet});
+        const bool geen = !OpenKoppenVanSoort(h, soort, status, s);
         Velden hv(h);
         db::Field &nr = h.fieldByName(S("OrderNummer"));
         db::Field &deb = h.fieldByName(S("DebiteurNummer"));
         db::Field &afl = h.fieldByName(S("AfleverDatum"));
-        const bool geen = week && !s.TotEnMet.isValid();
         for (h.first(); !geen && !h.eof(); h.next()) {
             const int order = nr.asInteger(), klant = deb.asInteger();
             const QDate datum = afl.asDate();
@@ -564,78 +563,25 @@ static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, in
         }
     }
     if (week)
-        std::sort(orders.begin(), orders.end(), [](const Kop &a, const Kop &b) {
-            return std::tuple(!a.ZonderKlant, a.DebiteurNummer, a.OrderNummer)
-                < std::tuple(!b.ZonderKlant, b.DebiteurNummer, b.OrderNummer);
-        });
+        std::sort(orders.begin(), orders.end(), KlantVolgorde<Kop>);
     return orders;
 }
 
-// The lines of an order, in line order, read in one walk; a line whose
-// amounts are no number stops the walk there. A real print moves each line
-// to 3 with its invoice number on the way: a refusal after that rolls the
-// print's transaction back, so what is stored is as before the print.
-class RegelLezer
-{
-public:
-    explicit RegelLezer(db::Database &bedrijf) : m_open(bedrijf) {}
-
-    // Appends the order's lines to `alle`; with `nummer` (a real print)
-    // each line is edited to status 3 and that invoice number.
-    void Lees(int order, std::vector<OrderRegel> &alle, std::optional<int> nummer = {})
-    {
-        m_regels.setRange({order}, {order});
-        for (m_regels.first(); !m_regels.eof(); m_regels.next()) {
-            OrderRegel r;
-            r.RegelNummer = rRegel.asInteger();
-            r.ArtikelKode = rArtikel.asInteger();
-            r.FaktuurNummer = rNummer.asInteger();
-            r.Type = rType.asString();
-            r.Omschrijving = rOmschrijving.asString();
-            r.Opmerking = rOpmerking.asString();
-            r.Regel = {rPrijs.asFloat(), rAantal.asFloat(), rBTW.asString(), Waarde(rKorting), rBRC.asString()};
-            if (r.Type != Tekstregel)
-                ControleerGetallen(order, r.RegelNummer, r.Regel);
-            if (nummer) {
-                m_regels.edit();
-                rStatus.setAsInteger(3);
-                rNummer.setAsInteger(*nummer);
-                m_regels.post();
-            }
-            alle.push_back(std::move(r));
-        }
-    }
-
-private:
-    // Open before its fields are looked up.
-    struct Open {
-        explicit Open(db::Database &bedrijf) : regels(&bedrijf, S("ordrg.DB"))
-        {
-            regels.setIndexFieldNames(S("OrderNummer;RegelNummer;ArtikelKode"));
-            regels.open();
-        }
-        db::Table regels;
-    } m_open;
-    db::Table &m_regels = m_open.regels;
-    db::Field &veld(const char *naam) { return m_regels.fieldByName(S(naam)); }
-    db::Field &rNummer = veld("FaktuurNummer"), &rStatus = veld("Status"), &rType = veld("Type"),
-              &rRegel = veld("RegelNummer"), &rArtikel = veld("ArtikelKode"), &rBRC = veld("BRCKode"),
-              &rAantal = veld("Aantal"), &rPrijs = veld("Prijs"), &rKorting = veld("Korting"), &rBTW = veld("BTW"),
-              &rOmschrijving = veld("ArtikelOmschrijving"), &rOpmerking = veld("Opmerking");
-};
-
-// On a server the lines of each order would wait a round trip of their
-// own, and each move of a line or a header be a statement of its own: the
-// lines of the next orders of the walk are read in one statement, a block
-// of headers at a time. A real print's moves of a block are sent once the
-// next block is read, the lines' together and then the headers' (so that
-// each goes to the server as one statement), followed by the read of the
-// block after, sent ahead: the server works on them while the block read
-// is walked. A record that another user holds refuses its
-// block before it is moved, as an edit of it would; the write lock of the
-// print's transaction keeps everyone else from changing what was read, and
-// the blocks' orders are apart, so a read sent ahead of a block's moves
-// reads what it would read after them.
+// The lines of the walk's orders, read in one statement a block of headers
+// at a time, and a real print's moves, each line to status 3 and its
+// invoice number by its row id, each header to 3 by its order number, as
+// plain statements: no find-key, edit and post of a record per line and per
+// header (on a server each of those would also wait a round trip of its
+// own). A block's moves are sent once the next block is read, the lines'
+// together and then the headers' (so that on a server each goes as one
+// statement), followed by the read of the block after, sent ahead: a server
+// works on them while the block read is walked. A record that another user
+// holds refuses its block before it is moved, as an edit of it would; the
+// write lock of the print's transaction keeps everyone else from changing
+// what was read, and the blocks' orders are apart, so a read sent ahead of
+// a block's moves reads what it would read after them. A line whose amounts
+// are no number refuses the walk there; a refusal rolls the print's
+// transaction back, so what is stored is as before the print.
 class RegelBlokken
 {
 public:
@@ -744,6 +690,15 @@ private:
         m_vooruit = SIZE_MAX;
         QList<qint64> koppen, regels;
         const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
+        // In a SQLite file a number's column can hold a text another program
+        // wrote there (an import): it is read as the line's field reads it,
+        // so that a "NaN" is refused as no number, not taken for 0.
+        const bool server = m_bedrijf.isServer();
+        const auto getal = [&](int c) {
+            if (server)
+                return st.columnDouble(c);
+            return db::values::fromStorage(db::FieldType::Float, st.column(c)).toDouble();
+        };
         while (st.step()) {
             if (koppen.isEmpty() || koppen.back() != st.columnInt64(0))
                 koppen << st.columnInt64(0);
@@ -760,8 +715,8 @@ private:
             o.Type = tekst(6);
             o.Omschrijving = tekst(7);
             o.Opmerking = tekst(8);
-            o.Regel = {st.columnDouble(9), st.columnDouble(10), tekst(11),
-                       st.columnIsNull(12) ? std::nullopt : std::optional<double>(st.columnDouble(12)), tekst(13)};
+            o.Regel = {getal(9), getal(10), tekst(11),
+                       st.columnIsNull(12) ? std::nullopt : std::optional<double>(getal(12)), tekst(13)};
             m_regels.push_back(std::move(r));
         }
         st.reset();
@@ -819,23 +774,8 @@ void FaktuurLoop::Vul(Walk &w)
     // number, then the header's status, each through its table (refused
     // for an order another user holds).
     std::vector<OrderRegel> regelsVanOrder; // one for all orders: its room stays
-    std::optional<RegelLezer> lezer;
-    std::optional<RegelBlokken> blokken;
-    if (m_bedrijf.isServer())
-        blokken.emplace(m_bedrijf, koppen);
-    else
-        lezer.emplace(m_bedrijf);
-    const auto lees = [&](size_t kop, std::optional<int> nummer = {}) {
-        if (blokken)
-            blokken->Lees(kop, regelsVanOrder, nummer);
-        else
-            lezer->Lees(koppen[kop].OrderNummer, regelsVanOrder, nummer);
-    };
-    db::Table kopTabel(&m_bedrijf, S("ordhg.DB"));
-    if (w.afdrukken && !blokken) {
-        kopTabel.setIndexFieldNames(S("OrderNummer"));
-        kopTabel.open();
-    }
+    RegelBlokken blokken(m_bedrijf, koppen);
+    const auto lees = [&](size_t kop, std::optional<int> nummer = {}) { blokken.Lees(kop, regelsVanOrder, nummer); };
     WerkRijen rijen(*m_werk, soort);
     Samenvoeging samen;
 
@@ -890,10 +830,7 @@ void FaktuurLoop::Vul(Walk &w)
         }
         if (w.afdrukken) {
             laatsteKlant = k.DebiteurNummer;
-            if (blokken)
-                blokken->KopGefaktureerd(k.OrderNummer);
-            else
-                ZetKopGefaktureerd(kopTabel, k.OrderNummer);
+            blokken.KopGefaktureerd(k.OrderNummer);
         }
         if (NaOrder)
             NaOrder(k.OrderNummer);
@@ -907,8 +844,7 @@ void FaktuurLoop::Vul(Walk &w)
         if (rijen.Samen(r, bedrag, week, Selectie.WeekNummer))
             ++w.rijen;
     });
-    if (blokken)
-        blokken->Verstuur();
+    blokken.Verstuur();
     w.rijen -= rijen.Geweigerd();
 }
 
@@ -928,15 +864,6 @@ int FaktuurLoop::NummerVanKop(Walk &w, int eigen, bool andereKlant, int vorige)
     else if (Memo && !w.afdrukken)
         Memo(w.status == 2 ? S("Opmaken concept faktuur") : S("Opmaken faktuur -> ") + QString::number(eigen));
     return nummer;
-}
-
-void FaktuurLoop::ZetKopGefaktureerd(db::Table &koppen, int order)
-{
-    if (!koppen.findKey({order}))
-        throw OrderWeg(order);
-    koppen.edit();
-    koppen.fieldByName(S("Status")).setAsInteger(3);
-    koppen.post();
 }
 
 } // namespace invoicing

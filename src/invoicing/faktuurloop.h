@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace db {
 class Database;
@@ -56,6 +57,24 @@ struct FaktuurSelectie {
 // size, with room for every field of each row, and on a walk's new table
 // that room is fresh memory each time, which cost more than the reading.
 inline constexpr int KoppenPerBlok = 8;
+
+// Opens `h` (a table on ordhg, not yet open) on the headers of the kind in
+// `status` that a walk of the kind reads, in blocks of KoppenPerBlok: by
+// customer (the per-order kind by customer and order), the week's by their
+// delivery dates within the seven days up to the cutoff (seven days of a
+// year's orders), to be put in the customer order afterwards (KlantVolgorde).
+// False when the selection takes none (a week without a cutoff).
+bool OpenKoppenVanSoort(db::Table &h, FaktuurSoort soort, int status, const FaktuurSelectie &s);
+
+// The order of the customer index over headers read otherwise: by customer
+// (blank first), then by order number, which is the row id the index breaks
+// ties by. K has ZonderKlant, DebiteurNummer and OrderNummer.
+template<class K>
+bool KlantVolgorde(const K &a, const K &b)
+{
+    return std::tuple(!a.ZonderKlant, a.DebiteurNummer, a.OrderNummer)
+        < std::tuple(!b.ZonderKlant, b.DebiteurNummer, b.OrderNummer);
+}
 
 // An order within the ranges, delivered on or before the cutoff.
 bool VoldoetAanSelectieCriteria(const FaktuurSelectie &s, int debiteurNummer, int orderNummer, const QDate &aflever);
@@ -143,7 +162,6 @@ private:
     // The number of a header's invoice (KiesKopNummer; `vorige` the one in
     // use), drawn or counted on as chosen and told in the memo.
     int NummerVanKop(Walk &w, int eigen, bool andereKlant, int vorige);
-    static void ZetKopGefaktureerd(db::Table &koppen, int order);
 
     db::Database &m_bedrijf;
     db::Database &m_bedrijven;

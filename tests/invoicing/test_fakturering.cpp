@@ -281,6 +281,44 @@ TEST_F(Fakturering, ABusyCompanyDatabaseIsToldInDutchAndChangesNothing)
     EXPECT_EQ(Afdrukken(), 0);
 }
 
+// An order that another program has open for editing (its header, or one
+// of its lines) refuses the print, naming that program's user, before
+// anything is moved; once it is let go the same print prints every order.
+TEST_F(Fakturering, AnOrderAnotherProgramEditsRefusesThePrintNamingIt)
+{
+    Order(1, 7, "2");
+    Order(2, 7, "2");
+    Order(3, 8, "2");
+    open();
+    const auto afdrukken = [&] {
+        Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+        Kies("SoortVerwerkingComboBox", S("Afdrukken"));
+        testenv::script().clear();
+        Uitvoeren();
+    };
+    const struct {
+        const char *tabel, *order;
+    } gevallen[] = {{"ordhg", "2"}, {"ordrg", "3"}};
+    for (const auto &g : gevallen) {
+        Peer piet;
+        ASSERT_TRUE(piet.started()) << g.tabel;
+        ASSERT_EQ(piet.ask(S("user piet")), S("ok"));
+        ASSERT_EQ(piet.ask(S("db ") + HoofdDataModule->ZarnDatabase->directory()), S("ok"));
+        ASSERT_EQ(piet.ask(S("edit %1 %2").arg(S(g.tabel), S(g.order))), S("ok")) << g.tabel;
+        afdrukken();
+        ASSERT_EQ(texts().size(), 1) << g.tabel;
+        EXPECT_TRUE(texts().front().contains(S("piet"))) << texts().front().toStdString();
+        EXPECT_TRUE(texts().front().endsWith(S("Er is niets gewijzigd."))) << texts().front().toStdString();
+        EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0"), S("3:2:0")})) << g.tabel;
+        db::Query q(HoofdDataModule->ZarnDatabase, S("SELECT COUNT(*) AS n FROM fkrvrzpo"));
+        q.open();
+        EXPECT_EQ(q.fieldByName(S("n")).asInteger(), 0) << g.tabel;
+    }
+    afdrukken();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("3:3:502")}));
+}
+
 // A full disk under the company: SQLite cannot write its journal and says
 // "disk I/O error"; every run kind that writes names the full disk, also
 // when it fails before its first invoice kind, and changes nothing.
@@ -334,6 +372,7 @@ TEST_F(Fakturering, AnAmountThatIsNoNumberRefusesTheRunNamingOrderAndLine)
         {"Afdrukken", 2, "Prijs = 1e308 * 10", "Order 1, regel 1: de prijs is geen geldig getal (inf)."},
         {"Concept bekijken", 2, "Aantal = 'NaN'", "Order 1, regel 1: het aantal is geen geldig getal (nan)."},
         {"Verwerken", 3, "Prijs = -1e308 * 10", "Order 1, regel 1: de prijs is geen geldig getal (-inf)."},
+        {"Verwerken", 3, "Aantal = 'NaN'", "Order 1, regel 1: het aantal is geen geldig getal (nan)."},
     };
     for (const Geval &g : gevallen) {
         HoofdDataModule->ZarnDatabase->execSql(S("DELETE FROM ordhg"));

@@ -5,11 +5,14 @@
 #include "invoicing/regelbedrag.h"
 #include "invoicing/verwerking/schrijfopdracht.h"
 #include "platform/db/db.h"
+#include "platform/db/values.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -34,13 +37,12 @@ struct Kop {
     int OrderNummer = 0;
     int DebiteurNummer = 0;
     QDate AfleverDatum;
+    bool ZonderKlant = false; // blank customer number, before 0 in the index
     bool Gekozen = false;
 };
 
-std::optional<double> Waarde(const db::Field &f)
-{
-    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
-}
+// A field of a table by its name.
+db::Field &Veld(db::Table &t, const char *naam) { return t.fieldByName(S(naam)); }
 
 using StatistiekSleutel = std::tuple<int, QString, QDate>;
 
@@ -105,6 +107,28 @@ struct VerwerkLoop::Walk {
         regels.open();
     }
 
+    // The header's fields an order's reading and move take, each looked up
+    // once (a walk reads tens of thousands of orders), at the first order
+    // read: a walk that only deletes reads no more of the table than it asks.
+    struct KopVelden {
+        explicit KopVelden(db::Table &t)
+            : Debiteur(Veld(t, "DebiteurNummer")), OrderDatum(Veld(t, "OrderDatum")),
+              AfleverDatum(Veld(t, "AfleverDatum")), KortingKeuze(Veld(t, "KortingKeuze")),
+              Naam(Veld(t, "LumDebiteurNaam")), Adres(Veld(t, "LumDebiteurAdres")),
+              Postcode(Veld(t, "LumDebiteurPostcode")), Woonplaats(Veld(t, "LumDebiteurWoonplaats")),
+              Status(Veld(t, "Status"))
+        {
+        }
+        db::Field &Debiteur, &OrderDatum, &AfleverDatum, &KortingKeuze, &Naam, &Adres, &Postcode, &Woonplaats, &Status;
+    };
+    std::optional<KopVelden> kopVelden;
+    KopVelden &Kv()
+    {
+        if (!kopVelden)
+            kopVelden.emplace(koppen);
+        return *kopVelden;
+    }
+
     // The company constants the postings read.
     void LeesKonstanten(bool lum)
     {
@@ -129,7 +153,7 @@ struct VerwerkLoop::Walk {
     // selected: those of the statuses with invoice code `kode`, or, with
     // `kodeTelt`, with any code it accepts. `inView` gets their number.
     std::vector<Kop> Lees(const char *index, std::initializer_list<int> statussen, const QString &kode,
-                          const std::function<bool(const QString &)> &kodeTelt, bool week, int *inView = nullptr)
+                          const std::function<bool(const QString &)> &kodeTelt, int *inView = nullptr)
     {
         db::Table h(&bedrijf, S("ordhg.DB"));
         h.setIndexName(S(index));
@@ -150,17 +174,43 @@ struct VerwerkLoop::Walk {
                 if (kodeTelt && !kodeTelt(fk.asString()))
                     continue;
                 ++gezien;
-                Kop k{nr.asInteger(), deb.asInteger(), afl.asDate()};
-                // Not selected: its place in the view still counts.
-                k.Gekozen = week
-                    ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(loop.Selectie, k.DebiteurNummer, k.OrderNummer,
-                                                                k.AfleverDatum)
-                    : VoldoetAanSelectieCriteria(loop.Selectie, k.DebiteurNummer, k.OrderNummer, k.AfleverDatum);
-                r.push_back(k);
+                r.push_back(LeesKop(nr, deb, afl, false));
             }
         }
         if (inView)
             *inView = gezien;
+        return r;
+    }
+
+    // The header the table stands on, marked whether it is selected (not
+    // selected: its place in the view still counts).
+    Kop LeesKop(db::Field &nr, db::Field &deb, db::Field &afl, bool week) const
+    {
+        Kop k{nr.asInteger(), deb.asInteger(), afl.asDate(), deb.isNull()};
+        k.Gekozen = week ? VoldoetAanSelectieCriteriaVoorWeekFaktuur(loop.Selectie, k.DebiteurNummer, k.OrderNummer,
+                                                                     k.AfleverDatum)
+                         : VoldoetAanSelectieCriteria(loop.Selectie, k.DebiteurNummer, k.OrderNummer, k.AfleverDatum);
+        return k;
+    }
+
+    // The printed headers of the kind that the selection takes, in the order
+    // of the kind's customer index; the week's are read by their delivery
+    // dates, not among all of a year's.
+    std::vector<Kop> LeesGedrukt(FaktuurSoort soort)
+    {
+        const bool week = soort == FaktuurSoort::Week;
+        db::Table h(&bedrijf, S("ordhg.DB"));
+        std::vector<Kop> r;
+        if (OpenKoppenVanSoort(h, soort, 3, loop.Selectie)) {
+            db::Field &nr = h.fieldByName(S("OrderNummer"));
+            db::Field &deb = h.fieldByName(S("DebiteurNummer"));
+            db::Field &afl = h.fieldByName(S("AfleverDatum"));
+            for (h.first(); !h.eof(); h.next())
+                if (const Kop k = LeesKop(nr, deb, afl, week); k.Gekozen)
+                    r.push_back(k);
+        }
+        if (week)
+            std::sort(r.begin(), r.end(), KlantVolgorde<Kop>);
         return r;
     }
 
@@ -183,54 +233,70 @@ struct VerwerkLoop::Walk {
     BoekOrder LeesOrder(int order, int status)
     {
         ZoekKop(order);
+        const KopVelden &kop = Kv();
         BoekOrder o;
-        auto tekst = [&](const char *veld) { return koppen.fieldByName(S(veld)).asString(); };
         o.OrderNummer = order;
-        o.DebiteurNummer = koppen.fieldByName(S("DebiteurNummer")).asInteger();
-        o.OrderDatum = koppen.fieldByName(S("OrderDatum")).asDate();
-        o.AfleverDatum = koppen.fieldByName(S("AfleverDatum")).asDate();
-        o.KortingKeuze = tekst("KortingKeuze");
-        o.LumDebiteurNaam = tekst("LumDebiteurNaam");
-        o.LumDebiteurAdres = tekst("LumDebiteurAdres");
-        o.LumDebiteurPostcode = tekst("LumDebiteurPostcode");
-        o.LumDebiteurWoonplaats = tekst("LumDebiteurWoonplaats");
-
-        regels.setRange({order}, {order});
-        db::Field &rNummer = regels.fieldByName(S("RegelNummer"));
-        db::Field &rType = regels.fieldByName(S("Type"));
-        db::Field &rOpmerking = regels.fieldByName(S("Opmerking"));
-        db::Field &rGroep = regels.fieldByName(S("ArtikelGroepKode"));
-        db::Field &rBTW = regels.fieldByName(S("BTW"));
-        db::Field &rBRC = regels.fieldByName(S("BRCKode"));
-        db::Field &rAantal = regels.fieldByName(S("Aantal"));
-        db::Field &rPrijs = regels.fieldByName(S("Prijs"));
-        db::Field &rKorting = regels.fieldByName(S("Korting"));
-        db::Field &rFaktuur = regels.fieldByName(S("FaktuurNummer"));
-        db::Field &rRekening = regels.fieldByName(S("RekeningNrOmzet"));
-        for (regels.first(); !regels.eof(); regels.next()) {
-            BoekRegel r;
-            r.RegelNummer = rNummer.asInteger();
-            r.Type = rType.asString();
-            r.Opmerking = rOpmerking.asString();
-            r.ArtikelGroepKode = rGroep.asString();
-            r.BTW = rBTW.asString();
-            r.BRCKode = rBRC.asString();
-            r.Aantal = rAantal.asFloat();
-            r.Prijs = rPrijs.asFloat();
-            r.Korting = Waarde(rKorting);
-            r.FaktuurNummer = rFaktuur.asInteger();
-            if (!rRekening.isNull())
-                r.RekeningNrOmzet = rRekening.asInteger();
-            if (Telt(r))
-                ControleerGetallen(order, r.RegelNummer, {r.Prijs, r.Aantal, r.BTW, r.Korting, r.BRCKode});
-            o.Regels.push_back(std::move(r));
-        }
+        o.DebiteurNummer = kop.Debiteur.asInteger();
+        o.OrderDatum = kop.OrderDatum.asDate();
+        o.AfleverDatum = kop.AfleverDatum.asDate();
+        o.KortingKeuze = kop.KortingKeuze.asString();
+        o.LumDebiteurNaam = kop.Naam.asString();
+        o.LumDebiteurAdres = kop.Adres.asString();
+        o.LumDebiteurPostcode = kop.Postcode.asString();
+        o.LumDebiteurWoonplaats = kop.Woonplaats.asString();
+        LeesRegels(order, o.Regels);
         // The header is edited through its table, which refuses an order
         // another user holds; its lines follow in one statement.
         if (status != 0 && !o.Regels.empty())
             regelStatus({status, order});
         return o;
     }
+
+    // The order's lines in line order, read by one kept statement: the walk
+    // reads each order's lines once and moves them after with one statement,
+    // so no cursor over the table is kept for them. Values as the lines'
+    // fields read them (a number's column holding a text another program
+    // wrote, an import, included); a line whose amounts are no number stops
+    // the walk there.
+    void LeesRegels(int order, std::vector<BoekRegel> &alle)
+    {
+        if (regelsLezen.isEmpty()) {
+            db::backend::Connection &conn = bedrijf.connection();
+            regelsLezen = S("SELECT RegelNummer, Type, Opmerking, ArtikelGroepKode, BTW, BRCKode, Aantal, Prijs, "
+                            "Korting, FaktuurNummer, RekeningNrOmzet FROM ordrg WHERE OrderNummer = ? "
+                            "ORDER BY RegelNummer, ArtikelKode, %1")
+                              .arg(conn.rowIdColumn());
+        }
+        db::backend::Statement &st = bedrijf.cachedStatement(regelsLezen);
+        struct Reset {
+            db::backend::Statement &st;
+            ~Reset() { st.reset(); }
+        } reset{st};
+        st.bindInt64(1, order);
+        const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
+        const auto getal = [&](int c) { return int(st.columnInt64(c)); };
+        const auto bedrag = [&](int c) { return db::values::fromStorage(db::FieldType::Float, st.column(c)); };
+        while (st.step()) {
+            BoekRegel r;
+            r.RegelNummer = getal(0);
+            r.Type = tekst(1);
+            r.Opmerking = tekst(2);
+            r.ArtikelGroepKode = tekst(3);
+            r.BTW = tekst(4);
+            r.BRCKode = tekst(5);
+            r.Aantal = bedrag(6).toDouble();
+            r.Prijs = bedrag(7).toDouble();
+            if (const QVariant k = bedrag(8); !k.isNull())
+                r.Korting = k.toDouble();
+            r.FaktuurNummer = getal(9);
+            if (!st.columnIsNull(10))
+                r.RekeningNrOmzet = getal(10);
+            if (Telt(r))
+                ControleerGetallen(order, r.RegelNummer, {r.Prijs, r.Aantal, r.BTW, r.Korting, r.BRCKode});
+            alle.push_back(std::move(r));
+        }
+    }
+    QString regelsLezen;
 
     // The invoice number of the order's first line as the memo shows it:
     // empty for an order without lines.
@@ -243,7 +309,7 @@ struct VerwerkLoop::Walk {
     {
         ZoekKop(order);
         koppen.edit();
-        koppen.fieldByName(S("Status")).setAsInteger(status);
+        Kv().Status.setAsInteger(status);
         koppen.post();
     }
 
@@ -353,7 +419,12 @@ struct VerwerkLoop::Walk {
         if (o.Regels.empty())
             return;
         const LumBoeking b = LumBoekingen(o, Klant(o.DebiteurNummer), loop.Instellingen, rekeningen);
-        const QString datum = b.FaktDatum.toString(Qt::ISODate);
+        // The invoice date is the run's: written once as text.
+        if (b.FaktDatum != lumDatum) {
+            lumDatum = b.FaktDatum;
+            lumDatumTekst = b.FaktDatum.toString(Qt::ISODate);
+        }
+        const QString &datum = lumDatumTekst;
         const int periode = b.FaktDatum.month(), jaar = b.FaktDatum.year();
         uitKlant({b.Faktnr, o.OrderNummer, o.DebiteurNummer, datum, periode, jaar, Tekst(o.LumDebiteurNaam, 40),
                   Tekst(o.LumDebiteurAdres, 40), Tekst(o.LumDebiteurPostcode, 7), Tekst(o.LumDebiteurWoonplaats, 40),
@@ -363,6 +434,9 @@ struct VerwerkLoop::Walk {
             uitJournaal({b.Faktnr, o.OrderNummer, ++volgnr, o.DebiteurNummer, datum, periode, jaar, j.Rekeningnummer,
                          j.Omschrijving, j.Type, j.Bedrag});
     }
+
+    QDate lumDatum;
+    QString lumDatumTekst;
 
     // Empty text is stored as null; longer text is cut to the field.
     static QVariant Tekst(const QString &t, int lengte)
@@ -451,13 +525,9 @@ int VerwerkLoop::Verwerken(FaktuurSoort soort)
     return InTransactie(S("Verwerken"), [&] {
         Walk w(*this);
         w.LeesKonstanten(LumActief);
-        const std::vector<Kop> koppen =
-            w.Lees(soort == FaktuurSoort::PerOrder ? "OpStatusFaktuurDebOrder" : "OpStatusFaktuurDebiteur", {3},
-                   FaktuurKode(soort), {}, soort == FaktuurSoort::Week);
+        const std::vector<Kop> koppen = w.LeesGedrukt(soort);
         int verwerkt = 0;
         for (const Kop &k : koppen) {
-            if (!k.Gekozen)
-                continue;
             const BoekOrder o = w.LeesOrder(k.OrderNummer, 4);
             ++verwerkt;
             w.Memo(S("Verwerken faktuur -> ") + Walk::EersteFaktuurNummer(o));
@@ -482,7 +552,7 @@ int VerwerkLoop::Opschonen(FaktuurSoort soort)
         Walk w(*this);
         const std::vector<Kop> koppen =
             w.Lees(soort == FaktuurSoort::PerOrder ? "OpStatusFaktuurDebOrder" : "OpStatusFaktuurDebiteur", {4, 9},
-                   FaktuurKode(soort), {}, false);
+                   FaktuurKode(soort), {});
         int verwijderd = 0;
         for (const Kop &k : koppen) {
             if (!k.Gekozen)
@@ -513,7 +583,7 @@ int VerwerkLoop::OpschonenGeenFakturen()
             const QString k = kode.trimmed();
             return k.isEmpty() || k == QLatin1String("0");
         };
-        const std::vector<Kop> koppen = w.Lees("OpStatusFaktuurDebOrder", {3, 9}, {}, geenFaktuur, false, &maximum);
+        const std::vector<Kop> koppen = w.Lees("OpStatusFaktuurDebOrder", {3, 9}, {}, geenFaktuur, &maximum);
         int positie = 0;
         if (Voortgang)
             Voortgang(0, maximum);
