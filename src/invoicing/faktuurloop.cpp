@@ -568,8 +568,8 @@ static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, in
 }
 
 // The lines of the walk's orders, read in one statement a block of headers
-// at a time, and a real print's moves, each line to status 3 and its
-// invoice number by its row id, each header to 3 by its order number, as
+// at a time, and a real print's moves, an order's lines to status 3 and
+// its invoice number together, each header to 3, by the order number, as
 // plain statements: no find-key, edit and post of a record per line and per
 // header (on a server each of those would also wait a round trip of its
 // own). A block's moves are sent once the next block is read, the lines'
@@ -620,22 +620,27 @@ public:
             const Regel &r = *it;
             if (r.Regel.Type != Tekstregel)
                 ControleerGetallen(order, r.Regel.RegelNummer, r.Regel.Regel);
-            if (nummer)
-                m_regelZetten.push_back({r.Id, *nummer});
             alle.push_back(r.Regel);
         }
+        if (nummer && van != tot)
+            m_regelZetten.push_back({order, *nummer, int(tot - van)});
     }
     // The header of a real print moved to status 3, sent with its lines.
     void KopGefaktureerd(int order) { m_kopZetten.push_back(order); }
     // The moves that wait go on their way.
     void Verstuur()
     {
-        Zet(m_regelZetten, S("ordrg"), S("UPDATE ordrg SET Status = ?, FaktuurNummer = ? WHERE rowid = ?"),
-            [](db::backend::Statement &st, const std::pair<qint64, int> &z) {
+        Zet(m_regelZetten, S("ordrg"), S("UPDATE ordrg SET Status = ?, FaktuurNummer = ? WHERE OrderNummer = ?"),
+            [](db::backend::Statement &st, const RegelsZetten &z) {
                 st.bindInt64(1, 3);
-                st.bindInt64(2, z.second);
-                st.bindInt64(3, z.first);
-                st.send(db::requireChanged);
+                st.bindInt64(2, z.Nummer);
+                st.bindInt64(3, z.Order);
+                // Every line read, and only those: one that went (or came)
+                // since is refused as a line no longer there.
+                st.send([regels = z.Regels](int changes) {
+                    if (changes != regels)
+                        throw db::recordDeleted();
+                });
             });
         Zet(m_kopZetten, S("ordhg"), S("UPDATE ordhg SET Status = ? WHERE OrderNummer = ?"),
             [](db::backend::Statement &st, int order) {
@@ -653,6 +658,10 @@ private:
         int OrderNummer = 0;
         qint64 Id = 0;
         OrderRegel Regel;
+    };
+    // An order's lines moved to status 3 and its invoice number.
+    struct RegelsZetten {
+        int Order = 0, Nummer = 0, Regels = 0;
     };
     struct Orde {
         bool operator()(const Regel &a, int b) const { return a.OrderNummer < b; }
@@ -754,7 +763,7 @@ private:
     size_t m_tot = 0; // the walk's headers up to here are read
     size_t m_vooruit = SIZE_MAX; // the first header of the block sent ahead
     std::vector<Regel> m_regels;
-    std::vector<std::pair<qint64, int>> m_regelZetten;
+    std::vector<RegelsZetten> m_regelZetten;
     std::vector<int> m_kopZetten;
 };
 

@@ -51,7 +51,15 @@ protected:
                     {"FaktuurNummer", 0}, {"Type", "N"}, {"BRCKode", "B"}, {"Aantal", 2.0}, {"Prijs", 1.5},
                     {"BTW", "L"}, {"ArtikelOmschrijving", "Brood"}, {"DebiteurNummer", klantNummer}});
     }
-    // "order:status:number" of each order's first line.
+    // A second line (article 11) on order `nummer`.
+    static void TweedeRegel(int nummer, int klantNummer, int status = 2)
+    {
+        db::Table r(HoofdDataModule->ZarnDatabase, QString::fromUtf8("ordrg.DB"));
+        voegToe(r, {{"OrderNummer", nummer}, {"RegelNummer", 2}, {"ArtikelKode", 11}, {"Status", status},
+                    {"FaktuurNummer", 0}, {"Type", "N"}, {"BRCKode", "B"}, {"Aantal", 1.0}, {"Prijs", 2.5},
+                    {"BTW", "L"}, {"ArtikelOmschrijving", "Krentenbol"}, {"DebiteurNummer", klantNummer}});
+    }
+    // "order:status:number" of every line, by order.
     static QStringList Orders()
     {
         QStringList r;

@@ -32,7 +32,17 @@ namespace {
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-class Fakturering : public FaktureringFixture {};
+class Fakturering : public FaktureringFixture {
+protected:
+    // A real print up to 15-12-2026, what was told before it forgotten.
+    void DrukAf()
+    {
+        Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
+        Kies("SoortVerwerkingComboBox", S("Afdrukken"));
+        testenv::script().clear();
+        Uitvoeren();
+    }
+};
 
 TEST_F(Fakturering, DefaultsAndTheWeekFollowingTheCutoff)
 {
@@ -290,12 +300,6 @@ TEST_F(Fakturering, AnOrderAnotherProgramEditsRefusesThePrintNamingIt)
     Order(2, 7, "2");
     Order(3, 8, "2");
     open();
-    const auto afdrukken = [&] {
-        Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
-        Kies("SoortVerwerkingComboBox", S("Afdrukken"));
-        testenv::script().clear();
-        Uitvoeren();
-    };
     const struct {
         const char *tabel, *order;
     } gevallen[] = {{"ordhg", "2"}, {"ordrg", "3"}};
@@ -305,7 +309,7 @@ TEST_F(Fakturering, AnOrderAnotherProgramEditsRefusesThePrintNamingIt)
         ASSERT_EQ(piet.ask(S("user piet")), S("ok"));
         ASSERT_EQ(piet.ask(S("db ") + HoofdDataModule->ZarnDatabase->directory()), S("ok"));
         ASSERT_EQ(piet.ask(S("edit %1 %2").arg(S(g.tabel), S(g.order))), S("ok")) << g.tabel;
-        afdrukken();
+        DrukAf();
         ASSERT_EQ(texts().size(), 1) << g.tabel;
         EXPECT_TRUE(texts().front().contains(S("piet"))) << texts().front().toStdString();
         EXPECT_TRUE(texts().front().endsWith(S("Er is niets gewijzigd."))) << texts().front().toStdString();
@@ -314,9 +318,37 @@ TEST_F(Fakturering, AnOrderAnotherProgramEditsRefusesThePrintNamingIt)
         q.open();
         EXPECT_EQ(q.fieldByName(S("n")).asInteger(), 0) << g.tabel;
     }
-    afdrukken();
+    DrukAf();
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("3:3:502")}));
+}
+
+// An order's lines are moved together: when one of them is no longer
+// there to move (the others are), the print is refused as a line gone and
+// nothing is stored; without the refusal it moves every line of the order.
+TEST_F(Fakturering, AnOrderWithOneOfItsLinesGoneRefusesThePrintAndStoresNothing)
+{
+    Order(1, 7, "2");
+    Order(2, 7, "2");
+    TweedeRegel(2, 7);
+    Order(3, 8, "2");
+    HoofdDataModule->ZarnDatabase->execSql(S("CREATE TRIGGER weg BEFORE UPDATE ON ordrg "
+                                             "WHEN NEW.OrderNummer = 2 AND NEW.RegelNummer = 2 "
+                                             "BEGIN SELECT RAISE(IGNORE); END"));
+    open();
+    const auto werkRijen = [] {
+        db::Query q(HoofdDataModule->ZarnDatabase, S("SELECT COUNT(*) AS n FROM fkrvrzpo"));
+        q.open();
+        return q.fieldByName(S("n")).asInteger();
+    };
+    DrukAf();
+    EXPECT_EQ(texts(), QStringList{S("De database meldt een fout.\rRecord/Key deleted.\rEr is niets gewijzigd.")});
+    EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0"), S("2:2:0"), S("3:2:0")}));
+    EXPECT_EQ(werkRijen(), 0);
+    HoofdDataModule->ZarnDatabase->execSql(S("DROP TRIGGER weg"));
+    DrukAf();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("2:3:501"), S("3:3:502")}));
 }
 
 // A full disk under the company: SQLite cannot write its journal and says

@@ -180,6 +180,35 @@ TEST_F(FaktureringOpServer, ARefusalHalfwayThroughAPrintIsToldAsItIsAndStoresNot
     EXPECT_EQ(Teller(), 502);
 }
 
+// An order's lines are moved together: when one of them is no longer
+// there to move (the others are), the print is refused as a line gone and
+// nothing is stored; without the refusal it moves every line of the order.
+TEST_F(FaktureringOpServer, AnOrderWithOneOfItsLinesGoneRefusesThePrintAndStoresNothing)
+{
+    ASSERT_TRUE(HoofdDataModule->ZarnDatabase->isServer());
+    Order(1, 7, "2");
+    Order(2, 7, "2");
+    TweedeRegel(2, 7);
+    Order(3, 8, "2");
+    HoofdDataModule->ZarnDatabase->execSql(
+        S("CREATE FUNCTION weg() RETURNS trigger LANGUAGE plpgsql AS "
+          "'BEGIN IF NEW.ordernummer = 2 AND NEW.regelnummer = 2 THEN RETURN NULL; END IF; RETURN NEW; END'"));
+    HoofdDataModule->ZarnDatabase->execSql(S("CREATE TRIGGER weg BEFORE UPDATE ON ordrg FOR EACH ROW EXECUTE FUNCTION weg()"));
+    open();
+    testenv::script().clear();
+    Afdrukken();
+    EXPECT_EQ(texts(), QStringList{S("De database meldt een fout.\rRecord/Key deleted.\rEr is niets gewijzigd.")});
+    EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0"), S("2:2:0"), S("3:2:0")}));
+    EXPECT_EQ(Teller(), 500);
+    EXPECT_EQ(Waarde("SELECT COUNT(*) FROM fkrvrzpo").toInt(), 0);
+    HoofdDataModule->ZarnDatabase->execSql(S("DROP TRIGGER weg ON ordrg"));
+    HoofdDataModule->ZarnDatabase->execSql(S("DROP FUNCTION weg()"));
+    testenv::script().clear();
+    Afdrukken();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("2:3:501"), S("3:3:502")}));
+}
+
 // An order that another PC has open for editing (its header, or one of its
 // lines) refuses the print, naming that PC's user, before anything is
 // moved; once it is let go the same print prints every order.
