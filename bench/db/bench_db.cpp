@@ -230,6 +230,37 @@ qint64 engineEditAll(db::Database &d, db::Table &t, int round)
     return posted;
 }
 
+// The same work raw: the caller's walk in key order reading what it reads
+// (the row id and Nr), each record updated by its row id. That is all an
+// edit in a write transaction needs: the record as read there is the
+// stored one, and the post writes the field it set. Returns how many.
+struct RawWalkUpdate
+{
+    Raw &r;
+    sqlite3_stmt *walk = r.prepare("SELECT rowid, Nr FROM bench ORDER BY Nr");
+    sqlite3_stmt *byRow = r.prepare("UPDATE bench SET Bedrag = ? WHERE rowid = ?");
+    ~RawWalkUpdate()
+    {
+        sqlite3_finalize(walk);
+        sqlite3_finalize(byRow);
+    }
+    qint64 operator()(int round)
+    {
+        qint64 updated = 0;
+        r.exec("BEGIN IMMEDIATE");
+        while (sqlite3_step(walk) == SQLITE_ROW) {
+            sqlite3_bind_double(byRow, 1, sqlite3_column_int64(walk, 1) + round);
+            sqlite3_bind_int64(byRow, 2, sqlite3_column_int64(walk, 0));
+            sqlite3_step(byRow);
+            updated += sqlite3_changes(r.h);
+            sqlite3_reset(byRow);
+        }
+        sqlite3_reset(walk);
+        r.exec("COMMIT");
+        return updated;
+    }
+};
+
 Sink rawScan(Raw &r, const char *sql)
 {
     Sink s;
@@ -299,7 +330,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("BENCH_EDIT_ONLY")) {
         // For a profiler: the engine's edit+post in one transaction alone,
         // BENCH_EDIT_ONLY=<rounds> times (BENCH_NOLOCKS=1: without the
-        // registry's lock manager).
+        // registry's lock manager; BENCH_EDIT_RAW=1: the raw walk and
+        // update by row id instead, for the same profiler).
+        if (qEnvironmentVariableIsSet("BENCH_EDIT_RAW")) {
+            rawAppend(raw);
+            RawWalkUpdate walkUpdate{raw};
+            const int rounds = std::max(1, qEnvironmentVariableIntValue("BENCH_EDIT_ONLY"));
+            for (int round = 1; round <= rounds; ++round)
+                walkUpdate(round);
+            return 0;
+        }
         engineAppend(d);
         if (!qEnvironmentVariableIsSet("BENCH_NOLOCKS"))
             session.setLockManager(&db::RegistryLockManager::instance());
@@ -490,35 +530,15 @@ int main(int argc, char **argv)
             }
             raw.exec("COMMIT");
         };
-        // The same work raw: the caller's walk in key order reading what it
-        // reads (the row id and Nr), each record updated by its row id. That
-        // is all an edit in a write transaction needs: the record as read
-        // there is the stored one, and the post writes the field it set.
-        // The plain UPDATE above walks nothing, so it is a reference, not
-        // the same work.
-        sqlite3_stmt *walk = raw.prepare("SELECT rowid, Nr FROM bench ORDER BY Nr");
-        sqlite3_stmt *byRow = raw.prepare("UPDATE bench SET Bedrag = ? WHERE rowid = ?");
+        // The same work raw (RawWalkUpdate). The plain UPDATE above walks
+        // nothing, so it is a reference, not the same work.
+        RawWalkUpdate walkUpdate{raw};
         int floorRound = 0;
-        const auto rawWalkUpdate = [&] {
-            ++floorRound;
-            floorUpdated = 0;
-            raw.exec("BEGIN IMMEDIATE");
-            while (sqlite3_step(walk) == SQLITE_ROW) {
-                sqlite3_bind_double(byRow, 1, sqlite3_column_int64(walk, 1) + floorRound);
-                sqlite3_bind_int64(byRow, 2, sqlite3_column_int64(walk, 0));
-                sqlite3_step(byRow);
-                floorUpdated += sqlite3_changes(raw.h);
-                sqlite3_reset(byRow);
-            }
-            sqlite3_reset(walk);
-            raw.exec("COMMIT");
-        };
+        const auto rawWalkUpdate = [&] { floorUpdated = walkUpdate(++floorRound); };
         const auto tm = bench::timedInTurns({engineRun, rawRun, rawWalkUpdate});
         t.close();
         session.setLockManager(nullptr);
         sqlite3_finalize(st);
-        sqlite3_finalize(walk);
-        sqlite3_finalize(byRow);
         // The same records written, to the same values (Nr + the last round).
         const Sink engineStored = stored(engineFile, "bench"), rawStored = stored(rawFile, "bench");
         results.push_back({"edit+post 100,000 records in one transaction", tm[0], tm[2]});

@@ -35,10 +35,19 @@ struct Cell
 // Where the current record's cells lie while a cursor stands on a record
 // it holds as cells: row points at its first field's cell, bytes at the
 // buffer that off/len refer to. row is null when there is no such record.
+// serial counts the times it was set, so that one who took note of it
+// knows whether the cells are still the ones it saw.
 struct CellView
 {
     const Cell *row = nullptr;
     const char *bytes = nullptr;
+    quint64 serial = 0;
+    void set(const Cell *r, const char *b)
+    {
+        row = r;
+        bytes = b;
+        ++serial;
+    }
 };
 
 // What the engine writes that the SQL dialects spell differently. The

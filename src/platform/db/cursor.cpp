@@ -39,7 +39,7 @@ KeysetCursor::KeysetCursor(Database &db, const QString &table, const QList<Field
 KeysetCursor::~KeysetCursor()
 {
     if (m_view)
-        *m_view = {};
+        m_view->set(nullptr, nullptr);
     dropStream();
     for (auto &[sql, st] : m_stream.statements)
         m_db.parkStatement(&m_conn, sql, std::move(st));

@@ -260,10 +260,12 @@ private:
     };
     void publish() const
     {
-        if (m_view)
-            *m_view = m_single || m_pos < 0 || m_pos >= m_block.size()
-                ? backend::CellView{}
-                : backend::CellView{m_block.row(m_pos), m_block.bytes.constData()};
+        if (!m_view)
+            return;
+        if (m_single || m_pos < 0 || m_pos >= m_block.size())
+            m_view->set(nullptr, nullptr);
+        else
+            m_view->set(m_block.row(m_pos), m_block.bytes.constData());
     }
     QString orderSql(bool forward) const;
     QString columnSql(const OrderColumn &c) const;

@@ -546,6 +546,35 @@ void Dataset::setFieldValue(int index, const QVariant &v)
     case DatasetState::Insert: break;
     }
     m_edit.values[index] = values::coerce(d.type, d.size, v);
+    bufferFieldSet(index);
+}
+
+bool Dataset::takesAsIs(int index, FieldType a, FieldType b) const
+{
+    if ((m_state != DatasetState::Edit && m_state != DatasetState::Insert) || index < 0 || index >= m_storedCount)
+        return false;
+    const FieldType t = m_defs[index].type;
+    return t == a || t == b;
+}
+
+void Dataset::setFieldInteger(int index, int v)
+{
+    if (!takesAsIs(index, FieldType::Integer, FieldType::AutoInc))
+        return setFieldValue(index, v);
+    m_edit.values[index].setValue(v);
+    bufferFieldSet(index);
+}
+
+void Dataset::setFieldFloat(int index, double v)
+{
+    if (!takesAsIs(index, FieldType::Float, FieldType::Currency))
+        return setFieldValue(index, v);
+    m_edit.values[index].setValue(v);
+    bufferFieldSet(index);
+}
+
+void Dataset::bufferFieldSet(int index)
+{
     if (m_editPartial && size_t(index) < m_editAbsent.size())
         m_editAbsent[size_t(index)] = 0; // set, so no longer to be read
     m_changed[index] = true;
@@ -613,6 +642,7 @@ void Dataset::edit()
         doUnlock();
         throw;
     }
+    m_editCellSerial = m_cells.serial;
     if (m_changed.size() == m_defs.size())
         m_changed.fill(false);
     else

@@ -231,14 +231,25 @@ public:
     QVariant fieldValue(int index) const { return fieldValueRef(index); }
     const QVariant &fieldValueRef(int index) const;
     void setFieldValue(int index, const QVariant &v);
+    // As setFieldValue with a number: into the edit buffer as it is where
+    // the field holds that kind of number (a batch sets a number per record).
+    void setFieldInteger(int index, int v);
+    void setFieldFloat(int index, double v);
     // The current record as held (null when there is none).
     const Row *currentRow() const;
     // For Field's fast reads in browse state: the stored cell, when the
-    // kind of dataset keeps one (nullptr otherwise).
+    // kind of dataset keeps one (nullptr otherwise). In edit state too, for
+    // a field the edit holds where it found the record and nobody set: the
+    // cells are that record's as long as the view was not set again (a walk
+    // reads a field or two of each record it edits).
     const backend::Cell *currentCell(int index, const char **bytes) const
     {
         settle();
-        if (m_state != DatasetState::Browse || !m_cells.row || index >= m_storedCount)
+        if (!m_cells.row || index >= m_storedCount)
+            return nullptr;
+        if (m_state != DatasetState::Browse &&
+            (m_state != DatasetState::Edit || !m_editPartial || m_cells.serial != m_editCellSerial ||
+             index < 0 || size_t(index) >= m_editAbsent.size() || m_editAbsent[size_t(index)] != kEditHeld))
             return nullptr;
         *bytes = m_cells.bytes;
         return m_cells.row + index;
@@ -311,6 +322,8 @@ protected:
     static constexpr char kEditAbsent = 1, kEditHeld = 2;
     std::vector<char> m_editAbsent;
     bool m_editPartial = false;
+    // The cell view's serial when the edit began (see currentCell).
+    quint64 m_editCellSerial = 0;
     // Write the buffer; the cursor then stands on the written record.
     virtual void doPost(bool inserting, Row &row, const QVector<bool> &changed) = 0;
     virtual void doDelete() = 0;
@@ -423,6 +436,10 @@ private:
     bool m_readOnly = false;
 
     void rebuildFields();
+    // Whether a stored field of type a or b is set in the edit buffer now.
+    bool takesAsIs(int index, FieldType a, FieldType b) const;
+    // After a stored field was set in the edit buffer.
+    void bufferFieldSet(int index);
     int m_storedCount = 0; // m_defs.size()
     struct NameHint
     {

@@ -168,5 +168,7 @@ QByteArray Field::asBytes() const
 
 void Field::setValue(const QVariant &v) { m_ds->setFieldValue(m_index, v); }
 void Field::setAsString(const QString &s) { m_ds->setFieldValue(m_index, s); }
+void Field::setAsInteger(int v) { m_ds->setFieldInteger(m_index, v); }
+void Field::setAsFloat(double v) { m_ds->setFieldFloat(m_index, v); }
 
 } // namespace db

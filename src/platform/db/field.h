@@ -56,9 +56,9 @@ public:
     // Setting requires the dataset in edit, insert or set-key state.
     void setValue(const QVariant &v);
     void setAsString(const QString &s);
-    void setAsInteger(int v) { setValue(v); }
-    void setAsFloat(double v) { setValue(v); }
-    void setAsCurrency(double v) { setValue(v); }
+    void setAsInteger(int v);
+    void setAsFloat(double v);
+    void setAsCurrency(double v) { setAsFloat(v); }
     void setAsBoolean(bool v) { setValue(v); }
     void setAsDate(const QDate &v) { setValue(v); }
     void setAsTime(const QTime &v) { setValue(v); }

@@ -335,15 +335,15 @@ void Query::publish()
 {
     const HeldRow *h = held();
     if (!h) {
-        m_cells = {};
+        m_cells.set(nullptr, nullptr);
     } else if (!h->narrow) {
-        m_cells = backend::CellView{h->cells.data(), h->bytes.constData()};
+        m_cells.set(h->cells.data(), h->bytes.constData());
     } else {
         // The fields not read stay Absent: their reads take the slow way,
         // which widens.
         for (size_t c = 0; c < m_narrowCols.size(); ++c)
             m_fullCells[size_t(m_narrowCols[c])] = h->cells[c];
-        m_cells = backend::CellView{m_fullCells.data(), h->bytes.constData()};
+        m_cells.set(m_fullCells.data(), h->bytes.constData());
     }
 }
 
@@ -619,7 +619,7 @@ void Query::doOpen()
 
 void Query::doClose()
 {
-    m_cells = {};
+    m_cells.set(nullptr, nullptr);
     ++m_gen;
     releaseStatement();
     m_narrowCols.clear();

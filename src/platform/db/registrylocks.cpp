@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <cstring>
+
 namespace db {
 
 namespace {
@@ -148,7 +150,7 @@ QString RegistryLockManager::keyOf(Database &db, const QString &table, qint64 ro
     return LockRegistry::keyText(values);
 }
 
-void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, int tableId,
+bool RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, int tableId,
                                             std::span<const qint64> rowIds, const void *owner, bool fresh)
 {
     // Read once per transaction (and again after this process changed the
@@ -163,18 +165,31 @@ void RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, co
     const quint64 serial = db.transactionSerial();
     if (fresh || tl.db != &db || tl.serial != serial || serial == 0 || tl.localWrites != m_localWrites) {
         tl.locks = guarded([&] { return reg.recordLocks(table); });
+        m_quick.db = nullptr; // to be seen again
         tl.db = &db;
         tl.serial = serial;
         tl.localWrites = m_localWrites;
     }
     if (tl.locks.isEmpty())
-        return;
+        return true;
     for (const qint64 rowId : rowIds) {
         const QString key = keyOf(db, table, rowId);
         for (const LockRegistry::RecordLock &l : tl.locks)
             if (l.key == key && !(l.who.sessionId == reg.sessionId() && l.holder == holderOf(owner)))
                 throw DbError(ErrorKind::RecordLocked, LockRegistry::recordLockedMessage(table, l.who.user), l.who.user);
     }
+    return false;
+}
+
+const RegistryLockManager::Quick *RegistryLockManager::quickFor(const Database &db, const QString &table) const
+{
+    if (m_quick.db != &db || m_quick.localWrites != m_localWrites || m_quick.table.size() != table.size())
+        return nullptr;
+    const QChar *a = m_quick.table.constData(), *b = table.constData();
+    if (a != b && std::memcmp(a, b, size_t(table.size()) * sizeof(QChar)) != 0)
+        return nullptr;
+    const quint64 serial = db.transactionSerial();
+    return serial != 0 && serial == m_quick.serial ? &m_quick : nullptr;
 }
 
 bool RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &table, int tableId, qint64 rowId,
@@ -192,6 +207,11 @@ bool RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &ta
 
 void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
+    if (const Quick *q = quickFor(db, table)) {
+        if (!refuseQuietlyHeld(*q->registry, table, q->tableId, rowId, owner))
+            m_quiet.push_back(QuietLock{q->registry, q->tableId, rowId, owner});
+        return;
+    }
     if (db.isServer())
         return ServerLockManager::instance().lockRecord(db, table, rowId, owner);
     LockRegistry &reg = registryRef(db);
@@ -201,10 +221,13 @@ void RegistryLockManager::lockRecord(Database &db, const QString &table, qint64 
     // whole transaction: no other process can write the record meanwhile,
     // so the lock is kept in this process only, after a look at what
     // others hold.
-    if (db.transactionSerial() != 0 || (!m_exclusive.isEmpty() && m_exclusive.contains(qMakePair(owner, id)))) {
-        refuseHeldByOthers(db, reg, table, id, {&rowId, 1}, owner, false);
+    const quint64 serial = db.transactionSerial();
+    if (serial != 0 || (!m_exclusive.isEmpty() && m_exclusive.contains(qMakePair(owner, id)))) {
+        const bool noneHeld = refuseHeldByOthers(db, reg, table, id, {&rowId, 1}, owner, false);
         if (!held)
             m_quiet.push_back(QuietLock{&reg, id, rowId, owner});
+        if (noneHeld && serial != 0)
+            m_quick = Quick{&db, serial, m_localWrites, table, &reg, id};
         return;
     }
     lockInRegistry(db, registryOf(db), table, rowId, owner);
@@ -250,8 +273,9 @@ void RegistryLockManager::unlockRecord(Database &db, const QString &table, qint6
     if (db.isServer())
         return ServerLockManager::instance().unlockRecord(db, table, rowId, owner);
     if (!m_quiet.empty()) {
-        const LockRegistry *reg = &registryRef(db);
-        const int id = tableId(table);
+        const Quick *quick = quickFor(db, table);
+        const LockRegistry *reg = quick ? quick->registry : &registryRef(db);
+        const int id = quick ? quick->tableId : tableId(table);
         for (auto q = m_quiet.begin(); q != m_quiet.end(); ++q)
             if (q->row == rowId && q->table == id && q->registry == reg && q->owner == owner) {
                 *q = m_quiet.back(); // order does not matter

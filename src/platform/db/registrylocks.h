@@ -73,8 +73,23 @@ private:
     // Throws RecordLocked when another cursor elsewhere, or one of this
     // process through the registry, holds one of the rows. Unless `fresh`,
     // the registry is read again only when it may have changed.
-    void refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, int tableId,
+    // Returns whether the registry holds no lock on the table at all.
+    bool refuseHeldByOthers(Database &db, LockRegistry &reg, const QString &table, int tableId,
                             std::span<const qint64> rowIds, const void *owner, bool fresh);
+    // The table a transaction's edit locked last, in the process only, when
+    // the registry held no lock on it: the next edit there within the same
+    // transaction, with nothing changed in the registry since, needs no
+    // look at the registry (a batch edits record after record).
+    struct Quick {
+        const Database *db = nullptr;
+        quint64 serial = 0;
+        quint64 localWrites = 0;
+        QString table;
+        LockRegistry *registry = nullptr;
+        int tableId = 0;
+    };
+    // The registry and table id of Quick when it serves db and table now.
+    const Quick *quickFor(const Database &db, const QString &table) const;
     // Throws RecordLocked when another cursor of this process holds the row
     // without a registry entry.
     // Returns whether `owner` holds it so itself.
@@ -97,6 +112,7 @@ private:
     TableLocks *m_lastTableLocks = nullptr;
     quint64 m_localWrites = 0;                  // registry writes of this process
     Last m_last;
+    Quick m_quick;
 };
 
 } // namespace db

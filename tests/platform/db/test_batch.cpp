@@ -532,6 +532,56 @@ TEST_F(Batch, EditsInATransactionLeaveNoRegistryEntryAndRespectOthersLocks)
     EXPECT_EQ(registry->recordLockCount(), 0);
 }
 
+TEST_F(Batch, AWalkEditingInATransactionStillMeetsTheLocksOfOthers)
+{
+    fill(5);
+    auto jan = peer(QStringLiteral("Jan Bakker"));
+    Table t(&db(), QStringLiteral("art"));
+    t.open();
+    Table second(&db(), QStringLiteral("art"));
+    second.open();
+    // Nobody holds a record of the table: edit after edit, and each record
+    // the walk holds is refused to the other cursor, then free once posted.
+    db().startTransaction();
+    int edited = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        ASSERT_TRUE(second.findKey({t.fieldByName("Kode").asInteger()}));
+        EXPECT_EQ(errorOf([&] { second.edit(); }).kind(), ErrorKind::RecordLocked);
+        t.fieldByName("Omschrijving").setAsString(QStringLiteral("Mik"));
+        t.post();
+        second.edit();
+        second.cancel();
+        ++edited;
+    }
+    db().commit();
+    EXPECT_EQ(edited, 5);
+    EXPECT_EQ(count(QStringLiteral("Omschrijving = 'Mik'")), 5);
+
+    // A record the peer locked since is refused to the next transaction's
+    // walk, with its holder's name; the records before it were edited.
+    ASSERT_EQ(jan->ask(QStringLiteral("edit art 8")), QStringLiteral("ok"));
+    db().startTransaction();
+    int before = 0;
+    DbError refused(ErrorKind::General, QString());
+    try {
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            t.fieldByName("Omschrijving").setAsString(QStringLiteral("Bol"));
+            t.post();
+            ++before;
+        }
+    } catch (const DbError &e) {
+        refused = e;
+    }
+    db().commit();
+    EXPECT_EQ(refused.kind(), ErrorKind::RecordLocked);
+    EXPECT_TRUE(refused.message().endsWith(QStringLiteral("User: Jan Bakker"))) << refused.message().toStdString();
+    EXPECT_EQ(before, 3);
+    EXPECT_EQ(count(QStringLiteral("Omschrijving = 'Bol'")), 3);
+    ASSERT_EQ(jan->ask(QStringLiteral("cancel art")), QStringLiteral("ok"));
+}
+
 TEST_F(Batch, AnExclusiveTableLocksItsRecordsWithinTheProcess)
 {
     fill(3);
