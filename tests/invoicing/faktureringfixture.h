@@ -9,6 +9,7 @@
 
 #include "faktuurfixture.h"
 #include "keuzekit.h"
+#include "peer.h"
 
 #include "invoicing/fakturering.h"
 
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 template<class Basis>
 class FaktureringFixtureOp : public VensterFixture<TFaktureringForm, FaktuurFixtureOp<Basis>> {
@@ -84,6 +87,51 @@ protected:
     }
     void Kies(const char *naam, const QString &tekst) { keuzekit::kies(this->template control<QComboBox>(naam), tekst); }
     void Uitvoeren() { this->click(form, "VerwerkenBitBtn"); }
+    // A real print up to 15-12-2026, what was told before it forgotten.
+    void DrukAf()
+    {
+        Typ("FakturerenTotEnMetMaskEdit", QString::fromUtf8("15-12-2026"));
+        Kies("SoortVerwerkingComboBox", QString::fromUtf8("Afdrukken"));
+        testenv::script().clear();
+        Uitvoeren();
+    }
+    // Orders 1 and 2 of customer 7 and 3 of customer 8: another program
+    // (user piet, the company opened at `plaats`) holding the header of 2 or
+    // a line of 3 refuses the print, naming piet, before anything is moved
+    // (`ookNiets` checks more of what must be as before); once it is let go
+    // the same print prints every order.
+    void WeigertWatEenAnderBewerkt(const QString &plaats, const std::function<void(const char *tabel)> &ookNiets = {})
+    {
+        const auto S = [](const char *t) { return QString::fromUtf8(t); };
+        Order(1, 7, "2");
+        Order(2, 7, "2");
+        Order(3, 8, "2");
+        this->open();
+        const struct {
+            const char *tabel, *order;
+        } gevallen[] = {{"ordhg", "2"}, {"ordrg", "3"}};
+        for (const auto &g : gevallen) {
+            Peer piet;
+            ASSERT_TRUE(piet.started()) << g.tabel;
+            ASSERT_EQ(piet.ask(S("user piet")), S("ok"));
+            ASSERT_EQ(piet.ask(S("db ") + plaats), S("ok"));
+            ASSERT_EQ(piet.ask(S("edit %1 %2").arg(S(g.tabel), S(g.order))), S("ok")) << g.tabel;
+            DrukAf();
+            const QStringList gezegd = testenv::script().texts();
+            ASSERT_EQ(gezegd.size(), 1) << g.tabel;
+            EXPECT_TRUE(gezegd.front().contains(S("piet"))) << gezegd.front().toStdString();
+            EXPECT_TRUE(gezegd.front().endsWith(S("Er is niets gewijzigd."))) << gezegd.front().toStdString();
+            EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0"), S("3:2:0")})) << g.tabel;
+            db::Query q(HoofdDataModule->ZarnDatabase, S("SELECT COUNT(*) AS n FROM fkrvrzpo"));
+            q.open();
+            EXPECT_EQ(q.fieldByName(S("n")).asInteger(), 0) << g.tabel;
+            if (ookNiets)
+                ookNiets(g.tabel);
+        }
+        DrukAf();
+        EXPECT_TRUE(testenv::script().texts().isEmpty()) << testenv::script().texts().join(u'|').toStdString();
+        EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("3:3:502")}));
+    }
     QString Memo() { return this->template control<QPlainTextEdit>("ProcessMemo")->toPlainText(); }
 };
 

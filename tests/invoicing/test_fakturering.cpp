@@ -32,17 +32,7 @@ namespace {
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-class Fakturering : public FaktureringFixture {
-protected:
-    // A real print up to 15-12-2026, what was told before it forgotten.
-    void DrukAf()
-    {
-        Typ("FakturerenTotEnMetMaskEdit", S("15-12-2026"));
-        Kies("SoortVerwerkingComboBox", S("Afdrukken"));
-        testenv::script().clear();
-        Uitvoeren();
-    }
-};
+class Fakturering : public FaktureringFixture {};
 
 TEST_F(Fakturering, DefaultsAndTheWeekFollowingTheCutoff)
 {
@@ -296,31 +286,7 @@ TEST_F(Fakturering, ABusyCompanyDatabaseIsToldInDutchAndChangesNothing)
 // anything is moved; once it is let go the same print prints every order.
 TEST_F(Fakturering, AnOrderAnotherProgramEditsRefusesThePrintNamingIt)
 {
-    Order(1, 7, "2");
-    Order(2, 7, "2");
-    Order(3, 8, "2");
-    open();
-    const struct {
-        const char *tabel, *order;
-    } gevallen[] = {{"ordhg", "2"}, {"ordrg", "3"}};
-    for (const auto &g : gevallen) {
-        Peer piet;
-        ASSERT_TRUE(piet.started()) << g.tabel;
-        ASSERT_EQ(piet.ask(S("user piet")), S("ok"));
-        ASSERT_EQ(piet.ask(S("db ") + HoofdDataModule->ZarnDatabase->directory()), S("ok"));
-        ASSERT_EQ(piet.ask(S("edit %1 %2").arg(S(g.tabel), S(g.order))), S("ok")) << g.tabel;
-        DrukAf();
-        ASSERT_EQ(texts().size(), 1) << g.tabel;
-        EXPECT_TRUE(texts().front().contains(S("piet"))) << texts().front().toStdString();
-        EXPECT_TRUE(texts().front().endsWith(S("Er is niets gewijzigd."))) << texts().front().toStdString();
-        EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0"), S("3:2:0")})) << g.tabel;
-        db::Query q(HoofdDataModule->ZarnDatabase, S("SELECT COUNT(*) AS n FROM fkrvrzpo"));
-        q.open();
-        EXPECT_EQ(q.fieldByName(S("n")).asInteger(), 0) << g.tabel;
-    }
-    DrukAf();
-    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-    EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("3:3:502")}));
+    WeigertWatEenAnderBewerkt(HoofdDataModule->ZarnDatabase->directory());
 }
 
 // An order's lines are moved together: when one of them is no longer

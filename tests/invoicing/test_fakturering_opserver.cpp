@@ -215,32 +215,7 @@ TEST_F(FaktureringOpServer, AnOrderWithOneOfItsLinesGoneRefusesThePrintAndStores
 TEST_F(FaktureringOpServer, AnOrderAnotherPcEditsRefusesThePrintNamingIt)
 {
     ASSERT_TRUE(HoofdDataModule->ZarnDatabase->isServer());
-    Order(1, 7, "2");
-    Order(2, 7, "2");
-    Order(3, 8, "2");
-    open();
-    const struct {
-        const char *tabel, *order;
-    } gevallen[] = {{"ordhg", "2"}, {"ordrg", "3"}};
-    for (const auto &g : gevallen) {
-        Peer piet;
-        ASSERT_TRUE(piet.started()) << g.tabel;
-        ASSERT_EQ(piet.ask(S("user piet")), S("ok"));
-        ASSERT_EQ(piet.ask(S("db ") + companyPlace(Bedrijf)), S("ok"));
-        ASSERT_EQ(piet.ask(S("edit %1 %2").arg(S(g.tabel), S(g.order))), S("ok")) << g.tabel;
-        testenv::script().clear();
-        Afdrukken();
-        ASSERT_EQ(texts().size(), 1) << g.tabel;
-        EXPECT_TRUE(texts().front().contains(S("piet"))) << texts().front().toStdString();
-        EXPECT_TRUE(texts().front().endsWith(S("Er is niets gewijzigd."))) << texts().front().toStdString();
-        EXPECT_EQ(Orders(), QStringList({S("1:2:0"), S("2:2:0"), S("3:2:0")})) << g.tabel;
-        EXPECT_EQ(Teller(), 500) << g.tabel;
-        EXPECT_EQ(Waarde("SELECT COUNT(*) FROM fkrvrzpo").toInt(), 0) << g.tabel;
-    }
-    testenv::script().clear();
-    Afdrukken();
-    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-    EXPECT_EQ(Orders(), QStringList({S("1:3:501"), S("2:3:501"), S("3:3:502")}));
+    WeigertWatEenAnderBewerkt(companyPlace(Bedrijf), [this](const char *tabel) { EXPECT_EQ(Teller(), 500) << tabel; });
 }
 
 // Two PCs print the same company's invoices at the same moment, three
