@@ -656,7 +656,6 @@ public:
 private:
     struct Regel {
         int OrderNummer = 0;
-        qint64 Id = 0;
         OrderRegel Regel;
     };
     // An order's lines moved to status 3 and its invoice number.
@@ -715,8 +714,7 @@ private:
                 continue; // an order without lines
             Regel r;
             r.OrderNummer = int(st.columnInt64(1));
-            r.Id = st.columnInt64(2);
-            regels << r.Id;
+            regels << st.columnInt64(2); // for the lock check
             OrderRegel &o = r.Regel;
             o.RegelNummer = int(st.columnInt64(3));
             o.ArtikelKode = int(st.columnInt64(4));

@@ -8,8 +8,6 @@
 
 #include <QDir>
 
-#include <cstring>
-
 namespace db {
 
 namespace {
@@ -183,10 +181,7 @@ bool RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, co
 
 const RegistryLockManager::Quick *RegistryLockManager::quickFor(const Database &db, const QString &table) const
 {
-    if (m_quick.db != &db || m_quick.localWrites != m_localWrites || m_quick.table.size() != table.size())
-        return nullptr;
-    const QChar *a = m_quick.table.constData(), *b = table.constData();
-    if (a != b && std::memcmp(a, b, size_t(table.size()) * sizeof(QChar)) != 0)
+    if (m_quick.db != &db || m_quick.localWrites != m_localWrites || m_quick.table != table)
         return nullptr;
     const quint64 serial = db.transactionSerial();
     return serial != 0 && serial == m_quick.serial ? &m_quick : nullptr;
