@@ -26,12 +26,6 @@ const QString Tekstregel = QStringLiteral("T");
 
 using fmt::S;
 
-// A header the run was to move is gone (another user deleted the order).
-db::DbError OrderWeg(int order)
-{
-    return db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
-}
-
 // A table's fields by name, each looked up once: the walks write a row and
 // read a header per line. The names are literals, so their places tell them.
 class Velden
@@ -511,6 +505,11 @@ PrijsKonstanten FaktuurLoop::LeesPrijsKonstanten()
         p.BTWLaag = b.fieldByName(S("BTWLaag")).asFloat();
     }
     return p;
+}
+
+db::DbError OrderWeg(int order)
+{
+    return db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
 }
 
 bool OpenKoppenVanSoort(db::Table &h, FaktuurSoort soort, int status, const FaktuurSelectie &s)

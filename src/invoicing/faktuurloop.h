@@ -26,6 +26,7 @@
 
 namespace db {
 class Database;
+class DbError;
 class Table;
 } // namespace db
 
@@ -57,6 +58,10 @@ struct FaktuurSelectie {
 // size, with room for every field of each row, and on a walk's new table
 // that room is fresh memory each time, which cost more than the reading.
 inline constexpr int KoppenPerBlok = 8;
+
+// The refusal of a walk whose header is gone (another user deleted the
+// order).
+db::DbError OrderWeg(int order);
 
 // Opens `h` (a table on ordhg, not yet open) on the headers of the kind in
 // `status` that a walk of the kind reads, in blocks of KoppenPerBlok: by

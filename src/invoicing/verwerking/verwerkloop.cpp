@@ -222,7 +222,7 @@ struct VerwerkLoop::Walk {
             return true;
         gevonden = 0;
         if (!koppen.findKey({order}))
-            throw db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
+            throw OrderWeg(order);
         gevonden = order;
         return true;
     }
