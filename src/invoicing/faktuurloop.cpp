@@ -507,6 +507,12 @@ PrijsKonstanten FaktuurLoop::LeesPrijsKonstanten()
     return p;
 }
 
+std::optional<double> BedragVanKolom(db::backend::Statement &st, int kolom)
+{
+    const QVariant v = db::values::fromStorage(db::FieldType::Float, st.column(kolom));
+    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+}
+
 db::DbError OrderWeg(int order)
 {
     return db::DbError(db::ErrorKind::General, S("Order %1 is niet meer te vinden.").arg(order));
@@ -697,15 +703,7 @@ private:
         m_vooruit = SIZE_MAX;
         QList<qint64> koppen, regels;
         const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
-        // In a SQLite file a number's column can hold a text another program
-        // wrote there (an import): it is read as the line's field reads it,
-        // so that a "NaN" is refused as no number, not taken for 0.
-        const bool server = m_bedrijf.isServer();
-        const auto getal = [&](int c) {
-            if (server)
-                return st.columnDouble(c);
-            return db::values::fromStorage(db::FieldType::Float, st.column(c)).toDouble();
-        };
+        const auto getal = [&](int c) { return BedragVanKolom(st, c).value_or(0); };
         while (st.step()) {
             if (koppen.isEmpty() || koppen.back() != st.columnInt64(0))
                 koppen << st.columnInt64(0);
@@ -721,8 +719,7 @@ private:
             o.Type = tekst(6);
             o.Omschrijving = tekst(7);
             o.Opmerking = tekst(8);
-            o.Regel = {getal(9), getal(10), tekst(11),
-                       st.columnIsNull(12) ? std::nullopt : std::optional<double>(getal(12)), tekst(13)};
+            o.Regel = {getal(9), getal(10), tekst(11), BedragVanKolom(st, 12), tekst(13)};
             m_regels.push_back(std::move(r));
         }
         st.reset();

@@ -22,12 +22,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace db {
 class Database;
 class DbError;
 class Table;
+namespace backend {
+class Statement;
+}
 } // namespace db
 
 namespace invoicing {
@@ -62,6 +66,12 @@ inline constexpr int KoppenPerBlok = 8;
 // The refusal of a walk whose header is gone (another user deleted the
 // order).
 db::DbError OrderWeg(int order);
+
+// A line's amount from column `kolom` of a statement over ordrg, as the
+// line's field reads it (blank: none). In a SQLite file a number's column
+// can hold a text another program wrote there (an import): a "NaN" is no
+// number then, not 0, and is refused as such.
+std::optional<double> BedragVanKolom(db::backend::Statement &st, int kolom);
 
 // Opens `h` (a table on ordhg, not yet open) on the headers of the kind in
 // `status` that a walk of the kind reads, in blocks of KoppenPerBlok: by

@@ -5,7 +5,6 @@
 #include "invoicing/regelbedrag.h"
 #include "invoicing/verwerking/schrijfopdracht.h"
 #include "platform/db/db.h"
-#include "platform/db/values.h"
 
 #include <QHash>
 
@@ -275,7 +274,6 @@ struct VerwerkLoop::Walk {
         st.bindInt64(1, order);
         const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
         const auto getal = [&](int c) { return int(st.columnInt64(c)); };
-        const auto bedrag = [&](int c) { return db::values::fromStorage(db::FieldType::Float, st.column(c)); };
         while (st.step()) {
             BoekRegel r;
             r.RegelNummer = getal(0);
@@ -284,10 +282,9 @@ struct VerwerkLoop::Walk {
             r.ArtikelGroepKode = tekst(3);
             r.BTW = tekst(4);
             r.BRCKode = tekst(5);
-            r.Aantal = bedrag(6).toDouble();
-            r.Prijs = bedrag(7).toDouble();
-            if (const QVariant k = bedrag(8); !k.isNull())
-                r.Korting = k.toDouble();
+            r.Aantal = BedragVanKolom(st, 6).value_or(0);
+            r.Prijs = BedragVanKolom(st, 7).value_or(0);
+            r.Korting = BedragVanKolom(st, 8);
             r.FaktuurNummer = getal(9);
             if (!st.columnIsNull(10))
                 r.RekeningNrOmzet = getal(10);
