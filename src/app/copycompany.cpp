@@ -15,6 +15,7 @@
 #include "core/bedrijven/bedrijfskopie.h"
 #include "core/start/mapnamen.h"
 #include "core/start/programmamap.h"
+#include "core/tabellen/tabelcatalogus.h"
 #include "platform/db/errors.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString from = args.at(2), to = args.at(3);
+    // Tables made on a server get the program's storage, as in the program.
+    core::setProgramTables(&app::allTables());
     try {
         if (core::isServerPlace(to))
             core::prepareServerData(to, app::allTables());

@@ -68,7 +68,7 @@ db::TableDef ordhg()
 
 db::TableDef ordrg()
 {
-    return table("ordrg",
+    db::TableDef t = table("ordrg",
                  {
                      integer("OrderNummer"),
                      integer("RegelNummer"),
@@ -102,6 +102,12 @@ db::TableDef ordrg()
                      integer("TafelNr"),
                  },
                  "OrderNummer;RegelNummer;ArtikelKode");
+    // Every line is updated in place at each status move and invoice run,
+    // often every line of a page in one transaction: with half of each page
+    // free each new version finds room beside the old one, and the index
+    // needs no new entry.
+    t.fillFactor = 50;
+    return t;
 }
 
 db::TableDef stdbst()

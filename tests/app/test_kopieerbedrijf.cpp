@@ -12,6 +12,9 @@
 
 #include "app/alltables.h"
 #include "core/bedrijven/bedrijfsmap.h"
+#include "core/beheer/backupopserver.h"
+#include "core/beheer/tabelupdatestappen.h"
+#include "core/tabellen/tabelcatalogus.h"
 #include "platform/db/tableops.h"
 
 #include <QDateTime>
@@ -267,6 +270,101 @@ TEST_F(KopieerBedrijf, ACopyKilledAnywhereLeavesTheCompanyOnTheServerWholeOrAbse
         p2.database.execSql(QStringLiteral("DROP SCHEMA c3 CASCADE"));
         p2.database.execSql(QStringLiteral("DELETE FROM bedrijven.bdrksn WHERE nummer = 3"));
     }
+}
+
+// Every way a table comes on the server gives the order lines, which every
+// status move updates in place, the program's fill factor: the first start
+// there (the template), a company moved there, a new company made from the
+// template, a folder backup restored there, and the table update of a
+// company whose lines were made without it (their rows kept). The headers
+// get none; the folder's tables stay as SQLite makes them.
+TEST_F(KopieerBedrijf, EveryWayATableComesOnTheServerGivesTheOrderLinesTheProgramsFillFactor)
+{
+    const int lijnen = app::allTables().table(QStringLiteral("ordrg"))->fillFactor;
+    ASSERT_GT(lijnen, 0);
+    ASSERT_EQ(app::allTables().table(QStringLiteral("ordhg"))->fillFactor, 0);
+    // As the program's start sets it.
+    core::setProgramTables(&app::allTables());
+    struct Terug {
+        ~Terug() { core::setProgramTables(nullptr); }
+    } terug;
+    const auto vulling = [&](const QString &schema, const QString &tabel) {
+        serverfixture::Place p(core::schemaPlace(server, QStringLiteral("pg_catalog")));
+        auto st = p.database.connection().prepare(QStringLiteral(
+            "SELECT coalesce(array_to_string(c.reloptions, ','), '') FROM pg_class c JOIN pg_namespace n ON "
+            "n.oid = c.relnamespace WHERE n.nspname = ? AND c.relname = ?"));
+        st->bind(1, schema);
+        st->bind(2, tabel);
+        return st->step() ? st->columnText(0) : QStringLiteral("<geen tabel>");
+    };
+    const QString metVulling = QStringLiteral("fillfactor=%1").arg(lijnen);
+    const auto regels = [&](const QString &schema) {
+        serverfixture::Place p(core::schemaPlace(server, schema));
+        db::Table t(&p.database, QStringLiteral("ordrg"));
+        t.open();
+        return t.recordCount();
+    };
+
+    const struct {
+        const char *geval;
+        std::function<void()> doe;
+        QString schema;
+        int rijen; // of its lines, as they were in the folder (the template's none)
+    } gevallen[] = {
+        {"moved there, the template made first",
+         [&] { ASSERT_EQ(kopieer({QStringLiteral("3"), folder, server}).code, 0); }, QStringLiteral("c3"), 2},
+        {"the template", [] {}, core::templateSchema(), 0},
+        {"a new company",
+         [&] {
+             serverfixture::Place lijst(core::companyListPlace(server));
+             ASSERT_EQ(bedrijfsschema::MaakBedrijfsSchema(lijst.database, core::templatePlace(server),
+                                                          QStringLiteral("c4")),
+                       bedrijfsmap::Aanmaak::Gelukt);
+         },
+         QStringLiteral("c4"), 0},
+        {"a folder backup restored",
+         [&] {
+             QString fout;
+             ASSERT_TRUE(backupopserver::ZetOpServer(server, QFileInfo(folder).path(), [](const QString &m) { return m; },
+                                                     &fout))
+                 << fout.toStdString();
+         },
+         QStringLiteral("c3"), 2},
+        {"the table update of lines made without it",
+         [&] {
+             serverfixture::Place p(core::companyPlace(server, QStringLiteral("3")));
+             p.database.execSql(QStringLiteral("ALTER TABLE ordrg RESET (fillfactor)"));
+             ASSERT_EQ(vulling(QStringLiteral("c3"), QStringLiteral("ordrg")), QString());
+             const QString staging = testenv::freshDir(QStringLiteral("ZarnTemp"));
+             {
+                 const QString map = testenv::freshDir(QStringLiteral("tabelbestand"));
+                 serverfixture::Place bestand(map);
+                 bestand.database.createTable(*app::allTables().table(QStringLiteral("ordrg")));
+                 bestand.database.close();
+                 ASSERT_TRUE(QFile::copy(QDir(map).filePath(db::Database::databaseFileName()),
+                                         QDir(staging).filePath(QStringLiteral("ordrg.DB"))));
+             }
+             db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+             TabelUpdate u(&sessie, server, staging);
+             QStringList log;
+             u.log = [&](const QString &l) { log << l; };
+             ASSERT_TRUE(u.LaadTabellen({QStringLiteral("ordrg.DB")}));
+             EXPECT_TRUE(u.Start({3}));
+             EXPECT_FALSE(u.FoutOpgetreden()) << log.join(QLatin1Char('\n')).toStdString();
+             EXPECT_TRUE(log.contains(QStringLiteral("Update van tabel ordrg.DB met bedrijfnummer 3 is succesvol!")))
+                 << log.join(QLatin1Char('\n')).toStdString();
+         },
+         QStringLiteral("c3"), 2},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.geval);
+        g.doe();
+        EXPECT_EQ(vulling(g.schema, QStringLiteral("ordrg")), metVulling);
+        EXPECT_EQ(vulling(g.schema, QStringLiteral("ordhg")), QString());
+        EXPECT_EQ(regels(g.schema), g.rijen);
+    }
+    serverfixture::Place map(core::companyPlace(folder, QStringLiteral("3")));
+    EXPECT_EQ(map.database.tableDef(QStringLiteral("ordrg")).fillFactor, 0);
 }
 
 } // namespace

@@ -268,7 +268,10 @@ void TabelUpdate::Converteer(db::Database &bedrijf, int nummer, const QString &f
     try {
         db::Table a(&bedrijf, f);
         db::Table b(m_staging.get(), f);
-        verschillen = TabellenVerschillen(a, b);
+        // On a server a table without the program's fill factor is made
+        // anew with it, its rows as they are.
+        verschillen = TabellenVerschillen(a, b) ||
+                      (bedrijf.isServer() && bedrijf.tableDef(f).fillFactor != db::programFillFactor(f));
         if (verschillen) {
             // The staged table starts empty, so no other company's records
             // can reach this one; the move itself is all or nothing.

@@ -40,7 +40,16 @@ namespace {
 const TableCatalog *programCatalog = nullptr;
 } // namespace
 
-void setProgramTables(const TableCatalog *catalog) { programCatalog = catalog; }
+void setProgramTables(const TableCatalog *catalog)
+{
+    programCatalog = catalog;
+    QHash<QString, int> fillFactors;
+    if (catalog)
+        for (const CatalogTable &t : catalog->tables())
+            if (t.def.fillFactor > 0)
+                fillFactors.insert(t.def.name, t.def.fillFactor);
+    db::setProgramFillFactors(fillFactors);
+}
 
 const TableCatalog *programTables() { return programCatalog; }
 

@@ -70,7 +70,9 @@ private:
 // The catalogue of every table of the program, as the start-up sets it
 // (app::allTables()); nullptr until then. Choosing a company creates from it
 // the company tables that a folder made by an older version lacks, and a
-// message about a table names its data in the user's words from it.
+// message about a table names its data in the user's words from it. Its
+// fill factors are the engine's for every table it makes on a server
+// (db::setProgramFillFactors).
 void setProgramTables(const TableCatalog *catalog);
 const TableCatalog *programTables();
 

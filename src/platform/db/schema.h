@@ -45,6 +45,11 @@ struct TableDef {
     QList<FieldDef> fields;
     QStringList primaryKey;  // field names of the primary index, in order
     QList<IndexDef> indexes; // named secondary indexes
+    // On a server: how full (in percent) inserts leave each page of the
+    // table, so that a row updated in bulk finds room beside itself and its
+    // indexes need no new entry. 0 for the server's own (full pages).
+    // SQLite has no such setting and ignores it.
+    int fillFactor = 0;
 
     const FieldDef *field(const QString &fieldName) const
     {

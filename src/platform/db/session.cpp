@@ -315,10 +315,33 @@ bool Database::tableExists(const QString &name) { return connection().tableExist
 QStringList Database::tableNames() { return connection().tableNames(); }
 TableDef Database::tableDef(const QString &name) { return connection().readTableDef(tableNameOf(name)); }
 
+namespace {
+QHash<QString, int> &programFillFactors()
+{
+    static QHash<QString, int> byTable;
+    return byTable;
+}
+} // namespace
+
+void setProgramFillFactors(const QHash<QString, int> &byTable)
+{
+    QHash<QString, int> &f = programFillFactors();
+    f.clear();
+    for (auto it = byTable.begin(); it != byTable.end(); ++it)
+        f.insert(Database::tableNameOf(it.key()).toLower(), it.value());
+}
+
+int programFillFactor(const QString &table)
+{
+    return programFillFactors().value(Database::tableNameOf(table).toLower());
+}
+
 void Database::createTable(const TableDef &defIn)
 {
     TableDef def = defIn;
     def.name = tableNameOf(def.name);
+    if (def.fillFactor == 0)
+        def.fillFactor = programFillFactor(def.name);
     WriteScope w(*this);
     connection().createTable(def);
     w.commit();

@@ -14,6 +14,7 @@
 #include "platform/db/backend.h"
 #include "platform/db/schema.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,14 @@ namespace db {
 
 // Whether an alias's value or a PATH names a server database rather than a folder.
 bool isServerLocation(const QString &location);
+
+// The program's own fill factor of its tables (see TableDef::fillFactor),
+// by table name without regard to case; set once at start. A table is
+// made with it whenever the definition it is made from gives none, as one
+// read from a folder, a backup or an update file does (SQLite keeps none):
+// so a table on a server is alike however it came there.
+void setProgramFillFactors(const QHash<QString, int> &byTable);
+int programFillFactor(const QString &table);
 
 class Database;
 class Dataset;
@@ -189,7 +198,7 @@ public:
     // Throws "Table does not exist: <name>" for a missing table.
     TableDef tableDef(const QString &name);
     // Creates the table with its indexes; an existing table of that name is
-    // an error.
+    // an error. A definition without a fill factor takes the program's.
     void createTable(const TableDef &def);
     void dropTable(const QString &name);
 

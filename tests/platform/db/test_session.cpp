@@ -133,6 +133,60 @@ TEST(Databases, NamesResolveThroughTheSession)
     EXPECT_FALSE(missing.connected());
 }
 
+// A table's fill factor is the server's storage alone: its own, or the
+// program's for a definition without one, kept and read back there; SQLite
+// makes the same table as without it.
+TEST(Databases, AFillFactorIsTheServersAndSqliteMakesTheTableAsWithout)
+{
+    struct ProgramsBack {
+        ~ProgramsBack() { db::setProgramFillFactors({}); }
+    } back;
+    const struct {
+        int own, programs, made;
+    } cases[] = {
+        {50, 0, 50},  // the definition's
+        {0, 60, 60},  // none in the definition: the program's
+        {40, 60, 40}, // the definition's before the program's
+        {0, 0, 0},    // the server's own
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "own " << c.own << ", program's " << c.programs);
+        Env env("fillfactor");
+        db::setProgramFillFactors({{QStringLiteral("Debavl.DB"), c.programs}});
+        db::TableDef def = customers();
+        def.fillFactor = c.own;
+        env.database->createTable(def);
+        db::TableDef plain = customers();
+        plain.name = QStringLiteral("zonder");
+        env.database->createTable(plain);
+        db::Database &d = *env.database;
+        if (onServer()) {
+            auto st = d.connection().prepare(QStringLiteral(
+                "SELECT coalesce(array_to_string(c.reloptions, ','), '') FROM pg_class c JOIN pg_namespace n ON "
+                "n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relname = ?"));
+            st->bind(1, QStringLiteral("debavl"));
+            ASSERT_TRUE(st->step());
+            EXPECT_EQ(st->columnText(0), c.made ? QStringLiteral("fillfactor=%1").arg(c.made) : QString());
+            EXPECT_EQ(d.tableDef(QStringLiteral("debavl")).fillFactor, c.made);
+        } else {
+            auto st = d.connection().prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"));
+            st->bind(1, QStringLiteral("debavl"));
+            ASSERT_TRUE(st->step());
+            const QString made = st->columnText(0);
+            st->reset();
+            st->bind(1, QStringLiteral("zonder"));
+            ASSERT_TRUE(st->step());
+            EXPECT_EQ(made, st->columnText(0).replace(QStringLiteral("zonder"), QStringLiteral("debavl")));
+            EXPECT_EQ(d.tableDef(QStringLiteral("debavl")).fillFactor, 0);
+        }
+        // The table works as any other.
+        db::Table t(&d, QStringLiteral("debavl"));
+        t.open();
+        addCustomer(t, 1, "BAK", "AMS", "Bakker");
+        EXPECT_EQ(t.recordCount(), 1);
+    }
+}
+
 TEST(Transactions, RollbackUndoesAndCommitKeeps)
 {
     Env env("tx");
