@@ -353,6 +353,11 @@ TEST_F(KopieerBedrijf, EveryWayATableComesOnTheServerGivesTheOrderLinesTheProgra
              EXPECT_FALSE(u.FoutOpgetreden()) << log.join(QLatin1Char('\n')).toStdString();
              EXPECT_TRUE(log.contains(QStringLiteral("Update van tabel ordrg.DB met bedrijfnummer 3 is succesvol!")))
                  << log.join(QLatin1Char('\n')).toStdString();
+             // Once it has it, the table stays as it is.
+             log.clear();
+             EXPECT_TRUE(u.Start({3}));
+             EXPECT_TRUE(log.contains(QStringLiteral("Update ordrg.DB is niet nodig")))
+                 << log.join(QLatin1Char('\n')).toStdString();
          },
          QStringLiteral("c3"), 2},
     };

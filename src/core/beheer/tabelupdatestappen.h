@@ -19,7 +19,9 @@
 // it was. On a database server every table of a company is replaced in one
 // transaction, while the other PCs are kept out of it: a company another PC
 // works in is refused, naming its user, and a table that cannot be put in
-// place leaves every table of that company as it was.
+// place leaves every table of that company as it was. On a server a table
+// whose fill factor is not the program's (one made by an older version) is
+// made anew with it, its rows kept, as a table of another structure is.
 
 #include <QList>
 #include <QString>
