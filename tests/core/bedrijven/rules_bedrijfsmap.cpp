@@ -364,7 +364,9 @@ TEST(BedrijfsMap, AKillAtAnyPointLeavesNoHalfCompanyAndNothingThatBlocksTheNumbe
     leeg();
 
     int halfGevuld = 0, zonderRecord = 0, gemaakt = 0;
-    for (int proef = 0; proef < 24; ++proef) {
+    // A load spike while the first making was timed can push the kills
+    // past the copying; then more tries, until one lands inside it.
+    for (int proef = 0; proef < 24 || (halfGevuld == 0 && proef < 96); ++proef) {
         QProcess p;
         ASSERT_TRUE(start(p)) << proef;
         QThread::msleep(QRandomGenerator::global()->bounded(duur));
