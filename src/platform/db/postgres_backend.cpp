@@ -1113,6 +1113,7 @@ public:
     {
         m_run = Run{};
         m_ahead = false;
+        m_aheadSynced = false;
         m_pending.clear();
         m_deferredFailure = nullptr;
         m_deferring = false;
@@ -1672,9 +1673,12 @@ public:
     bool sendAhead(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
                    const int *fmts)
     {
-        if (!m_deferring || m_batching || m_deferredFailure || !nothingBefore() || !m_h)
+        // In a write transaction only while its writes are deferred (they
+        // go with the read); outside one a read goes on its own.
+        if (!m_h || (!m_deferring && inTransaction()) || m_batching || m_deferredFailure || !nothingBefore())
             return false;
         takeAhead();
+        const bool alone = !inTransaction();
         sendRun();
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             return false;
@@ -1684,8 +1688,16 @@ public:
         }
         ++m_statementsRun;
         m_pending.push_back(Sent{st, {}, {}, {}});
-        PQsendFlushRequest(m_h);
-        PQflush(m_h);
+        // Outside a transaction nothing goes behind it (whatever runs next
+        // takes it first): its sync goes with it, so that taking it waits
+        // for nothing the server has not answered.
+        m_aheadSynced = alone;
+        if (m_aheadSynced) {
+            PQpipelineSync(m_h);
+        } else {
+            PQsendFlushRequest(m_h);
+            PQflush(m_h);
+        }
         m_ahead = true;
         m_behindAhead = 0;
         return true;
@@ -1736,7 +1748,10 @@ public:
         try {
             finishPipeline(std::exchange(m_pending, {}), last);
         } catch (...) {
-            m_deferredFailure = std::current_exception();
+            // Outside a transaction (a read sent ahead on its own) there is
+            // nothing to roll back: the failure is told once.
+            if (m_deferring || inTransaction())
+                m_deferredFailure = std::current_exception();
             throw;
         }
     }
@@ -1751,8 +1766,17 @@ public:
         // Every result is taken before any is looked at, so that the
         // connection is out of pipeline mode whatever is thrown.
         std::vector<PGresult *> results(sent.size(), nullptr);
-        ++m_roundTrips;
-        const bool synced = PQpipelineSync(m_h) == 1;
+        bool synced = false;
+        if (std::exchange(m_aheadSynced, false)) {
+            // Sent with its sync: a wait only when its answer is not here yet.
+            synced = true;
+            PQconsumeInput(m_h);
+            if (PQisBusy(m_h))
+                ++m_roundTrips;
+        } else {
+            ++m_roundTrips;
+            synced = PQpipelineSync(m_h) == 1;
+        }
         if (synced) {
             for (size_t i = 0; i < sent.size(); ++i) {
                 results[i] = PQgetResult(m_h);
@@ -2278,6 +2302,7 @@ private:
     bool m_deferring = false;    // see deferWrites
     std::vector<Sent> m_pending; // deferred writes, in pipeline mode while any wait
     bool m_ahead = false;        // a read sent ahead among them (see sendAhead)
+    bool m_aheadSynced = false;  // sent outside a transaction, with its sync
     size_t m_behindAhead = 0;    // the bytes of the writes sent behind it
     Run m_run;                   // deferred writes not yet in the pipeline (see Merged)
     std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback
