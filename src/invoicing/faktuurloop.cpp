@@ -595,20 +595,25 @@ public:
     RegelBlokken(const RegelBlokken &) = delete;
     ~RegelBlokken()
     {
-        // A block sent ahead and not read is let go.
-        if (m_vooruit != SIZE_MAX && m_bedrijf.connected())
-            m_lezen->reset();
+        // A block sent ahead and not read is let go; the statement serves
+        // the next run.
+        if (m_bedrijf.connected())
+            m_bedrijf.parkStatement(&m_bedrijf.connection(), m_lezenSql, std::move(m_lezen));
     }
     RegelBlokken(db::Database &bedrijf, const std::vector<Kop> &koppen) : m_bedrijf(bedrijf), m_koppen(koppen)
     {
         QStringList in;
         for (int i = 0; i < Orders; ++i)
             in << S("?");
-        m_lezen = bedrijf.connection().prepare(S("SELECT h.rowid, h.OrderNummer, l.rowid, l.RegelNummer, l.ArtikelKode, l.FaktuurNummer, l.Type, "
-                    "l.ArtikelOmschrijving, l.Opmerking, l.Prijs, l.Aantal, l.BTW, l.Korting, l.BRCKode "
-                    "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1) "
-                    "ORDER BY h.OrderNummer, l.RegelNummer, l.ArtikelKode, l.rowid")
-                      .arg(in.join(S(", "))));
+        m_lezenSql = S("SELECT h.rowid, h.OrderNummer, l.rowid, l.RegelNummer, l.ArtikelKode, l.FaktuurNummer, l.Type, "
+                       "l.ArtikelOmschrijving, l.Opmerking, l.Prijs, l.Aantal, l.BTW, l.Korting, l.BRCKode "
+                       "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1) "
+                       "ORDER BY h.OrderNummer, l.RegelNummer, l.ArtikelKode, l.rowid")
+                         .arg(in.join(S(", ")));
+        // The walk's own (see LeesBlok), taken from the runs before.
+        m_lezen = bedrijf.takeParkedStatement(m_lezenSql);
+        if (!m_lezen)
+            m_lezen = bedrijf.connection().prepare(m_lezenSql);
     }
 
     // Appends the lines of the walk's header `kop` (read with its block)
@@ -753,6 +758,7 @@ private:
 
     db::Database &m_bedrijf;
     const std::vector<Kop> &m_koppen;
+    QString m_lezenSql;
     std::unique_ptr<db::backend::Statement> m_lezen;
     size_t m_tot = 0; // the walk's headers up to here are read
     size_t m_vooruit = SIZE_MAX; // the first header of the block sent ahead
