@@ -1123,6 +1123,7 @@ public:
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
+        m_facts.clear();
         for (auto *st : {&m_defTable, &m_defColumns, &m_defIndexes, &m_otherUnique})
             st->reset();
         if (m_h) {
@@ -1867,21 +1868,59 @@ public:
         st->reset();
         return st.get();
     }
+    // The table's signature in the catalog (see tableSignature), and its
+    // row there: oid, name, comment, signature. Null when there is no such
+    // table.
+    Statement *tableRow(const QString &table)
+    {
+        // Every row the catalog holds of a table is written anew, with the
+        // writing transaction's id as its xmin, by whatever changes it: its
+        // class row (a column added, a conversion's new table, which also
+        // has a new oid), each column's row and default, each index's class
+        // row and index row, and the comments, which hold the fields' and
+        // indexes' definitions. Their oids and xmins together are the
+        // signature: the same, the table is as it was read. A change by
+        // another connection, committed, is seen by the next open; what
+        // only the server changes in place (a vacuum's counts) is not part
+        // of it.
+        Statement *t = definition(m_defTable, QStringLiteral(
+            "SELECT c.oid, c.relname, obj_description(c.oid, 'pg_class'), concat_ws(':', c.oid, c.xmin,"
+            " (SELECT string_agg(concat_ws('.', a.attnum, a.xmin, d.xmin), ',' ORDER BY a.attnum) FROM pg_attribute a"
+            " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum WHERE a.attrelid = c.oid),"
+            " (SELECT string_agg(concat_ws('.', i.indexrelid, i.xmin, x.xmin), ',' ORDER BY i.indexrelid) FROM pg_index i"
+            " JOIN pg_class x ON x.oid = i.indexrelid WHERE i.indrelid = c.oid),"
+            " (SELECT string_agg(concat_ws('.', e.objoid, e.objsubid, e.xmin), ',' ORDER BY e.objoid, e.objsubid)"
+            " FROM pg_description e WHERE e.classoid = 'pg_class'::regclass AND (e.objoid = c.oid OR e.objoid IN"
+            " (SELECT i.indexrelid FROM pg_index i WHERE i.indrelid = c.oid))))"
+            " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE n.nspname = current_schema() AND c.relkind = 'r' AND c.relname = ?"));
+        t->bind(1, lowerName(table));
+        if (!t->step()) {
+            t->reset();
+            return nullptr;
+        }
+        return t;
+    }
     TableDef readTableDef(const QString &table) override
     {
         TableDef def;
-        // Asked at every open of a table: its three look-ups are prepared
-        // once per connection.
-        Statement *t = definition(m_defTable, QStringLiteral(
-            "SELECT c.oid, c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN pg_namespace n ON"
-            " n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' AND c.relname = ?"));
-        t->bind(1, lowerName(table));
-        if (!t->step())
+        // Asked at every open of a table: its look-ups are prepared once per
+        // connection, and what they told is kept while the table's
+        // signature stays (one look-up instead of three).
+        Statement *t = tableRow(table);
+        if (!t)
             throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
         const qint64 oid = t->columnInt64(0);
         const QString comment = t->columnText(2);
+        const QString signature = t->columnText(3);
         def.name = definedName(t->columnText(1), comment);
         t->reset();
+        TableFacts &facts = m_facts[lowerName(table)];
+        if (!facts.signature.isEmpty() && facts.signature == signature) {
+            noteDefinedColumns(facts.def);
+            return facts.def;
+        }
+        facts = TableFacts{};
         const QStringList pk = comment.section(QLatin1Char('\t'), 1, 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         Statement *cols = definition(m_defColumns, QStringLiteral(
             "SELECT a.attname, col_description(a.attrelid, a.attnum), a.attnotnull, pg_get_expr(d.adbin, d.adrelid)"
@@ -1922,11 +1961,26 @@ public:
                     d.fields << fd->name;
             def.indexes.append(d);
         }
+        facts.def = def;
+        facts.signature = signature;
         return def;
     }
 
     bool mayHaveOtherUniqueIndexes(const QString &table) override
     {
+        // Kept with what readTableDef kept, while the signature stays.
+        TableFacts *kept = nullptr;
+        if (const auto it = m_facts.find(lowerName(table)); it != m_facts.end() && !it->signature.isEmpty()) {
+            Statement *t = tableRow(table);
+            const QString signature = t ? t->columnText(3) : QString();
+            if (t)
+                t->reset();
+            if (signature == it->signature) {
+                if (it->otherUnique)
+                    return *it->otherUnique;
+                kept = &*it;
+            }
+        }
         // Not the row id's, nor the primary key's, nor one whose comment
         // says the engine made it unique (see createTable).
         Statement *st = definition(m_otherUnique, QStringLiteral(
@@ -1939,6 +1993,8 @@ public:
         st->bind(1, lowerName(table));
         const bool other = !st->step() || st->columnInt64(0) != 0;
         st->reset();
+        if (kept)
+            kept->otherUnique = other;
         return other;
     }
 
@@ -1998,6 +2054,7 @@ public:
         for (const QString &s : sql)
             exec(s);
         m_columns.clear();
+        m_facts.clear();
         m_tableNames.clear();
         noteDefinedColumns(def);
     }
@@ -2007,6 +2064,7 @@ public:
             throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
         exec(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
         m_columns.clear();
+        m_facts.clear();
         m_tableNames.clear();
     }
 
@@ -2295,6 +2353,15 @@ private:
     quint64 m_roundTrips = 0; // of statements run (not prepared or described)
     std::shared_ptr<Link> m_link;
     std::unique_ptr<Statement> m_defTable, m_defColumns, m_defIndexes; // see readTableDef
+    // What the catalog told of a table as stored (by its name in lower
+    // case), with the signature it had then (see readTableDef).
+    struct TableFacts
+    {
+        QString signature;
+        TableDef def;
+        std::optional<bool> otherUnique; // see mayHaveOtherUniqueIndexes
+    };
+    QHash<QString, TableFacts> m_facts;
     std::unique_ptr<Statement> m_otherUnique; // see mayHaveOtherUniqueIndexes
     quint64 m_statementNo = 0;
     bool m_batching = false;

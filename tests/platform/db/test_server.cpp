@@ -6,10 +6,12 @@
 
 #include "fixtures.h"
 #include "platform/db/dialectops.h"
+#include "platform/db/readwatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QFile>
 #include <QSet>
@@ -41,6 +43,68 @@ protected:
         return dbtest::errorOf([&] { d.database.open(); });
     }
 };
+
+// A table's definition, as the catalog tells it, is read once while the
+// table stays as it is (a look-up of its signature at each open instead of
+// three), and anew once another PC changed it and committed: a conversion
+// that made it anew, or a change by hand of a column or an index.
+TEST_F(Server, ATablesDefinitionIsReadOnceWhileItStaysAndAnewOnceAnotherPcChangedIt)
+{
+    const struct {
+        const char *naam;
+        std::function<void(Database &)> wijzig;
+        std::function<void(backend::Connection &)> ziet;
+    } gevallen[] = {
+        {"a conversion made the table anew with a field more",
+         [](Database &ander) {
+             TableDef d = dbtest::customers();
+             d.fields.append(fields::text("Telefoon", 15));
+             ander.dropTable(d.name);
+             ander.createTable(d);
+         },
+         [](backend::Connection &c) {
+             const TableDef d = c.readTableDef(QStringLiteral("debavl"));
+             ASSERT_EQ(d.fields.size(), 5);
+             EXPECT_EQ(d.fields.last().name, QStringLiteral("Telefoon"));
+         }},
+        {"a field made required by hand",
+         [](Database &ander) { ander.connection().exec(QStringLiteral("ALTER TABLE debavl ALTER COLUMN debiteurnaam SET NOT NULL")); },
+         [](backend::Connection &c) {
+             const TableDef d = c.readTableDef(QStringLiteral("debavl"));
+             ASSERT_TRUE(d.field(QStringLiteral("DebiteurNaam")));
+             EXPECT_TRUE(d.field(QStringLiteral("DebiteurNaam"))->required);
+         }},
+        {"a unique index added by hand",
+         [](Database &ander) { ander.connection().exec(QStringLiteral("CREATE UNIQUE INDEX debavl_naam ON debavl (debiteurnaam)")); },
+         [](backend::Connection &c) { EXPECT_TRUE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl"))); }},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        dbtest::Env env(QStringLiteral("definitie"));
+        env.database->createTable(dbtest::customers());
+        dbtest::AliasDatabase anderePc(QStringLiteral("AnderePc"), env.location);
+        Database &ander = anderePc.database;
+        ander.open();
+        backend::Connection &c = env.database->connection();
+        EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), 4);
+        EXPECT_FALSE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl")));
+        // Unchanged: one look-up each.
+        for (int i = 0; i < 2; ++i) {
+            const quint64 voor = backend::serverStatementsRun(c);
+            EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), 4);
+            EXPECT_FALSE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl")));
+            EXPECT_EQ(backend::serverStatementsRun(c) - voor, 2u);
+        }
+        g.wijzig(ander);
+        g.ziet(c);
+        // And kept again as it is now.
+        const TableDef nu = c.readTableDef(QStringLiteral("debavl"));
+        const quint64 voor = backend::serverStatementsRun(c);
+        EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), nu.fields.size());
+        EXPECT_EQ(backend::serverStatementsRun(c) - voor, 1u);
+        g.ziet(c);
+    }
+}
 
 TEST_F(Server, AnAliasOnTheServerOpensAndAFolderStaysSqlite)
 {
