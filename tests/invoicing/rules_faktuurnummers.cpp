@@ -412,6 +412,8 @@ TEST_F(FaktuurNummersOpServerTest, ACounterRaisedByHandDuringAPrintIsFollowedFro
 {
     bedrijf.startTransaction();
     EXPECT_EQ(nummers->NieuwFaktuurNummer(), 4712);
+    // The company list is in no transaction while the read is on its way.
+    EXPECT_FALSE(bedrijven.inTransaction());
     {
         // Anything else on the company list's connection takes the answer
         // of the read on its way first.

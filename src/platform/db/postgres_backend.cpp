@@ -1844,6 +1844,10 @@ public:
             return false;
         if (m_beginPending)
             return true;
+        // A read sent ahead on its own keeps the connection busy (the
+        // server's status says active), not in a transaction.
+        if (m_aheadSynced)
+            return false;
         const PGTransactionStatusType s = PQtransactionStatus(m_h);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }

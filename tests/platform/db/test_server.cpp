@@ -106,6 +106,34 @@ TEST_F(Server, ATablesDefinitionIsReadOnceWhileItStaysAndAnewOnceAnotherPcChange
     }
 }
 
+// A read sent ahead outside a transaction: the connection is in none while
+// it is on its way, a write transaction begun then is whole (its rollback
+// leaves nothing), and the read tells what was committed when it was sent.
+TEST_F(Server, AReadSentAheadOutsideATransactionLeavesTheNextTransactionWhole)
+{
+    dbtest::Env env(QStringLiteral("vooruit"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    d.execSql(QStringLiteral("INSERT INTO debavl (DebiteurNummer, DebiteurNaam) VALUES (1, 'Jansen')"));
+    backend::Connection &c = d.connection();
+    auto lees = c.prepare(QStringLiteral("SELECT DebiteurNaam FROM debavl WHERE DebiteurNummer = ?"));
+    lees->bind(1, 1);
+    lees->sendAhead();
+    EXPECT_FALSE(d.inTransaction());
+    d.startTransaction();
+    d.execSql(QStringLiteral("UPDATE debavl SET DebiteurNaam = 'Pietersen' WHERE DebiteurNummer = 1"));
+    ASSERT_TRUE(lees->step());
+    EXPECT_EQ(lees->columnText(0), QStringLiteral("Jansen"));
+    lees->reset();
+    d.rollback();
+    EXPECT_FALSE(d.inTransaction());
+    dbtest::AliasDatabase anderePc(QStringLiteral("AnderePc"), env.location);
+    anderePc.database.open();
+    db::Query q(&anderePc.database, QStringLiteral("SELECT DebiteurNaam FROM debavl WHERE DebiteurNummer = 1"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DebiteurNaam")).asString(), QStringLiteral("Jansen"));
+}
+
 TEST_F(Server, AnAliasOnTheServerOpensAndAFolderStaysSqlite)
 {
     dbtest::Env env(QStringLiteral("server-alias"));
