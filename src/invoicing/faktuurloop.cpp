@@ -543,10 +543,19 @@ static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, in
     {
         db::Table h(&bedrijf, S("ordhg.DB"));
         const bool geen = !OpenKoppenVanSoort(h, soort, status, s);
-        Velden hv(h);
+        // Every field the walk reads is asked for before its first block:
+        // the block then reads them all (a field first asked on a record of
+        // the block would read each of the block's records again, on a
+        // server a round trip each).
         db::Field &nr = h.fieldByName(S("OrderNummer"));
         db::Field &deb = h.fieldByName(S("DebiteurNummer"));
         db::Field &afl = h.fieldByName(S("AfleverDatum"));
+        db::Field &korting = h.fieldByName(S("KortingKeuze"));
+        db::Field &naam = h.fieldByName(S("LumDebiteurNaam"));
+        db::Field &naam2 = h.fieldByName(S("LumDebiteurNaam2"));
+        db::Field &adres = h.fieldByName(S("LumDebiteurAdres"));
+        db::Field &postcode = h.fieldByName(S("LumDebiteurPostcode"));
+        db::Field &woonplaats = h.fieldByName(S("LumDebiteurWoonplaats"));
         for (h.first(); !geen && !h.eof(); h.next()) {
             const int order = nr.asInteger(), klant = deb.asInteger();
             const QDate datum = afl.asDate();
@@ -558,11 +567,11 @@ static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, in
             k.OrderNummer = order;
             k.DebiteurNummer = klant;
             k.AfleverDatum = datum;
-            k.KortingKeuze = hv("KortingKeuze").asString();
-            k.Naam = hv("LumDebiteurNaam").asString();
-            k.Naam2 = hv("LumDebiteurNaam2").asString();
-            k.Adres = hv("LumDebiteurAdres").asString();
-            k.Plaats = (hv("LumDebiteurPostcode").asString() + u' ' + hv("LumDebiteurWoonplaats").asString()).trimmed();
+            k.KortingKeuze = korting.asString();
+            k.Naam = naam.asString();
+            k.Naam2 = naam2.asString();
+            k.Adres = adres.asString();
+            k.Plaats = (postcode.asString() + u' ' + woonplaats.asString()).trimmed();
             k.ZonderKlant = deb.isNull();
             orders.push_back(std::move(k));
         }
