@@ -499,10 +499,14 @@ PrijsKonstanten FaktuurLoop::LeesPrijsKonstanten()
     db::Table b(&m_bedrijven, S("bdrksn"));
     b.setIndexFieldNames(S("Nummer"));
     b.open();
+    // Asked for before the search, which then reads them with the record.
+    db::Field &exclusief = b.fieldByName(S("PrijsExclusiefBTWKeuze"));
+    db::Field &hoog = b.fieldByName(S("BTWHoog"));
+    db::Field &laag = b.fieldByName(S("BTWLaag"));
     if (b.findKey({m_bedrijfsNummer})) {
-        p.PrijsExclusiefBTWKeuze = b.fieldByName(S("PrijsExclusiefBTWKeuze")).asString();
-        p.BTWHoog = b.fieldByName(S("BTWHoog")).asFloat();
-        p.BTWLaag = b.fieldByName(S("BTWLaag")).asFloat();
+        p.PrijsExclusiefBTWKeuze = exclusief.asString();
+        p.BTWHoog = hoog.asFloat();
+        p.BTWLaag = laag.asFloat();
     }
     return p;
 }
