@@ -1269,6 +1269,7 @@ public:
 
     void beginWrite(bool ownStatement, bool withFirstStatement) override
     {
+        ++m_writes;
         m_statementRollback = !ownStatement;
         flushBefore();
         static const QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
@@ -1894,8 +1895,8 @@ public:
             " (SELECT string_agg(concat_ws('.', i.indexrelid, i.xmin, x.xmin), ',' ORDER BY i.indexrelid) FROM pg_index i"
             " JOIN pg_class x ON x.oid = i.indexrelid WHERE i.indrelid = c.oid),"
             " (SELECT string_agg(concat_ws('.', e.objoid, e.objsubid, e.xmin), ',' ORDER BY e.objoid, e.objsubid)"
-            " FROM pg_description e WHERE e.classoid = 'pg_class'::regclass AND (e.objoid = c.oid OR e.objoid IN"
-            " (SELECT i.indexrelid FROM pg_index i WHERE i.indrelid = c.oid))))"
+            " FROM (SELECT c.oid UNION ALL SELECT i.indexrelid FROM pg_index i WHERE i.indrelid = c.oid) AS w(o)"
+            " JOIN pg_description e ON e.objoid = w.o AND e.classoid = 'pg_class'::regclass))"
             " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
             " WHERE n.nspname = current_schema() AND c.relkind = 'r' AND c.relname = ?"));
         t->bind(1, lowerName(table));
@@ -1910,7 +1911,12 @@ public:
         TableDef def;
         // Asked at every open of a table: its look-ups are prepared once per
         // connection, and what they told is kept while the table's
-        // signature stays (one look-up instead of three).
+        // signature stays (one look-up instead of three, none again in the
+        // write transaction that looked).
+        if (const auto it = m_facts.constFind(lowerName(table)); it != m_facts.cend() && checkedNow(*it)) {
+            noteDefinedColumns(it->def);
+            return it->def;
+        }
         Statement *t = tableRow(table);
         if (!t)
             throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
@@ -1921,6 +1927,7 @@ public:
         t->reset();
         TableFacts &facts = m_facts[lowerName(table)];
         if (!facts.signature.isEmpty() && facts.signature == signature) {
+            facts.checkedIn = lockHeld();
             noteDefinedColumns(facts.def);
             return facts.def;
         }
@@ -1967,6 +1974,7 @@ public:
         }
         facts.def = def;
         facts.signature = signature;
+        facts.checkedIn = lockHeld();
         return def;
     }
 
@@ -1975,11 +1983,16 @@ public:
         // Kept with what readTableDef kept, while the signature stays.
         TableFacts *kept = nullptr;
         if (const auto it = m_facts.find(lowerName(table)); it != m_facts.end() && !it->signature.isEmpty()) {
-            Statement *t = tableRow(table);
-            const QString signature = t ? t->columnText(3) : QString();
-            if (t)
-                t->reset();
-            if (signature == it->signature) {
+            bool same = checkedNow(*it);
+            if (!same) {
+                Statement *t = tableRow(table);
+                same = t && t->columnText(3) == it->signature;
+                if (t)
+                    t->reset();
+                if (same)
+                    it->checkedIn = lockHeld();
+            }
+            if (same) {
                 if (it->otherUnique)
                     return *it->otherUnique;
                 kept = &*it;
@@ -2364,8 +2377,18 @@ private:
         QString signature;
         TableDef def;
         std::optional<bool> otherUnique; // see mayHaveOtherUniqueIndexes
+        quint64 checkedIn = 0; // the write transaction whose lock held when the signature was read
     };
     QHash<QString, TableFacts> m_facts;
+    quint64 m_writes = 0; // write transactions begun
+    // Whether facts checked stand without a look-up: inside the write
+    // transaction they were checked in, whose lock keeps every table
+    // change of the program out (each takes the schema's write lock).
+    bool checkedNow(const TableFacts &f) const
+    {
+        return f.checkedIn != 0 && f.checkedIn == m_writes && !m_beginPending && inTransaction();
+    }
+    quint64 lockHeld() const { return !m_beginPending && inTransaction() ? m_writes : 0; }
     std::unique_ptr<Statement> m_otherUnique; // see mayHaveOtherUniqueIndexes
     quint64 m_statementNo = 0;
     bool m_batching = false;

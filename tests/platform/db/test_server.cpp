@@ -95,6 +95,17 @@ TEST_F(Server, ATablesDefinitionIsReadOnceWhileItStaysAndAnewOnceAnotherPcChange
             EXPECT_FALSE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl")));
             EXPECT_EQ(backend::serverStatementsRun(c) - voor, 2u);
         }
+        // In a write transaction, whose lock keeps every table change of the
+        // program out, one look-up for all that follows in it.
+        for (int i = 0; i < 2; ++i) {
+            env.database->startTransaction();
+            const quint64 voor = backend::serverStatementsRun(c);
+            EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), 4);
+            EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), 4);
+            EXPECT_FALSE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl")));
+            EXPECT_EQ(backend::serverStatementsRun(c) - voor, 1u);
+            env.database->rollback();
+        }
         g.wijzig(ander);
         g.ziet(c);
         // And kept again as it is now.
