@@ -499,10 +499,14 @@ PrijsKonstanten FaktuurLoop::LeesPrijsKonstanten()
     db::Table b(&m_bedrijven, S("bdrksn"));
     b.setIndexFieldNames(S("Nummer"));
     b.open();
+    // Asked for before the search, which then reads them with the record.
+    db::Field &exclusief = b.fieldByName(S("PrijsExclusiefBTWKeuze"));
+    db::Field &hoog = b.fieldByName(S("BTWHoog"));
+    db::Field &laag = b.fieldByName(S("BTWLaag"));
     if (b.findKey({m_bedrijfsNummer})) {
-        p.PrijsExclusiefBTWKeuze = b.fieldByName(S("PrijsExclusiefBTWKeuze")).asString();
-        p.BTWHoog = b.fieldByName(S("BTWHoog")).asFloat();
-        p.BTWLaag = b.fieldByName(S("BTWLaag")).asFloat();
+        p.PrijsExclusiefBTWKeuze = exclusief.asString();
+        p.BTWHoog = hoog.asFloat();
+        p.BTWLaag = laag.asFloat();
     }
     return p;
 }
@@ -543,10 +547,19 @@ static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, in
     {
         db::Table h(&bedrijf, S("ordhg.DB"));
         const bool geen = !OpenKoppenVanSoort(h, soort, status, s);
-        Velden hv(h);
+        // Every field the walk reads is asked for before its first block:
+        // the block then reads them all (a field first asked on a record of
+        // the block would read each of the block's records again, on a
+        // server a round trip each).
         db::Field &nr = h.fieldByName(S("OrderNummer"));
         db::Field &deb = h.fieldByName(S("DebiteurNummer"));
         db::Field &afl = h.fieldByName(S("AfleverDatum"));
+        db::Field &korting = h.fieldByName(S("KortingKeuze"));
+        db::Field &naam = h.fieldByName(S("LumDebiteurNaam"));
+        db::Field &naam2 = h.fieldByName(S("LumDebiteurNaam2"));
+        db::Field &adres = h.fieldByName(S("LumDebiteurAdres"));
+        db::Field &postcode = h.fieldByName(S("LumDebiteurPostcode"));
+        db::Field &woonplaats = h.fieldByName(S("LumDebiteurWoonplaats"));
         for (h.first(); !geen && !h.eof(); h.next()) {
             const int order = nr.asInteger(), klant = deb.asInteger();
             const QDate datum = afl.asDate();
@@ -558,11 +571,11 @@ static std::vector<Kop> LeesKoppen(db::Database &bedrijf, FaktuurSoort soort, in
             k.OrderNummer = order;
             k.DebiteurNummer = klant;
             k.AfleverDatum = datum;
-            k.KortingKeuze = hv("KortingKeuze").asString();
-            k.Naam = hv("LumDebiteurNaam").asString();
-            k.Naam2 = hv("LumDebiteurNaam2").asString();
-            k.Adres = hv("LumDebiteurAdres").asString();
-            k.Plaats = (hv("LumDebiteurPostcode").asString() + u' ' + hv("LumDebiteurWoonplaats").asString()).trimmed();
+            k.KortingKeuze = korting.asString();
+            k.Naam = naam.asString();
+            k.Naam2 = naam2.asString();
+            k.Adres = adres.asString();
+            k.Plaats = (postcode.asString() + u' ' + woonplaats.asString()).trimmed();
             k.ZonderKlant = deb.isNull();
             orders.push_back(std::move(k));
         }
@@ -595,20 +608,25 @@ public:
     RegelBlokken(const RegelBlokken &) = delete;
     ~RegelBlokken()
     {
-        // A block sent ahead and not read is let go.
-        if (m_vooruit != SIZE_MAX && m_bedrijf.connected())
-            m_lezen->reset();
+        // A block sent ahead and not read is let go; the statement serves
+        // the next run.
+        if (m_bedrijf.connected())
+            m_bedrijf.parkStatement(&m_bedrijf.connection(), m_lezenSql, std::move(m_lezen));
     }
     RegelBlokken(db::Database &bedrijf, const std::vector<Kop> &koppen) : m_bedrijf(bedrijf), m_koppen(koppen)
     {
         QStringList in;
         for (int i = 0; i < Orders; ++i)
             in << S("?");
-        m_lezen = bedrijf.connection().prepare(S("SELECT h.rowid, h.OrderNummer, l.rowid, l.RegelNummer, l.ArtikelKode, l.FaktuurNummer, l.Type, "
-                    "l.ArtikelOmschrijving, l.Opmerking, l.Prijs, l.Aantal, l.BTW, l.Korting, l.BRCKode "
-                    "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1) "
-                    "ORDER BY h.OrderNummer, l.RegelNummer, l.ArtikelKode, l.rowid")
-                      .arg(in.join(S(", "))));
+        m_lezenSql = S("SELECT h.rowid, h.OrderNummer, l.rowid, l.RegelNummer, l.ArtikelKode, l.FaktuurNummer, l.Type, "
+                       "l.ArtikelOmschrijving, l.Opmerking, l.Prijs, l.Aantal, l.BTW, l.Korting, l.BRCKode "
+                       "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1) "
+                       "ORDER BY h.OrderNummer, l.RegelNummer, l.ArtikelKode, l.rowid")
+                         .arg(in.join(S(", ")));
+        // The walk's own (see LeesBlok), taken from the runs before.
+        m_lezen = bedrijf.takeParkedStatement(m_lezenSql);
+        if (!m_lezen)
+            m_lezen = bedrijf.connection().prepare(m_lezenSql);
     }
 
     // Appends the lines of the walk's header `kop` (read with its block)
@@ -753,6 +771,7 @@ private:
 
     db::Database &m_bedrijf;
     const std::vector<Kop> &m_koppen;
+    QString m_lezenSql;
     std::unique_ptr<db::backend::Statement> m_lezen;
     size_t m_tot = 0; // the walk's headers up to here are read
     size_t m_vooruit = SIZE_MAX; // the first header of the block sent ahead

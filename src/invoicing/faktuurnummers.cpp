@@ -7,9 +7,22 @@
 
 namespace invoicing {
 
+namespace {
+
+const QString TellerSql = QStringLiteral("SELECT CAST(LaatsteFaktuurNummer AS TEXT) FROM bdrksn WHERE Nummer = ?");
+
+} // namespace
+
 FaktuurNummers::FaktuurNummers(db::Database &bedrijf, db::Database &bedrijven, int bedrijfsNummer)
     : m_bedrijf(bedrijf), m_bedrijven(bedrijven), m_bedrijfsNummer(bedrijfsNummer)
 {
+}
+
+FaktuurNummers::~FaktuurNummers()
+{
+    // A read still on its way is let go; the statement serves the next object.
+    if (m_teller && m_bedrijven.connected())
+        m_bedrijven.parkStatement(&m_bedrijven.connection(), TellerSql, std::move(m_teller));
 }
 
 namespace {
@@ -50,9 +63,28 @@ int FaktuurNummers::Record()
 int FaktuurNummers::Teller()
 {
     // As the file holds it: a text in the number field is not read as 0.
-    const QVariant waarde = EersteWaarde(
-        m_bedrijven, QStringLiteral("SELECT CAST(LaatsteFaktuurNummer AS TEXT) FROM bdrksn WHERE Nummer = ?"),
-        {m_bedrijfsNummer});
+    // A read sent ahead after the draw before, in the same transaction, saw
+    // what was committed by then; any other is read afresh.
+    const quint64 transactie = m_bedrijf.transactionSerial();
+    const bool vooruit = std::exchange(m_tellerVooruit, false) && transactie != 0 && transactie == m_tellerVooruitIn;
+    if (!m_teller) {
+        m_teller = m_bedrijven.takeParkedStatement(TellerSql);
+        if (!m_teller)
+            m_teller = m_bedrijven.connection().prepare(TellerSql);
+    }
+    db::backend::Statement &st = *m_teller;
+    if (!m_bedrijven.inTransaction() && !m_bedrijven.connection().readIsCurrent())
+        m_bedrijven.releaseReaders(db::ReadRelease::FreshRead);
+    if (!vooruit) {
+        st.reset();
+        st.bind(1, m_bedrijfsNummer);
+    }
+    QVariant waarde;
+    {
+        const Reset resetting{st};
+        if (st.step())
+            waarde = st.columnIsNull(0) ? QVariant(QMetaType(QMetaType::QString)) : st.column(0);
+    }
     if (!waarde.isValid())
         throw db::DbError(db::ErrorKind::General,
                           QStringLiteral("Bedrijf %1 staat niet in de bedrijfskonstanten.").arg(m_bedrijfsNummer));
@@ -109,6 +141,13 @@ int FaktuurNummers::NieuwFaktuurNummer()
         m_bedrijf.execSql(QStringLiteral("INSERT INTO fkrnum (LaatsteFaktuurNummer) VALUES (?)"), {nummer});
     m_geschreven = nummer;
     m_geschrevenIn = transactie;
+    // The counter's read for the next draw goes now; the server answers it
+    // while this invoice is made.
+    m_teller->reset();
+    m_teller->bind(1, m_bedrijfsNummer);
+    m_teller->sendAhead();
+    m_tellerVooruit = true;
+    m_tellerVooruitIn = transactie;
     return nummer;
 }
 

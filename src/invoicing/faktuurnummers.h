@@ -11,7 +11,10 @@
 // together with the company's: it follows the record after the commit
 // (VolgBedrijfsKonstanten), and every draw takes the larger of the two, so a
 // kill before bdrksn followed costs nothing, a counter raised by hand is
-// followed and one lowered by hand below a number used is not.
+// followed and one lowered by hand below a number used is not. Within one
+// transaction the counter's read for the next draw goes to the server right
+// after a draw (a print draws a number per customer): a raise by hand that
+// comes while it is on its way is followed from the draw after.
 //
 //   FaktuurNummers nummers(*ZarnDatabase, *ZarnBedrijfDatabase, HuidigBedrijfsNummer);
 //   ZarnDatabase->startTransaction();
@@ -21,7 +24,10 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace db { class Database; }
+namespace db::backend { class Statement; }
 
 namespace invoicing {
 
@@ -31,6 +37,9 @@ public:
     // `bedrijf` is the company's database (its folder holds fkrnum),
     // `bedrijven` the company list's; `bedrijfsNummer` the company.
     FaktuurNummers(db::Database &bedrijf, db::Database &bedrijven, int bedrijfsNummer);
+    ~FaktuurNummers();
+    FaktuurNummers(const FaktuurNummers &) = delete;
+    FaktuurNummers &operator=(const FaktuurNummers &) = delete;
 
     // The next number: one above the larger of bdrksn's LaatsteFaktuurNummer
     // and the number record (a blank counts as 0), written to the record.
@@ -63,6 +72,13 @@ private:
     int m_geschreven = 0;
     quint64 m_geschrevenIn = 0;
     int m_bedrijfsNummer;
+    // The read of bdrksn's counter, this object's own: after a draw the
+    // read for the next draw of that transaction is sent ahead (a print
+    // draws a number per customer, and on a server each read would wait a
+    // round trip of its own). Sent ahead in transaction m_tellerVooruitIn.
+    std::unique_ptr<db::backend::Statement> m_teller;
+    bool m_tellerVooruit = false;
+    quint64 m_tellerVooruitIn = 0;
 };
 
 } // namespace invoicing

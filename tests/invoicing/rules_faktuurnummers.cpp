@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QSet>
@@ -326,6 +327,128 @@ TEST_F(FaktuurNummersTest, TwoProcessesGetDistinctConsecutiveNumbers)
     EXPECT_EQ(Fakturen(), 600);
     EXPECT_EQ(Record(), 4711 + 600);
     EXPECT_EQ(Teller(), 4711 + 600);
+}
+
+// On the database server (FACT_TEST_PG; without it these skip), the company
+// list and the company each a schema of their own: after a draw the read of
+// the company list's counter for the next draw is on its way, and a draw
+// takes it only in the transaction it was sent for.
+class FaktuurNummersOpServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pg = qEnvironmentVariable("FACT_TEST_PG");
+        if (pg.isEmpty())
+            GTEST_SKIP() << "No PostgreSQL server for the tests (FACT_TEST_PG is not set; scripts/test.sh starts one)";
+        const QString eigen = QStringLiteral("nummers_%1").arg(QCoreApplication::applicationPid());
+        lijstSchema = eigen + QStringLiteral("_lijst");
+        bedrijfSchema = eigen + QStringLiteral("_bedrijf");
+        beheer.setPath(QLatin1String(db::backend::kServerPrefix) + pg);
+        beheer.open();
+        for (const QString &s : {lijstSchema, bedrijfSchema})
+            beheer.connection().exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1").arg(s));
+        bedrijven.setPath(Plaats(lijstSchema));
+        bedrijven.open();
+        bedrijven.createTable(table("bdrksn", {integer("Nummer"), text("Naam", 40), integer("LaatsteFaktuurNummer")},
+                                    "Nummer"));
+        bedrijven.execSql(QStringLiteral("INSERT INTO bdrksn (Nummer, Naam, LaatsteFaktuurNummer) VALUES (1, 'Bakkerij', 4711)"));
+        bedrijf.setPath(Plaats(bedrijfSchema));
+        bedrijf.open();
+        bedrijf.createTable(invoicing::FaktuurNummerTabel());
+    }
+    void TearDown() override
+    {
+        nummers.reset();
+        bedrijf.close();
+        bedrijven.close();
+        if (beheer.connected())
+            for (const QString &s : {lijstSchema, bedrijfSchema})
+                beheer.connection().exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
+    }
+    QString Plaats(const QString &schema) const
+    {
+        return QLatin1String(db::backend::kServerPrefix) + pg + QStringLiteral(" options='-csearch_path=%1'").arg(schema);
+    }
+    // Another PC raises the company list's counter by hand.
+    void ZetTeller(int waarde)
+    {
+        db::Session s(std::make_unique<db::MemoryAliasConfig>());
+        db::Database ander(&s, QStringLiteral("AnderePc"));
+        ander.setPath(Plaats(lijstSchema));
+        ander.open();
+        ander.execSql(QStringLiteral("UPDATE bdrksn SET LaatsteFaktuurNummer = ? WHERE Nummer = 1"), {waarde});
+    }
+
+    QString pg, lijstSchema, bedrijfSchema;
+    db::Session sessie{std::make_unique<db::MemoryAliasConfig>()};
+    db::Database beheer{&sessie, QStringLiteral("Beheer")};
+    db::Database bedrijven{&sessie, QStringLiteral("ZarnBedrijfDatabase")};
+    db::Database bedrijf{&sessie, QStringLiteral("ZarnDatabase")};
+    std::unique_ptr<FaktuurNummers> nummers = std::make_unique<FaktuurNummers>(bedrijf, bedrijven, 1);
+};
+
+TEST_F(FaktuurNummersOpServerTest, ACounterRaisedByHandAfterAPrintIsFollowedByTheNextPrint)
+{
+    for (const bool gevolgd : {true, false}) {
+        SCOPED_TRACE(gevolgd ? "after the company list followed" : "before the company list followed");
+        bedrijf.startTransaction();
+        const int laatste = nummers->NieuwFaktuurNummer();
+        bedrijf.commit();
+        if (gevolgd)
+            nummers->VolgBedrijfsKonstanten();
+        // The read sent ahead for a next draw of that print saw the counter
+        // before the raise: the next print reads it again.
+        const int hand = laatste + 1000;
+        ZetTeller(hand);
+        bedrijf.startTransaction();
+        EXPECT_EQ(nummers->NieuwFaktuurNummer(), hand + 1);
+        bedrijf.commit();
+        EXPECT_EQ(nummers->LaatsteFaktuurNummer(), hand + 1);
+    }
+}
+
+TEST_F(FaktuurNummersOpServerTest, ACounterRaisedByHandDuringAPrintIsFollowedFromTheDrawAfterNext)
+{
+    bedrijf.startTransaction();
+    EXPECT_EQ(nummers->NieuwFaktuurNummer(), 4712);
+    // The company list is in no transaction while the read is on its way.
+    EXPECT_FALSE(bedrijven.inTransaction());
+    {
+        // Anything else on the company list's connection takes the answer
+        // of the read on its way first.
+        db::Query q(&bedrijven, QStringLiteral("SELECT COUNT(*) AS n FROM bdrksn"));
+        q.open();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("n")).asInteger(), 1);
+    }
+    ZetTeller(5000);
+    // The read on its way when the counter was raised saw it before; the
+    // draw after takes the raise. No number comes twice.
+    EXPECT_EQ(nummers->NieuwFaktuurNummer(), 4713);
+    EXPECT_EQ(nummers->NieuwFaktuurNummer(), 5001);
+    EXPECT_EQ(nummers->NieuwFaktuurNummer(), 5002);
+    bedrijf.commit();
+    nummers->VolgBedrijfsKonstanten();
+    EXPECT_EQ(nummers->LaatsteFaktuurNummer(), 5002);
+}
+
+TEST_F(FaktuurNummersOpServerTest, AnObjectGoneWithItsReadOnItsWayLeavesTheCompanyListUsable)
+{
+    bedrijf.startTransaction();
+    EXPECT_EQ(nummers->NieuwFaktuurNummer(), 4712);
+    bedrijf.commit();
+    nummers.reset();
+    // The statement was parked with its read let go: the next object reads afresh.
+    ZetTeller(6000);
+    FaktuurNummers volgende(bedrijf, bedrijven, 1);
+    EXPECT_EQ(volgende.LaatsteFaktuurNummer(), 6000);
+    bedrijf.startTransaction();
+    EXPECT_EQ(volgende.NieuwFaktuurNummer(), 6001);
+    bedrijf.commit();
+    volgende.VolgBedrijfsKonstanten();
+    db::Query q(&bedrijven, QStringLiteral("SELECT LaatsteFaktuurNummer FROM bdrksn WHERE Nummer = 1"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("LaatsteFaktuurNummer")).asInteger(), 6001);
 }
 
 } // namespace

@@ -55,7 +55,16 @@ Appender::Appender(Table &table, const QStringList &fields) : m_table(table), m_
     m_set.assign(m_defs.size(), false);
 }
 
-Appender::~Appender() = default;
+Appender::~Appender() { park(); }
+
+void Appender::park()
+{
+    if (!m_conn || !m_db.connected())
+        return;
+    m_db.parkStatement(m_conn, m_insertSql, std::move(m_insert));
+    m_db.parkStatement(m_conn, m_insertOrSkipSql, std::move(m_insertOrSkip));
+    m_db.parkStatement(m_conn, m_plainInsertSql, std::move(m_plainInsert));
+}
 
 void Appender::startRow()
 {
@@ -243,6 +252,7 @@ void Appender::append()
                           m_defs[i].name);
     backend::Connection &conn = m_db.connection();
     if (m_conn != &conn) {
+        park();
         m_insert.reset();
         m_insertOrSkip.reset();
         m_plainInsert.reset();
@@ -268,10 +278,13 @@ void Appender::append()
             cols << conn.quoteIdentifier(f.name);
             qs << QStringLiteral("?");
         }
-        insert = conn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
-                                  .arg(conn.quoteIdentifier(m_tableName), cols.join(QStringLiteral(", ")),
-                                       qs.join(QStringLiteral(", ")),
-                                       batched && !known ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString()));
+        QString &sql = known ? m_plainInsertSql : batched ? m_insertOrSkipSql : m_insertSql;
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                  .arg(conn.quoteIdentifier(m_tableName), cols.join(QStringLiteral(", ")), qs.join(QStringLiteral(", ")),
+                       batched && !known ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString());
+        insert = m_db.takeParkedStatement(sql);
+        if (!insert)
+            insert = conn.prepare(sql);
     }
     WriteScope w(m_db, m_tableChanges);
     for (size_t i = 0; i < m_defs.size(); ++i)

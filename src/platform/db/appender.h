@@ -114,6 +114,10 @@ private:
     quint64 m_keysKnownIn = 0;
     std::vector<UniqueKey> m_keys;
     std::unique_ptr<backend::Statement> m_plainInsert; // batched, keys known
+    // Each statement's text: parked in the database when the appender goes,
+    // for the next one (a print makes an appender per run).
+    QString m_insertSql, m_insertOrSkipSql, m_plainInsertSql;
+    void park();
     std::vector<QByteArray> m_newKeys; // the row's, noted once it is sent (null: no key)
     // Whether the row's keys are all new (see keysKnown); sets m_newKeys.
     bool keysNew();

@@ -132,12 +132,14 @@ public:
     // stepped in its done (where writes run as they are sent they are gone).
     virtual void send(std::function<void(int changes)> done = {}) = 0;
     // A read, with its parameters as bound now, sent ahead while the
-    // connection's writes are deferred (Connection::deferWrites): the server
-    // runs it behind the writes sent before it, and it does not see those
-    // deferred after it; its rows are stepped when asked, without a round
-    // trip of their own once the server has answered. Where that gains
-    // nothing (in-process, or writes not deferred) the read runs when it is
-    // stepped. Reset, it is forgotten.
+    // connection's writes are deferred (Connection::deferWrites), or while
+    // the connection has no transaction: the server runs it behind the
+    // writes sent before it, and it does not see those deferred after it
+    // (outside a transaction it sees what was committed when it was sent);
+    // its rows are stepped when asked, without a round trip of their own
+    // once the server has answered. Where that gains nothing (in-process,
+    // or in a transaction whose writes are not deferred) the read runs when
+    // it is stepped. Reset, it is forgotten.
     virtual void sendAhead() {}
 };
 

@@ -1113,6 +1113,7 @@ public:
     {
         m_run = Run{};
         m_ahead = false;
+        m_aheadSynced = false;
         m_pending.clear();
         m_deferredFailure = nullptr;
         m_deferring = false;
@@ -1122,6 +1123,7 @@ public:
         m_columns.clear();
         m_tableNames.clear();
         m_definedColumns.clear();
+        m_facts.clear();
         for (auto *st : {&m_defTable, &m_defColumns, &m_defIndexes, &m_otherUnique})
             st->reset();
         if (m_h) {
@@ -1267,6 +1269,7 @@ public:
 
     void beginWrite(bool ownStatement, bool withFirstStatement) override
     {
+        ++m_writes;
         m_statementRollback = !ownStatement;
         flushBefore();
         static const QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
@@ -1672,9 +1675,12 @@ public:
     bool sendAhead(PostgresStatement *st, const QByteArray &name, int n, const char *const *vals, const int *lens,
                    const int *fmts)
     {
-        if (!m_deferring || m_batching || m_deferredFailure || !nothingBefore() || !m_h)
+        // In a write transaction only while its writes are deferred (they
+        // go with the read); outside one a read goes on its own.
+        if (!m_h || (!m_deferring && inTransaction()) || m_batching || m_deferredFailure || !nothingBefore())
             return false;
         takeAhead();
+        const bool alone = !inTransaction();
         sendRun();
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             return false;
@@ -1684,8 +1690,16 @@ public:
         }
         ++m_statementsRun;
         m_pending.push_back(Sent{st, {}, {}, {}});
-        PQsendFlushRequest(m_h);
-        PQflush(m_h);
+        // Outside a transaction nothing goes behind it (whatever runs next
+        // takes it first): its sync goes with it, so that taking it waits
+        // for nothing the server has not answered.
+        m_aheadSynced = alone;
+        if (m_aheadSynced) {
+            PQpipelineSync(m_h);
+        } else {
+            PQsendFlushRequest(m_h);
+            PQflush(m_h);
+        }
         m_ahead = true;
         m_behindAhead = 0;
         return true;
@@ -1736,7 +1750,10 @@ public:
         try {
             finishPipeline(std::exchange(m_pending, {}), last);
         } catch (...) {
-            m_deferredFailure = std::current_exception();
+            // Outside a transaction (a read sent ahead on its own) there is
+            // nothing to roll back: the failure is told once.
+            if (m_deferring || inTransaction())
+                m_deferredFailure = std::current_exception();
             throw;
         }
     }
@@ -1751,8 +1768,17 @@ public:
         // Every result is taken before any is looked at, so that the
         // connection is out of pipeline mode whatever is thrown.
         std::vector<PGresult *> results(sent.size(), nullptr);
-        ++m_roundTrips;
-        const bool synced = PQpipelineSync(m_h) == 1;
+        bool synced = false;
+        if (std::exchange(m_aheadSynced, false)) {
+            // Sent with its sync: a wait only when its answer is not here yet.
+            synced = true;
+            PQconsumeInput(m_h);
+            if (PQisBusy(m_h))
+                ++m_roundTrips;
+        } else {
+            ++m_roundTrips;
+            synced = PQpipelineSync(m_h) == 1;
+        }
         if (synced) {
             for (size_t i = 0; i < sent.size(); ++i) {
                 results[i] = PQgetResult(m_h);
@@ -1819,6 +1845,10 @@ public:
             return false;
         if (m_beginPending)
             return true;
+        // A read sent ahead on its own keeps the connection busy (the
+        // server's status says active), not in a transaction.
+        if (m_aheadSynced)
+            return false;
         const PGTransactionStatusType s = PQtransactionStatus(m_h);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
@@ -1843,23 +1873,68 @@ public:
         st->reset();
         return st.get();
     }
+    // The table's signature in the catalog (see tableSignature), and its
+    // row there: oid, name, comment, signature, fill factor (a change of it
+    // writes the class row anew, so the signature tells it too). Null when there is no such
+    // table.
+    Statement *tableRow(const QString &table)
+    {
+        // Every row the catalog holds of a table is written anew, with the
+        // writing transaction's id as its xmin, by whatever changes it: its
+        // class row (a column added, a conversion's new table, which also
+        // has a new oid), each column's row and default, each index's class
+        // row and index row, and the comments, which hold the fields' and
+        // indexes' definitions. Their oids and xmins together are the
+        // signature: the same, the table is as it was read. A change by
+        // another connection, committed, is seen by the next open; what
+        // only the server changes in place (a vacuum's counts) is not part
+        // of it.
+        Statement *t = definition(m_defTable, QStringLiteral(
+            "SELECT c.oid, c.relname, obj_description(c.oid, 'pg_class'), concat_ws(':', c.oid, c.xmin,"
+            " (SELECT string_agg(concat_ws('.', a.attnum, a.xmin, d.xmin), ',' ORDER BY a.attnum) FROM pg_attribute a"
+            " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum WHERE a.attrelid = c.oid),"
+            " (SELECT string_agg(concat_ws('.', i.indexrelid, i.xmin, x.xmin), ',' ORDER BY i.indexrelid) FROM pg_index i"
+            " JOIN pg_class x ON x.oid = i.indexrelid WHERE i.indrelid = c.oid),"
+            " (SELECT string_agg(concat_ws('.', e.objoid, e.objsubid, e.xmin), ',' ORDER BY e.objoid, e.objsubid)"
+            " FROM (SELECT c.oid UNION ALL SELECT i.indexrelid FROM pg_index i WHERE i.indrelid = c.oid) AS w(o)"
+            " JOIN pg_description e ON e.objoid = w.o AND e.classoid = 'pg_class'::regclass)),"
+            " (SELECT substr(o, 12) FROM unnest(c.reloptions) o WHERE o LIKE 'fillfactor=%')"
+            " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE n.nspname = current_schema() AND c.relkind = 'r' AND c.relname = ?"));
+        t->bind(1, lowerName(table));
+        if (!t->step()) {
+            t->reset();
+            return nullptr;
+        }
+        return t;
+    }
     TableDef readTableDef(const QString &table) override
     {
         TableDef def;
-        // Asked at every open of a table: its three look-ups are prepared
-        // once per connection.
-        Statement *t = definition(m_defTable, QStringLiteral(
-            "SELECT c.oid, c.relname, obj_description(c.oid, 'pg_class'), (SELECT substr(o, 12) FROM"
-            " unnest(c.reloptions) o WHERE o LIKE 'fillfactor=%') FROM pg_class c JOIN pg_namespace n ON"
-            " n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' AND c.relname = ?"));
-        t->bind(1, lowerName(table));
-        if (!t->step())
+        // Asked at every open of a table: its look-ups are prepared once per
+        // connection, and what they told is kept while the table's
+        // signature stays (one look-up instead of three, none again in the
+        // write transaction that looked).
+        if (const auto it = m_facts.constFind(lowerName(table)); it != m_facts.cend() && checkedNow(*it)) {
+            noteDefinedColumns(it->def);
+            return it->def;
+        }
+        Statement *t = tableRow(table);
+        if (!t)
             throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
         const qint64 oid = t->columnInt64(0);
         const QString comment = t->columnText(2);
+        const QString signature = t->columnText(3);
         def.name = definedName(t->columnText(1), comment);
-        def.fillFactor = t->columnIsNull(3) ? 0 : t->columnText(3).toInt();
+        def.fillFactor = t->columnIsNull(4) ? 0 : t->columnText(4).toInt();
         t->reset();
+        TableFacts &facts = m_facts[lowerName(table)];
+        if (!facts.signature.isEmpty() && facts.signature == signature) {
+            facts.checkedIn = lockHeld();
+            noteDefinedColumns(facts.def);
+            return facts.def;
+        }
+        facts = TableFacts{};
         const QStringList pk = comment.section(QLatin1Char('\t'), 1, 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         Statement *cols = definition(m_defColumns, QStringLiteral(
             "SELECT a.attname, col_description(a.attrelid, a.attnum), a.attnotnull, pg_get_expr(d.adbin, d.adrelid)"
@@ -1900,11 +1975,32 @@ public:
                     d.fields << fd->name;
             def.indexes.append(d);
         }
+        facts.def = def;
+        facts.signature = signature;
+        facts.checkedIn = lockHeld();
         return def;
     }
 
     bool mayHaveOtherUniqueIndexes(const QString &table) override
     {
+        // Kept with what readTableDef kept, while the signature stays.
+        TableFacts *kept = nullptr;
+        if (const auto it = m_facts.find(lowerName(table)); it != m_facts.end() && !it->signature.isEmpty()) {
+            bool same = checkedNow(*it);
+            if (!same) {
+                Statement *t = tableRow(table);
+                same = t && t->columnText(3) == it->signature;
+                if (t)
+                    t->reset();
+                if (same)
+                    it->checkedIn = lockHeld();
+            }
+            if (same) {
+                if (it->otherUnique)
+                    return *it->otherUnique;
+                kept = &*it;
+            }
+        }
         // Not the row id's, nor the primary key's, nor one whose comment
         // says the engine made it unique (see createTable).
         Statement *st = definition(m_otherUnique, QStringLiteral(
@@ -1917,6 +2013,8 @@ public:
         st->bind(1, lowerName(table));
         const bool other = !st->step() || st->columnInt64(0) != 0;
         st->reset();
+        if (kept)
+            kept->otherUnique = other;
         return other;
     }
 
@@ -1979,6 +2077,7 @@ public:
         for (const QString &s : sql)
             exec(s);
         m_columns.clear();
+        m_facts.clear();
         m_tableNames.clear();
         noteDefinedColumns(def);
     }
@@ -1988,6 +2087,7 @@ public:
             throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
         exec(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
         m_columns.clear();
+        m_facts.clear();
         m_tableNames.clear();
     }
 
@@ -2276,6 +2376,25 @@ private:
     quint64 m_roundTrips = 0; // of statements run (not prepared or described)
     std::shared_ptr<Link> m_link;
     std::unique_ptr<Statement> m_defTable, m_defColumns, m_defIndexes; // see readTableDef
+    // What the catalog told of a table as stored (by its name in lower
+    // case), with the signature it had then (see readTableDef).
+    struct TableFacts
+    {
+        QString signature;
+        TableDef def;
+        std::optional<bool> otherUnique; // see mayHaveOtherUniqueIndexes
+        quint64 checkedIn = 0; // the write transaction whose lock held when the signature was read
+    };
+    QHash<QString, TableFacts> m_facts;
+    quint64 m_writes = 0; // write transactions begun
+    // Whether facts checked stand without a look-up: inside the write
+    // transaction they were checked in, whose lock keeps every table
+    // change of the program out (each takes the schema's write lock).
+    bool checkedNow(const TableFacts &f) const
+    {
+        return f.checkedIn != 0 && f.checkedIn == m_writes && !m_beginPending && inTransaction();
+    }
+    quint64 lockHeld() const { return !m_beginPending && inTransaction() ? m_writes : 0; }
     std::unique_ptr<Statement> m_otherUnique; // see mayHaveOtherUniqueIndexes
     quint64 m_statementNo = 0;
     bool m_batching = false;
@@ -2283,6 +2402,7 @@ private:
     bool m_deferring = false;    // see deferWrites
     std::vector<Sent> m_pending; // deferred writes, in pipeline mode while any wait
     bool m_ahead = false;        // a read sent ahead among them (see sendAhead)
+    bool m_aheadSynced = false;  // sent outside a transaction, with its sync
     size_t m_behindAhead = 0;    // the bytes of the writes sent behind it
     Run m_run;                   // deferred writes not yet in the pipeline (see Merged)
     std::exception_ptr m_deferredFailure; // the refusal among them, until the rollback

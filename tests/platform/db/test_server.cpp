@@ -6,10 +6,12 @@
 
 #include "fixtures.h"
 #include "platform/db/dialectops.h"
+#include "platform/db/readwatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QFile>
 #include <QSet>
@@ -41,6 +43,107 @@ protected:
         return dbtest::errorOf([&] { d.database.open(); });
     }
 };
+
+// A table's definition, as the catalog tells it, is read once while the
+// table stays as it is (a look-up of its signature at each open instead of
+// three), and anew once another PC changed it and committed: a conversion
+// that made it anew, or a change by hand of a column or an index.
+TEST_F(Server, ATablesDefinitionIsReadOnceWhileItStaysAndAnewOnceAnotherPcChangedIt)
+{
+    const struct {
+        const char *naam;
+        std::function<void(Database &)> wijzig;
+        std::function<void(backend::Connection &)> ziet;
+    } gevallen[] = {
+        {"a conversion made the table anew with a field more",
+         [](Database &ander) {
+             TableDef d = dbtest::customers();
+             d.fields.append(fields::text("Telefoon", 15));
+             ander.dropTable(d.name);
+             ander.createTable(d);
+         },
+         [](backend::Connection &c) {
+             const TableDef d = c.readTableDef(QStringLiteral("debavl"));
+             ASSERT_EQ(d.fields.size(), 5);
+             EXPECT_EQ(d.fields.last().name, QStringLiteral("Telefoon"));
+         }},
+        {"a field made required by hand",
+         [](Database &ander) { ander.connection().exec(QStringLiteral("ALTER TABLE debavl ALTER COLUMN debiteurnaam SET NOT NULL")); },
+         [](backend::Connection &c) {
+             const TableDef d = c.readTableDef(QStringLiteral("debavl"));
+             ASSERT_TRUE(d.field(QStringLiteral("DebiteurNaam")));
+             EXPECT_TRUE(d.field(QStringLiteral("DebiteurNaam"))->required);
+         }},
+        {"a unique index added by hand",
+         [](Database &ander) { ander.connection().exec(QStringLiteral("CREATE UNIQUE INDEX debavl_naam ON debavl (debiteurnaam)")); },
+         [](backend::Connection &c) { EXPECT_TRUE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl"))); }},
+    };
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        dbtest::Env env(QStringLiteral("definitie"));
+        env.database->createTable(dbtest::customers());
+        dbtest::AliasDatabase anderePc(QStringLiteral("AnderePc"), env.location);
+        Database &ander = anderePc.database;
+        ander.open();
+        backend::Connection &c = env.database->connection();
+        EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), 4);
+        EXPECT_FALSE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl")));
+        // Unchanged: one look-up each.
+        for (int i = 0; i < 2; ++i) {
+            const quint64 voor = backend::serverStatementsRun(c);
+            EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), 4);
+            EXPECT_FALSE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl")));
+            EXPECT_EQ(backend::serverStatementsRun(c) - voor, 2u);
+        }
+        // In a write transaction, whose lock keeps every table change of the
+        // program out, one look-up for all that follows in it.
+        for (int i = 0; i < 2; ++i) {
+            env.database->startTransaction();
+            const quint64 voor = backend::serverStatementsRun(c);
+            EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), 4);
+            EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), 4);
+            EXPECT_FALSE(c.mayHaveOtherUniqueIndexes(QStringLiteral("debavl")));
+            EXPECT_EQ(backend::serverStatementsRun(c) - voor, 1u);
+            env.database->rollback();
+        }
+        g.wijzig(ander);
+        g.ziet(c);
+        // And kept again as it is now.
+        const TableDef nu = c.readTableDef(QStringLiteral("debavl"));
+        const quint64 voor = backend::serverStatementsRun(c);
+        EXPECT_EQ(c.readTableDef(QStringLiteral("debavl")).fields.size(), nu.fields.size());
+        EXPECT_EQ(backend::serverStatementsRun(c) - voor, 1u);
+        g.ziet(c);
+    }
+}
+
+// A read sent ahead outside a transaction: the connection is in none while
+// it is on its way, a write transaction begun then is whole (its rollback
+// leaves nothing), and the read tells what was committed when it was sent.
+TEST_F(Server, AReadSentAheadOutsideATransactionLeavesTheNextTransactionWhole)
+{
+    dbtest::Env env(QStringLiteral("vooruit"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    d.execSql(QStringLiteral("INSERT INTO debavl (DebiteurNummer, DebiteurNaam) VALUES (1, 'Jansen')"));
+    backend::Connection &c = d.connection();
+    auto lees = c.prepare(QStringLiteral("SELECT DebiteurNaam FROM debavl WHERE DebiteurNummer = ?"));
+    lees->bind(1, 1);
+    lees->sendAhead();
+    EXPECT_FALSE(d.inTransaction());
+    d.startTransaction();
+    d.execSql(QStringLiteral("UPDATE debavl SET DebiteurNaam = 'Pietersen' WHERE DebiteurNummer = 1"));
+    ASSERT_TRUE(lees->step());
+    EXPECT_EQ(lees->columnText(0), QStringLiteral("Jansen"));
+    lees->reset();
+    d.rollback();
+    EXPECT_FALSE(d.inTransaction());
+    dbtest::AliasDatabase anderePc(QStringLiteral("AnderePc"), env.location);
+    anderePc.database.open();
+    db::Query q(&anderePc.database, QStringLiteral("SELECT DebiteurNaam FROM debavl WHERE DebiteurNummer = 1"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DebiteurNaam")).asString(), QStringLiteral("Jansen"));
+}
 
 TEST_F(Server, AnAliasOnTheServerOpensAndAFolderStaysSqlite)
 {
