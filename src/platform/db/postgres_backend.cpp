@@ -41,7 +41,7 @@ namespace db::backend {
 namespace {
 
 // Type oids of the built-in types (pg_type.h is a server header).
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kNumeric = 1700;
 
 // The write lock's class: one advisory lock per schema within it.
@@ -1656,7 +1656,7 @@ public:
         }
         std::vector<Oid> paramTypes;
         for (const Oid a : merged->arrayTypes)
-            paramTypes.push_back(a == 1016 ? kInt8 : a == 1022 ? kFloat8 : a == 1009 ? Oid(25) : Oid(0));
+            paramTypes.push_back(a == 1016 ? kInt8 : a == 1022 ? kFloat8 : a == 1009 ? kText : Oid(0));
         m_pending.push_back(Sent{nullptr, {}, [merged, paramTypes, epoch = m_epoch](const PGresult *r) {
                                      std::vector<Oid> types;
                                      std::vector<int> params;
@@ -1667,7 +1667,7 @@ public:
                                          // Only columns whose values go as the merged arrays'
                                          // binary ones do, or as text.
                                          if (p >= 0 && (size_t(p) >= paramTypes.size() || t != paramTypes[size_t(p)] ||
-                                                        (t != kInt8 && t != kFloat8 && t != 25)))
+                                                        (t != kInt8 && t != kFloat8 && t != kText)))
                                              return;
                                          fed += p >= 0;
                                          types.push_back(t);
