@@ -41,8 +41,8 @@ namespace db::backend {
 namespace {
 
 // Type oids of the built-in types (pg_type.h is a server header).
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-              kNumeric = 1700;
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
 
 // The write lock's class: one advisory lock per schema within it.
 constexpr int kWriteLockClass = ServerLockManager::kWriteLockClass;
@@ -1663,7 +1663,8 @@ public:
                                      int fed = 0;
                                      for (int i = 0; i < PQntuples(r); ++i) {
                                          const Oid t = Oid(std::strtoul(PQgetvalue(r, i, 3), nullptr, 10));
-                                         const int p = int(merged->columns.indexOf(QString::fromUtf8(PQgetvalue(r, i, 2))));
+                                         const QString name = QString::fromUtf8(PQgetvalue(r, i, 2));
+                                         const int p = int(merged->columns.indexOf(name));
                                          // Only columns whose values go as the merged arrays'
                                          // binary ones do, or as text.
                                          if (p >= 0 && (size_t(p) >= paramTypes.size() || t != paramTypes[size_t(p)] ||

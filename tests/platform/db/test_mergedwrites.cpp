@@ -152,7 +152,7 @@ protected:
         if (!dbtest::onServer())
             return -1;
         Query q(&db(), QStringLiteral("SELECT COUNT(*) AS n FROM pg_prepared_statements WHERE statement LIKE"
-                                      " '%FROM unnest($1) AS \\_\\_r%'"));
+                                      " '%unnest($1)%AS \\_\\_r%'"));
         q.open();
         return q.fieldByName(QStringLiteral("n")).asInteger();
     }
@@ -200,7 +200,8 @@ TEST_F(MergedWrites, ARowWhoseKeyIsTakenIsLeftOutAndCounted)
     const struct {
         const char *naam;
         int lezenNa; // rows, then a read; 0: none
-    } gevallen[] = {{"one run", 0}, {"a run of the row before", 1}, {"runs of two", 2}, {"the taken one in the first run", 4}};
+    } gevallen[] = {
+        {"one run", 0}, {"a run of the row before", 1}, {"runs of two", 2}, {"the taken one in the first run", 4}};
     for (const auto &g : gevallen) {
         SCOPED_TRACE(g.naam);
         emptyTable(db(), QStringLiteral("samen"));
@@ -241,6 +242,7 @@ TEST_F(MergedWrites, RowsAppendedInRunsAreSeenByTheReadsBetweenAndTheRollbackLea
     a.append();
     t.refresh();
     const QStringList voor = cellen(db(), QStringLiteral("samen"));
+    const auto opGetal = [](const QString &x, const QString &y) { return x.toInt() < y.toInt(); };
     for (const bool bekend : {false, true}) {
         SCOPED_TRACE(bekend ? "keys known" : "keys asked");
         db().startTransaction(Database::WritesBatched);
@@ -256,11 +258,9 @@ TEST_F(MergedWrites, RowsAppendedInRunsAreSeenByTheReadsBetweenAndTheRollbackLea
                 a.setString(1, QStringLiteral("r%1").arg(nr));
                 a.setFloat(2, nr / 4.0);
                 a.append();
-                verwacht.insert(int(std::lower_bound(verwacht.begin(), verwacht.end(), QString::number(nr),
-                                                     [](const QString &x, const QString &y) { return x.toInt() < y.toInt(); }) -
-                                    verwacht.begin()),
-                                QString::number(nr));
+                verwacht << QString::number(nr);
             }
+            std::sort(verwacht.begin(), verwacht.end(), opGetal);
             t.refresh();
             EXPECT_EQ(dbtest::column(t, QStringLiteral("Nr")), verwacht);
             ASSERT_TRUE(t.findKey({run * 10 + 3}));
@@ -270,6 +270,25 @@ TEST_F(MergedWrites, RowsAppendedInRunsAreSeenByTheReadsBetweenAndTheRollbackLea
         EXPECT_EQ(a.refused(), 0);
         // The merged insert of each (with and without asking for keys).
         EXPECT_EQ(OverRijen(), dbtest::onServer() ? (bekend ? 2 : 1) : -1);
+        // The rows' ids in the order they were appended, and a record
+        // posted after them gets one of its own after theirs (on SQLite an
+        // integer key is the row id).
+        t.insert();
+        t.fieldByName(QStringLiteral("Nr")).setAsInteger(99);
+        t.post();
+        Query opId(&db(), QStringLiteral("SELECT Nr FROM samen ORDER BY rowid"));
+        opId.open();
+        QStringList opVolgorde;
+        for (; !opId.eof(); opId.next())
+            opVolgorde << opId.fieldByName(QStringLiteral("Nr")).asString();
+        QStringList gezet = bekend ? QStringList() : QStringList({QStringLiteral("100")});
+        for (int run = 0; run < 4; ++run)
+            for (int i = 1; i <= 5; ++i)
+                gezet << QString::number(run * 10 + i);
+        gezet << QStringLiteral("99");
+        if (!dbtest::onServer())
+            std::sort(gezet.begin(), gezet.end(), opGetal);
+        EXPECT_EQ(opVolgorde, gezet);
         db().rollback();
         t.refresh();
         EXPECT_EQ(cellen(db(), QStringLiteral("samen")), voor);
