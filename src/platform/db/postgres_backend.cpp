@@ -41,8 +41,8 @@ namespace db::backend {
 namespace {
 
 // Type oids of the built-in types (pg_type.h is a server header).
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-              kNumeric = 1700;
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
 
 // The write lock's class: one advisory lock per schema within it.
 constexpr int kWriteLockClass = ServerLockManager::kWriteLockClass;
@@ -507,6 +507,18 @@ struct ColumnInfo
 // integer column (not one it sets) equal to a parameter, whose values
 // differ within one merged statement; what it returns tells each row's
 // changes. Other statements are sent as they are.
+//
+// An insert goes, where it can, over one array of the table's own rows
+// instead (the server unnests one array, not one per column, and reads
+// each value in its binary form; measured, close to half of its work a
+// row):
+//   INSERT INTO t (a, b) SELECT __r.a, __r.b FROM unnest($1) AS __r
+// Its values then travel as the rows of the table's row type, every column
+// in place (blank where the insert names none, which then gets its
+// default). The columns are read from the catalog in each transaction,
+// behind the first merged insert into the table, whose lock keeps them
+// until the transaction ends; until they are read the insert goes over
+// arrays of its columns.
 struct Merged
 {
     QByteArray sql;
@@ -515,8 +527,36 @@ struct Merged
     int tries = 0;
     std::vector<Oid> arrayTypes;
     int key = -1;          // an update's parameter (from 0) whose values must differ
-    enum { Unprepared, Sent, Prepared } state = Unprepared;
+    enum State { Unprepared, Sent, Prepared };
+    State state = Unprepared;
+
+    // The insert over rows (see above): its table as named, its columns as
+    // stored, and its text once the row type is known.
+    QByteArray table;
+    QStringList columns;
+    QByteArray conflict;
+    // The table's columns (per column its type and the parameter from 0
+    // that fills it, -1 for none) as read in the transaction of epoch
+    // rowsIn (see PostgresConnection::m_epoch), and the epoch they were
+    // last asked in.
+    Oid rowType = 0, rowArray = 0;
+    std::vector<Oid> columnTypes;
+    std::vector<int> columnParams;
+    quint64 rowsIn = 0, rowsAskedIn = 0;
+    // The rows' statement as prepared: for which array type, its name.
+    Oid rowsPreparedFor = 0;
+    QByteArray rowsName;
+    State rowsState = Unprepared;
 };
+
+// A name of a column as an insert lists it, as stored.
+QString unquotedColumn(QString c)
+{
+    c = c.trimmed();
+    if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"')))
+        return c.mid(1, c.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return c.toLower();
+}
 
 // The array type of a parameter's type; 0 for one not merged.
 Oid arrayTypeOf(Oid t)
@@ -573,8 +613,12 @@ std::shared_ptr<Merged> mergedForm(const QByteArray &sql, const std::vector<Oid>
         for (int j = 0; j < n; ++j)
             if (values[j].trimmed() != QLatin1Char('$') + QString::number(j + 1))
                 return {};
+        m->conflict = i.captured(4).isEmpty() ? QByteArray() : QByteArray(" ON CONFLICT DO NOTHING");
         m->sql = "INSERT INTO " + i.captured(1).toUtf8() + " (" + i.captured(2).toUtf8() + ") SELECT * FROM unnest(" +
-                 arrays + ")" + (i.captured(4).isEmpty() ? QByteArray() : QByteArray(" ON CONFLICT DO NOTHING"));
+                 arrays + ")" + m->conflict;
+        m->table = i.captured(1).toUtf8();
+        for (const QString &c : i.captured(2).split(QLatin1Char(',')))
+            m->columns << unquotedColumn(c);
         return m;
     }
     const QRegularExpressionMatch u = update.match(text);
@@ -989,6 +1033,7 @@ class PostgresConnection final : public Connection
         size_t bytes = 0;
         std::vector<std::function<void(int)>> dones;
         std::vector<QByteArray> keys; // the key's values, sorted
+        bool rows = false;            // an insert over the table's rows: arrays[0] holds them
     };
 
 public:
@@ -1179,6 +1224,7 @@ public:
     {
         const Translated t = translate(sql);
         settle();
+        ++m_epoch; // it may change a table's columns
         // What was asked to run before goes in the same round trip.
         QByteArray text;
         for (const QByteArray &b : takeBefore(reading))
@@ -1271,6 +1317,7 @@ public:
     {
         ++m_writes;
         m_statementRollback = !ownStatement;
+        ++m_epoch;
         flushBefore();
         static const QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLockClass) +
                                        ", hashtext(current_schema()))";
@@ -1466,6 +1513,42 @@ public:
                 m_run.first.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
             }
         }
+        if (first && merged->rowsIn && merged->rowsIn == m_epoch) {
+            m_run.rows = true;
+            m_run.arrays.assign(1, QByteArray(20, '\0'));
+        }
+        if (m_run.rows) {
+            // A row of the table's row type: its columns, each its type,
+            // length (-1: blank) and value; a number in its 8 bytes.
+            QByteArray &a = m_run.arrays[0];
+            const std::vector<Oid> &types = merged->columnTypes;
+            const std::vector<int> &params = merged->columnParams;
+            quint32 size = 4;
+            for (size_t c = 0; c < types.size(); ++c) {
+                const int i = params[c];
+                size += 8 + (i < 0 || !vals[i] ? 0 : types[c] == kInt8 || types[c] == kFloat8 ? 8 : quint32(lens[i]));
+            }
+            appendBigEndian(a, size);
+            appendBigEndian(a, quint32(types.size()));
+            for (size_t c = 0; c < types.size(); ++c) {
+                const int i = params[c];
+                appendBigEndian(a, types[c]);
+                if (i < 0 || !vals[i]) {
+                    appendBigEndian(a, quint32(-1));
+                } else if (types[c] == kInt8 || types[c] == kFloat8) {
+                    appendBigEndian(a, 8);
+                    appendBigEndian(a, quint32(numbers[i] >> 32));
+                    appendBigEndian(a, quint32(numbers[i]));
+                } else {
+                    appendBigEndian(a, quint32(lens[i]));
+                    appendBytes(a, vals[i], lens[i]);
+                }
+            }
+            for (int i = 0; i < n; ++i)
+                m_run.bytes += size_t(vals[i] ? lens[i] : 0) + 8;
+            m_run.dones.push_back(std::move(done));
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             QByteArray &a = m_run.arrays[size_t(i)];
             m_run.bytes += size_t(vals[i] ? lens[i] : 0) + 4;
@@ -1509,6 +1592,10 @@ public:
             sendDeferred(nullptr, run.name, n, vals.data(), lens.data(), fmts.data(), std::move(run.dones.front()));
             return;
         }
+        if (run.rows) {
+            sendRows(run);
+            return;
+        }
         std::vector<QByteArray> &arrays = run.arrays;
         QVarLengthArray<const char *, 16> vals(n);
         QVarLengthArray<int, 16> lens(n), fmts(n);
@@ -1550,9 +1637,108 @@ public:
             settle();
             check(nullptr, false);
         }
-        auto dones = std::make_shared<std::vector<std::function<void(int)>>>(std::move(run.dones));
+        tellEachRow(std::move(run.dones), merged->key >= 0);
+        if (!merged->table.isEmpty() && merged->rowsAskedIn != m_epoch)
+            askRowType(merged);
+    }
+    // The table's columns for its merged insert over rows, asked behind an
+    // insert into it (see Merged): told when the results come.
+    void askRowType(const std::shared_ptr<Merged> &merged)
+    {
+        static const char *const sql =
+            "SELECT c.reltype, t.typarray, a.attname, a.atttypid FROM pg_class c JOIN pg_type t ON t.oid = c.reltype"
+            " JOIN pg_attribute a ON a.attrelid = c.oid WHERE c.oid = to_regclass($1) AND c.relkind = 'r'"
+            " AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+        merged->rowsAskedIn = m_epoch;
+        const char *vals[1] = {merged->table.constData()};
+        if (m_pending.empty() && !PQenterPipelineMode(m_h))
+            check(nullptr, false);
+        if (!PQsendQueryParams(m_h, sql, 1, nullptr, vals, nullptr, nullptr, 0)) {
+            settle();
+            check(nullptr, false);
+        }
+        std::vector<Oid> paramTypes;
+        for (const Oid a : merged->arrayTypes)
+            paramTypes.push_back(a == 1016 ? kInt8 : a == 1022 ? kFloat8 : a == 1009 ? kText : Oid(0));
+        m_pending.push_back(Sent{nullptr, {}, [merged, paramTypes, epoch = m_epoch](const PGresult *r) {
+                                     std::vector<Oid> types;
+                                     std::vector<int> params;
+                                     int fed = 0;
+                                     for (int i = 0; i < PQntuples(r); ++i) {
+                                         const Oid t = Oid(std::strtoul(PQgetvalue(r, i, 3), nullptr, 10));
+                                         const QString name = QString::fromUtf8(PQgetvalue(r, i, 2));
+                                         const int p = int(merged->columns.indexOf(name));
+                                         // Only columns whose values go as the merged arrays'
+                                         // binary ones do, or as text.
+                                         if (p >= 0 && (size_t(p) >= paramTypes.size() || t != paramTypes[size_t(p)] ||
+                                                        (t != kInt8 && t != kFloat8 && t != kText)))
+                                             return;
+                                         fed += p >= 0;
+                                         types.push_back(t);
+                                         params.push_back(p);
+                                     }
+                                     if (types.empty() || fed != int(merged->columns.size()))
+                                         return;
+                                     merged->rowType = Oid(std::strtoul(PQgetvalue(r, 0, 0), nullptr, 10));
+                                     merged->rowArray = Oid(std::strtoul(PQgetvalue(r, 0, 1), nullptr, 10));
+                                     merged->columnTypes = std::move(types);
+                                     merged->columnParams = std::move(params);
+                                     merged->rowsIn = epoch;
+                                 },
+                                 {}});
+    }
+    // A merged insert over the table's rows into the pipeline.
+    void sendRows(Run &run)
+    {
+        const size_t rows = run.dones.size();
+        const std::shared_ptr<Merged> merged = run.merged;
+        QByteArray &a = run.arrays[0];
+        // One dimension, no blank row, the row type, the number of rows and
+        // the first index (1).
+        QByteArray head;
+        for (const quint32 x : {quint32(1), quint32(0), quint32(merged->rowType), quint32(rows), quint32(1)})
+            appendBigEndian(head, x);
+        std::memcpy(a.data(), head.constData(), 20);
+        if (m_pending.empty() && !PQenterPipelineMode(m_h))
+            check(nullptr, false);
+        sendBeforeIntoPipeline();
+        if (merged->rowsState != Merged::Prepared || merged->rowsPreparedFor != merged->rowArray) {
+            // One for a table made anew since goes first.
+            if (merged->rowsState == Merged::Prepared)
+                sendTextIntoPipeline("DEALLOCATE " + merged->rowsName);
+            merged->rowsName = merged->base + "_r" + QByteArray::number(++merged->tries);
+            QByteArray sql = "INSERT INTO " + merged->table + " (";
+            QByteArray picked;
+            for (int i = 0; i < int(merged->columns.size()); ++i) {
+                const QByteArray c = quoted(merged->columns[i]).toUtf8();
+                sql += (i ? ", " : "") + c;
+                picked += (i ? ", __r." : "__r.") + c;
+            }
+            sql += ") SELECT " + picked + " FROM unnest($1) AS __r" + merged->conflict;
+            const Oid type = merged->rowArray;
+            if (!PQsendPrepare(m_h, merged->rowsName.constData(), sql.constData(), 1, &type)) {
+                settle();
+                check(nullptr, false);
+            }
+            merged->rowsState = Merged::Sent;
+            merged->rowsPreparedFor = type;
+            m_pending.push_back(Sent{nullptr, {}, {}, [merged](bool ran) {
+                                         merged->rowsState = ran ? Merged::Prepared : Merged::Unprepared;
+                                     }});
+        }
+        const char *vals[1] = {a.constData()};
+        const int lens[1] = {int(a.size())}, fmts[1] = {1};
+        if (!PQsendQueryPrepared(m_h, merged->rowsName.constData(), 1, vals, lens, fmts, 0)) {
+            settle();
+            check(nullptr, false);
+        }
+        tellEachRow(std::move(run.dones), false);
+    }
+    // A merged write's result told to each of its rows (see sendRun).
+    void tellEachRow(std::vector<std::function<void(int)>> rowDones, bool update)
+    {
+        auto dones = std::make_shared<std::vector<std::function<void(int)>>>(std::move(rowDones));
         auto told = std::make_shared<std::vector<int>>();
-        const bool update = merged->key >= 0;
         m_pending.push_back(Sent{nullptr,
                                  [dones, told](int) {
                                      for (size_t r = 0; r < dones->size(); ++r)
@@ -2020,6 +2206,7 @@ public:
 
     void createTable(const TableDef &def) override
     {
+        ++m_epoch;
         const QString t = quoted(def.name);
         QStringList cols;
         for (const FieldDef &f : def.fields) {
@@ -2085,6 +2272,7 @@ public:
     {
         if (storedName(table).isEmpty())
             throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
+        ++m_epoch;
         exec(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
         m_columns.clear();
         m_facts.clear();
@@ -2373,6 +2561,10 @@ private:
     QString m_schema;
     PGconn *m_h = nullptr;
     quint64 m_statementsRun = 0;
+    // Raised at each write transaction and each statement that may change
+    // a table's columns: the columns read for a merged insert over rows
+    // hold within one (see Merged).
+    quint64 m_epoch = 0;
     quint64 m_roundTrips = 0; // of statements run (not prepared or described)
     std::shared_ptr<Link> m_link;
     std::unique_ptr<Statement> m_defTable, m_defColumns, m_defIndexes; // see readTableDef
@@ -2434,17 +2626,22 @@ PostgresStatement::~PostgresStatement()
     // The merged form is there once its preparation came back, and may be
     // while it is on its way (behind writes that wait).
     const bool merged = m_merge && m_merge->state != Merged::Unprepared;
+    const bool rows = m_merge && m_merge->rowsState != Merged::Unprepared;
     if (h && m_link->conn->deallocateBehindPending(m_name)) {
         for (const auto &v : m_limited)
             m_link->conn->deallocateBehindPending(v.second);
         if (merged)
             m_link->conn->deallocateBehindPending(m_merge->name);
+        if (rows)
+            m_link->conn->deallocateBehindPending(m_merge->rowsName);
     } else if (h && PQstatus(h) == CONNECTION_OK && PQtransactionStatus(h) != PQTRANS_INERROR) {
         QByteArray sql = "DEALLOCATE " + m_name;
         for (const auto &v : m_limited)
             sql += "; DEALLOCATE " + v.second;
         if (m_merge && m_merge->state == Merged::Prepared)
             sql += "; DEALLOCATE " + m_merge->name;
+        if (m_merge && m_merge->rowsState == Merged::Prepared)
+            sql += "; DEALLOCATE " + m_merge->rowsName;
         PGresult *r = PQexec(h, sql.constData());
         PQclear(r);
     }

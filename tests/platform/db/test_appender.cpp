@@ -327,6 +327,7 @@ TEST_F(Appending, KnownKeysLeaveOutTheRowsTheServerWouldLeaveOut)
         std::vector<Rij> rijen;
         QStringList opgeslagen; // Nr:Tekst
         int weg;
+        int lezen = 0; // a read of the table after every so many rows (0: none)
     } gevallen[] = {
         {"all new", {{1, "a", 1, 1}, {2, "b", 2, 1}}, {"1:a", "2:b"}, 0},
         {"the primary key twice", {{1, "a", 1, 1}, {1, "b", 2, 1}}, {"1:a"}, 1},
@@ -335,6 +336,14 @@ TEST_F(Appending, KnownKeysLeaveOutTheRowsTheServerWouldLeaveOut)
         {"0 and -0 meet", {{1, "a", 0.0, 1}, {2, "b", -0.0, 1}}, {"1:a"}, 1},
         {"a key of two fields", {{1, "a", 1.5, 1}, {2, "b", 1.5, 2}, {3, "c", 1.5, 1}}, {"1:a", "2:b"}, 1},
         {"a blank field in a key of two", {{1, "a", std::nullopt, 1}, {2, "b", std::nullopt, 1}}, {"1:a", "2:b"}, 0},
+        // Runs parted by reads (on a server the later ones go over the
+        // table's rows): keys of an earlier run are known.
+        {"keys of the runs before",
+         {{1, "a", 1, 1}, {2, "b", 2, 1}, {3, "c", 3, 1}, {4, "d", 4, 1}, {5, "e", 5, 1}, {6, "f", 6, 1},
+          {7, "g", 7, 1}, {1, "x", 8, 1}, {8, "A", 9, 1}, {9, "h", 10, 1}},
+         {"1:a", "2:b", "3:c", "4:d", "5:e", "6:f", "7:g", "9:h"},
+         2,
+         4},
         {"left out for one index, its other key stays free",
          {{1, "a", 1, 1}, {2, "a", 2, 1}, {3, "c", 2, 1}},
          {"1:a", "3:c"},
@@ -347,6 +356,7 @@ TEST_F(Appending, KnownKeysLeaveOutTheRowsTheServerWouldLeaveOut)
         db().startTransaction(Database::WritesBatched);
         emptyTable(db(), QStringLiteral("k"));
         rij.keysKnown();
+        int n = 0;
         for (const Rij &r : g.rijen) {
             rij.setInteger(0, r.nr);
             if (r.tekst)
@@ -355,6 +365,8 @@ TEST_F(Appending, KnownKeysLeaveOutTheRowsTheServerWouldLeaveOut)
                 rij.setFloat(2, *r.bedrag);
             rij.setInteger(3, r.klein);
             rij.append();
+            if (g.lezen && ++n % g.lezen == 0)
+                EXPECT_EQ(rijen().size(), n - rij.refused() + weg);
         }
         weg += g.weg;
         EXPECT_EQ(rij.refused(), weg);

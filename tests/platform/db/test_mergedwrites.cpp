@@ -10,9 +10,11 @@
 
 #include "fixtures.h"
 #include "platform/db/appender.h"
+#include "platform/db/tableops.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -84,10 +86,11 @@ protected:
     }
     Database &db() { return *env.database; }
 
-    // The rows appended, then every record posted with its text and memo
+    // The rows appended (with a read of the table after every `lezen` rows
+    // when not 0), then every record posted with its text and memo
     // enclosed in quotes, separators and backslashes and its number fields
     // negated, in one transaction.
-    void Schrijf(const QString &tabel, Database::Writes writes)
+    void Schrijf(const QString &tabel, Database::Writes writes, int lezen = 0)
     {
         Table t(&db(), tabel);
         t.setIndexFieldNames(QStringLiteral("Nr"));
@@ -113,8 +116,11 @@ protected:
                 if (r.vlag)
                     a.setValue(7, *r.vlag);
                 a.append();
+                if (lezen && nr % lezen == 0)
+                    EXPECT_EQ(Aantal(tabel), nr);
             }
             EXPECT_EQ(a.refused(), 0);
+            overRijen = OverRijen(tabel);
         }
         t.refresh();
         for (t.first(); !t.eof(); t.next()) {
@@ -133,16 +139,51 @@ protected:
         }
         db().commit();
     }
+    int Aantal(const QString &tabel)
+    {
+        Query q(&db(), QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(tabel));
+        q.open();
+        return q.fieldByName(QStringLiteral("n")).asInteger();
+    }
+    // On a server, the merged inserts into `tabel` prepared over the
+    // table's rows (a run of rows after the first in a transaction goes
+    // so); -1 on SQLite. Those of other tables may stay prepared beside
+    // them, kept for a next run.
+    int OverRijen(const QString &tabel)
+    {
+        if (!dbtest::onServer())
+            return -1;
+        Query q(&db(), QStringLiteral("SELECT COUNT(*) AS n FROM pg_prepared_statements WHERE statement LIKE"
+                                      " '%INSERT INTO%' || :tabel || '%unnest($1)%AS \\_\\_r%'"));
+        q.paramByName(QStringLiteral("tabel")).setAsString(tabel);
+        q.open();
+        return q.fieldByName(QStringLiteral("n")).asInteger();
+    }
+    int overRijen = 0; // OverRijen of Schrijf's table once its rows were appended
     dbtest::Env env{QStringLiteral("mergedwrites")};
 };
 
 TEST_F(MergedWrites, StoreEveryValueAsTheWritesOneByOneStoreIt)
 {
     Schrijf(QStringLiteral("een"), Database::WritesOneByOne);
-    Schrijf(QStringLiteral("samen"), Database::WritesBatched);
     const QStringList een = cellen(db(), QStringLiteral("een"));
     ASSERT_EQ(een.size(), int(std::size(rijen)));
-    EXPECT_EQ(cellen(db(), QStringLiteral("samen")), een);
+    // Merged in one run, and in runs parted by reads: on a server the runs
+    // after the first go over the table's rows.
+    const struct {
+        const char *tabel;
+        int lezen;
+        int overRijen;
+    } gevallen[] = {{"samen", 0, 0}, {"delen", 3, 1}, {"paren", 2, 1}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.tabel);
+        const QString tabel = QString::fromUtf8(g.tabel);
+        if (!db().tableExists(tabel))
+            db().createTable(waarden(tabel));
+        Schrijf(tabel, Database::WritesBatched, g.lezen);
+        EXPECT_EQ(cellen(db(), tabel), een);
+        EXPECT_EQ(overRijen, dbtest::onServer() ? g.overRijen : -1);
+    }
     // The values themselves, not only alike on both sides.
     EXPECT_EQ(een[0], QStringLiteral("1|'O'Brien,|\"zei \"ja\"\\|1|-2|-0.30000000000000004|01-01-2026|True"));
     EXPECT_EQ(een[1], QStringLiteral("2|'back\\slash,|\"\\\"\\|-1|2|0.5|01-01-1900|False"));
@@ -154,28 +195,107 @@ TEST_F(MergedWrites, StoreEveryValueAsTheWritesOneByOneStoreIt)
     EXPECT_EQ(een[7].section(u'|', 1, 2), QString::fromUtf8("'\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80,|\"(\"\\\\\")\\"));
 }
 
-// Rows whose key is taken (by a stored row, or by a row before them in the
-// same run) are left out and counted; the others go in with their values.
+// Rows whose key is taken (by a stored row, by a row before them in the
+// same run or in a run before it) are left out and counted; the others go
+// in with their values. The runs are parted by a read after some rows.
 TEST_F(MergedWrites, ARowWhoseKeyIsTakenIsLeftOutAndCounted)
+{
+    const struct {
+        const char *naam;
+        int lezenNa; // rows, then a read; 0: none
+    } gevallen[] = {
+        {"one run", 0}, {"a run of the row before", 1}, {"runs of two", 2}, {"the taken one in the first run", 4}};
+    for (const auto &g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        emptyTable(db(), QStringLiteral("samen"));
+        Table t(&db(), QStringLiteral("samen"));
+        t.setIndexFieldNames(QStringLiteral("Nr"));
+        t.open();
+        Appender a(t, {QStringLiteral("Nr"), QStringLiteral("Tekst")});
+        a.setInteger(0, 4);
+        a.setString(1, QStringLiteral("er al"));
+        a.append();
+        db().startTransaction(Database::WritesBatched);
+        int n = 0;
+        for (const int nr : {1, 2, 3, 4, 5, 2, 6}) {
+            a.setInteger(0, nr);
+            a.setString(1, QStringLiteral("r%1'").arg(nr));
+            a.append();
+            if (g.lezenNa && ++n % g.lezenNa == 0)
+                Aantal(QStringLiteral("samen"));
+        }
+        EXPECT_EQ(a.refused(), 2);
+        db().commit();
+        t.refresh();
+        EXPECT_EQ(dbtest::column(t, QStringLiteral("Tekst")),
+                  QStringList({"r1'", "r2'", "r3'", "er al", "r5'", "r6'"}));
+    }
+}
+
+// Rows appended in runs parted by reads: each read sees the rows before
+// it, also those that go over the table's rows on a server; the rollback
+// leaves none of them.
+TEST_F(MergedWrites, RowsAppendedInRunsAreSeenByTheReadsBetweenAndTheRollbackLeavesNone)
 {
     Table t(&db(), QStringLiteral("samen"));
     t.setIndexFieldNames(QStringLiteral("Nr"));
     t.open();
-    Appender a(t, {QStringLiteral("Nr"), QStringLiteral("Tekst")});
-    a.setInteger(0, 4);
-    a.setString(1, QStringLiteral("er al"));
+    Appender a(t, {QStringLiteral("Nr"), QStringLiteral("Tekst"), QStringLiteral("Bedrag")});
+    a.setInteger(0, 100);
     a.append();
-    db().startTransaction(Database::WritesBatched);
-    for (const int nr : {1, 2, 3, 4, 5, 2, 6}) {
-        a.setInteger(0, nr);
-        a.setString(1, QStringLiteral("r%1'").arg(nr));
-        a.append();
-    }
-    EXPECT_EQ(a.refused(), 2);
-    db().commit();
     t.refresh();
-    EXPECT_EQ(dbtest::column(t, QStringLiteral("Tekst")),
-              QStringList({"r1'", "r2'", "r3'", "er al", "r5'", "r6'"}));
+    const QStringList voor = cellen(db(), QStringLiteral("samen"));
+    const auto opGetal = [](const QString &x, const QString &y) { return x.toInt() < y.toInt(); };
+    for (const bool bekend : {false, true}) {
+        SCOPED_TRACE(bekend ? "keys known" : "keys asked");
+        db().startTransaction(Database::WritesBatched);
+        if (bekend) {
+            emptyTable(db(), QStringLiteral("samen"));
+            a.keysKnown();
+        }
+        QStringList verwacht = bekend ? QStringList() : QStringList({QStringLiteral("100")});
+        for (int run = 0; run < 4; ++run) {
+            for (int i = 1; i <= 5; ++i) {
+                const int nr = run * 10 + i;
+                a.setInteger(0, nr);
+                a.setString(1, QStringLiteral("r%1").arg(nr));
+                a.setFloat(2, nr / 4.0);
+                a.append();
+                verwacht << QString::number(nr);
+            }
+            std::sort(verwacht.begin(), verwacht.end(), opGetal);
+            t.refresh();
+            EXPECT_EQ(dbtest::column(t, QStringLiteral("Nr")), verwacht);
+            ASSERT_TRUE(t.findKey({run * 10 + 3}));
+            EXPECT_EQ(t.fieldByName(QStringLiteral("Tekst")).asString(), QStringLiteral("r%1").arg(run * 10 + 3));
+            EXPECT_EQ(t.fieldByName(QStringLiteral("Bedrag")).asFloat(), (run * 10 + 3) / 4.0);
+        }
+        EXPECT_EQ(a.refused(), 0);
+        // The merged insert of each (with and without asking for keys).
+        EXPECT_EQ(OverRijen(QStringLiteral("samen")), dbtest::onServer() ? (bekend ? 2 : 1) : -1);
+        // The rows' ids in the order they were appended, and a record
+        // posted after them gets one of its own after theirs (on SQLite an
+        // integer key is the row id).
+        t.insert();
+        t.fieldByName(QStringLiteral("Nr")).setAsInteger(99);
+        t.post();
+        Query opId(&db(), QStringLiteral("SELECT Nr FROM samen ORDER BY rowid"));
+        opId.open();
+        QStringList opVolgorde;
+        for (; !opId.eof(); opId.next())
+            opVolgorde << opId.fieldByName(QStringLiteral("Nr")).asString();
+        QStringList gezet = bekend ? QStringList() : QStringList({QStringLiteral("100")});
+        for (int run = 0; run < 4; ++run)
+            for (int i = 1; i <= 5; ++i)
+                gezet << QString::number(run * 10 + i);
+        gezet << QStringLiteral("99");
+        if (!dbtest::onServer())
+            std::sort(gezet.begin(), gezet.end(), opGetal);
+        EXPECT_EQ(opVolgorde, gezet);
+        db().rollback();
+        t.refresh();
+        EXPECT_EQ(cellen(db(), QStringLiteral("samen")), voor);
+    }
 }
 
 // A post among many refused by the server (a text another record holds)
