@@ -717,6 +717,14 @@ void appendArrayElement(QByteArray &out, const char *v, int len)
 
 class PostgresConnection;
 
+// A text holding a zero byte (a character SQLite keeps but the server has
+// no room for in a text column).
+DbError nulTekenFout()
+{
+    return DbError(ErrorKind::General,
+                   QStringLiteral("Een tekst bevat een nulteken (teken 0); de server kan zo'n tekst niet bewaren."));
+}
+
 // What a statement knows of its connection: nothing once the connection
 // is gone (a statement may outlive it).
 struct Link
@@ -800,7 +808,13 @@ public:
         case QMetaType::QDate: b = values::toStorage(FieldType::Date, v).toString().toUtf8(); break;
         case QMetaType::QTime: b = values::toStorage(FieldType::Time, v).toString().toUtf8(); break;
         case QMetaType::QDateTime: b = values::toStorage(FieldType::DateTime, v).toString().toUtf8(); break;
-        default: b = v.toString().toUtf8(); break;
+        default:
+            b = v.toString().toUtf8();
+            // A parameter in text form ends at its first zero byte: such a
+            // text would be stored cut short, so it is refused whole.
+            if (b.contains('\0'))
+                throw nulTekenFout();
+            break;
         }
     }
     void bindInt64(int index, qint64 v) override { bind(index, QVariant(v)); }
@@ -2320,6 +2334,8 @@ public:
                                                .arg(m_alias, m_server));
         if (state == "25P02")
             throw abortedTransaction();
+        if (state == "22021")
+            throw nulTekenFout();
         if (state == "25006")
             throw DbError(ErrorKind::ReadOnly,
                           QStringLiteral("Database %1 op de server %2 is alleen te lezen.").arg(m_alias, m_server));

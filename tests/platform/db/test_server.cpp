@@ -5,6 +5,7 @@
 // (the "_pg" copy); the engine's other tests run on both backends.
 
 #include "fixtures.h"
+#include "platform/db/appender.h"
 #include "platform/db/dialectops.h"
 #include "platform/db/readwatch.h"
 
@@ -424,6 +425,49 @@ TEST_F(Server, AnInsertFromAnOrderedSelectReturnsItsRows)
         returned << st->columnInt64(0);
     std::sort(returned.begin(), returned.end());
     EXPECT_EQ(returned, (QList<qint64>{11, 12, 13}));
+}
+
+// A text with a zero character in it is refused whole, with a Dutch
+// message, by a post and by rows appended in a batched transaction: the
+// server would store it cut short at that character, or fail in English.
+TEST_F(Server, ATextWithAZeroCharacterIsRefusedWholeNotStoredCutShort)
+{
+    dbtest::Env env(QStringLiteral("server-nul"));
+    Database &d = *env.database;
+    d.createTable(dbtest::customers());
+    const QString metNul = QStringLiteral("voor") + QChar(0) + QStringLiteral("na");
+    const QString bericht = QStringLiteral("Een tekst bevat een nulteken (teken 0); de server kan zo'n tekst niet bewaren.");
+    const auto aantal = [&] {
+        Query q(&d, QStringLiteral("SELECT COUNT(*) AS n FROM debavl"));
+        q.open();
+        return q.fieldByName(QStringLiteral("n")).asInteger();
+    };
+
+    Table t(&d, QStringLiteral("debavl"));
+    t.open();
+    const DbError gepost = dbtest::errorOf([&] { dbtest::addCustomer(t, 1, QStringLiteral("a"), QStringLiteral("b"), metNul); });
+    EXPECT_EQ(gepost.message(), bericht);
+    t.cancel();
+    EXPECT_EQ(aantal(), 0);
+
+    d.startTransaction(Database::WritesBatched);
+    {
+        Appender a(t, {QStringLiteral("DebiteurNummer"), QStringLiteral("DebiteurNaam")});
+        const DbError toegevoegd = dbtest::errorOf([&] {
+            for (int nr = 2; nr <= 4; ++nr) {
+                a.setInteger(0, nr);
+                a.setString(1, nr == 4 ? metNul : QStringLiteral("gewoon"));
+                a.append();
+            }
+            aantal();
+        });
+        EXPECT_EQ(toegevoegd.message(), bericht);
+    }
+    d.rollback();
+    EXPECT_EQ(aantal(), 0);
+    t.refresh();
+    dbtest::addCustomer(t, 5, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("voor"));
+    EXPECT_EQ(aantal(), 1);
 }
 
 } // namespace
