@@ -16,6 +16,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
 
 #include <QObject>
 #include <QPointer>
@@ -357,7 +358,14 @@ protected:
     // Set-key state: the key buffer takes field writes.
     void enterSetKey(bool clear);
     QVector<bool> keyAssigned() const { return m_changed; }
-    Database &requireDatabase();
+    // The stored fields set since the edit or insert began, in field order
+    // (those marked in the changed flags doPost is given).
+    const std::vector<int> &changedFields() const { return m_changedFields; }
+    Database &requireDatabase()
+    {
+        Database *db = m_db.data();
+        return db && db->connected() ? *db : openDatabase();
+    }
     void requireActive() const;
     void fire(const Event &e) { if (e) e(*this); }
     void notifyRecordChanged();
@@ -430,12 +438,22 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     Row m_edit;
     QVector<bool> m_changed;
+    // The fields marked in m_changed, in field order: a post of a record of
+    // forty fields that set one writes and compares that one alone.
+    std::vector<int> m_changedFields;
+    void markChanged(int index);
+    // Clears m_changed (sized to the fields) and the list.
+    void clearChanged();
+    // The stored fields that must have a value on post (AutoInc aside).
+    std::vector<int> m_requiredFields;
     bool m_modified = false;
     int m_disabled = 0;
     bool m_cachedUpdates = false;
     bool m_readOnly = false;
 
     void rebuildFields();
+    // The database found by name and connected (requireDatabase).
+    Database &openDatabase();
     // Whether a stored field of type a or b is set in the edit buffer now.
     bool takesAsIs(int index, FieldType a, FieldType b) const;
     // After a stored field was set in the edit buffer.

@@ -172,15 +172,6 @@ bool isServerLocation(const QString &location)
     return location.startsWith(QLatin1String(backend::kServerPrefix), Qt::CaseInsensitive);
 }
 
-bool Database::isServer() const
-{
-    // While connected, what was opened (asked on every record lock).
-    if (m_conn)
-        return m_openIsServer;
-    return isServerLocation(directory());
-}
-
-bool Database::connected() const { return m_conn && m_conn->isOpen(); }
 
 void Database::reconnect(const QString &folder)
 {
@@ -309,7 +300,6 @@ void Database::releaseReaders(ReadRelease why)
         r->releaseRead(why);
 }
 
-bool Database::inTransaction() const { return m_conn && m_conn->inTransaction(); }
 
 bool Database::tableExists(const QString &name) { return connection().tableExists(tableNameOf(name)); }
 QStringList Database::tableNames() { return connection().tableNames(); }
@@ -373,14 +363,18 @@ void Database::unregisterDataset(Dataset *ds) { m_datasets.removeAll(ds); }
 
 WriteScope::WriteScope(Database &db, quint64 *tableChanges) : m_db(db), m_tableChanges(tableChanges)
 {
-    emit db.aboutToWrite();
+    // Inside a transaction the write was announced when the transaction
+    // began (a batch posts record after record).
+    const bool inside = db.inTransaction();
+    if (!inside)
+        emit db.aboutToWrite();
     backend::Connection &c = db.connection();
     // A write of any kind (a table dropped, a statement of the caller's)
     // may not run beside a running read; a row written inside the
     // transaction may run beside a cursor's walk, which re-reads what its
     // table's counter says changed.
-    db.releaseReaders(tableChanges && c.inTransaction() ? ReadRelease::RowWrite : ReadRelease::Write);
-    if (!c.inTransaction()) {
+    db.releaseReaders(tableChanges && inside ? ReadRelease::RowWrite : ReadRelease::Write);
+    if (!inside) {
         c.beginWrite(true, true); // its statement comes next
         m_own = true;
     }

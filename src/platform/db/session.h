@@ -148,13 +148,14 @@ public:
     // Whether the database is on a server: its folder is "postgresql:"
     // and a libpq connection string (no password: those come from the
     // service file or ~/.pgpass).
-    bool isServer() const;
+    // While connected, what was opened (asked on every record lock).
+    bool isServer() const { return m_conn ? m_openIsServer : isServerLocation(directory()); }
 
     // Opening fails with DbError(DatabaseNotFound) when the folder does not
     // exist. Closing closes every dataset of the database first.
     void open();
     void close();
-    bool connected() const;
+    bool connected() const { return m_conn && m_conn->isOpen(); }
     void setConnected(bool on) { on ? open() : close(); }
     // close(), setPath(folder), open().
     void reconnect(const QString &folder);
@@ -180,7 +181,7 @@ public:
     bool writesBatched() const { return m_writesBatched; }
     void commit();
     void rollback();
-    bool inTransaction() const;
+    bool inTransaction() const { return m_conn && m_conn->inTransaction(); }
 
     bool tableExists(const QString &name);
     QStringList tableNames();
@@ -244,8 +245,9 @@ public:
 
 signals:
     void connectedChanged(bool connected);
-    // A write is about to begin (a write scope or a transaction), for those
-    // who watch; readers on the connection are let go through OpenReader.
+    // A write is about to begin (a transaction, or a write outside one; the
+    // writes inside a transaction come under its own notice), for those who
+    // watch; readers on the connection are let go through OpenReader.
     void aboutToWrite();
 
 private:
