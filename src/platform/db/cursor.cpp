@@ -955,7 +955,7 @@ void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, cons
         case FieldType::SmallInt:
         case FieldType::Integer:
         case FieldType::AutoInc:
-            if (typed.metaType().id() == QMetaType::Int) {
+            if (values::typeIdOf(typed) == QMetaType::Int) {
                 o.kind = 1;
                 o.i = *static_cast<const int *>(typed.constData());
                 return;
@@ -963,7 +963,7 @@ void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, cons
             break;
         case FieldType::Float:
         case FieldType::Currency:
-            if (typed.metaType().id() == QMetaType::Double) {
+            if (values::typeIdOf(typed) == QMetaType::Double) {
                 o.kind = 2;
                 o.d = *static_cast<const double *>(typed.constData());
                 return;
@@ -1103,11 +1103,6 @@ void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const std::vec
     if (m_stream.st && m_stream.stamp == before)
         m_stream.stamp = now;
     m_seen = now;
-}
-
-bool KeysetCursor::currentIsFresh() const
-{
-    return has() && m_readTxn != 0 && m_readTxn == m_db.transactionSerial() && m_seen == stamp();
 }
 
 bool KeysetCursor::first()

@@ -246,7 +246,10 @@ public:
     // Whether the held current record is as stored: read inside the write
     // transaction that is still open, with no write to the table since
     // other than through this cursor's own dataset.
-    bool currentIsFresh() const;
+    bool currentIsFresh() const
+    {
+        return has() && m_readTxn != 0 && m_readTxn == m_db.transactionSerial() && m_seen == stamp();
+    }
     void releaseRead(ReadRelease why) override;
     // The change counter of this cursor's table (see Database).
     quint64 *tableChanges() const { return m_tableChanges; }

@@ -12,12 +12,10 @@
 
 namespace db {
 
-namespace {
-[[noreturn]] void closedError()
+void Dataset::closedError()
 {
     throw DbError(ErrorKind::DatasetClosed, QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
-} // namespace
 
 void Dataset::readOnlyError()
 {
@@ -63,12 +61,6 @@ Database &Dataset::openDatabase()
     if (!m_db->connected())
         m_db->open();
     return *m_db;
-}
-
-void Dataset::requireActive() const
-{
-    if (!active())
-        closedError();
 }
 
 void Dataset::setFieldDefs(const QList<FieldDef> &defs)
@@ -223,28 +215,6 @@ void Dataset::disconnectNotify(const QMetaMethod &signal)
     if (const int i = signal.isValid() ? signalOf(signal) : -1; i >= 0 && m_receivers[i] > 0)
         --m_receivers[i];
     QObject::disconnectNotify(signal);
-}
-
-void Dataset::setState(DatasetState s)
-{
-    if (m_state == s)
-        return;
-    m_state = s;
-    if (!m_disabled && received(StateSignal))
-        emit stateChanged(s);
-}
-
-void Dataset::notifyRecordChanged()
-{
-    ++m_changes;
-    if (!m_disabled && received(RecordSignal))
-        emit recordChanged();
-}
-
-void Dataset::scrolled()
-{
-    fire(afterScroll);
-    notifyRecordChanged();
 }
 
 void Dataset::first()
@@ -553,19 +523,11 @@ void Dataset::setFieldValue(int index, const QVariant &v)
     bufferFieldSet(index);
 }
 
-bool Dataset::takesAsIs(int index, FieldType a, FieldType b) const
-{
-    if ((m_state != DatasetState::Edit && m_state != DatasetState::Insert) || index < 0 || index >= m_storedCount)
-        return false;
-    const FieldType t = m_defs[index].type;
-    return t == a || t == b;
-}
-
 void Dataset::setFieldInteger(int index, int v)
 {
     if (!takesAsIs(index, FieldType::Integer, FieldType::AutoInc))
         return setFieldValue(index, v);
-    m_edit.values[index].setValue(v);
+    values::setNumber(m_edit.values[index], v);
     bufferFieldSet(index);
 }
 
@@ -573,26 +535,12 @@ void Dataset::setFieldFloat(int index, double v)
 {
     if (!takesAsIs(index, FieldType::Float, FieldType::Currency))
         return setFieldValue(index, v);
-    m_edit.values[index].setValue(v);
+    values::setNumber(m_edit.values[index], v);
     bufferFieldSet(index);
 }
 
-void Dataset::bufferFieldSet(int index)
+void Dataset::addChanged(int index)
 {
-    if (m_editPartial && size_t(index) < m_editAbsent.size())
-        m_editAbsent[size_t(index)] = 0; // set, so no longer to be read
-    markChanged(index);
-    m_modified = true;
-    ++m_changes;
-    if (!m_disabled && received(FieldSignal))
-        emit fieldChanged(m_fields[size_t(index)].get());
-}
-
-void Dataset::markChanged(int index)
-{
-    if (m_changed[index])
-        return;
-    m_changed[index] = true;
     m_changedFields.push_back(index);
     for (size_t k = m_changedFields.size() - 1; k > 0 && m_changedFields[k - 1] > index; --k)
         std::swap(m_changedFields[k - 1], m_changedFields[k]);
@@ -775,9 +723,8 @@ void Dataset::deleteRecord()
     scrolled();
 }
 
-void Dataset::checkBrowseMode()
+void Dataset::leaveEditing()
 {
-    requireActive();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
         if (m_modified || m_state == DatasetState::Insert)
             post();

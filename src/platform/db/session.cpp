@@ -180,11 +180,9 @@ void Database::reconnect(const QString &folder)
     open();
 }
 
-backend::Connection &Database::connection()
+void Database::notConnectedError() const
 {
-    if (!connected())
-        throw DbError(ErrorKind::General, QStringLiteral("Database %1 is not connected").arg(m_name));
-    return *m_conn;
+    throw DbError(ErrorKind::General, QStringLiteral("Database %1 is not connected").arg(m_name));
 }
 
 backend::Statement &Database::cachedStatement(const QString &sql)
@@ -294,12 +292,6 @@ void Database::addReader(OpenReader *r) { m_readers.push_back(r); }
 
 void Database::removeReader(OpenReader *r) { std::erase(m_readers, r); }
 
-void Database::releaseReaders(ReadRelease why)
-{
-    for (OpenReader *r : m_readers)
-        r->releaseRead(why);
-}
-
 
 bool Database::tableExists(const QString &name) { return connection().tableExists(tableNameOf(name)); }
 QStringList Database::tableNames() { return connection().tableNames(); }
@@ -380,25 +372,14 @@ WriteScope::WriteScope(Database &db, quint64 *tableChanges) : m_db(db), m_tableC
     }
 }
 
-WriteScope::~WriteScope()
+void WriteScope::rollbackOwn() noexcept
 {
-    if (m_own && !m_done) {
-        try {
-            m_db.connection().rollback();
-        } catch (...) {
-        }
+    try {
+        m_db.connection().rollback();
+    } catch (...) {
     }
-    if (m_tableChanges)
-        ++*m_tableChanges;
-    else
-        m_db.noteChange();
 }
 
-void WriteScope::commit()
-{
-    if (m_own && !m_done)
-        m_db.connection().commit();
-    m_done = true;
-}
+void WriteScope::commitOwn() { m_db.connection().commit(); }
 
 } // namespace db

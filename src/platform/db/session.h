@@ -198,7 +198,12 @@ public:
     void execSql(const QString &sql, const QVariantList &values = {});
 
     // The backend connection (open only while connected).
-    backend::Connection &connection();
+    backend::Connection &connection()
+    {
+        if (!connected())
+            notConnectedError();
+        return *m_conn;
+    }
     // A prepared statement kept for reuse by every cursor of this database,
     // reset and ready to bind. A caller steps it to the end (or resets it)
     // before asking for another one.
@@ -234,7 +239,11 @@ public:
     // Open readers (see OpenReader) register while they hold a statement.
     void addReader(OpenReader *r);
     void removeReader(OpenReader *r);
-    void releaseReaders(ReadRelease why = ReadRelease::Write);
+    void releaseReaders(ReadRelease why = ReadRelease::Write)
+    {
+        for (OpenReader *r : m_readers)
+            r->releaseRead(why);
+    }
     // Changes by other connections (other processes) since the last call.
     bool othersChanged();
 
@@ -252,6 +261,7 @@ signals:
 
 private:
     friend class Session;
+    [[noreturn]] void notConnectedError() const;
     Session *m_session;
     QString m_name;
     QString m_alias;
@@ -278,10 +288,25 @@ class WriteScope
 {
 public:
     explicit WriteScope(Database &db, quint64 *tableChanges = nullptr);
-    ~WriteScope();
-    void commit();
+    ~WriteScope()
+    {
+        if (m_own && !m_done)
+            rollbackOwn();
+        if (m_tableChanges)
+            ++*m_tableChanges;
+        else
+            m_db.noteChange();
+    }
+    void commit()
+    {
+        if (m_own && !m_done)
+            commitOwn();
+        m_done = true;
+    }
 
 private:
+    void rollbackOwn() noexcept;
+    void commitOwn();
     Database &m_db;
     quint64 *m_tableChanges;
     bool m_own = false;

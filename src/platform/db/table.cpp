@@ -512,13 +512,13 @@ void Table::bindTyped(backend::Statement &st, int index, FieldType type, const Q
     switch (type) {
     case FieldType::Float:
     case FieldType::Currency:
-        if (v.metaType().id() == QMetaType::Double)
+        if (values::typeIdOf(v) == QMetaType::Double)
             return st.bindDouble(index, *static_cast<const double *>(v.constData()));
         break;
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc:
-        if (v.metaType().id() == QMetaType::Int)
+        if (values::typeIdOf(v) == QMetaType::Int)
             return st.bindInt64(index, *static_cast<const int *>(v.constData()));
         break;
     default: break;
