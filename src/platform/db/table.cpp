@@ -479,10 +479,24 @@ backend::Statement *preparedOnly(Map &statements, const QByteArray &key)
 }
 } // namespace
 
+namespace {
+// A few field numbers compared in place (a call to compare memory costs
+// more than the comparison).
+bool sameFields(const std::vector<int> &a, const std::vector<int> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+} // namespace
+
 backend::Statement &Table::updateStatement(const std::vector<int> &fields)
 {
     // The fields of the post before, again (a batch posts record after record).
-    if (m_lastUpdate && m_lastUpdateFields == fields) {
+    if (m_lastUpdate && sameFields(m_lastUpdateFields, fields)) {
         m_lastUpdate->reset();
         return *m_lastUpdate;
     }
@@ -720,7 +734,7 @@ void Table::doLock()
 {
     Database &db = requireDatabase();
     LockManager *lm = db.lockManager();
-    if (!lm || !doHasCurrent())
+    if (!lm || !m_cursor || !m_cursor->has())
         return;
     const qint64 rowId = m_cursor->currentId();
     if (m_cache) {
