@@ -101,6 +101,7 @@ public:
     virtual QString parameterName(int index) const = 0; // ":name", or empty for "?"
     virtual void bind(int index, const QVariant &storageValue) = 0;
     virtual void bindInt64(int index, qint64 v) = 0;
+    virtual void bindDouble(int index, double v) { bind(index, QVariant(v)); }
     // Advance to the next row; false when there is none.
     virtual bool step() = 0;
     virtual int columnCount() const = 0;
@@ -131,6 +132,9 @@ public:
     // (RETURNING), batched or deferred, keeps them the same way, to be
     // stepped in its done (where writes run as they are sent they are gone).
     virtual void send(std::function<void(int changes)> done = {}) = 0;
+    // A write (it returns no rows) sent as send() sends it, told to a plain
+    // function (a batch posts record after record).
+    virtual void sendWrite(void (*done)(int changes)) { send(done); }
     // A read, with its parameters as bound now, sent ahead while the
     // connection's writes are deferred (Connection::deferWrites), or while
     // the connection has no transaction: the server runs it behind the

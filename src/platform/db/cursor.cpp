@@ -104,12 +104,12 @@ void KeysetCursor::completeCurrent()
     for (int i = 0; i < m_fields.size(); ++i)
         if (c[i].kind != backend::Cell::Absent)
             makeField(i);
-    QVector<bool> missing(m_fields.size(), false);
+    std::vector<int> missing;
     bool same = stored.has_value();
     bool samePlace = same;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (c[i].kind == backend::Cell::Absent) {
-            missing[i] = true;
+            missing.push_back(i);
             continue;
         }
         if (!stored)
@@ -941,13 +941,11 @@ backend::Cell storedCell(FieldType type, const QVariant &typed, QByteArray &byte
 
 } // namespace
 
-void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed)
+void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, const std::vector<int> *only)
 {
     cellsWritten(size_t(r));
     backend::Cell *c = cells.data() + size_t(r) * size_t(cols);
-    for (int i = 0; i < cols; ++i) {
-        if (changed && !changed->value(i))
-            continue;
+    const auto set = [&](int i) {
         backend::Cell &o = c[i];
         o = backend::Cell{};
         const QVariant &typed = values.values.at(i);
@@ -957,23 +955,31 @@ void Block::setRow(int r, const Row &values, const QList<FieldDef> &fields, cons
         case FieldType::SmallInt:
         case FieldType::Integer:
         case FieldType::AutoInc:
-            if (typed.metaType().id() == QMetaType::Int) {
+            if (values::typeIdOf(typed) == QMetaType::Int) {
                 o.kind = 1;
                 o.i = *static_cast<const int *>(typed.constData());
-                continue;
+                return;
             }
             break;
         case FieldType::Float:
         case FieldType::Currency:
-            if (typed.metaType().id() == QMetaType::Double) {
+            if (values::typeIdOf(typed) == QMetaType::Double) {
                 o.kind = 2;
                 o.d = *static_cast<const double *>(typed.constData());
-                continue;
+                return;
             }
             break;
         default: break;
         }
         o = storedCell(fields[i].type, typed, bytes);
+    };
+    if (only) {
+        for (const int i : *only)
+            if (i < cols)
+                set(i);
+    } else {
+        for (int i = 0; i < cols; ++i)
+            set(i);
     }
 }
 
@@ -1061,7 +1067,7 @@ bool KeysetCursor::betweenNeighbours(const Row &row) const
     return sortsBeside(m_pos - 1, -1) && sortsBeside(m_pos + 1, 1);
 }
 
-void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<bool> *changed)
+void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const std::vector<int> *changed)
 {
     const Publish publishing{this};
     const quint64 now = stamp();
@@ -1069,7 +1075,7 @@ void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<
     bool samePlace = unseen;
     for (size_t i = 0; samePlace && i + 1 < m_order.size(); ++i) {
         const int f = m_order[i].field;
-        if (changed && !changed->value(f))
+        if (changed && !std::binary_search(changed->begin(), changed->end(), f))
             continue; // the held copy has it as the written row does
         const Row *cur = heldRow();
         const QVariant &was = cur->values.at(f);
@@ -1097,11 +1103,6 @@ void KeysetCursor::replaceCurrent(const Row &row, quint64 before, const QVector<
     if (m_stream.st && m_stream.stamp == before)
         m_stream.stamp = now;
     m_seen = now;
-}
-
-bool KeysetCursor::currentIsFresh() const
-{
-    return has() && m_readTxn != 0 && m_readTxn == m_db.transactionSerial() && m_seen == stamp();
 }
 
 bool KeysetCursor::first()

@@ -124,9 +124,9 @@ struct Block
     void erase(int r);
     const backend::Cell *row(int r) const { return cells.data() + size_t(r) * size_t(cols); }
     std::vector<backend::Cell> narrow; // rows as a map's statement gives them
-    // Overwrites row r with typed values of the given fields (only the
-    // changed ones, when given).
-    void setRow(int r, const Row &values, const QList<FieldDef> &fields, const QVector<bool> *changed = nullptr);
+    // Overwrites row r with typed values of the given fields (only those
+    // listed in only, when given).
+    void setRow(int r, const Row &values, const QList<FieldDef> &fields, const std::vector<int> *only = nullptr);
 };
 
 // A stored cell as the typed value of a field of that type, into o, which
@@ -236,8 +236,9 @@ public:
     // replaces the held copy and the walk goes on from the block it is in;
     // else it becomes the current record as with setCurrent.
     // `before` is stamp() taken just before the write (now, for a re-read).
-    // With `changed`, only those fields differ from the held copy.
-    void replaceCurrent(const Row &row, quint64 before, const QVector<bool> *changed = nullptr);
+    // With `changed` (field indexes in field order), only those fields
+    // differ from the held copy.
+    void replaceCurrent(const Row &row, quint64 before, const std::vector<int> *changed = nullptr);
     quint64 stamp() const { return m_db.changeCount() + *m_tableChanges; }
     // Marks a write through this cursor's own dataset, not yet seen by the
     // cursor (replaceCurrent follows with the stamp taken before it).
@@ -245,7 +246,10 @@ public:
     // Whether the held current record is as stored: read inside the write
     // transaction that is still open, with no write to the table since
     // other than through this cursor's own dataset.
-    bool currentIsFresh() const;
+    bool currentIsFresh() const
+    {
+        return has() && m_readTxn != 0 && m_readTxn == m_db.transactionSerial() && m_seen == stamp();
+    }
     void releaseRead(ReadRelease why) override;
     // The change counter of this cursor's table (see Database).
     quint64 *tableChanges() const { return m_tableChanges; }

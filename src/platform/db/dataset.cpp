@@ -12,12 +12,10 @@
 
 namespace db {
 
-namespace {
-[[noreturn]] void closedError()
+void Dataset::closedError()
 {
     throw DbError(ErrorKind::DatasetClosed, QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
-} // namespace
 
 void Dataset::readOnlyError()
 {
@@ -52,7 +50,7 @@ Database *Dataset::database() const { return m_db; }
 
 QString Dataset::databaseName() const { return m_db ? m_db->databaseName() : m_databaseName; }
 
-Database &Dataset::requireDatabase()
+Database &Dataset::openDatabase()
 {
     if (!m_db) {
         Session *s = m_session ? m_session : Session::defaultSession();
@@ -65,12 +63,6 @@ Database &Dataset::requireDatabase()
     return *m_db;
 }
 
-void Dataset::requireActive() const
-{
-    if (!active())
-        closedError();
-}
-
 void Dataset::setFieldDefs(const QList<FieldDef> &defs)
 {
     bool same = defs.size() == m_defs.size() && int(m_fields.size()) == defs.size() + m_calcDefs.size();
@@ -79,6 +71,10 @@ void Dataset::setFieldDefs(const QList<FieldDef> &defs)
                && defs[i].required == m_defs[i].required;
     m_defs = defs;
     m_storedCount = int(m_defs.size());
+    m_requiredFields.clear();
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (m_defs[i].required && m_defs[i].type != FieldType::AutoInc)
+            m_requiredFields.push_back(i);
     if (same)
         return;
     rebuildFields();
@@ -219,28 +215,6 @@ void Dataset::disconnectNotify(const QMetaMethod &signal)
     if (const int i = signal.isValid() ? signalOf(signal) : -1; i >= 0 && m_receivers[i] > 0)
         --m_receivers[i];
     QObject::disconnectNotify(signal);
-}
-
-void Dataset::setState(DatasetState s)
-{
-    if (m_state == s)
-        return;
-    m_state = s;
-    if (!m_disabled && received(StateSignal))
-        emit stateChanged(s);
-}
-
-void Dataset::notifyRecordChanged()
-{
-    ++m_changes;
-    if (!m_disabled && received(RecordSignal))
-        emit recordChanged();
-}
-
-void Dataset::scrolled()
-{
-    fire(afterScroll);
-    notifyRecordChanged();
 }
 
 void Dataset::first()
@@ -540,7 +514,7 @@ void Dataset::setFieldValue(int index, const QVariant &v)
         throw DbError(ErrorKind::NotEditing, QStringLiteral("Dataset not in edit or insert mode"));
     case DatasetState::SetKey:
         m_keyBuffer.values[index] = values::coerce(d.type, d.size, v);
-        m_changed[index] = true;
+        markChanged(index);
         return;
     case DatasetState::Edit:
     case DatasetState::Insert: break;
@@ -549,19 +523,11 @@ void Dataset::setFieldValue(int index, const QVariant &v)
     bufferFieldSet(index);
 }
 
-bool Dataset::takesAsIs(int index, FieldType a, FieldType b) const
-{
-    if ((m_state != DatasetState::Edit && m_state != DatasetState::Insert) || index < 0 || index >= m_storedCount)
-        return false;
-    const FieldType t = m_defs[index].type;
-    return t == a || t == b;
-}
-
 void Dataset::setFieldInteger(int index, int v)
 {
     if (!takesAsIs(index, FieldType::Integer, FieldType::AutoInc))
         return setFieldValue(index, v);
-    m_edit.values[index].setValue(v);
+    values::setNumber(m_edit.values[index], v);
     bufferFieldSet(index);
 }
 
@@ -569,19 +535,26 @@ void Dataset::setFieldFloat(int index, double v)
 {
     if (!takesAsIs(index, FieldType::Float, FieldType::Currency))
         return setFieldValue(index, v);
-    m_edit.values[index].setValue(v);
+    values::setNumber(m_edit.values[index], v);
     bufferFieldSet(index);
 }
 
-void Dataset::bufferFieldSet(int index)
+void Dataset::addChanged(int index)
 {
-    if (m_editPartial && size_t(index) < m_editAbsent.size())
-        m_editAbsent[size_t(index)] = 0; // set, so no longer to be read
-    m_changed[index] = true;
-    m_modified = true;
-    ++m_changes;
-    if (!m_disabled && received(FieldSignal))
-        emit fieldChanged(m_fields[size_t(index)].get());
+    m_changedFields.push_back(index);
+    for (size_t k = m_changedFields.size() - 1; k > 0 && m_changedFields[k - 1] > index; --k)
+        std::swap(m_changedFields[k - 1], m_changedFields[k]);
+}
+
+void Dataset::clearChanged()
+{
+    if (m_changed.size() != m_defs.size()) {
+        m_changed = QVector<bool>(m_defs.size(), false);
+    } else {
+        for (const int i : m_changedFields)
+            m_changed[i] = false;
+    }
+    m_changedFields.clear();
 }
 
 const Row *Dataset::currentRow() const
@@ -603,10 +576,10 @@ void Dataset::enterSetKey(bool clear)
     if (clear || m_keyBuffer.values.size() != m_defs.size()) {
         m_keyBuffer = Row();
         m_keyBuffer.values = QVector<QVariant>(m_defs.size());
-        m_changed = QVector<bool>(m_defs.size(), false);
+        clearChanged();
     }
     if (m_changed.size() != m_defs.size())
-        m_changed = QVector<bool>(m_defs.size(), false);
+        clearChanged();
     setState(DatasetState::SetKey);
 }
 
@@ -643,10 +616,7 @@ void Dataset::edit()
         throw;
     }
     m_editCellSerial = m_cells.serial;
-    if (m_changed.size() == m_defs.size())
-        m_changed.fill(false);
-    else
-        m_changed = QVector<bool>(m_defs.size(), false);
+    clearChanged();
     m_modified = false;
     setState(DatasetState::Edit);
     fire(afterEdit);
@@ -665,7 +635,7 @@ void Dataset::insert()
     m_edit = Row();
     m_edit.values = QVector<QVariant>(m_defs.size());
     initNewRecord(m_edit);
-    m_changed = QVector<bool>(m_defs.size(), false);
+    clearChanged();
     m_modified = false;
     setState(DatasetState::Insert);
     fire(onNewRecord);
@@ -688,9 +658,8 @@ void Dataset::post()
     fire(beforePost);
     // A field an edit did not read is as stored, and storage holds no blank
     // in a required field (NOT NULL there).
-    for (int i = 0; i < m_defs.size(); ++i)
-        if (m_defs[i].required && m_defs[i].type != FieldType::AutoInc && m_edit.values[i].isNull() &&
-            !(m_editPartial && m_editAbsent[size_t(i)]))
+    for (const int i : m_requiredFields)
+        if (m_edit.values[i].isNull() && !(m_editPartial && m_editAbsent[size_t(i)]))
             throw DbError(ErrorKind::RequiredField, QStringLiteral("Field '%1' must have a value").arg(m_defs[i].name),
                           m_defs[i].name);
     const bool inserting = m_state == DatasetState::Insert;
@@ -754,9 +723,8 @@ void Dataset::deleteRecord()
     scrolled();
 }
 
-void Dataset::checkBrowseMode()
+void Dataset::leaveEditing()
 {
-    requireActive();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
         if (m_modified || m_state == DatasetState::Insert)
             post();

@@ -16,6 +16,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
 
 #include <QObject>
 #include <QPointer>
@@ -175,7 +176,12 @@ public:
     void cancel();
     void deleteRecord();
     // Posts when editing or inserting; nothing in browse state.
-    void checkBrowseMode();
+    void checkBrowseMode()
+    {
+        requireActive();
+        if (m_state != DatasetState::Browse)
+            leaveEditing();
+    }
     // Re-reads the current record and its neighbours.
     void refresh();
     bool modified() const { return m_modified; }
@@ -357,11 +363,35 @@ protected:
     // Set-key state: the key buffer takes field writes.
     void enterSetKey(bool clear);
     QVector<bool> keyAssigned() const { return m_changed; }
-    Database &requireDatabase();
-    void requireActive() const;
+    // The stored fields set since the edit or insert began, in field order
+    // (those marked in the changed flags doPost is given).
+    const std::vector<int> &changedFields() const { return m_changedFields; }
+    Database &requireDatabase()
+    {
+        Database *db = m_db.data();
+        return db && db->connected() ? *db : openDatabase();
+    }
+    void requireActive() const
+    {
+        if (!active())
+            closedError();
+    }
+    [[noreturn]] static void closedError();
     void fire(const Event &e) { if (e) e(*this); }
-    void notifyRecordChanged();
-    void setState(DatasetState s);
+    void notifyRecordChanged()
+    {
+        ++m_changes;
+        if (!m_disabled && received(RecordSignal))
+            emit recordChanged();
+    }
+    void setState(DatasetState s)
+    {
+        if (m_state == s)
+            return;
+        m_state = s;
+        if (!m_disabled && received(StateSignal))
+            emit stateChanged(s);
+    }
     // After the data under the cursor changed: re-run from the current record.
     void resync();
     int indexOfField(const QString &name) const;
@@ -413,7 +443,13 @@ private:
     // The field of a name, counted as read and kept as a hint; null when
     // the dataset has none of that name.
     Field *usedField(const QString &name) const;
-    void scrolled();
+    void scrolled()
+    {
+        fire(afterScroll);
+        notifyRecordChanged();
+    }
+    // checkBrowseMode out of browse state.
+    void leaveEditing();
     void readDeferredFirst() const;
     mutable bool m_firstPending = false;
     // Puts a changed filter into effect on the open dataset and moves to the
@@ -430,16 +466,48 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     Row m_edit;
     QVector<bool> m_changed;
+    // The fields marked in m_changed, in field order: a post of a record of
+    // forty fields that set one writes and compares that one alone.
+    std::vector<int> m_changedFields;
+    void markChanged(int index)
+    {
+        if (m_changed[index])
+            return;
+        m_changed[index] = true;
+        addChanged(index);
+    }
+    void addChanged(int index);
+    // Clears m_changed (sized to the fields) and the list.
+    void clearChanged();
+    // The stored fields that must have a value on post (AutoInc aside).
+    std::vector<int> m_requiredFields;
     bool m_modified = false;
     int m_disabled = 0;
     bool m_cachedUpdates = false;
     bool m_readOnly = false;
 
     void rebuildFields();
+    // The database found by name and connected (requireDatabase).
+    Database &openDatabase();
     // Whether a stored field of type a or b is set in the edit buffer now.
-    bool takesAsIs(int index, FieldType a, FieldType b) const;
+    bool takesAsIs(int index, FieldType a, FieldType b) const
+    {
+        if ((m_state != DatasetState::Edit && m_state != DatasetState::Insert) || index < 0 || index >= m_storedCount)
+            return false;
+        const FieldType t = m_defs[index].type;
+        return t == a || t == b;
+    }
     // After a stored field was set in the edit buffer.
-    void bufferFieldSet(int index);
+    void bufferFieldSet(int index)
+    {
+        if (m_editPartial && size_t(index) < m_editAbsent.size())
+            m_editAbsent[size_t(index)] = 0; // set, so no longer to be read
+        markChanged(index);
+        m_modified = true;
+        ++m_changes;
+        if (!m_disabled && received(FieldSignal))
+            emit fieldChanged(m_fields[size_t(index)].get());
+    }
     int m_storedCount = 0; // m_defs.size()
     struct NameHint
     {

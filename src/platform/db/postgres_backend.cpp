@@ -779,11 +779,23 @@ public:
     }
     int parameterCount() const override { return int(m_names.size()); }
     QString parameterName(int index) const override { return m_names.value(index - 1); }
-    void bind(int index, const QVariant &v) override
+    // Parameter index as text with a value, its bytes to be set.
+    QByteArray &bindText(int index)
+    {
+        const size_t i = parameter(index);
+        m_binary[i] = 0;
+        m_null[i] = 0;
+        return m_values[i];
+    }
+    size_t parameter(int index) const
     {
         if (index < 1 || index > int(m_values.size()))
             throw DbError(ErrorKind::General, QStringLiteral("bind: no parameter %1").arg(index));
-        const size_t i = size_t(index - 1);
+        return size_t(index - 1);
+    }
+    void bind(int index, const QVariant &v) override
+    {
+        const size_t i = parameter(index);
         m_binary[i] = 0;
         if (!v.isValid() || v.isNull()) {
             m_null[i] = 1;
@@ -817,7 +829,8 @@ public:
             break;
         }
     }
-    void bindInt64(int index, qint64 v) override { bind(index, QVariant(v)); }
+    void bindInt64(int index, qint64 v) override { bindText(index) = QByteArray::number(v); }
+    void bindDouble(int index, double v) override { bindText(index) = QByteArray::number(v, 'g', 17); }
     bool step() override;
     int columnCount() const override;
     QString columnName(int c) const override;

@@ -179,14 +179,6 @@ bool RegistryLockManager::refuseHeldByOthers(Database &db, LockRegistry &reg, co
     return false;
 }
 
-const RegistryLockManager::Quick *RegistryLockManager::quickFor(const Database &db, const QString &table) const
-{
-    if (m_quick.db != &db || m_quick.localWrites != m_localWrites || m_quick.table != table)
-        return nullptr;
-    const quint64 serial = db.transactionSerial();
-    return serial != 0 && serial == m_quick.serial ? &m_quick : nullptr;
-}
-
 bool RegistryLockManager::refuseQuietlyHeld(LockRegistry &reg, const QString &table, int tableId, qint64 rowId,
                                            const void *owner)
 {
@@ -263,20 +255,29 @@ void RegistryLockManager::requireRecordsFree(Database &db, const QString &table,
     refuseHeldByOthers(db, *reg, table, id, {rowIds.constData(), size_t(rowIds.size())}, owner, true);
 }
 
+bool RegistryLockManager::dropQuiet(const LockRegistry *reg, int tableId, qint64 rowId, const void *owner)
+{
+    // The one taken last first: a batch locks and unlocks record after record.
+    for (auto q = m_quiet.rbegin(); q != m_quiet.rend(); ++q)
+        if (q->row == rowId && q->table == tableId && q->registry == reg && q->owner == owner) {
+            *q = m_quiet.back(); // order does not matter
+            m_quiet.pop_back();
+            return true;
+        }
+    return false;
+}
+
 void RegistryLockManager::unlockRecord(Database &db, const QString &table, qint64 rowId, const void *owner)
 {
-    if (db.isServer())
-        return ServerLockManager::instance().unlockRecord(db, table, rowId, owner);
-    if (!m_quiet.empty()) {
-        const Quick *quick = quickFor(db, table);
-        const LockRegistry *reg = quick ? quick->registry : &registryRef(db);
-        const int id = quick ? quick->tableId : tableId(table);
-        for (auto q = m_quiet.begin(); q != m_quiet.end(); ++q)
-            if (q->row == rowId && q->table == id && q->registry == reg && q->owner == owner) {
-                *q = m_quiet.back(); // order does not matter
-                m_quiet.pop_back();
-                return;
-            }
+    // The table a transaction's edits lock quietly is a folder's.
+    if (const Quick *quick = quickFor(db, table)) {
+        if (dropQuiet(quick->registry, quick->tableId, rowId, owner))
+            return;
+    } else {
+        if (db.isServer())
+            return ServerLockManager::instance().unlockRecord(db, table, rowId, owner);
+        if (!m_quiet.empty() && dropQuiet(&registryRef(db), tableId(table), rowId, owner))
+            return;
     }
     const auto it = m_held.find(heldKey(owner, table, rowId));
     if (it == m_held.end())

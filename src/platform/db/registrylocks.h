@@ -9,6 +9,7 @@
 
 #include "platform/db/lockregistry.h"
 #include "platform/db/locks.h"
+#include "platform/db/session.h"
 
 #include <QHash>
 #include <QPair>
@@ -89,7 +90,15 @@ private:
         int tableId = 0;
     };
     // The registry and table id of Quick when it serves db and table now.
-    const Quick *quickFor(const Database &db, const QString &table) const;
+    const Quick *quickFor(const Database &db, const QString &table) const
+    {
+        if (m_quick.db != &db || m_quick.localWrites != m_localWrites || m_quick.table != table)
+            return nullptr;
+        const quint64 serial = db.transactionSerial();
+        return serial != 0 && serial == m_quick.serial ? &m_quick : nullptr;
+    }
+    // Drops the quiet lock of owner on the row, if it holds one.
+    bool dropQuiet(const LockRegistry *reg, int tableId, qint64 rowId, const void *owner);
     // Throws RecordLocked when another cursor of this process holds the row
     // without a registry entry.
     // Returns whether `owner` holds it so itself.

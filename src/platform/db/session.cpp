@@ -172,15 +172,6 @@ bool isServerLocation(const QString &location)
     return location.startsWith(QLatin1String(backend::kServerPrefix), Qt::CaseInsensitive);
 }
 
-bool Database::isServer() const
-{
-    // While connected, what was opened (asked on every record lock).
-    if (m_conn)
-        return m_openIsServer;
-    return isServerLocation(directory());
-}
-
-bool Database::connected() const { return m_conn && m_conn->isOpen(); }
 
 void Database::reconnect(const QString &folder)
 {
@@ -189,11 +180,9 @@ void Database::reconnect(const QString &folder)
     open();
 }
 
-backend::Connection &Database::connection()
+void Database::notConnectedError() const
 {
-    if (!connected())
-        throw DbError(ErrorKind::General, QStringLiteral("Database %1 is not connected").arg(m_name));
-    return *m_conn;
+    throw DbError(ErrorKind::General, QStringLiteral("Database %1 is not connected").arg(m_name));
 }
 
 backend::Statement &Database::cachedStatement(const QString &sql)
@@ -303,13 +292,6 @@ void Database::addReader(OpenReader *r) { m_readers.push_back(r); }
 
 void Database::removeReader(OpenReader *r) { std::erase(m_readers, r); }
 
-void Database::releaseReaders(ReadRelease why)
-{
-    for (OpenReader *r : m_readers)
-        r->releaseRead(why);
-}
-
-bool Database::inTransaction() const { return m_conn && m_conn->inTransaction(); }
 
 bool Database::tableExists(const QString &name) { return connection().tableExists(tableNameOf(name)); }
 QStringList Database::tableNames() { return connection().tableNames(); }
@@ -396,38 +378,31 @@ void Database::unregisterDataset(Dataset *ds) { m_datasets.removeAll(ds); }
 
 WriteScope::WriteScope(Database &db, quint64 *tableChanges) : m_db(db), m_tableChanges(tableChanges)
 {
-    emit db.aboutToWrite();
+    // Inside a transaction the write was announced when the transaction
+    // began (a batch posts record after record).
+    const bool inside = db.inTransaction();
+    if (!inside)
+        emit db.aboutToWrite();
     backend::Connection &c = db.connection();
     // A write of any kind (a table dropped, a statement of the caller's)
     // may not run beside a running read; a row written inside the
     // transaction may run beside a cursor's walk, which re-reads what its
     // table's counter says changed.
-    db.releaseReaders(tableChanges && c.inTransaction() ? ReadRelease::RowWrite : ReadRelease::Write);
-    if (!c.inTransaction()) {
+    db.releaseReaders(tableChanges && inside ? ReadRelease::RowWrite : ReadRelease::Write);
+    if (!inside) {
         c.beginWrite(true, true); // its statement comes next
         m_own = true;
     }
 }
 
-WriteScope::~WriteScope()
+void WriteScope::rollbackOwn() noexcept
 {
-    if (m_own && !m_done) {
-        try {
-            m_db.connection().rollback();
-        } catch (...) {
-        }
+    try {
+        m_db.connection().rollback();
+    } catch (...) {
     }
-    if (m_tableChanges)
-        ++*m_tableChanges;
-    else
-        m_db.noteChange();
 }
 
-void WriteScope::commit()
-{
-    if (m_own && !m_done)
-        m_db.connection().commit();
-    m_done = true;
-}
+void WriteScope::commitOwn() { m_db.connection().commit(); }
 
 } // namespace db

@@ -157,13 +157,14 @@ public:
     // Whether the database is on a server: its folder is "postgresql:"
     // and a libpq connection string (no password: those come from the
     // service file or ~/.pgpass).
-    bool isServer() const;
+    // While connected, what was opened (asked on every record lock).
+    bool isServer() const { return m_conn ? m_openIsServer : isServerLocation(directory()); }
 
     // Opening fails with DbError(DatabaseNotFound) when the folder does not
     // exist. Closing closes every dataset of the database first.
     void open();
     void close();
-    bool connected() const;
+    bool connected() const { return m_conn && m_conn->isOpen(); }
     void setConnected(bool on) { on ? open() : close(); }
     // close(), setPath(folder), open().
     void reconnect(const QString &folder);
@@ -189,7 +190,7 @@ public:
     bool writesBatched() const { return m_writesBatched; }
     void commit();
     void rollback();
-    bool inTransaction() const;
+    bool inTransaction() const { return m_conn && m_conn->inTransaction(); }
 
     bool tableExists(const QString &name);
     QStringList tableNames();
@@ -206,7 +207,12 @@ public:
     void execSql(const QString &sql, const QVariantList &values = {});
 
     // The backend connection (open only while connected).
-    backend::Connection &connection();
+    backend::Connection &connection()
+    {
+        if (!connected())
+            notConnectedError();
+        return *m_conn;
+    }
     // A prepared statement kept for reuse by every cursor of this database,
     // reset and ready to bind. A caller steps it to the end (or resets it)
     // before asking for another one.
@@ -242,7 +248,11 @@ public:
     // Open readers (see OpenReader) register while they hold a statement.
     void addReader(OpenReader *r);
     void removeReader(OpenReader *r);
-    void releaseReaders(ReadRelease why = ReadRelease::Write);
+    void releaseReaders(ReadRelease why = ReadRelease::Write)
+    {
+        for (OpenReader *r : m_readers)
+            r->releaseRead(why);
+    }
     // Changes by other connections (other processes) since the last call.
     bool othersChanged();
 
@@ -253,12 +263,14 @@ public:
 
 signals:
     void connectedChanged(bool connected);
-    // A write is about to begin (a write scope or a transaction), for those
-    // who watch; readers on the connection are let go through OpenReader.
+    // A write is about to begin (a transaction, or a write outside one; the
+    // writes inside a transaction come under its own notice), for those who
+    // watch; readers on the connection are let go through OpenReader.
     void aboutToWrite();
 
 private:
     friend class Session;
+    [[noreturn]] void notConnectedError() const;
     Session *m_session;
     QString m_name;
     QString m_alias;
@@ -285,10 +297,25 @@ class WriteScope
 {
 public:
     explicit WriteScope(Database &db, quint64 *tableChanges = nullptr);
-    ~WriteScope();
-    void commit();
+    ~WriteScope()
+    {
+        if (m_own && !m_done)
+            rollbackOwn();
+        if (m_tableChanges)
+            ++*m_tableChanges;
+        else
+            m_db.noteChange();
+    }
+    void commit()
+    {
+        if (m_own && !m_done)
+            commitOwn();
+        m_done = true;
+    }
 
 private:
+    void rollbackOwn() noexcept;
+    void commitOwn();
     Database &m_db;
     quint64 *m_tableChanges;
     bool m_own = false;

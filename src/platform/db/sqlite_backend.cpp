@@ -303,6 +303,11 @@ public:
             fail(m_h, rc, QStringLiteral("bind"));
     }
     void bindInt64(int index, qint64 v) override { sqlite3_bind_int64(m_st, index, v); }
+    void bindDouble(int index, double v) override
+    {
+        if (const int rc = sqlite3_bind_double(m_st, index, v); rc != SQLITE_OK)
+            fail(m_h, rc, QStringLiteral("bind"));
+    }
     bool step() override
     {
         if (!sqlite3_stmt_busy(m_st))
@@ -478,15 +483,22 @@ public:
         // a read when it is stepped. (A savepoint counts as read-only.)
         if (sqlite3_stmt_readonly(m_st) && sqlite3_column_count(m_st) > 0)
             return;
-        reset();
+        runNow(done);
+    }
+    void sendWrite(void (*done)(int changes)) override { runNow(done); }
+
+private:
+    template <typename Done>
+    void runNow(const Done &done)
+    {
+        if (sqlite3_stmt_busy(m_st))
+            reset();
         while (step()) {
         }
         reset();
         if (done)
             done(sqlite3_changes(m_h));
     }
-
-private:
     void bindText(int index, const QString &s, int &rc)
     {
         // Short plain ASCII (a code looked up per record) needs no UTF-8

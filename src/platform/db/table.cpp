@@ -479,6 +479,67 @@ backend::Statement *preparedOnly(Map &statements, const QByteArray &key)
 }
 } // namespace
 
+namespace {
+// A few field numbers compared in place (a call to compare memory costs
+// more than the comparison).
+bool sameFields(const std::vector<int> &a, const std::vector<int> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+} // namespace
+
+backend::Statement &Table::updateStatement(const std::vector<int> &fields)
+{
+    // The fields of the post before, again (a batch posts record after record).
+    if (m_lastUpdate && sameFields(m_lastUpdateFields, fields)) {
+        m_lastUpdate->reset();
+        return *m_lastUpdate;
+    }
+    // One statement per set of changed fields, kept for the next post.
+    const QList<FieldDef> &defs = m_def.fields;
+    QByteArray mask(defs.size(), '0');
+    for (const int i : fields)
+        mask[i] = '1';
+    backend::Statement *prepared = preparedOnly(m_statements, mask);
+    backend::Statement &st = prepared ? *prepared : statement(mask, [&] {
+        backend::Connection &conn = requireDatabase().connection();
+        QStringList sets;
+        for (const int i : fields)
+            sets << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(conn.quoteIdentifier(m_def.name), sets.join(QStringLiteral(", ")), conn.rowIdColumn());
+    });
+    m_lastUpdateFields = fields;
+    m_lastUpdate = &st;
+    return st;
+}
+
+void Table::bindTyped(backend::Statement &st, int index, FieldType type, const QVariant &v)
+{
+    // The numbers a walk sets, as the buffer holds them, straight; the rest
+    // as stored values.
+    switch (type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (values::typeIdOf(v) == QMetaType::Double)
+            return st.bindDouble(index, *static_cast<const double *>(v.constData()));
+        break;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (values::typeIdOf(v) == QMetaType::Int)
+            return st.bindInt64(index, *static_cast<const int *>(v.constData()));
+        break;
+    default: break;
+    }
+    st.bind(index, v);
+}
+
 void Table::readThroughCache()
 {
     if (m_onCache)
@@ -503,7 +564,7 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
             // An edit keeps its row id in the cache's view: a walk that edits
             // its records (lines renumbered) goes on from the block it is in.
             m_cursor->noteOwnWrite();
-            m_cursor->replaceCurrent(row, before, &changed);
+            m_cursor->replaceCurrent(row, before, &changedFields());
         }
         return;
     }
@@ -555,67 +616,36 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
             // asking for it afterwards would cost a round trip of its own.
             row.rowId = st.step() ? st.columnInt64(0) : conn.lastInsertRowId();
             st.reset();
-        } else {
-            // One statement per set of changed fields, kept for the next post.
-            // Built on the stack: a batch posts record after record.
-            QVarLengthArray<char, 64> maskData(defs.size());
-            bool any = false;
-            for (int i = 0; i < defs.size(); ++i) {
-                const bool c = changed.value(i);
-                maskData[i] = c ? '1' : '0';
-                any = any || c;
-            }
-            const QByteArray mask = QByteArray::fromRawData(maskData.constData(), maskData.size());
-            if (any) {
-                backend::Statement *prepared = nullptr;
-                if (m_lastUpdate && m_lastUpdateMask == mask) {
-                    prepared = m_lastUpdate;
-                    prepared->reset();
-                } else {
-                    prepared = preparedOnly(m_statements, mask);
-                }
-                backend::Statement &st = prepared ? *prepared : statement(mask, [&] {
-                    QStringList sets;
-                    for (int i = 0; i < defs.size(); ++i)
-                        if (mask[i] == '1')
-                            sets << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
-                    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                        .arg(table(), sets.join(QStringLiteral(", ")), conn.rowIdColumn());
+        } else if (const std::vector<int> &fields = changedFields(); !fields.empty()) {
+            backend::Statement &st = updateStatement(fields);
+            int n = 1;
+            for (const int i : fields)
+                bindTyped(st, n++, defs[i].type, row.values[i]);
+            st.bindInt64(n, row.rowId);
+            // Sent: in a transaction whose writes are batched it reaches
+            // the server with what runs next, and a record gone is told
+            // then.
+            st.sendWrite(requireChanged);
+            // A single integer key is the row id itself in storage: a new
+            // number moves the record to another id, which is looked up, or
+            // a later change would reach no record, or another record that
+            // took the old number.
+            bool keyChanged = false;
+            for (const int i : std::as_const(m_keyIdx))
+                keyChanged = keyChanged || changed.value(i);
+            if (keyChanged) {
+                backend::Statement &id = statement(QByteArray("rowid-by-key"), [&] {
+                    QStringList where;
+                    for (const int i : std::as_const(m_keyIdx))
+                        where << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
+                    return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(conn.rowIdColumn(), table(), where.join(QStringLiteral(" AND ")));
                 });
-                int n = 1;
-                for (int i = 0; i < defs.size(); ++i)
-                    if (mask[i] == '1')
-                        st.bind(n++, row.values[i]);
-                st.bindInt64(n, row.rowId);
-                if (&st != m_lastUpdate) {
-                    m_lastUpdateMask = QByteArray(mask.constData(), mask.size());
-                    m_lastUpdate = &st;
-                }
-                // Sent: in a transaction whose writes are batched it reaches
-                // the server with what runs next, and a record gone is
-                // told then.
-                st.send(requireChanged);
-                // A single integer key is the row id itself in storage: a
-                // new number moves the record to another id, which is looked
-                // up, or a later change would reach no record, or another
-                // record that took the old number.
-                bool keyChanged = false;
-                for (const int i : std::as_const(m_keyIdx))
-                    keyChanged = keyChanged || mask[i] == '1';
-                if (keyChanged) {
-                    backend::Statement &id = statement(QByteArray("rowid-by-key"), [&] {
-                        QStringList where;
-                        for (const int i : std::as_const(m_keyIdx))
-                            where << conn.quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
-                        return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                            .arg(conn.rowIdColumn(), table(), where.join(QStringLiteral(" AND ")));
-                    });
-                    for (int j = 0; j < m_keyIdx.size(); ++j)
-                        id.bind(j + 1, row.values[m_keyIdx[j]]);
-                    if (id.step())
-                        row.rowId = id.columnInt64(0);
-                    id.reset();
-                }
+                for (int j = 0; j < m_keyIdx.size(); ++j)
+                    id.bind(j + 1, row.values[m_keyIdx[j]]);
+                if (id.step())
+                    row.rowId = id.columnInt64(0);
+                id.reset();
             }
         }
         w.commit();
@@ -624,7 +654,7 @@ void Table::doPost(bool inserting, Row &row, const QVector<bool> &changed)
         m_cursor->sawOwnWrite();
         m_cursor->setCurrent(row);
     } else {
-        m_cursor->replaceCurrent(row, before, &changed);
+        m_cursor->replaceCurrent(row, before, &changedFields());
     }
 }
 
@@ -704,7 +734,7 @@ void Table::doLock()
 {
     Database &db = requireDatabase();
     LockManager *lm = db.lockManager();
-    if (!lm || !doHasCurrent())
+    if (!lm || !m_cursor || !m_cursor->has())
         return;
     const qint64 rowId = m_cursor->currentId();
     if (m_cache) {

@@ -180,9 +180,12 @@ private:
     // Prepared writes of this table, by kind (or set of changed fields).
     backend::Statement &statement(const QByteArray &key, const std::function<QString()> &sql);
     std::map<QByteArray, std::unique_ptr<backend::Statement>> m_statements;
-    // The update posted last and its set of changed fields.
-    QByteArray m_lastUpdateMask;
+    // The update posted last and its changed fields.
+    std::vector<int> m_lastUpdateFields;
     backend::Statement *m_lastUpdate = nullptr;
+    // The update of these fields (in field order), reset.
+    backend::Statement &updateStatement(const std::vector<int> &fields);
+    static void bindTyped(backend::Statement &st, int index, FieldType type, const QVariant &v);
     std::unique_ptr<UpdateCache> m_cache;
 };
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <type_traits>
+
 namespace db::values {
 
 // Any QVariant (typed value, text, storage value) to the field type's typed
@@ -28,5 +30,21 @@ QString declType(const FieldDef &f);
 void fromDeclType(const QString &decl, FieldDef &f);
 bool isNumeric(FieldType t);
 bool isText(FieldType t);
+
+// The type id of a value, read where the value keeps it (QVariant's own
+// accessor is a call into Qt, and a post asks it of every value it writes).
+inline int typeIdOf(const QVariant &v) { return v.data_ptr().type().id(); }
+// Sets a number in place where the value holds one of its type already (a
+// walk sets a field record after record), else anew.
+template <typename T>
+inline void setNumber(QVariant &to, T v)
+{
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, double>);
+    constexpr int id = std::is_same_v<T, int> ? QMetaType::Int : QMetaType::Double;
+    if (typeIdOf(to) == id && !to.data_ptr().is_shared)
+        *static_cast<T *>(const_cast<void *>(to.constData())) = v;
+    else
+        to = QVariant(v);
+}
 
 } // namespace db::values

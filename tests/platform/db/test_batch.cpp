@@ -582,6 +582,49 @@ TEST_F(Batch, AWalkEditingInATransactionStillMeetsTheLocksOfOthers)
     ASSERT_EQ(jan->ask(QStringLiteral("cancel art")), QStringLiteral("ok"));
 }
 
+// Two cursors of the process each hold a record in a transaction: a third
+// is refused both, and stays on its record as stored; each record is free
+// again once its holder posted, whichever posts first.
+TEST_F(Batch, RecordsHeldInATransactionAreFreedByTheirOwnPostsInAnyOrder)
+{
+    fill(4);
+    Table a(&db(), QStringLiteral("art")), b(&db(), QStringLiteral("art")), c(&db(), QStringLiteral("art"));
+    for (Table *t : {&a, &b, &c})
+        t->open();
+    db().startTransaction();
+    ASSERT_TRUE(a.findKey({2}));
+    a.edit();
+    ASSERT_TRUE(b.findKey({4}));
+    b.edit();
+    const auto refused = [&](int kode) {
+        EXPECT_TRUE(c.findKey({kode}));
+        const DbError e = errorOf([&] { c.edit(); });
+        EXPECT_EQ(e.kind(), ErrorKind::RecordLocked) << kode;
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("User: Kees"))) << e.message().toStdString();
+        EXPECT_EQ(c.state(), DatasetState::Browse);
+        EXPECT_EQ(c.fieldByName("Kode").asInteger(), kode);
+        EXPECT_EQ(c.fieldByName("Omschrijving").asString(), QStringLiteral("Brood"));
+    };
+    refused(2);
+    refused(4);
+    a.fieldByName("Omschrijving").setAsString(QStringLiteral("Mik"));
+    a.post(); // the first lock taken goes first
+    ASSERT_TRUE(c.findKey({2}));
+    c.edit();
+    EXPECT_EQ(c.fieldByName("Omschrijving").asString(), QStringLiteral("Mik"));
+    c.cancel();
+    refused(4);
+    b.post(); // nothing set: nothing written, the lock let go all the same
+    ASSERT_TRUE(c.findKey({4}));
+    c.edit();
+    c.fieldByName("Omschrijving").setAsString(QStringLiteral("Bol"));
+    c.post();
+    db().commit();
+    EXPECT_EQ(count(QStringLiteral("Omschrijving = 'Mik' AND Kode = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("Omschrijving = 'Bol' AND Kode = 4")), 1);
+    EXPECT_EQ(count(QStringLiteral("Omschrijving = 'Brood'")), 2);
+}
+
 TEST_F(Batch, AnExclusiveTableLocksItsRecordsWithinTheProcess)
 {
     fill(3);

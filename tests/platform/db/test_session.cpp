@@ -206,6 +206,50 @@ TEST(Transactions, RollbackUndoesAndCommitKeeps)
     EXPECT_EQ(t.recordCount(), 1);
 }
 
+// Those who watch for writes hear of a transaction as it begins and of each
+// write outside one as it begins; the posts inside a transaction come under
+// its notice. A query read half-way inside the transaction still sees the
+// rows as they were before a post there.
+TEST(Transactions, AWriteIsAnnouncedAsItsTransactionBeginsOrAsItBeginsOutsideOne)
+{
+    Env env("announced");
+    env.database->createTable(customers());
+    db::Table t(env.database.get(), "debavl");
+    t.open();
+    for (int nr = 1; nr <= 3; ++nr)
+        addCustomer(t, nr, "A", "A", QStringLiteral("Klant %1").arg(nr));
+    int notices = 0;
+    QObject::connect(env.database.get(), &db::Database::aboutToWrite, [&] { ++notices; });
+    const auto rename = [&](int nr, const QString &naam) {
+        ASSERT_TRUE(t.findKey({nr}));
+        t.edit();
+        t.fieldByName("DebiteurNaam").setAsString(naam);
+        t.post();
+    };
+    rename(1, "Een");
+    EXPECT_EQ(notices, 1);
+    rename(2, "Twee");
+    EXPECT_EQ(notices, 2);
+
+    env.database->startTransaction();
+    EXPECT_EQ(notices, 3);
+    db::Query q(env.database.get(), "SELECT DebiteurNummer, DebiteurNaam FROM debavl ORDER BY DebiteurNummer");
+    q.open();
+    EXPECT_EQ(q.fieldByName("DebiteurNaam").asString(), QStringLiteral("Een"));
+    for (int nr = 1; nr <= 3; ++nr)
+        rename(nr, QStringLiteral("Nieuw %1").arg(nr));
+    EXPECT_EQ(notices, 3);
+    QStringList seen;
+    for (; !q.eof(); q.next())
+        seen << q.fieldByName("DebiteurNaam").asString();
+    EXPECT_EQ(seen, QStringList({"Een", "Twee", "Klant 3"}));
+    env.database->commit();
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(column(t, "DebiteurNaam"), QStringList({"Nieuw 1", "Nieuw 2", "Nieuw 3"}));
+    rename(3, "Drie");
+    EXPECT_EQ(notices, 4);
+}
+
 // A statement refused inside a transaction (a duplicate key, a blank
 // required field) fails alone: what the transaction wrote before and writes
 // after it is committed, on SQLite and on the server alike.

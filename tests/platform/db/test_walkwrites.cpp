@@ -325,6 +325,78 @@ TEST_P(WalkWrites, AnEditCancelledAndEditedAgainReadsTheStoredRecord)
     EXPECT_EQ(opgeslagen(t, QStringLiteral("CAST(Aantal AS INTEGER)")), QStringList({"1", "7", "3", "4", "5"}));
 }
 
+// Posts one after another that set other fields, or the same ones in
+// another order, twice, back to what was stored, or none: each writes what
+// it set last and shows it, in a transaction and outside one.
+TEST_P(WalkWrites, EachPostWritesTheFieldsItSetLastWhateverTheOrder)
+{
+    struct Zet {
+        const char *veld;
+        QVariant waarde;
+    };
+    struct Geval {
+        const char *wat;
+        std::vector<Zet> zetten;
+        const char *naam;  // what the record then holds
+        double aantal;
+    };
+    // The records hold n<i> and i before.
+    const Geval gevallen[] = {
+        {"nothing set", {}, "n1", 1},
+        {"two fields, the later one first", {{"Aantal", 2.5}, {"Naam", QStringLiteral("twee")}}, "twee", 2.5},
+        {"the same two in field order", {{"Naam", QStringLiteral("drie")}, {"Aantal", 3.5}}, "drie", 3.5},
+        {"one field twice", {{"Aantal", 9.0}, {"Aantal", 4.5}}, "n4", 4.5},
+        {"set and back to what was stored", {{"Naam", QStringLiteral("anders")}, {"Naam", QStringLiteral("n5")}, {"Aantal", 5.5}},
+         "n5", 5.5},
+        {"the other field alone", {{"Naam", QStringLiteral("zes")}}, "zes", 6},
+        {"both again, the later one first", {{"Aantal", 7.5}, {"Naam", QStringLiteral("zeven")}}, "zeven", 7.5},
+        {"nothing set again", {}, "n8", 8},
+    };
+    constexpr int n = int(std::size(gevallen));
+    for (const bool inTransactie : {true, false}) {
+        SCOPED_TRACE(inTransactie ? "in a transaction" : "outside a transaction");
+        db().execSql(QStringLiteral("DELETE FROM lijn"));
+        vul(n);
+        open(t);
+        if (inTransactie)
+            db().startTransaction();
+        int k = 0;
+        for (t.first(); !t.eof(); t.next(), ++k) {
+            ASSERT_LT(k, n);
+            const Geval &g = gevallen[k];
+            SCOPED_TRACE(g.wat);
+            t.edit();
+            for (const Zet &z : g.zetten) {
+                if (z.waarde.typeId() == QMetaType::Double)
+                    t.fieldByName(QString::fromLatin1(z.veld)).setAsFloat(z.waarde.toDouble());
+                else
+                    t.fieldByName(QString::fromLatin1(z.veld)).setAsString(z.waarde.toString());
+            }
+            t.post();
+            EXPECT_EQ(t.state(), DatasetState::Browse);
+            EXPECT_EQ(t.fieldByName("Nr").asInteger(), 10 * (k + 1));
+            EXPECT_EQ(t.fieldByName("Naam").asString(), QString::fromLatin1(g.naam));
+            EXPECT_EQ(t.fieldByName("Aantal").asFloat(), g.aantal);
+        }
+        EXPECT_EQ(k, n);
+        if (inTransactie) {
+            if (GetParam().cached)
+                t.applyUpdates();
+            db().commit();
+            if (GetParam().cached)
+                t.commitUpdates();
+        }
+        QStringList wantNamen, wantAantal;
+        for (const Geval &g : gevallen) {
+            wantNamen << QString::fromLatin1(g.naam);
+            wantAantal << QString::number(int(g.aantal * 10));
+        }
+        EXPECT_EQ(opgeslagen(t, QStringLiteral("Naam")), wantNamen);
+        EXPECT_EQ(opgeslagen(t, QStringLiteral("CAST(round(Aantal * 10) AS INTEGER)")), wantAantal);
+        t.close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Soorten, WalkWrites, ::testing::ValuesIn(kSoorten),
                          [](const auto &info) {
                              QString n = QString::fromLatin1(info.param.naam);
