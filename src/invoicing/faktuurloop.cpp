@@ -706,14 +706,7 @@ private:
         // is reset when it is handed out, which would let the block sent
         // ahead go and read it a second time.
         db::backend::Statement &st = *m_lezen;
-        struct Reset {
-            db::backend::Statement *st;
-            ~Reset()
-            {
-                if (st)
-                    st->reset();
-            }
-        } reset{&st};
+        db::backend::ResetAtEnd reset{st};
         // The block was sent ahead while the one before was walked, or is
         // read now.
         if (m_vooruit != van)
@@ -753,7 +746,7 @@ private:
             st.sendAhead();
             m_vooruit = m_tot;
         }
-        reset.st = nullptr;
+        reset.keep();
     }
     template<class T, class F>
     void Zet(std::vector<T> &zetten, const QString &tabel, const QString &sql, F stuur)
@@ -793,8 +786,8 @@ void FaktuurLoop::Vul(Walk &w)
     const std::vector<Kop> koppen = LeesKoppen(m_bedrijf, soort, w.status, Selectie);
 
     // What a real print writes beside the rows: the lines' status and
-    // number, then the header's status, each through its table (refused
-    // for an order another user holds).
+    // number, then the header's status, a block of orders at a time
+    // (RegelBlokken; refused for an order another user holds).
     std::vector<OrderRegel> regelsVanOrder; // one for all orders: its room stays
     RegelBlokken blokken(m_bedrijf, koppen);
     const auto lees = [&](size_t kop, std::optional<int> nummer = {}) { blokken.Lees(kop, regelsVanOrder, nummer); };

@@ -27,13 +27,6 @@ FaktuurNummers::~FaktuurNummers()
 
 namespace {
 
-// Every use of a kept statement ends reset, also by an exception: no read
-// stays open on it, and the next use binds at once.
-struct Reset {
-    db::backend::Statement &st;
-    ~Reset() { st.reset(); }
-};
-
 // The first column of the first row of sql, or an invalid value when there is
 // no row. Prepared once per database (a run draws a number per customer) and
 // read afresh: outside a transaction no statement of the connection keeps an
@@ -43,7 +36,7 @@ QVariant EersteWaarde(db::Database &database, const QString &sql, const QVariant
     if (!database.inTransaction() && !database.connection().readIsCurrent())
         database.releaseReaders(db::ReadRelease::FreshRead);
     db::backend::Statement &st = database.cachedStatement(sql);
-    const Reset resetting{st};
+    const db::backend::ResetAtEnd resetting{st};
     for (int i = 0; i < waarden.size(); ++i)
         st.bind(i + 1, waarden[i]);
     if (!st.step())
@@ -81,7 +74,7 @@ int FaktuurNummers::Teller()
     }
     QVariant waarde;
     {
-        const Reset resetting{st};
+        const db::backend::ResetAtEnd resetting{st};
         if (st.step())
             waarde = st.columnIsNull(0) ? QVariant(QMetaType(QMetaType::QString)) : st.column(0);
     }
@@ -125,7 +118,7 @@ int FaktuurNummers::NieuwFaktuurNummer()
         m_bedrijf.cachedStatement(QStringLiteral("UPDATE fkrnum SET LaatsteFaktuurNummer = ?"));
     int geschreven = 0;
     {
-        const Reset resetting{ophogen};
+        const db::backend::ResetAtEnd resetting{ophogen};
         ophogen.bindInt64(1, nummer);
         if (bekend) {
             ophogen.send(db::requireChanged);

@@ -267,10 +267,7 @@ struct VerwerkLoop::Walk {
                               .arg(conn.rowIdColumn());
         }
         db::backend::Statement &st = bedrijf.cachedStatement(regelsLezen);
-        struct Reset {
-            db::backend::Statement &st;
-            ~Reset() { st.reset(); }
-        } reset{st};
+        const db::backend::ResetAtEnd reset{st};
         st.bindInt64(1, order);
         const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
         const auto getal = [&](int c) { return int(st.columnInt64(c)); };

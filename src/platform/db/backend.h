@@ -147,6 +147,26 @@ public:
     virtual void sendAhead() {}
 };
 
+// Resets a statement when it leaves scope, also by an exception: no read
+// stays open on it, and its next use binds at once. `keep()` leaves it as
+// it stands (a read sent ahead on it, to be taken by its next use).
+class ResetAtEnd
+{
+public:
+    explicit ResetAtEnd(Statement &st) : m_st(&st) {}
+    ResetAtEnd(const ResetAtEnd &) = delete;
+    ResetAtEnd &operator=(const ResetAtEnd &) = delete;
+    ~ResetAtEnd()
+    {
+        if (m_st)
+            m_st->reset();
+    }
+    void keep() { m_st = nullptr; }
+
+private:
+    Statement *m_st;
+};
+
 class Connection
 {
 public:

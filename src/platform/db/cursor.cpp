@@ -783,13 +783,7 @@ bool KeysetCursor::seekKey(const QVariant *keys, size_t n)
     backend::Statement &st = *lookup.st;
     int got = 0;
     {
-        // Every use ends reset, also by an exception: the next one binds
-        // at once, and no read stays open on the statement.
-        const struct Reset
-        {
-            backend::Statement &st;
-            ~Reset() { st.reset(); }
-        } resetting{st};
+        const backend::ResetAtEnd resetting{st};
         int i = 1;
         for (const QVariant &v : std::as_const(m_base.values))
             st.bind(i++, v);
