@@ -2613,8 +2613,9 @@ private:
     // change of the program out (each takes the schema's write lock).
     bool checkedNow(const TableFacts &f) const
     {
-        return f.checkedIn != 0 && f.checkedIn == m_writes && !m_beginPending && inTransaction();
+        return f.checkedIn != 0 && f.checkedIn == lockHeld();
     }
+    // The write transaction whose lock holds now; 0 for none.
     quint64 lockHeld() const { return !m_beginPending && inTransaction() ? m_writes : 0; }
     std::unique_ptr<Statement> m_otherUnique; // see mayHaveOtherUniqueIndexes
     quint64 m_statementNo = 0;
