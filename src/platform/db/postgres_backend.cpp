@@ -2233,7 +2233,6 @@ public:
 
     void createTable(const TableDef &def) override
     {
-        ++m_epoch;
         const QString t = quoted(def.name);
         QStringList cols;
         for (const FieldDef &f : def.fields) {
@@ -2299,7 +2298,6 @@ public:
     {
         if (storedName(table).isEmpty())
             throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
-        ++m_epoch;
         exec(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
         m_columns.clear();
         m_facts.clear();
