@@ -1685,8 +1685,10 @@ public:
             check(nullptr, false);
         }
         std::vector<Oid> paramTypes;
-        for (const Oid a : merged->arrayTypes)
-            paramTypes.push_back(a == 1016 ? kInt8 : a == 1022 ? kFloat8 : a == 1009 ? kText : Oid(0));
+        for (const Oid a : merged->arrayTypes) {
+            const Oid e = binaryElementOf(a);
+            paramTypes.push_back(e ? e : a == arrayTypeOf(kText) ? kText : Oid(0));
+        }
         m_pending.push_back(Sent{nullptr, {}, [merged, paramTypes, epoch = m_epoch](const PGresult *r) {
                                      std::vector<Oid> types;
                                      std::vector<int> params;
