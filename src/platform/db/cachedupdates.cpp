@@ -296,7 +296,7 @@ bool UpdateCache::inCache(qint64 rowId, int *op, QString *changed, bool *stored)
         *op = it->op;
         *changed = it->changed;
         if (stored)
-            *stored = it->stored;
+            *stored = false; // known only from an empty cache on, until an apply marks any stored
         return true;
     }
     backend::Statement &st = prepared(Find);
@@ -334,7 +334,7 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
         run(st);
         m_onlyNew = onlyNew;
         if (m_knowsAll)
-            m_known.insert(row.rowId, Known{Inserted, {}, false});
+            m_known.insert(row.rowId, Known{Inserted, {}});
     } else if (inCache(row.rowId, &op, &before, nullptr)) {
         backend::Statement &st = prepared(UpdateRow);
         const QString now = op == Inserted ? QString() : mask(changed, n, before);
@@ -352,7 +352,7 @@ void UpdateCache::post(bool inserting, Row &row, const QVector<bool> &changed)
         bindRow(st, 3);
         run(st);
         if (m_knowsAll)
-            m_known.insert(row.rowId, Known{Changed, now, false});
+            m_known.insert(row.rowId, Known{Changed, now});
     }
     m_pending = true;
 }
@@ -377,7 +377,7 @@ void UpdateCache::remove(qint64 rowId)
         st.bindInt64(1, rowId);
         run(st);
         if (m_knowsAll)
-            m_known[rowId].op = Deleted; // a row not held yet: no changes, not stored
+            m_known[rowId].op = Deleted; // a row not held yet: no changes
     }
     m_pending = true;
 }

@@ -100,7 +100,6 @@ private:
     struct Known {
         int op = 0;
         QString changed;
-        bool stored = false;
     };
     void knowNothing();
     QHash<qint64, Known> m_known;

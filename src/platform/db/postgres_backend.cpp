@@ -699,6 +699,25 @@ void appendBigEndian(QByteArray &out, quint32 x)
     out.append(b, 4);
 }
 
+// An 8-byte value of a binary array or row: its length, then its bytes.
+void appendBinary8(QByteArray &out, quint64 x)
+{
+    appendBigEndian(out, 8);
+    appendBigEndian(out, quint32(x >> 32));
+    appendBigEndian(out, quint32(x));
+}
+
+// The head of a binary array, written over the 20 bytes kept for it at
+// the front of out: one dimension, whether a value is null, the element
+// type, the number of values and the first index (1).
+void writeArrayHead(QByteArray &out, bool hasNull, Oid element, size_t count)
+{
+    QByteArray head;
+    for (const quint32 x : {quint32(1), quint32(hasNull), quint32(element), quint32(count), quint32(1)})
+        appendBigEndian(head, x);
+    std::memcpy(out.data(), head.constData(), 20);
+}
+
 // One element of an array parameter's text: null, or the value quoted.
 void appendArrayElement(QByteArray &out, const char *v, int len)
 {
@@ -1563,9 +1582,7 @@ public:
                 if (i < 0 || !vals[i]) {
                     appendBigEndian(a, quint32(-1));
                 } else if (types[c] == kInt8 || types[c] == kFloat8) {
-                    appendBigEndian(a, 8);
-                    appendBigEndian(a, quint32(numbers[i] >> 32));
-                    appendBigEndian(a, quint32(numbers[i]));
+                    appendBinary8(a, numbers[i]);
                 } else {
                     appendBigEndian(a, quint32(lens[i]));
                     appendBytes(a, vals[i], lens[i]);
@@ -1585,9 +1602,7 @@ public:
                     m_run.hasNull[size_t(i)] = 1;
                     continue;
                 }
-                appendBigEndian(a, 8);
-                appendBigEndian(a, quint32(numbers[i] >> 32));
-                appendBigEndian(a, quint32(numbers[i]));
+                appendBinary8(a, numbers[i]);
                 continue;
             }
             a += first ? '{' : ',';
@@ -1629,17 +1644,10 @@ public:
         for (int i = 0; i < n; ++i) {
             QByteArray &a = arrays[size_t(i)];
             fmts[i] = run.binary[size_t(i)] ? 1 : 0;
-            if (fmts[i]) {
-                // One dimension, whether a value is null, the element type,
-                // the number of values and the first index (1).
-                QByteArray head;
-                for (const quint32 x : {quint32(1), quint32(run.hasNull[size_t(i)]), quint32(run.binary[size_t(i)]),
-                                        quint32(rows), quint32(1)})
-                    appendBigEndian(head, x);
-                std::memcpy(a.data(), head.constData(), 20);
-            } else {
+            if (fmts[i])
+                writeArrayHead(a, run.hasNull[size_t(i)], run.binary[size_t(i)], rows);
+            else
                 a += '}';
-            }
             vals[i] = a.constData();
             lens[i] = int(a.size());
         }
@@ -1685,8 +1693,10 @@ public:
             check(nullptr, false);
         }
         std::vector<Oid> paramTypes;
-        for (const Oid a : merged->arrayTypes)
-            paramTypes.push_back(a == 1016 ? kInt8 : a == 1022 ? kFloat8 : a == 1009 ? kText : Oid(0));
+        for (const Oid a : merged->arrayTypes) {
+            const Oid e = binaryElementOf(a);
+            paramTypes.push_back(e ? e : a == arrayTypeOf(kText) ? kText : Oid(0));
+        }
         m_pending.push_back(Sent{nullptr, {}, [merged, paramTypes, epoch = m_epoch](const PGresult *r) {
                                      std::vector<Oid> types;
                                      std::vector<int> params;
@@ -1720,12 +1730,7 @@ public:
         const size_t rows = run.dones.size();
         const std::shared_ptr<Merged> merged = run.merged;
         QByteArray &a = run.arrays[0];
-        // One dimension, no blank row, the row type, the number of rows and
-        // the first index (1).
-        QByteArray head;
-        for (const quint32 x : {quint32(1), quint32(0), quint32(merged->rowType), quint32(rows), quint32(1)})
-            appendBigEndian(head, x);
-        std::memcpy(a.data(), head.constData(), 20);
+        writeArrayHead(a, false, merged->rowType, rows); // no blank row
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             check(nullptr, false);
         sendBeforeIntoPipeline();
@@ -2233,7 +2238,6 @@ public:
 
     void createTable(const TableDef &def) override
     {
-        ++m_epoch;
         const QString t = quoted(def.name);
         QStringList cols;
         for (const FieldDef &f : def.fields) {
@@ -2299,7 +2303,6 @@ public:
     {
         if (storedName(table).isEmpty())
             throw DbError(ErrorKind::TableNotFound, QStringLiteral("Table does not exist: ") + table, table);
-        ++m_epoch;
         exec(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
         m_columns.clear();
         m_facts.clear();
@@ -2613,8 +2616,9 @@ private:
     // change of the program out (each takes the schema's write lock).
     bool checkedNow(const TableFacts &f) const
     {
-        return f.checkedIn != 0 && f.checkedIn == m_writes && !m_beginPending && inTransaction();
+        return f.checkedIn != 0 && f.checkedIn == lockHeld();
     }
+    // The write transaction whose lock holds now; 0 for none.
     quint64 lockHeld() const { return !m_beginPending && inTransaction() ? m_writes : 0; }
     std::unique_ptr<Statement> m_otherUnique; // see mayHaveOtherUniqueIndexes
     quint64 m_statementNo = 0;
