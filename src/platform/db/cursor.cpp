@@ -236,20 +236,14 @@ bool typedFromCell(FieldType type, const backend::Cell &c, const char *bytes, QV
     case FieldType::Integer:
     case FieldType::AutoInc:
         if (c.kind == 1) {
-            if (o.metaType().id() == QMetaType::Int)
-                *static_cast<int *>(o.data()) = int(c.i);
-            else
-                o = QVariant(int(c.i));
+            values::setNumber(o, int(c.i));
             return true;
         }
         break;
     case FieldType::Float:
     case FieldType::Currency:
         if (c.kind == 2) {
-            if (o.metaType().id() == QMetaType::Double)
-                *static_cast<double *>(o.data()) = c.d;
-            else
-                o = QVariant(c.d);
+            values::setNumber(o, c.d);
             return true;
         }
         break;

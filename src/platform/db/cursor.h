@@ -248,7 +248,7 @@ public:
     // other than through this cursor's own dataset.
     bool currentIsFresh() const
     {
-        return has() && m_readTxn != 0 && m_readTxn == m_db.transactionSerial() && m_seen == stamp();
+        return has() && m_readTxn != 0 && m_readTxn == m_db.transactionSerial() && upToDate();
     }
     void releaseRead(ReadRelease why) override;
     // The change counter of this cursor's table (see Database).

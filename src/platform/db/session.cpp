@@ -172,7 +172,6 @@ bool isServerLocation(const QString &location)
     return location.startsWith(QLatin1String(backend::kServerPrefix), Qt::CaseInsensitive);
 }
 
-
 void Database::reconnect(const QString &folder)
 {
     close();
@@ -291,7 +290,6 @@ quint64 *Database::tableChangeCounter(const QString &table) { return &m_tableCha
 void Database::addReader(OpenReader *r) { m_readers.push_back(r); }
 
 void Database::removeReader(OpenReader *r) { std::erase(m_readers, r); }
-
 
 bool Database::tableExists(const QString &name) { return connection().tableExists(tableNameOf(name)); }
 QStringList Database::tableNames() { return connection().tableNames(); }

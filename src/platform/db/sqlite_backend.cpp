@@ -383,20 +383,12 @@ public:
             case FieldType::SmallInt:
             case FieldType::Integer:
             case FieldType::AutoInc: {
-                const int v = int(sqlite3_column_int64(m_st, c));
-                if (o.metaType().id() == QMetaType::Int)
-                    *static_cast<int *>(o.data()) = v;
-                else
-                    o = QVariant(v);
+                values::setNumber(o, int(sqlite3_column_int64(m_st, c)));
                 break;
             }
             case FieldType::Float:
             case FieldType::Currency: {
-                const double v = sqlite3_column_double(m_st, c);
-                if (o.metaType().id() == QMetaType::Double)
-                    *static_cast<double *>(o.data()) = v;
-                else
-                    o = QVariant(v);
+                values::setNumber(o, sqlite3_column_double(m_st, c));
                 break;
             }
             case FieldType::Boolean: o = QVariant(sqlite3_column_int64(m_st, c) != 0); break;

@@ -734,7 +734,7 @@ void Table::doLock()
 {
     Database &db = requireDatabase();
     LockManager *lm = db.lockManager();
-    if (!lm || !m_cursor || !m_cursor->has())
+    if (!lm || !Table::doHasCurrent()) // called directly: inline here
         return;
     const qint64 rowId = m_cursor->currentId();
     if (m_cache) {

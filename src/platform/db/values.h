@@ -35,7 +35,7 @@ bool isText(FieldType t);
 // accessor is a call into Qt, and a post asks it of every value it writes).
 inline int typeIdOf(const QVariant &v) { return v.data_ptr().type().id(); }
 // Sets a number in place where the value holds one of its type already (a
-// walk sets a field record after record), else anew.
+// walk sets or reads a field record after record), else anew.
 template <typename T>
 inline void setNumber(QVariant &to, T v)
 {
