@@ -611,7 +611,8 @@ public:
         // A block sent ahead and not read is let go; the statement serves
         // the next run.
         if (m_bedrijf.connected())
-            m_bedrijf.parkStatement(&m_bedrijf.connection(), m_lezenSql, std::move(m_lezen));
+            for (auto &st : m_lezen)
+                m_bedrijf.parkStatement(&m_bedrijf.connection(), m_lezenSql, std::move(st));
     }
     RegelBlokken(db::Database &bedrijf, const std::vector<Kop> &koppen) : m_bedrijf(bedrijf), m_koppen(koppen)
     {
@@ -620,13 +621,15 @@ public:
             in << S("?");
         m_lezenSql = S("SELECT h.rowid, h.OrderNummer, l.rowid, l.RegelNummer, l.ArtikelKode, l.FaktuurNummer, l.Type, "
                        "l.ArtikelOmschrijving, l.Opmerking, l.Prijs, l.Aantal, l.BTW, l.Korting, l.BRCKode "
-                       "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1) "
-                       "ORDER BY h.OrderNummer, l.RegelNummer, l.ArtikelKode, l.rowid")
+                       "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1)")
                          .arg(in.join(S(", ")));
-        // The walk's own (see LeesBlok), taken from the runs before.
-        m_lezen = bedrijf.takeParkedStatement(m_lezenSql);
-        if (!m_lezen)
-            m_lezen = bedrijf.connection().prepare(m_lezenSql);
+        // The walk's own (see LeesBlok), taken from the runs before: one
+        // for the block walked, one for the block sent ahead.
+        for (auto &st : m_lezen) {
+            st = bedrijf.takeParkedStatement(m_lezenSql);
+            if (!st)
+                st = bedrijf.connection().prepare(m_lezenSql);
+        }
     }
 
     // Appends the lines of the walk's header `kop` (read with its block)
@@ -680,6 +683,14 @@ private:
     struct Regel {
         int OrderNummer = 0;
         OrderRegel Regel;
+        // The order of an order's lines: by line number and article (a
+        // blank one first), then as stored.
+        bool RegelLeeg = false, ArtikelLeeg = false;
+        qint64 RowId = 0;
+        auto Volgorde() const
+        {
+            return std::tuple(OrderNummer, !RegelLeeg, Regel.RegelNummer, !ArtikelLeeg, Regel.ArtikelKode, RowId);
+        }
     };
     // An order's lines moved to status 3 and its invoice number.
     struct RegelsZetten {
@@ -702,27 +713,40 @@ private:
     {
         m_regels.clear();
         m_tot = std::min(m_koppen.size(), van + size_t(Orders));
-        // The statement is the walk's own: one from the database's cache
+        // The statements are the walk's own: one from the database's cache
         // is reset when it is handed out, which would let the block sent
-        // ahead go and read it a second time.
-        db::backend::Statement &st = *m_lezen;
-        db::backend::ResetAtEnd reset{st};
-        // The block was sent ahead while the one before was walked, or is
+        // ahead go and read it a second time. The block was sent ahead on
+        // the one its turn it is while the block before was walked, or is
         // read now.
+        db::backend::Statement &st = *m_lezen[m_beurt];
+        m_beurt ^= 1;
+        db::backend::ResetAtEnd reset{st};
         if (m_vooruit != van)
             Bind(st, van);
         m_vooruit = SIZE_MAX;
+        // On a server the block's rows have come with its first step, with
+        // the answers to what went before it: the next moves and read go at
+        // once, so that the server works on them while these rows are taken
+        // in (and the block walked), not after. In-process a read runs as
+        // it is stepped, and nothing is written while it is open.
+        bool rij = st.step();
+        const bool server = m_bedrijf.isServer();
+        if (server)
+            VerstuurEnLeesVooruit();
         QList<qint64> koppen, regels;
         const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
         const auto getal = [&](int c) { return BedragVanKolom(st, c).value_or(0); };
-        while (st.step()) {
+        for (; rij; rij = st.step()) {
             if (koppen.isEmpty() || koppen.back() != st.columnInt64(0))
                 koppen << st.columnInt64(0);
             if (st.columnIsNull(2))
                 continue; // an order without lines
             Regel r;
             r.OrderNummer = int(st.columnInt64(1));
-            regels << st.columnInt64(2); // for the lock check
+            r.RowId = st.columnInt64(2);
+            regels << r.RowId; // for the lock check
+            r.RegelLeeg = st.columnIsNull(3);
+            r.ArtikelLeeg = st.columnIsNull(4);
             OrderRegel &o = r.Regel;
             o.RegelNummer = int(st.columnInt64(3));
             o.ArtikelKode = int(st.columnInt64(4));
@@ -734,19 +758,32 @@ private:
             m_regels.push_back(std::move(r));
         }
         st.reset();
+        // Put in order here rather than by the database: a server's sort of
+        // the block costs it a third of the read, which its other work then
+        // waits for.
+        const auto volgorde = [](const Regel &a, const Regel &b) { return a.Volgorde() < b.Volgorde(); };
+        if (!std::is_sorted(m_regels.begin(), m_regels.end(), volgorde))
+            std::sort(m_regels.begin(), m_regels.end(), volgorde);
+        // Checked before this block's moves, which go with the next block.
         if (db::LockManager *lm = m_bedrijf.lockManager()) {
             lm->requireRecordsFree(m_bedrijf, S("ordhg"), koppen, this);
             lm->requireRecordsFree(m_bedrijf, S("ordrg"), regels, this);
         }
-        // The block before's moves, and the next block's read behind them:
-        // the server works on both while this block is walked.
+        if (!server)
+            VerstuurEnLeesVooruit();
+    }
+    // The block before's moves, and the next block's read behind them (on
+    // the other statement): a server works on both while this block is
+    // walked.
+    void VerstuurEnLeesVooruit()
+    {
         Verstuur();
         if (m_tot < m_koppen.size()) {
-            Bind(st, m_tot);
-            st.sendAhead();
+            db::backend::Statement &vooruit = *m_lezen[m_beurt];
+            Bind(vooruit, m_tot);
+            vooruit.sendAhead();
             m_vooruit = m_tot;
         }
-        reset.keep();
     }
     template<class T, class F>
     void Zet(std::vector<T> &zetten, const QString &tabel, const QString &sql, F stuur)
@@ -765,7 +802,8 @@ private:
     db::Database &m_bedrijf;
     const std::vector<Kop> &m_koppen;
     QString m_lezenSql;
-    std::unique_ptr<db::backend::Statement> m_lezen;
+    std::unique_ptr<db::backend::Statement> m_lezen[2];
+    int m_beurt = 0; // the statement of the next block read
     size_t m_tot = 0; // the walk's headers up to here are read
     size_t m_vooruit = SIZE_MAX; // the first header of the block sent ahead
     std::vector<Regel> m_regels;

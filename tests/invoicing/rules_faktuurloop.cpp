@@ -10,6 +10,7 @@
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -102,7 +103,7 @@ protected:
     {
         ASSERT_TRUE(map.isValid());
         QDir(map.path()).mkpath(S("Data/1"));
-        bedrijven.setPath(map.filePath(S("Data")));
+        bedrijven.setPath(LijstPlaats());
         bedrijven.open();
         bedrijven.createTable(table("bdrksn",
                                     {integer("Nummer"), integer("LaatsteFaktuurNummer"), text("PrijsExclusiefBTWKeuze", 1),
@@ -110,7 +111,7 @@ protected:
                                     "Nummer"));
         bedrijven.execSql(S("INSERT INTO bdrksn (Nummer, LaatsteFaktuurNummer, PrijsExclusiefBTWKeuze, BTWHoog, BTWLaag) "
                             "VALUES (1, 500, 'J', 21, 6)"));
-        bedrijf.setPath(map.filePath(S("Data/1")));
+        bedrijf.setPath(BedrijfPlaats());
         bedrijf.open();
         bedrijf.createTable(invoicing::FaktuurNummerTabel());
         core::TableCatalog catalogus;
@@ -136,6 +137,10 @@ protected:
         loop->Selectie = {1, 999999, 1, 999999, QDate(2027, 1, 15), 2};
         loop->Memo = [this](const QString &r) { memo << r; };
     }
+
+    // Where the company list and the company are: folders.
+    virtual QString LijstPlaats() { return map.filePath(S("Data")); }
+    virtual QString BedrijfPlaats() { return map.filePath(S("Data/1")); }
 
     void Order(int nummer, int klant, const char *kode, QDate datum = QDate(2027, 1, 15), int status = 2,
                const char *korting = "J")
@@ -243,6 +248,71 @@ TEST_F(Loop, PerArticleOneNumberPerCustomerMergesAndMovesToThree)
     EXPECT_EQ(Teller(), 502);
     loop->LeegWerkTabel();
     EXPECT_TRUE(Rijen("fkrvrzpa", "FaktuurNummer", "FaktuurNummer").isEmpty());
+}
+
+// The same walks on the throw-away server of the test command (FACT_TEST_PG;
+// without it these skip): the company list and the company each a database
+// of its own, made for the test and dropped after it.
+class LoopOpServer : public Loop
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("FACT_TEST_PG").isEmpty())
+            GTEST_SKIP() << "No PostgreSQL server for the tests (FACT_TEST_PG is not set; scripts/test.sh starts one)";
+        Loop::SetUp();
+    }
+    void TearDown() override
+    {
+        loop.reset();
+        bedrijf.close();
+        bedrijven.close();
+        for (const QString &n : m_databases)
+            Beheer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+    }
+    QString LijstPlaats() override { return Vers("lijst"); }
+    QString BedrijfPlaats() override { return Vers("bedrijf"); }
+
+private:
+    static QString Server() { return S("postgresql:") + qEnvironmentVariable("FACT_TEST_PG"); }
+    // One statement on the server's own database, outside a transaction.
+    static void Beheer(const QString &sql)
+    {
+        db::Session s(std::make_unique<db::MemoryAliasConfig>());
+        db::Database d(&s, S("Beheer"));
+        d.setPath(Server());
+        d.open();
+        d.connection().exec(sql);
+    }
+    QString Vers(const char *naam)
+    {
+        const QString n = QStringLiteral("f_%1_loop_%2").arg(QCoreApplication::applicationPid()).arg(S(naam));
+        Beheer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+        Beheer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C' ENCODING 'UTF8'").arg(n));
+        m_databases << n;
+        return Server() + S(" dbname=") + n;
+    }
+    QStringList m_databases;
+};
+
+// However the server finds an order's lines, they are walked in line
+// order, so that a merged row takes its first line's description: here the
+// server reads the lines as stored, the last line first.
+TEST_F(LoopOpServer, LinesAreWalkedInLineOrderHoweverTheServerReadsThem)
+{
+    ASSERT_TRUE(bedrijf.isServer());
+    Order(1, 7, "3");
+    bedrijf.execSql(S("INSERT INTO ordrg (OrderNummer, RegelNummer, ArtikelKode, Status, FaktuurNummer, BRCKode, Aantal, "
+                      "Type, ArtikelOmschrijving, BTW, Prijs) VALUES (1, 3, 12, 2, 0, 'B', 2, 'N', 'Brood groot', 'L', 1.25)"));
+    Regel(1, 2, 13, 1, 2);
+    Regel(1, 1, 12, 1, 1.25);
+    bedrijf.execSql(S("SET enable_indexscan = off"));
+    bedrijf.execSql(S("SET enable_bitmapscan = off"));
+
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerArtikel), 2);
+    EXPECT_EQ(Rijen("fkrvrzpa", "FaktuurNummer, ArtikelKode, ArtikelOmschrijving, Aantal", "ArtikelKode"),
+              QStringList({S("501|12|Artikel 12|3"), S("501|13|Artikel 13|1")}));
+    EXPECT_EQ(Orders(), QStringList({S("1:3"), S("1/1:3:501"), S("1/2:3:501"), S("1/3:3:501")}));
 }
 
 TEST_F(Loop, PerOrderRowsTextRowRemarkAndPriceWithoutVat)
