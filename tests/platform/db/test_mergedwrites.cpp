@@ -400,3 +400,44 @@ TEST_F(MergedWrites, OnAServerARecordThatAMergedUpdateMissesIsToldGone)
 }
 
 } // namespace
+
+namespace {
+
+// Updates by a column that several records share, sent one after another
+// (as the invoicing run moves an order's lines): each is told how many
+// records it changed, one that reaches none is told 0, and what is stored
+// is what the updates one by one store.
+TEST_F(MergedWrites, AnUpdateOfSeveralRecordsIsToldHowManyItChanged)
+{
+    {
+        Table t(&db(), QStringLiteral("samen"));
+        t.open();
+        Appender a(t, {QStringLiteral("Nr"), QStringLiteral("Getal")});
+        for (int nr = 1; nr <= 12; ++nr) {
+            a.setInteger(0, nr);
+            a.setInteger(1, (nr + 2) / 3); // groups 1-4 of three records
+            a.append();
+        }
+    }
+    db().execSql(QStringLiteral("UPDATE samen SET Getal = 9 WHERE Nr = 5")); // group 2 now has two
+    db().startTransaction(Database::WritesBatched);
+    backend::Statement &st = db().cachedStatement(QStringLiteral("UPDATE samen SET Tekst = ? WHERE Getal = ?"));
+    std::vector<int> verteld;
+    for (const int groep : {1, 2, 7, 4}) {
+        st.bind(1, QStringLiteral("g%1").arg(groep));
+        st.bindInt64(2, groep);
+        st.send([&verteld](int changes) { verteld.push_back(changes); });
+    }
+    st.reset();
+    db().commit();
+    EXPECT_EQ(verteld, (std::vector<int>{3, 2, 0, 3}));
+    QStringList teksten;
+    Query q(&db(), QStringLiteral("SELECT Nr, Tekst FROM samen ORDER BY Nr"));
+    for (q.open(); !q.eof(); q.next())
+        teksten << q.fieldByName(QStringLiteral("Tekst")).asString();
+    EXPECT_EQ(teksten, QStringList({QStringLiteral("g1"), QStringLiteral("g1"), QStringLiteral("g1"), QStringLiteral("g2"),
+                                    QString(), QStringLiteral("g2"), QString(), QString(), QString(),
+                                    QStringLiteral("g4"), QStringLiteral("g4"), QStringLiteral("g4")}));
+}
+
+} // namespace
