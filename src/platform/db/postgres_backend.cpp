@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -487,6 +488,18 @@ Kind kindOf(Oid t)
     }
 }
 
+// A number as the text of a parameter: the shortest text that the server
+// reads back as exactly this value (17 digits read back the same, but cost
+// several times as much to write, and a run binds hundreds of thousands).
+QByteArray doubleText(double v)
+{
+    if (!std::isfinite(v))
+        return QByteArray::number(v, 'g', 17);
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QByteArray(buf, int(r.ptr - buf));
+}
+
 // Names and types as defined, per column of a stored table (comment
 // "Name<TAB>DECL"), and the table's name as defined.
 struct ColumnInfo
@@ -831,7 +844,7 @@ public:
         case QMetaType::ULongLong: b = QByteArray::number(qint64(v.toULongLong())); break;
         case QMetaType::Bool: b = v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0"); break;
         case QMetaType::Double:
-        case QMetaType::Float: b = QByteArray::number(v.toDouble(), 'g', 17); break;
+        case QMetaType::Float: b = doubleText(v.toDouble()); break;
         case QMetaType::QByteArray:
             b = v.toByteArray();
             m_binary[i] = 1;
@@ -849,7 +862,7 @@ public:
         }
     }
     void bindInt64(int index, qint64 v) override { bindText(index) = QByteArray::number(v); }
-    void bindDouble(int index, double v) override { bindText(index) = QByteArray::number(v, 'g', 17); }
+    void bindDouble(int index, double v) override { bindText(index) = doubleText(v); }
     bool step() override;
     int columnCount() const override;
     QString columnName(int c) const override;
