@@ -31,6 +31,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/readwatch.h"
+#include "platform/db/registrylocks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -593,6 +594,9 @@ int main(int argc, char **argv)
     const QString bedrijfsMap = QDir(core::dataFolder(root)).filePath(QStringLiteral("1"));
 
     db::Session sessie(std::make_unique<db::MemoryAliasConfig>());
+    // Record locks and exclusive opens as in the program: the print checks
+    // each block's records free and opens its work table alone.
+    sessie.setLockManager(&db::RegistryLockManager::instance());
     db::Database bedrijf(&sessie, QStringLiteral("ZarnDatabase"));
     bedrijf.setPath(bedrijfsMap);
     bedrijf.open();

@@ -653,9 +653,11 @@ public:
     }
     // The header of a real print moved to status 3, sent with its lines.
     void KopGefaktureerd(int order) { m_kopZetten.push_back(order); }
-    // The moves that wait go on their way.
+    // The moves that wait go on their way, once the records they move are
+    // known to be free.
     void Verstuur()
     {
+        ControleerVrij();
         Zet(m_regelZetten, S("ordrg"), S("UPDATE ordrg SET Status = ?, FaktuurNummer = ? WHERE OrderNummer = ?"),
             [](db::backend::Statement &st, const RegelsZetten &z) {
                 st.bindInt64(1, 3);
@@ -715,9 +717,9 @@ private:
         m_tot = std::min(m_koppen.size(), van + size_t(Orders));
         // The statements are the walk's own: one from the database's cache
         // is reset when it is handed out, which would let the block sent
-        // ahead go and read it a second time. The block was sent ahead on
-        // the one its turn it is while the block before was walked, or is
-        // read now.
+        // ahead go and read it a second time. The block was sent ahead, on
+        // the statement whose turn it is, while the block before was
+        // walked; or it is read now.
         db::backend::Statement &st = *m_lezen[m_beurt];
         m_beurt ^= 1;
         db::backend::ResetAtEnd reset{st};
@@ -725,15 +727,16 @@ private:
             Bind(st, van);
         m_vooruit = SIZE_MAX;
         // On a server the block's rows have come with its first step, with
-        // the answers to what went before it: the next moves and read go at
-        // once, so that the server works on them while these rows are taken
-        // in (and the block walked), not after. In-process a read runs as
-        // it is stepped, and nothing is written while it is open.
+        // the answers to what went before it: the block before's moves and
+        // the next read go at once, so that the server works on them while
+        // these rows are taken in (and the block walked), not after. In-
+        // process a read runs as it is stepped, and nothing is written while
+        // it is open.
         bool rij = st.step();
         const bool server = m_bedrijf.isServer();
         if (server)
             VerstuurEnLeesVooruit();
-        QList<qint64> koppen, regels;
+        QList<qint64> &koppen = m_vrijKoppen, &regels = m_vrijRegels;
         const auto tekst = [&](int c) { return st.columnIsNull(c) ? QString() : st.columnText(c); };
         const auto getal = [&](int c) { return BedragVanKolom(st, c).value_or(0); };
         for (; rij; rij = st.step()) {
@@ -764,13 +767,20 @@ private:
         const auto volgorde = [](const Regel &a, const Regel &b) { return a.Volgorde() < b.Volgorde(); };
         if (!std::is_sorted(m_regels.begin(), m_regels.end(), volgorde))
             std::sort(m_regels.begin(), m_regels.end(), volgorde);
-        // Checked before this block's moves, which go with the next block.
-        if (db::LockManager *lm = m_bedrijf.lockManager()) {
-            lm->requireRecordsFree(m_bedrijf, S("ordhg"), koppen, this);
-            lm->requireRecordsFree(m_bedrijf, S("ordrg"), regels, this);
-        }
         if (!server)
             VerstuurEnLeesVooruit();
+    }
+    // The records of the block read last, checked free just before their
+    // moves go (with the next block): on a server the check waits for
+    // nothing then, as the connection has just had every answer.
+    void ControleerVrij()
+    {
+        if (db::LockManager *lm = m_bedrijf.lockManager()) {
+            lm->requireRecordsFree(m_bedrijf, S("ordhg"), m_vrijKoppen, this);
+            lm->requireRecordsFree(m_bedrijf, S("ordrg"), m_vrijRegels, this);
+        }
+        m_vrijKoppen.clear();
+        m_vrijRegels.clear();
     }
     // The block before's moves, and the next block's read behind them (on
     // the other statement): a server works on both while this block is
@@ -807,6 +817,7 @@ private:
     size_t m_tot = 0; // the walk's headers up to here are read
     size_t m_vooruit = SIZE_MAX; // the first header of the block sent ahead
     std::vector<Regel> m_regels;
+    QList<qint64> m_vrijKoppen, m_vrijRegels; // to be checked free (ControleerVrij)
     std::vector<RegelsZetten> m_regelZetten;
     std::vector<int> m_kopZetten;
 };
