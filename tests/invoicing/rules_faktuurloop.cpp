@@ -9,8 +9,8 @@
 #include "invoicing/loopweigering.h"
 #include "platform/db/db.h"
 #include "platform/db/fields.h"
+#include "servertestdb.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -258,7 +258,7 @@ class LoopOpServer : public Loop
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariable("FACT_TEST_PG").isEmpty())
+        if (serverfixture::testServer().isEmpty())
             GTEST_SKIP() << "No PostgreSQL server for the tests (FACT_TEST_PG is not set; scripts/test.sh starts one)";
         Loop::SetUp();
     }
@@ -268,29 +268,18 @@ protected:
         bedrijf.close();
         bedrijven.close();
         for (const QString &n : m_databases)
-            Beheer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+            serverfixture::dropDatabase(n);
     }
     QString LijstPlaats() override { return Vers("lijst"); }
     QString BedrijfPlaats() override { return Vers("bedrijf"); }
 
 private:
-    static QString Server() { return S("postgresql:") + qEnvironmentVariable("FACT_TEST_PG"); }
-    // One statement on the server's own database, outside a transaction.
-    static void Beheer(const QString &sql)
-    {
-        db::Session s(std::make_unique<db::MemoryAliasConfig>());
-        db::Database d(&s, S("Beheer"));
-        d.setPath(Server());
-        d.open();
-        d.connection().exec(sql);
-    }
     QString Vers(const char *naam)
     {
-        const QString n = QStringLiteral("f_%1_loop_%2").arg(QCoreApplication::applicationPid()).arg(S(naam));
-        Beheer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
-        Beheer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C' ENCODING 'UTF8'").arg(n));
+        QString n;
+        const QString plaats = serverfixture::freshDatabase(S("loop_") + S(naam), &n);
         m_databases << n;
-        return Server() + S(" dbname=") + n;
+        return plaats;
     }
     QStringList m_databases;
 };
