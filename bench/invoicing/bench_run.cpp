@@ -458,7 +458,10 @@ void TerugNaarTwee(const Pg &raw, const Pg &lijst)
              "WHERE Status <> 2 OR FaktuurNummer <> 0; DELETE FROM fkrwk; DELETE FROM fkrvrzpo; DELETE FROM fkrvrzpa; "
              "DELETE FROM fkrnum; INSERT INTO fkrnum (LaatsteFaktuurNummer) VALUES (1000); COMMIT");
     lijst.exec("UPDATE bdrksn SET LaatsteFaktuurNummer = 1000");
-    raw.exec("VACUUM ordhg, ordrg");
+    // As the server's autovacuum does between an office's runs, which lie
+    // days apart: the moves' old versions and the emptied work tables' rows
+    // are gone before the next run.
+    raw.exec("VACUUM ordhg, ordrg, fkrwk, fkrvrzpo, fkrvrzpa, fkrnum");
 }
 
 Werk Tel(const Pg &raw, int kind, const QByteArray &werkTabel, bool week)
