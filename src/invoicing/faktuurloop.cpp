@@ -604,13 +604,16 @@ class RegelBlokken
 {
 public:
     static constexpr int Orders = 200;
+    // Walks of more blocks than this read on a connection of their own.
+    static constexpr int LezerVanaf = 2;
 
     RegelBlokken(const RegelBlokken &) = delete;
     ~RegelBlokken()
     {
         // A block sent ahead and not read is let go; the statement serves
-        // the next run.
-        if (m_bedrijf.connected())
+        // the next run (one of a reading connection of its own goes with
+        // that connection).
+        if (m_bedrijf.connected() && !m_lezer)
             for (auto &st : m_lezen)
                 m_bedrijf.parkStatement(&m_bedrijf.connection(), m_lezenSql, std::move(st));
     }
@@ -623,9 +626,27 @@ public:
                        "l.ArtikelOmschrijving, l.Opmerking, l.Prijs, l.Aantal, l.BTW, l.Korting, l.BRCKode "
                        "FROM ordhg h LEFT JOIN ordrg l ON l.OrderNummer = h.OrderNummer WHERE h.OrderNummer IN (%1)")
                          .arg(in.join(S(", ")));
+        // A long walk on a server reads on a connection of its own, which
+        // sees what the print's transaction sees (the write lock, held
+        // since it began, keeps everyone else from changing it, and the
+        // print moves only blocks it has read): the server reads the next
+        // block there while it moves the blocks before here. A walk of a
+        // few blocks does not pay for the connection; without one the
+        // reads go here.
+        if (bedrijf.isServer() && koppen.size() > size_t(LezerVanaf) * Orders) {
+            try {
+                m_lezer = bedrijf.connection().openSnapshotReader();
+            } catch (const db::DbError &) {
+                m_lezer.reset();
+            }
+        }
         // The walk's own (see LeesBlok), taken from the runs before: one
         // for the block walked, one for the block sent ahead.
         for (auto &st : m_lezen) {
+            if (m_lezer) {
+                st = m_lezer->prepare(m_lezenSql);
+                continue;
+            }
             st = bedrijf.takeParkedStatement(m_lezenSql);
             if (!st)
                 st = bedrijf.connection().prepare(m_lezenSql);
@@ -657,6 +678,11 @@ public:
     // known to be free.
     void Verstuur()
     {
+        // Beside a reading connection nothing else takes this one's answers:
+        // those to the block before's moves are taken here, before more go
+        // (the server had the walk of a block for them).
+        if (m_lezer)
+            m_bedrijf.connection().sendDeferredWrites();
         ControleerVrij();
         Zet(m_regelZetten, S("ordrg"), S("UPDATE ordrg SET Status = ?, FaktuurNummer = ? WHERE OrderNummer = ?"),
             [](db::backend::Statement &st, const RegelsZetten &z) {
@@ -679,6 +705,8 @@ public:
                         throw OrderWeg(order);
                 });
             });
+        if (m_lezer)
+            m_bedrijf.connection().pushDeferredWrites();
     }
 
 private:
@@ -787,13 +815,18 @@ private:
     // walked.
     void VerstuurEnLeesVooruit()
     {
-        Verstuur();
+        // On a reading connection of its own the read goes first: it does
+        // not wait for the moves.
+        if (!m_lezer)
+            Verstuur();
         if (m_tot < m_koppen.size()) {
             db::backend::Statement &vooruit = *m_lezen[m_beurt];
             Bind(vooruit, m_tot);
             vooruit.sendAhead();
             m_vooruit = m_tot;
         }
+        if (m_lezer)
+            Verstuur();
     }
     template<class T, class F>
     void Zet(std::vector<T> &zetten, const QString &tabel, const QString &sql, F stuur)
@@ -813,6 +846,9 @@ private:
     const std::vector<Kop> &m_koppen;
     QString m_lezenSql;
     std::unique_ptr<db::backend::Statement> m_lezen[2];
+    // The reading connection (see the constructor), or null; let go before
+    // its statements.
+    std::unique_ptr<db::backend::Connection> m_lezer;
     int m_beurt = 0; // the statement of the next block read
     size_t m_tot = 0; // the walk's headers up to here are read
     size_t m_vooruit = SIZE_MAX; // the first header of the block sent ahead

@@ -304,6 +304,69 @@ TEST_F(LoopOpServer, LinesAreWalkedInLineOrderHoweverTheServerReadsThem)
     EXPECT_EQ(Orders(), QStringList({S("1:3"), S("1/1:3:501"), S("1/2:3:501"), S("1/3:3:501")}));
 }
 
+// A walk of more blocks than a few reads on a connection of its own beside
+// the print's: every order is moved and counted once, numbered by customer,
+// and the connection is gone after the print, also after a refused one.
+TEST_F(LoopOpServer, ALongWalkReadsBesideThePrintAndMovesEveryOrderOnce)
+{
+    const int orders = 900; // more than four blocks of 200
+    bedrijf.startTransaction();
+    for (int o = 1; o <= orders; ++o) {
+        Order(o, o <= 450 ? 7 : 9, "3");
+        Regel(o, 1, 12, 1, 1.25);
+        Regel(o, 2, 13, 2, 2);
+    }
+    bedrijf.commit();
+    // Counted from a session of its own, also while the print runs.
+    db::Session anders(std::make_unique<db::MemoryAliasConfig>());
+    db::Database kijker(&anders, S("Kijker"));
+    kijker.setPath(bedrijf.directory());
+    kijker.open();
+    const auto verbindingen = [&kijker] {
+        db::Query q(&kijker, S("SELECT COUNT(*) AS n FROM pg_stat_activity WHERE datname = current_database()"));
+        q.open();
+        return q.fieldByName(S("n")).asInteger();
+    };
+    const int voor = verbindingen();
+    int tijdens = 0;
+    loop->NaOrder = [&](int order) {
+        if (order == 500)
+            tijdens = verbindingen();
+    };
+
+    // Refused at the last order's header, gone after its lines were read:
+    // nothing is stored.
+    bedrijf.execSql(S("CREATE FUNCTION weg() RETURNS trigger LANGUAGE plpgsql AS "
+                      "'BEGIN IF NEW.ordernummer = 900 THEN RETURN NULL; END IF; RETURN NEW; END'"));
+    bedrijf.execSql(S("CREATE TRIGGER weg BEFORE UPDATE ON ordhg FOR EACH ROW EXECUTE FUNCTION weg()"));
+    EXPECT_THROW(loop->Afdrukken(FaktuurSoort::PerArtikel), db::DbError);
+    EXPECT_EQ(verbindingen(), voor);
+    {
+        db::Query q(&bedrijf, S("SELECT COUNT(*) AS n FROM ordrg WHERE Status <> 2 OR FaktuurNummer <> 0"));
+        q.open();
+        EXPECT_EQ(q.fieldByName(S("n")).asInteger(), 0);
+    }
+    bedrijf.execSql(S("DROP TRIGGER weg ON ordhg"));
+    bedrijf.execSql(S("DROP FUNCTION weg()"));
+    loop->LeegWerkTabel();
+
+    EXPECT_EQ(loop->Afdrukken(FaktuurSoort::PerArtikel), 4);
+    EXPECT_EQ(tijdens, voor + 1);
+    EXPECT_EQ(verbindingen(), voor);
+    EXPECT_EQ(Rijen("fkrvrzpa", "FaktuurNummer, DebiteurNummer, ArtikelKode, Aantal", "FaktuurNummer, ArtikelKode"),
+              QStringList({S("501|7|12|450"), S("501|7|13|900"), S("502|9|12|450"), S("502|9|13|900")}));
+    db::Query q(&bedrijf, S("SELECT Status, FaktuurNummer, COUNT(*) AS n FROM ordrg GROUP BY Status, FaktuurNummer "
+                            "ORDER BY FaktuurNummer"));
+    QStringList regels;
+    for (q.open(); !q.eof(); q.next())
+        regels << QStringLiteral("%1:%2:%3")
+                      .arg(q.fieldByName(S("Status")).asInteger())
+                      .arg(q.fieldByName(S("FaktuurNummer")).asInteger())
+                      .arg(q.fieldByName(S("n")).asInteger());
+    EXPECT_EQ(regels, QStringList({S("3:501:900"), S("3:502:900")}));
+    EXPECT_EQ(Teller(), 502);
+}
+
 TEST_F(Loop, PerOrderRowsTextRowRemarkAndPriceWithoutVat)
 {
     bedrijven.execSql(S("UPDATE bdrksn SET PrijsExclusiefBTWKeuze = 'N'"));

@@ -235,6 +235,18 @@ public:
     // (in-process) writes run as they are sent.
     virtual void deferWrites() = 0;
     virtual void sendDeferredWrites() = 0;
+    // The deferred writes go to the server now without waiting for them:
+    // it works on them while the caller goes on; their answers are taken
+    // by the next call that waits (see deferWrites).
+    virtual void pushDeferredWrites() {}
+    // In a write transaction: a second connection to the same database,
+    // in a read-only transaction that sees what this transaction saw when
+    // it was asked (what was committed then, none of this transaction's own
+    // writes), for a long walk's reads to run beside its writes. Reads sent
+    // ahead on it (Statement::sendAhead) run while the caller works. It is
+    // the caller's own, and ends with it. Null where the backend has no
+    // such thing (in-process, a read costs no server) or it cannot be had.
+    virtual std::unique_ptr<Connection> openSnapshotReader() { return nullptr; }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

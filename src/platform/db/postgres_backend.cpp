@@ -1110,6 +1110,7 @@ public:
     {
         close();
         m_conninfo = conninfo;
+        m_busyTimeoutMs = busyTimeoutMs;
         const QByteArray info = conninfo.toUtf8();
         char *err = nullptr;
         PQconninfoOption *opts = PQconninfoParse(info.constData(), &err);
@@ -1413,6 +1414,44 @@ public:
         m_deferring = true;
     }
     void sendDeferredWrites() override { settle(); }
+    void pushDeferredWrites() override
+    {
+        if (!m_h || m_deferredFailure || m_batching)
+            return;
+        sendRun();
+        if (!m_pending.empty()) {
+            PQsendFlushRequest(m_h);
+            PQflush(m_h);
+        }
+    }
+    std::unique_ptr<Connection> openSnapshotReader() override
+    {
+        if (!m_h || !inTransaction() || m_batching || m_deferredFailure)
+            return nullptr;
+        QByteArray id;
+        {
+            std::unique_ptr<Statement> st = prepare(QStringLiteral("SELECT pg_export_snapshot()"));
+            if (!st->step())
+                return nullptr;
+            id = st->columnText(0).toLatin1();
+        }
+        // The server's own name for it; anything else is not put in a statement.
+        if (id.isEmpty() || std::any_of(id.begin(), id.end(), [](char c) {
+                return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == '-');
+            }))
+            return nullptr;
+        auto reader = std::make_unique<PostgresConnection>(m_alias);
+        reader->open(m_conninfo, m_busyTimeoutMs);
+        PGresult *r = PQexec(reader->m_h, ("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET TRANSACTION SNAPSHOT '" +
+                                           id + "'")
+                                              .constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            return nullptr;
+        reader->m_snapshotReader = true;
+        return reader;
+    }
     void commit() override
     {
         if (m_deferredFailure)
@@ -1908,7 +1947,8 @@ public:
     {
         // In a write transaction only while its writes are deferred (they
         // go with the read); outside one a read goes on its own.
-        if (!m_h || (!m_deferring && inTransaction()) || m_batching || m_deferredFailure || !nothingBefore())
+        if (!m_h || (!m_deferring && !m_snapshotReader && inTransaction()) || m_batching || m_deferredFailure ||
+            !nothingBefore())
             return false;
         takeAhead();
         const bool alone = !inTransaction();
@@ -2602,6 +2642,8 @@ private:
 
     QString m_alias;
     QString m_conninfo;
+    int m_busyTimeoutMs = 0;
+    bool m_snapshotReader = false; // see openSnapshotReader
     QString m_server;
     QString m_schema;
     PGconn *m_h = nullptr;
