@@ -631,13 +631,12 @@ public:
         // since it began, keeps everyone else from changing it, and the
         // print moves only blocks it has read): the server reads the next
         // block there while it moves the blocks before here. A walk of a
-        // few blocks does not pay for the connection; without one the
-        // reads go here.
-        if (bedrijf.isServer() && koppen.size() > size_t(LezerVanaf) * Orders) {
+        // few blocks does not pay for the connection; without one (in-
+        // process, or refused by the server) the reads go here.
+        if (koppen.size() > size_t(LezerVanaf) * Orders) {
             try {
                 m_lezer = bedrijf.connection().openSnapshotReader();
             } catch (const db::DbError &) {
-                m_lezer.reset();
             }
         }
         // The walk's own (see LeesBlok), taken from the runs before: one

@@ -245,7 +245,9 @@ public:
     // writes), for a long walk's reads to run beside its writes. Reads sent
     // ahead on it (Statement::sendAhead) run while the caller works. It is
     // the caller's own, and ends with it. Null where the backend has no
-    // such thing (in-process, a read costs no server) or it cannot be had.
+    // such thing (in-process, a read costs no server) or outside a write
+    // transaction; a DbError where the server refuses it (no connection
+    // left, say): the caller then reads on this connection.
     virtual std::unique_ptr<Connection> openSnapshotReader() { return nullptr; }
     virtual void commit() = 0;
     virtual void rollback() = 0;

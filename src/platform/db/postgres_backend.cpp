@@ -1428,13 +1428,7 @@ public:
     {
         if (!m_h || !inTransaction() || m_batching || m_deferredFailure)
             return nullptr;
-        QByteArray id;
-        {
-            std::unique_ptr<Statement> st = prepare(QStringLiteral("SELECT pg_export_snapshot()"));
-            if (!st->step())
-                return nullptr;
-            id = st->columnText(0).toLatin1();
-        }
+        const QByteArray id = scalarText(QStringLiteral("SELECT pg_export_snapshot()")).toLatin1();
         // The server's own name for it; anything else is not put in a statement.
         if (id.isEmpty() || std::any_of(id.begin(), id.end(), [](char c) {
                 return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == '-');
@@ -1445,10 +1439,8 @@ public:
         PGresult *r = PQexec(reader->m_h, ("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET TRANSACTION SNAPSHOT '" +
                                            id + "'")
                                               .constData());
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        reader->check(r, true);
         PQclear(r);
-        if (!ok)
-            return nullptr;
         reader->m_snapshotReader = true;
         return reader;
     }
