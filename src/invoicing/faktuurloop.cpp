@@ -704,7 +704,9 @@ public:
                         throw OrderWeg(order);
                 });
             });
-        if (m_lezer)
+        // Out to the server now: nothing that follows need wait for an
+        // answer (the last block's moves, the week's rows being made).
+        if (m_bedrijf.isServer())
             m_bedrijf.connection().pushDeferredWrites();
     }
 
@@ -935,6 +937,10 @@ void FaktuurLoop::Vul(Walk &w)
             NaOrder(k.OrderNummer);
     }
 
+    // The last block's moves go before the merged rows are made: on a
+    // server they are checked free without waiting for the rows, and moved
+    // while the rows are made.
+    blokken.Verstuur();
     samen.VoorElkeRij([&](const SamenRij &r) {
         const FaktuurRegel rij{r.Prijs, r.Aantal, r.BTW, r.Korting, {}};
         const RegelBedrag bedrag = week ? NettoRegelBedragWeek(w.prijs, r.KortingKeuze, rij)
@@ -943,7 +949,6 @@ void FaktuurLoop::Vul(Walk &w)
         if (rijen.Samen(r, bedrag, week, Selectie.WeekNummer))
             ++w.rijen;
     });
-    blokken.Verstuur();
     w.rijen -= rijen.Geweigerd();
 }
 

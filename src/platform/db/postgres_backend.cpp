@@ -528,10 +528,12 @@ struct ColumnInfo
 //   INSERT INTO t (a, b) SELECT __r.a, __r.b FROM unnest($1) AS __r
 // Its values then travel as the rows of the table's row type, every column
 // in place (blank where the insert names none, which then gets its
-// default). The columns are read from the catalog in each transaction,
-// behind the first merged insert into the table, whose lock keeps them
-// until the transaction ends; until they are read the insert goes over
-// arrays of its columns.
+// default). The columns are read from the catalog behind the first merged
+// insert into the table in a transaction, whose lock keeps them until the
+// transaction ends; until they are read the insert goes over arrays of its
+// columns. A later transaction uses them from its first insert on when it
+// looked at the table (opened it) and found its signature the same as
+// when they were read: a table made anew or changed has another.
 struct Merged
 {
     QByteArray sql;
@@ -556,6 +558,9 @@ struct Merged
     std::vector<Oid> columnTypes;
     std::vector<int> columnParams;
     quint64 rowsIn = 0, rowsAskedIn = 0;
+    // The table's signature (see readTableDef) checked in the epoch its
+    // columns were read in; empty when it was not.
+    QString rowsSignature;
     // The rows' statement as prepared: for which array type, its name.
     Oid rowsPreparedFor = 0;
     QByteArray rowsName;
@@ -1284,7 +1289,8 @@ public:
     {
         const Translated t = translate(sql);
         settle();
-        ++m_epoch; // it may change a table's columns
+        if (mayChangeColumns(t.sql))
+            ++m_epoch;
         // What was asked to run before goes in the same round trip.
         QByteArray text;
         for (const QByteArray &b : takeBefore(reading))
@@ -1603,6 +1609,8 @@ public:
                 m_run.first.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
             }
         }
+        if (first && merged->rowsIn && (merged->rowsIn == m_epoch || rowTypeHolds(*merged)))
+            merged->rowsIn = m_epoch;
         if (first && merged->rowsIn && merged->rowsIn == m_epoch) {
             m_run.rows = true;
             m_run.arrays.assign(1, QByteArray(20, '\0'));
@@ -1720,6 +1728,32 @@ public:
         if (!merged->table.isEmpty() && merged->rowsAskedIn != m_epoch)
             askRowType(merged);
     }
+    // Whether a text run as it is may change a table's columns: anything but
+    // one statement that only reads or writes rows.
+    static bool mayChangeColumns(const QByteArray &sql)
+    {
+        static const QRegularExpression rows(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE)\\s[^;]*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        return !rows.match(QString::fromUtf8(sql)).hasMatch();
+    }
+    // The signature of a merged insert's table when it was checked in this
+    // write transaction, with no statement since that may change a table's
+    // columns; empty otherwise.
+    QString checkedSignature(const Merged &merged) const
+    {
+        const auto it = m_facts.constFind(lowerName(unquotedColumn(QString::fromUtf8(merged.table))));
+        if (it == m_facts.cend() || !checkedNow(*it) || it->checkedEpoch != m_epoch)
+            return {};
+        return it->signature;
+    }
+    // Whether the table's columns read in an earlier transaction hold in
+    // this one: its signature, checked now, is the one they were read under
+    // (a table made anew, or a column changed, has another). The run's first
+    // insert into a table it opened then goes over rows too.
+    bool rowTypeHolds(const Merged &merged) const
+    {
+        return !merged.rowsSignature.isEmpty() && checkedSignature(merged) == merged.rowsSignature;
+    }
     // The table's columns for its merged insert over rows, asked behind an
     // insert into it (see Merged): told when the results come.
     void askRowType(const std::shared_ptr<Merged> &merged)
@@ -1729,6 +1763,7 @@ public:
             " JOIN pg_attribute a ON a.attrelid = c.oid WHERE c.oid = to_regclass($1) AND c.relkind = 'r'"
             " AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
         merged->rowsAskedIn = m_epoch;
+        const QString signature = checkedSignature(*merged);
         const char *vals[1] = {merged->table.constData()};
         if (m_pending.empty() && !PQenterPipelineMode(m_h))
             check(nullptr, false);
@@ -1741,7 +1776,7 @@ public:
             const Oid e = binaryElementOf(a);
             paramTypes.push_back(e ? e : a == arrayTypeOf(kText) ? kText : Oid(0));
         }
-        m_pending.push_back(Sent{nullptr, {}, [merged, paramTypes, epoch = m_epoch](const PGresult *r) {
+        m_pending.push_back(Sent{nullptr, {}, [merged, paramTypes, epoch = m_epoch, signature](const PGresult *r) {
                                      std::vector<Oid> types;
                                      std::vector<int> params;
                                      int fed = 0;
@@ -1765,6 +1800,7 @@ public:
                                      merged->columnTypes = std::move(types);
                                      merged->columnParams = std::move(params);
                                      merged->rowsIn = epoch;
+                                     merged->rowsSignature = signature;
                                  },
                                  {}});
     }
@@ -2194,6 +2230,7 @@ public:
         TableFacts &facts = m_facts[lowerName(table)];
         if (!facts.signature.isEmpty() && facts.signature == signature) {
             facts.checkedIn = lockHeld();
+            facts.checkedEpoch = m_epoch;
             noteDefinedColumns(facts.def);
             return facts.def;
         }
@@ -2241,6 +2278,7 @@ public:
         facts.def = def;
         facts.signature = signature;
         facts.checkedIn = lockHeld();
+        facts.checkedEpoch = m_epoch;
         return def;
     }
 
@@ -2255,8 +2293,10 @@ public:
                 same = t && t->columnText(3) == it->signature;
                 if (t)
                     t->reset();
-                if (same)
+                if (same) {
                     it->checkedIn = lockHeld();
+                    it->checkedEpoch = m_epoch;
+                }
             }
             if (same) {
                 if (it->otherUnique)
@@ -2655,6 +2695,7 @@ private:
         TableDef def;
         std::optional<bool> otherUnique; // see mayHaveOtherUniqueIndexes
         quint64 checkedIn = 0; // the write transaction whose lock held when the signature was read
+        quint64 checkedEpoch = 0; // and m_epoch then
     };
     QHash<QString, TableFacts> m_facts;
     quint64 m_writes = 0; // write transactions begun

@@ -441,3 +441,56 @@ TEST_F(MergedWrites, AnUpdateOfSeveralRecordsIsToldHowManyItChanged)
 }
 
 } // namespace
+
+namespace {
+
+// A transaction's first run of appends: on a server it goes over the
+// table's rows when their columns were read in a transaction before and
+// the table, looked at in this one, is as it was then; one made anew by
+// another connection in between (the same columns, another row type) is
+// asked again. Each run stores every value in its own column.
+TEST_F(MergedWrites, AFirstRunGoesOverRowsKnownFromBeforeOnlyWhileTheTableIsAsItWas)
+{
+    const auto ronde = [&](int van) {
+        db().startTransaction(Database::WritesBatched);
+        Table t(&db(), QStringLiteral("samen"));
+        t.open();
+        {
+            Appender a(t, {QStringLiteral("Nr"), QStringLiteral("Tekst"), QStringLiteral("Bedrag")});
+            for (int nr = van; nr < van + 3; ++nr) {
+                a.setInteger(0, nr);
+                a.setString(1, QStringLiteral("r%1").arg(nr));
+                a.setFloat(2, nr / 4.0);
+                a.append();
+            }
+            EXPECT_EQ(a.refused(), 0);
+        }
+        const int over = OverRijen(QStringLiteral("samen"));
+        db().commit();
+        return over;
+    };
+    const auto opgeslagen = [&] {
+        QStringList r;
+        Query q(&db(), QStringLiteral("SELECT Nr, Tekst, Bedrag FROM samen ORDER BY Nr"));
+        for (q.open(); !q.eof(); q.next())
+            r << q.fieldByName(QStringLiteral("Nr")).asString() + u'|' + q.fieldByName(QStringLiteral("Tekst")).asString() +
+                    u'|' + QString::number(q.fieldByName(QStringLiteral("Bedrag")).asFloat());
+        return r;
+    };
+    const int server = dbtest::onServer() ? 1 : -1;
+    EXPECT_EQ(ronde(1), server < 0 ? -1 : 0); // the columns are asked behind this run
+    EXPECT_EQ(ronde(11), server);             // and known for this one
+    EXPECT_EQ(opgeslagen(), QStringList({"1|r1|0.25", "2|r2|0.5", "3|r3|0.75", "11|r11|2.75", "12|r12|3", "13|r13|3.25"}));
+    {
+        Database ander(env.session.get(), QStringLiteral("Ander"));
+        ander.setPath(env.location);
+        ander.open();
+        ander.dropTable(QStringLiteral("samen"));
+        ander.createTable(waarden(QStringLiteral("samen")));
+    }
+    ronde(21);
+    ronde(31);
+    EXPECT_EQ(opgeslagen(), QStringList({"21|r21|5.25", "22|r22|5.5", "23|r23|5.75", "31|r31|7.75", "32|r32|8", "33|r33|8.25"}));
+}
+
+} // namespace
