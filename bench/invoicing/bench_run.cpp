@@ -666,6 +666,8 @@ int main(int argc, char **argv)
             engineWerk = server::Tel(*pgRaw, s.kind, werkTabel, week);
             serverLoop.LeegWerkTabel();
             server::TerugNaarTwee(*pgRaw, *pgLijst);
+            if (alleenEngine)
+                continue;
             int lijnen = 0;
             beurten.rauw([&] { lijnen = server::RawWalk(*pgRaw, *pgLijst, s.kind, week, rauwZonderPijp); });
             rauwWerk = server::Tel(*pgRaw, s.kind, werkTabel, week);

@@ -704,8 +704,9 @@ public:
                         throw OrderWeg(order);
                 });
             });
-        // Out to the server now: nothing that follows need wait for an
-        // answer (the last block's moves, the week's rows being made).
+        // Out to the server now, not once later writes fill the
+        // connection's buffer: it works on them while the walk goes on (the
+        // last block's while the merged rows are made).
         if (m_bedrijf.isServer())
             m_bedrijf.connection().pushDeferredWrites();
     }

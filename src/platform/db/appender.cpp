@@ -7,6 +7,7 @@
 #include "platform/db/table.h"
 #include "platform/db/values.h"
 
+#include <cmath>
 #include <limits>
 
 namespace db {
@@ -200,12 +201,19 @@ bool Appender::keysNew()
 {
     // A key is its fields' values as the server compares them: a blank
     // field makes it no key (blanks never meet in a unique index), numbers
-    // by value (0 and -0 meet), text by its bytes (A-Z folded for an index
-    // without case, as the server's lower() folds them under ctype "C").
+    // by value (0 and -0 meet, as every NaN does), text by its bytes (A-Z
+    // folded for an index without case, as the server's lower() folds them
+    // under ctype "C"). Numbers go in their 8 bytes, a text after its
+    // length: a row is checked for every line of a print.
     m_newKeys.assign(m_keys.size(), QByteArray());
+    const auto add8 = [](QByteArray &key, char kind, const void *x) {
+        key += kind;
+        key.append(static_cast<const char *>(x), 8);
+    };
     for (size_t i = 0; i < m_keys.size(); ++i) {
         const UniqueKey &k = m_keys[i];
         QByteArray key;
+        key.reserve(64);
         bool blank = false;
         for (const int p : k.places) {
             const QVariant &v = m_row[size_t(p)];
@@ -215,19 +223,25 @@ bool Appender::keysNew()
             }
             const FieldType type = m_defs[size_t(p)].type;
             if (type == FieldType::Float || type == FieldType::Currency) {
-                const double d = v.toDouble();
-                key += 'F' + QByteArray::number(d == 0 ? 0.0 : d, 'g', 17);
+                double d = v.toDouble();
+                if (d == 0)
+                    d = 0.0;
+                else if (std::isnan(d))
+                    d = std::numeric_limits<double>::quiet_NaN();
+                add8(key, 'F', &d);
             } else if (type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::Boolean) {
-                key += 'I' + QByteArray::number(v.toLongLong());
+                const qint64 x = v.toLongLong();
+                add8(key, 'I', &x);
             } else {
                 QByteArray t = v.toString().toUtf8();
                 if (k.caseInsensitive && values::isText(type))
                     for (char &c : t)
                         if (c >= 'A' && c <= 'Z')
                             c = char(c + 32);
-                key += 'T' + QByteArray::number(t.size()) + ':' + t;
+                const qint64 n = t.size();
+                add8(key, 'T', &n);
+                key += t;
             }
-            key += '|';
         }
         if (blank)
             continue;

@@ -105,7 +105,7 @@ private:
     std::shared_ptr<int> m_refused = std::make_shared<int>(0);
     // See keysKnown: the transaction it holds for, each unique index's
     // fields (places among m_defs, whether compared without case) and the
-    // keys stored, each as its fields' values made one text.
+    // keys stored, each as its fields' values made one string of bytes.
     struct UniqueKey {
         std::vector<int> places;
         bool caseInsensitive = false;

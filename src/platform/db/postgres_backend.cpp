@@ -51,8 +51,11 @@ constexpr int kWriteLockClass = ServerLockManager::kWriteLockClass;
 // latest when this many wait: their results stay well within a socket's
 // buffer, so the server never blocks on results nobody reads yet.
 constexpr size_t kDeferredAtMost = 500;
-// At most this many rows go in one merged write (see Merged).
-constexpr size_t kMergedAtMost = 2000;
+// At most this many rows go in one merged write (see Merged): enough that
+// the server's work a statement is small beside its rows', few enough that
+// it begins on the rows of a long run while the next ones are made
+// (measured on a year's per-order print: 2,000 kept it waiting).
+constexpr size_t kMergedAtMost = 500;
 // At most this many bytes of writes go behind a read sent ahead before its
 // rows are taken (see PostgresConnection::sendAhead).
 constexpr size_t kBehindAheadAtMost = 16 * 1024;
@@ -709,6 +712,16 @@ bool binaryNumber(Oid element, const char *v, int len, quint64 &out)
         return false;
     std::memcpy(&out, &d, sizeof d);
     return true;
+}
+
+// x in big-endian order at p, which moves past it.
+inline void putBigEndian(char *&p, quint32 x)
+{
+    p[0] = char(x >> 24);
+    p[1] = char(x >> 16);
+    p[2] = char(x >> 8);
+    p[3] = char(x);
+    p += 4;
 }
 
 void appendBigEndian(QByteArray &out, quint32 x)
@@ -1626,18 +1639,26 @@ public:
                 const int i = params[c];
                 size += 8 + (i < 0 || !vals[i] ? 0 : types[c] == kInt8 || types[c] == kFloat8 ? 8 : quint32(lens[i]));
             }
-            appendBigEndian(a, size);
-            appendBigEndian(a, quint32(types.size()));
+            // Written in place: a row is made for every line of a print.
+            const qsizetype at = a.size();
+            a.resize(at + 4 + qsizetype(size));
+            char *p = a.data() + at;
+            putBigEndian(p, size);
+            putBigEndian(p, quint32(types.size()));
             for (size_t c = 0; c < types.size(); ++c) {
                 const int i = params[c];
-                appendBigEndian(a, types[c]);
+                putBigEndian(p, types[c]);
                 if (i < 0 || !vals[i]) {
-                    appendBigEndian(a, quint32(-1));
+                    putBigEndian(p, quint32(-1));
                 } else if (types[c] == kInt8 || types[c] == kFloat8) {
-                    appendBinary8(a, numbers[i]);
+                    putBigEndian(p, 8);
+                    putBigEndian(p, quint32(numbers[i] >> 32));
+                    putBigEndian(p, quint32(numbers[i]));
                 } else {
-                    appendBigEndian(a, quint32(lens[i]));
-                    appendBytes(a, vals[i], lens[i]);
+                    putBigEndian(p, quint32(lens[i]));
+                    if (lens[i] > 0)
+                        std::memcpy(p, vals[i], size_t(lens[i]));
+                    p += lens[i];
                 }
             }
             for (int i = 0; i < n; ++i)
