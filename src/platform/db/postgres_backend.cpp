@@ -570,8 +570,8 @@ struct Merged
     State rowsState = Unprepared;
 };
 
-// A name of a column as an insert lists it, as stored.
-QString unquotedColumn(QString c)
+// A name (a table's, a column's) as a statement writes it, as stored.
+QString unquotedName(QString c)
 {
     c = c.trimmed();
     if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"')))
@@ -639,7 +639,7 @@ std::shared_ptr<Merged> mergedForm(const QByteArray &sql, const std::vector<Oid>
                  arrays + ")" + m->conflict;
         m->table = i.captured(1).toUtf8();
         for (const QString &c : i.captured(2).split(QLatin1Char(',')))
-            m->columns << unquotedColumn(c);
+            m->columns << unquotedName(c);
         return m;
     }
     const QRegularExpressionMatch u = update.match(text);
@@ -724,18 +724,27 @@ inline void putBigEndian(char *&p, quint32 x)
     p += 4;
 }
 
+// An 8-byte value of a binary array or row at p: its length, then its
+// bytes.
+inline void putBinary8(char *&p, quint64 x)
+{
+    putBigEndian(p, 8);
+    putBigEndian(p, quint32(x >> 32));
+    putBigEndian(p, quint32(x));
+}
+
 void appendBigEndian(QByteArray &out, quint32 x)
 {
-    const char b[4] = {char(x >> 24), char(x >> 16), char(x >> 8), char(x)};
+    char b[4], *p = b;
+    putBigEndian(p, x);
     out.append(b, 4);
 }
 
-// An 8-byte value of a binary array or row: its length, then its bytes.
 void appendBinary8(QByteArray &out, quint64 x)
 {
-    appendBigEndian(out, 8);
-    appendBigEndian(out, quint32(x >> 32));
-    appendBigEndian(out, quint32(x));
+    char b[12], *p = b;
+    putBinary8(p, x);
+    out.append(b, 12);
 }
 
 // The head of a binary array, written over the 20 bytes kept for it at
@@ -1622,9 +1631,8 @@ public:
                 m_run.first.emplace_back(vals[i] ? QByteArray(vals[i], lens[i]) : QByteArray());
             }
         }
-        if (first && merged->rowsIn && (merged->rowsIn == m_epoch || rowTypeHolds(*merged)))
+        if (first && merged->rowsIn && (merged->rowsIn == m_epoch || rowTypeHolds(*merged))) {
             merged->rowsIn = m_epoch;
-        if (first && merged->rowsIn && merged->rowsIn == m_epoch) {
             m_run.rows = true;
             m_run.arrays.assign(1, QByteArray(20, '\0'));
         }
@@ -1651,9 +1659,7 @@ public:
                 if (i < 0 || !vals[i]) {
                     putBigEndian(p, quint32(-1));
                 } else if (types[c] == kInt8 || types[c] == kFloat8) {
-                    putBigEndian(p, 8);
-                    putBigEndian(p, quint32(numbers[i] >> 32));
-                    putBigEndian(p, quint32(numbers[i]));
+                    putBinary8(p, numbers[i]);
                 } else {
                     putBigEndian(p, quint32(lens[i]));
                     if (lens[i] > 0)
@@ -1762,7 +1768,7 @@ public:
     // columns; empty otherwise.
     QString checkedSignature(const Merged &merged) const
     {
-        const auto it = m_facts.constFind(lowerName(unquotedColumn(QString::fromUtf8(merged.table))));
+        const auto it = m_facts.constFind(lowerName(unquotedName(QString::fromUtf8(merged.table))));
         if (it == m_facts.cend() || !checkedNow(*it) || it->checkedEpoch != m_epoch)
             return {};
         return it->signature;
@@ -2250,8 +2256,7 @@ public:
         t->reset();
         TableFacts &facts = m_facts[lowerName(table)];
         if (!facts.signature.isEmpty() && facts.signature == signature) {
-            facts.checkedIn = lockHeld();
-            facts.checkedEpoch = m_epoch;
+            markChecked(facts);
             noteDefinedColumns(facts.def);
             return facts.def;
         }
@@ -2298,8 +2303,7 @@ public:
         }
         facts.def = def;
         facts.signature = signature;
-        facts.checkedIn = lockHeld();
-        facts.checkedEpoch = m_epoch;
+        markChecked(facts);
         return def;
     }
 
@@ -2314,10 +2318,8 @@ public:
                 same = t && t->columnText(3) == it->signature;
                 if (t)
                     t->reset();
-                if (same) {
-                    it->checkedIn = lockHeld();
-                    it->checkedEpoch = m_epoch;
-                }
+                if (same)
+                    markChecked(*it);
             }
             if (same) {
                 if (it->otherUnique)
@@ -2726,6 +2728,12 @@ private:
     bool checkedNow(const TableFacts &f) const
     {
         return f.checkedIn != 0 && f.checkedIn == lockHeld();
+    }
+    // The facts' signature was read, or found the same, now.
+    void markChecked(TableFacts &f) const
+    {
+        f.checkedIn = lockHeld();
+        f.checkedEpoch = m_epoch;
     }
     // The write transaction whose lock holds now; 0 for none.
     quint64 lockHeld() const { return !m_beginPending && inTransaction() ? m_writes : 0; }

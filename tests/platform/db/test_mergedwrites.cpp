@@ -399,10 +399,6 @@ TEST_F(MergedWrites, OnAServerARecordThatAMergedUpdateMissesIsToldGone)
     }
 }
 
-} // namespace
-
-namespace {
-
 // Updates by a column that several records share, sent one after another
 // (as the invoicing run moves an order's lines): each is told how many
 // records it changed, one that reaches none is told 0, and what is stored
@@ -440,10 +436,6 @@ TEST_F(MergedWrites, AnUpdateOfSeveralRecordsIsToldHowManyItChanged)
                                     QStringLiteral("g4"), QStringLiteral("g4"), QStringLiteral("g4")}));
 }
 
-} // namespace
-
-namespace {
-
 // A transaction's first run of appends: on a server it goes over the
 // table's rows when their columns were read in a transaction before and
 // the table, looked at in this one, is as it was then; one made anew by
@@ -469,18 +461,18 @@ TEST_F(MergedWrites, AFirstRunGoesOverRowsKnownFromBeforeOnlyWhileTheTableIsAsIt
         db().commit();
         return over;
     };
-    const auto opgeslagen = [&] {
+    // The rows numbered from `van` as a round stores them (see cellen).
+    const auto rijen = [](std::initializer_list<int> van) {
         QStringList r;
-        Query q(&db(), QStringLiteral("SELECT Nr, Tekst, Bedrag FROM samen ORDER BY Nr"));
-        for (q.open(); !q.eof(); q.next())
-            r << q.fieldByName(QStringLiteral("Nr")).asString() + u'|' + q.fieldByName(QStringLiteral("Tekst")).asString() +
-                    u'|' + QString::number(q.fieldByName(QStringLiteral("Bedrag")).asFloat());
+        for (const int v : van)
+            for (int nr = v; nr < v + 3; ++nr)
+                r << QStringLiteral("%1|r%1|<null>|<null>|<null>|%2|<null>|<null>").arg(nr).arg(nr / 4.0);
         return r;
     };
     const int server = dbtest::onServer() ? 1 : -1;
     EXPECT_EQ(ronde(1), server < 0 ? -1 : 0); // the columns are asked behind this run
     EXPECT_EQ(ronde(11), server);             // and known for this one
-    EXPECT_EQ(opgeslagen(), QStringList({"1|r1|0.25", "2|r2|0.5", "3|r3|0.75", "11|r11|2.75", "12|r12|3", "13|r13|3.25"}));
+    EXPECT_EQ(cellen(db(), QStringLiteral("samen")), rijen({1, 11}));
     {
         Database ander(env.session.get(), QStringLiteral("Ander"));
         ander.setPath(env.location);
@@ -490,7 +482,7 @@ TEST_F(MergedWrites, AFirstRunGoesOverRowsKnownFromBeforeOnlyWhileTheTableIsAsIt
     }
     ronde(21);
     ronde(31);
-    EXPECT_EQ(opgeslagen(), QStringList({"21|r21|5.25", "22|r22|5.5", "23|r23|5.75", "31|r31|7.75", "32|r32|8", "33|r33|8.25"}));
+    EXPECT_EQ(cellen(db(), QStringLiteral("samen")), rijen({21, 31}));
 }
 
 } // namespace
